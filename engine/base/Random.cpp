@@ -1,0 +1,23 @@
+#include "engine/base/Random.h"
+
+#include <cstdlib>
+
+namespace engine {
+namespace {
+std::function<long()>& randomSource() {
+    static std::function<long()> s;
+    return s;
+}
+std::function<clock_t()>& clockSource() {
+    static std::function<clock_t()> s;
+    return s;
+}
+}  // namespace
+
+long Random() { return randomSource() ? randomSource()() : lrand48(); }
+void setRandomSource(std::function<long()> source) { randomSource() = std::move(source); }
+
+clock_t ProcessClock() { return clockSource() ? clockSource()() : clock(); }
+void setProcessClockSource(std::function<clock_t()> source) { clockSource() = std::move(source); }
+
+}  // namespace engine
