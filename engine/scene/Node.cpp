@@ -1,0 +1,260 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+#include "engine/action/Action.h"
+#include "engine/action/ActionManager.h"
+#include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+namespace {
+uint64_t g_nextSerial = 1;
+uint64_t g_nextArrival = 1;
+}  // namespace
+
+Node::Node() : m_serial(g_nextSerial++) {}
+
+Node::~Node() {
+    for (Node* c : m_children) {
+        c->setParent(nullptr);
+        c->release();
+    }
+}
+
+Node* Node::create() { return makeAutoreleased<Node>(); }
+
+Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+
+// --- hierarchy ---------------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->m_tag : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child || child == this || child->m_parent) return;
+    child->retain();
+    child->m_zOrder = zOrder;
+    child->m_tag = tag;
+    child->m_orderOfArrival = g_nextArrival++;
+    child->setParent(this);
+    m_children.push_back(child);
+    m_sortDirty = true;
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == kInvalidTag) return nullptr;
+    for (Node* c : m_children)
+        if (c->m_tag == tag) return c;
+    return nullptr;
+}
+
+const std::vector<Node*>& Node::getSortedChildren() {
+    if (m_sortDirty || m_sortedChildren.size() != m_children.size()) {
+        m_sortedChildren = m_children;
+        std::stable_sort(m_sortedChildren.begin(), m_sortedChildren.end(), [](const Node* a, const Node* b) {
+            if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
+            return a->m_orderOfArrival < b->m_orderOfArrival;
+        });
+        m_sortDirty = false;
+    }
+    return m_sortedChildren;
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup) {
+    if (m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->setParent(nullptr);
+    m_children.erase(m_children.begin() + static_cast<long>(index));
+    m_sortDirty = true;
+    m_sortedChildren.clear();
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    detachChild(child, static_cast<size_t>(it - m_children.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!m_children.empty()) detachChild(m_children.back(), m_children.size() - 1, cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    if (!child || child->m_parent != this) return;
+    child->m_zOrder = zOrder;
+    child->m_orderOfArrival = g_nextArrival++;
+    m_sortDirty = true;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (m_parent) {
+        m_parent->reorderChild(this, z);
+    } else {
+        m_zOrder = z;
+    }
+}
+
+// --- life cycle --------------------------------------------------------------------------
+
+void Node::onEnter() {
+    m_running = true;
+    // Children may be added or removed by a child's onEnter: iterate over a snapshot.
+    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    for (auto& c : kids)
+        if (c->m_parent == this && !c->m_running) c->onEnter();
+    resume();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    for (auto& c : kids)
+        if (c->m_parent == this) c->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    for (auto& c : kids)
+        if (c->m_parent == this) c->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    pause();
+    m_running = false;
+    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    for (auto& c : kids)
+        if (c->m_parent == this && c->m_running) c->onExit();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    for (auto& c : kids) c->cleanup();
+}
+
+// --- transforms --------------------------------------------------------------------------
+
+AffineTransform Node::getNodeToParentTransform() const {
+    Vec2 anchorPx{m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height};
+    AffineTransform t = AffineTransform::translation(m_position.x, m_position.y);
+    if (m_rotation != 0.f) t = t * AffineTransform::rotationDegrees(m_rotation);
+    if (m_scaleX != 1.f || m_scaleY != 1.f) t = t * AffineTransform::scale(m_scaleX, m_scaleY);
+    if (anchorPx.x != 0.f || anchorPx.y != 0.f) t = t * AffineTransform::translation(-anchorPx.x, -anchorPx.y);
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2{};
+}
+
+Rect Node::getBoundingBox() const {
+    AffineTransform t = getNodeToParentTransform();
+    Vec2 p[4] = {t.apply({0, 0}), t.apply({m_contentSize.width, 0}), t.apply({0, m_contentSize.height}),
+                 t.apply({m_contentSize.width, m_contentSize.height})};
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (auto& q : p) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    return Rect{minX, minY, maxX - minX, maxY - minY};
+}
+
+// --- drawing -----------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
+                 bool parentCascades) {
+    if (!m_visible) return;
+    m_displayedOpacity =
+        parentCascades ? static_cast<uint8_t>(static_cast<unsigned>(m_opacity) * parentOpacity / 255u) : m_opacity;
+    AffineTransform world = parentTransform * getNodeToParentTransform();
+    visitChildren(renderer, world, true);
+    draw(renderer, world);
+    visitChildren(renderer, world, false);
+}
+
+void Node::visitChildren(Renderer& renderer, const AffineTransform& world, bool beforeSelf) {
+    const auto& sorted = getSortedChildren();
+    // A draw never changes the tree, but keep the loop index-based and bounded anyway.
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        Node* c = sorted[i];
+        if ((c->m_zOrder < 0) != beforeSelf) continue;
+        c->visit(renderer, world, m_displayedOpacity, m_cascadeOpacity);
+    }
+}
+
+void Node::draw(Renderer&, const AffineTransform&) {}
+
+// --- actions -----------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    getActionManager()->addAction(action, this, !m_running || m_paused);
+    return action;
+}
+
+void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
+void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const { return getActionManager()->getNumberOfRunningActionsInTarget(this); }
+
+// --- timers ------------------------------------------------------------------------------
+
+void Node::schedule(TimerCallback callback, float interval, const std::string& key) {
+    getScheduler()->schedule(std::move(callback), this, interval, !m_running || m_paused, key);
+}
+
+void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key) {
+    getScheduler()->scheduleOnce(std::move(callback), this, delay, !m_running || m_paused, key);
+}
+
+void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
+
+void Node::pause() {
+    m_paused = true;
+    getScheduler()->pauseTarget(this);
+    getActionManager()->pauseTarget(this);
+}
+
+void Node::resume() {
+    m_paused = false;
+    getScheduler()->resumeTarget(this);
+    getActionManager()->resumeTarget(this);
+}
+
+}  // namespace engine
