@@ -149,8 +149,9 @@ public:
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;
 
-protected:
     Node();
+
+protected:
     // Draws children with z < 0, the node, then children with z >= 0.
     void visitChildren(Renderer& renderer, const AffineTransform& world, bool beforeSelf);
     void setParent(Node* p) { m_parent = p; }
