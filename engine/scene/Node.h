@@ -20,6 +20,14 @@ class Renderer;
 class Scheduler;
 class Touch;
 
+// What a node shows, for the scene dump: the picture a sprite or an item's current state
+// shows, the text of a label, whether an item or button is enabled (-1: not applicable).
+struct NodeInfo {
+    std::string image;
+    std::string text;
+    int enabled = -1;
+};
+
 class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
@@ -30,6 +38,8 @@ public:
 
     // Class name as the scene dump shows it; every subclass names itself.
     virtual const char* typeName() const { return "Node"; }
+    // Fills in what this node shows (sprites, labels, items override it).
+    virtual void describe(NodeInfo& info) const { (void)info; }
 
     // --- hierarchy ---------------------------------------------------------------------
     void addChild(Node* child);
@@ -149,8 +159,9 @@ public:
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;
 
-protected:
     Node();
+
+protected:
     // Draws children with z < 0, the node, then children with z >= 0.
     void visitChildren(Renderer& renderer, const AffineTransform& world, bool beforeSelf);
     void setParent(Node* p) { m_parent = p; }

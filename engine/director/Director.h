@@ -1,0 +1,117 @@
+// Director: the one running scene, the frame step, and the engine's shared services
+// (scheduler, action manager, touch dispatch, renderer).
+//
+// One frame step, always 1/60 s of game time (the frame interval):
+//   1. queued input events are dispatched (not during a scene transition),
+//   2. the scheduler updates (actions first, then timers), scaled by the time scale,
+//   3. a pending scene replacement takes effect,
+//   4. the running scene is drawn through the renderer,
+//   5. the autorelease pool is drained.
+// While the animation is stopped (app in the background) the platform loop makes no steps.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class ActionManager;
+class Renderer;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+class TransitionScene;
+
+enum class InputType { TouchDown, TouchMove, TouchUp, TouchCancel, KeyBack };
+
+struct InputEvent {
+    InputType type = InputType::TouchDown;
+    int id = 0;
+    Vec2 location;  // design units
+};
+
+enum class ResolutionPolicy { ExactFit };
+
+class Director {
+public:
+    static Director* getInstance();
+    // Ends the running scene and rebuilds the director from scratch (tests, shutdown).
+    static void reset();
+
+    Scheduler* getScheduler() const { return m_scheduler.get(); }
+    ActionManager* getActionManager() const { return m_actionManager.get(); }
+    TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
+    Renderer* getRenderer() const { return m_renderer.get(); }
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+
+    // --- scenes ------------------------------------------------------------------------
+    // Starts the first scene at once, with no transition.
+    void runWithScene(Scene* scene);
+    // Replaces the running scene at the end of the current frame's update. A transition
+    // scene (TransitionFade) wrapping the new scene plays the fade.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return m_runningScene.get(); }
+    bool isTransitioning() const;
+    // Called by a transition at its end: the wrapped scene becomes the running scene.
+    void finishTransition(TransitionScene* transition, Scene* inScene);
+    // Removes the running scene (exit and clean-up) and any pending one.
+    void end();
+
+    // --- frame loop --------------------------------------------------------------------
+    void mainLoop();
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    void setAnimationInterval(double seconds) { m_interval = seconds; }
+    double getAnimationInterval() const { return m_interval; }
+    uint64_t getTotalFrames() const { return m_frames; }
+    // Scaled game time of every step so far.
+    double getGameTime() const;
+    void setTimeScale(float s);
+    float getTimeScale() const;
+    // Draws the running scene without stepping (screenshots).
+    void drawScene();
+
+    // --- input -------------------------------------------------------------------------
+    // Queued events are dispatched at the start of the next frame step.
+    void queueInput(const InputEvent& e) { m_input.push_back(e); }
+    // Sees every event as it is dispatched, with its frame number (record).
+    void setInputObserver(std::function<void(uint64_t, const InputEvent&)> observer) {
+        m_inputObserver = std::move(observer);
+    }
+
+    // --- screen ------------------------------------------------------------------------
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getWinSize() const { return m_designSize; }
+    Size getVisibleSize() const { return m_designSize; }
+    Vec2 getVisibleOrigin() const { return {0.f, 0.f}; }
+    ResolutionPolicy getResolutionPolicy() const { return m_policy; }
+
+    ~Director();
+
+private:
+    Director();
+    void setNextScene();
+    void dispatchInput();
+
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<TouchDispatcher> m_touchDispatcher;
+    std::unique_ptr<Renderer> m_renderer;
+    RefPtr<Scene> m_runningScene;
+    RefPtr<Scene> m_nextScene;
+    std::deque<InputEvent> m_input;
+    std::function<void(uint64_t, const InputEvent&)> m_inputObserver;
+    bool m_animating = true;
+    double m_interval = 1.0 / 60.0;
+    uint64_t m_frames = 0;
+    Size m_designSize{480.f, 800.f};
+    ResolutionPolicy m_policy = ResolutionPolicy::ExactFit;
+};
+
+}  // namespace engine
