@@ -27,7 +27,9 @@ public:
     Spawn* reverse() const override;
 
     size_t getActionCount() const { return m_children.size(); }
-    FiniteTimeAction* getAction(size_t i) const { return i < m_children.size() ? m_children[i].get() : nullptr; }
+    FiniteTimeAction* getAction(size_t i) const {
+        return i < m_children.size() ? m_children[i].action.get() : nullptr;
+    }
 
 private:
     struct Child {
