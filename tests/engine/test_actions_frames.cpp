@@ -82,20 +82,37 @@ TEST_F(ActionFramesTest, ACallbackThatRemovesItsOwnNodeIsSafeAndEndsTheAction) {
     auto removeSelf = [] { return CallFuncN::create([](Node* n) { n->removeFromParent(); }); };
     auto mark = [](bool* after) { return CallFunc::create([after] { *after = true; }); };
     const Case cases[] = {
-        {"sequence", [&](bool* after) { return Sequence::create({DelayTime::create(0.05f), removeSelf(), mark(after)}); }},
-        {"RemoveSelf", [&](bool* after) { return Sequence::create({MoveBy::create(0.05f, {5, 0}), RemoveSelf::create(),
-                                                                    MoveBy::create(0.05f, {5, 0}), mark(after)}); }},
-        {"eased", [&](bool* after) {
-             return Sequence::create({EaseSineInOut::create(Sequence::create({MoveBy::create(0.05f, {1, 1}),
-                                                                               removeSelf(), MoveBy::create(0.05f, {1, 1})})),
-                                      mark(after)});
+        {"sequence",
+         [&](bool* after) {
+             return Sequence::create({DelayTime::create(0.05f), removeSelf(), mark(after)});
          }},
-        {"spawn", [&](bool* after) {
+        {"RemoveSelf",
+         [&](bool* after) {
+             return Sequence::create({MoveBy::create(0.05f, {5, 0}), RemoveSelf::create(),
+                                      MoveBy::create(0.05f, {5, 0}), mark(after)});
+         }},
+        {"eased",
+         [&](bool* after) {
+             return Sequence::create(
+                 {EaseSineInOut::create(Sequence::create(
+                      {MoveBy::create(0.05f, {1, 1}), removeSelf(), MoveBy::create(0.05f, {1, 1})})),
+                  mark(after)});
+         }},
+        {"spawn",
+         [&](bool* after) {
              return Spawn::create({Sequence::create({DelayTime::create(0.05f), removeSelf()}),
                                    Sequence::create({DelayTime::create(0.1f), mark(after)})});
          }},
-        {"repeat", [&](bool* after) { return Repeat::create(Sequence::create({DelayTime::create(0.05f), removeSelf(), mark(after)}), 3); }},
-        {"forever", [&](bool* after) { return RepeatForever::create(Sequence::create({DelayTime::create(0.05f), removeSelf(), mark(after)})); }},
+        {"repeat",
+         [&](bool* after) {
+             return Repeat::create(Sequence::create({DelayTime::create(0.05f), removeSelf(), mark(after)}),
+                                   3);
+         }},
+        {"forever",
+         [&](bool* after) {
+             return RepeatForever::create(
+                 Sequence::create({DelayTime::create(0.05f), removeSelf(), mark(after)}));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,9 +139,8 @@ TEST_F(ActionFramesTest, ACallbackThatRemovesTheParentOfItsNodeIsSafe) {
     scene->addChild(layer);
     auto* child = makeAutoreleased<CountedNode>(&destroyed);
     layer->addChild(child);
-    child->runAction(Sequence::create({DelayTime::create(0.05f), CallFuncN::create([](Node* n) {
-                                           n->getParent()->removeFromParent();
-                                       }),
+    child->runAction(Sequence::create({DelayTime::create(0.05f),
+                                       CallFuncN::create([](Node* n) { n->getParent()->removeFromParent(); }),
                                        MoveBy::create(1, {10, 10})}));
     frames(10);
     EXPECT_EQ(destroyed, 1);
@@ -165,7 +181,8 @@ TEST_F(ActionFramesTest, HalfTimeScaleHalvesActionSpeed) {
     node->runAction(MoveBy::create(1, {60, 0}));
     node->runAction(Sequence::create(
         // getTotalFrames counts finished frames: inside frame k it reads k - 1.
-        {DelayTime::create(0.1f), CallFunc::create([&] { firedAt = static_cast<int>(director()->getTotalFrames()) + 1; })}));
+        {DelayTime::create(0.1f),
+         CallFunc::create([&] { firedAt = static_cast<int>(director()->getTotalFrames()) + 1; })}));
     frames(60);
     EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3);
     EXPECT_EQ(firedAt, 12);
@@ -222,11 +239,12 @@ TEST_F(ActionFramesTest, AnimateOnASpriteLikeNodeThroughFrames) {
     std::vector<std::string> names;
     for (int i = 0; i <= 12; ++i) names.push_back("Explosion_" + std::to_string(i) + ".png");
     bool removed = false;
-    book->runAction(Sequence::create({Animate::create(Animation::create(names, 0.12f)), CallFuncN::create([&](Node* n) {
-                                          removed = true;
-                                          EXPECT_EQ(static_cast<Flipbook*>(n)->shown, names);
-                                          n->removeFromParent();
-                                      })}));
+    book->runAction(
+        Sequence::create({Animate::create(Animation::create(names, 0.12f)), CallFuncN::create([&](Node* n) {
+                              removed = true;
+                              EXPECT_EQ(static_cast<Flipbook*>(n)->shown, names);
+                              n->removeFromParent();
+                          })}));
     advance(1.55);  // 93 frames; 13 x 0.12 = 1.56 s
     EXPECT_FALSE(removed);
     frames(1);
