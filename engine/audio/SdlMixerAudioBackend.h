@@ -43,6 +43,8 @@ public:
     // Effects decoded and kept (tests: preload and unload really load and free).
     size_t cachedEffectCount() const { return chunks_.size(); }
     bool hasMusicData() const { return music_ != nullptr; }
+    // Channels with an effect on them (paused ones included).
+    int playingEffectCount() const;
 
     static constexpr int kChannels = 32;
 
