@@ -96,15 +96,21 @@ bool FileUtils::checkName(const std::string& name) {
     return false;
 }
 
-void FileUtils::reportMissing(const std::string& name) {
-    if (!reported_.insert(name).second) return;
+std::string FileUtils::describeMissing(const std::string& name) const {
+    if (!isSafeAssetName(name)) {
+        return "asset name refused: '" + name + "' (an asset name must be relative and must not contain '..')";
+    }
     std::string where;
     for (const auto& r : roots_) {
         if (!where.empty()) where += ", ";
         where += r;
     }
-    logError("asset not found: '%s' (looked in %s)", name.c_str(),
-             where.empty() ? "no directory" : where.c_str());
+    return "asset not found: '" + name + "' (looked in " + (where.empty() ? "no directory" : where) + ")";
+}
+
+void FileUtils::reportMissing(const std::string& name) {
+    if (!reported_.insert(name).second) return;
+    logError("%s", describeMissing(name).c_str());
 }
 
 std::string FileUtils::find(const std::string& name, bool audioFallback, bool report) {

@@ -37,6 +37,11 @@ public:
     // missing file; a refused name still logs).
     bool isFileExist(const std::string& name);
 
+    // Full path without any log line ("" when missing or refused), and the line that a
+    // miss would have logged, for callers that report the failure in their own words.
+    std::string findQuietly(const std::string& name) { return find(name, false, false); }
+    std::string describeMissing(const std::string& name) const;
+
     // Whole contents of the named asset; nullopt (one log line) when missing or unreadable.
     std::optional<std::string> getStringFromFile(const std::string& name);
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name);

@@ -67,7 +67,13 @@ KeyValueStore& KeyValueStore::getInstance() {
     return instance;
 }
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore() {
+    // The engine's store dies at exit, perhaps after the log: a last write goes out quietly.
+    std::string ignored;
+    if (!dirty_.empty()) write(&ignored);
+    dirty_.clear();
+    close();
+}
 
 void KeyValueStore::ensureOpen() {
     if (!opened_ && lazyOpen_) open(resolveDataDir());
@@ -262,12 +268,9 @@ void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     dirty_.insert(key);
 }
 
-bool KeyValueStore::flush() {
-    ensureOpen();
-    if (dirty_.empty()) return true;
+bool KeyValueStore::write(std::string* reason) {
     if (!db_) {
-        logError("store: %zu value(s) not saved: no database at %s; they stay in memory",
-                 dirty_.size(), path_.empty() ? "(none)" : path_.c_str());
+        *reason = "no database";
         return false;
     }
     int rc = run(db_, "BEGIN IMMEDIATE");
@@ -281,15 +284,23 @@ bool KeyValueStore::flush() {
     sqlite3_clear_bindings(upsert_);
     if (rc == SQLITE_OK) rc = run(db_, "COMMIT");
     if (rc != SQLITE_OK) {
-        std::string why = sqlite3_errmsg(db_);
+        *reason = sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_)) run(db_, "ROLLBACK");
-        logError("store: could not save %zu value(s) to %s (%s); they stay in memory and the next "
-                 "flush tries again",
-                 dirty_.size(), path_.c_str(), why.c_str());
         return false;
     }
     dirty_.clear();
     return true;
+}
+
+bool KeyValueStore::flush() {
+    ensureOpen();
+    if (dirty_.empty()) return true;
+    std::string why;
+    if (write(&why)) return true;
+    logError("store: could not save %zu value(s) to %s (%s); they stay in memory and the next "
+             "flush tries again",
+             dirty_.size(), path_.empty() ? "(no file)" : path_.c_str(), why.c_str());
+    return false;
 }
 
 std::vector<std::string> KeyValueStore::allKeys() {

@@ -181,6 +181,17 @@ PlistResult PlistReader::readString(std::string_view text, const std::string& na
     return result;
 }
 
+PlistResult PlistReader::readAsset(const std::string& name) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string path = files.findQuietly(name);
+    if (path.empty()) {
+        PlistResult r;
+        r.error = files.describeMissing(name);
+        return r;
+    }
+    return readFile(path);
+}
+
 PlistResult PlistReader::readFile(const std::string& path) {
     std::string err;
     auto text = FileUtils::readWholeFile(path, &err);

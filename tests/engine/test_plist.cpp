@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "test_services_support.h"
 
@@ -296,4 +297,22 @@ TEST(PlistValues, RepeatedKeyKeepsTheLastValue) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.value.size(), 2u);
     EXPECT_EQ(r.value.getString("a").value, "2");
+}
+
+TEST(PlistAssets, ReadAssetFindsTheFileOrSaysWhichNameIsMissing) {
+    TempDir dir;
+    services_test::writeFile(dir / "data/LevelOfClassic.plist", "<plist><dict><key>LevelDataList</key><array/></dict></plist>");
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setSearchRoots("", dir / "assets", dir / "data");
+    services_test::LogCapture log;
+    auto found = PlistReader::readAsset("LevelOfClassic.plist");
+    auto missing = PlistReader::readAsset("LevelOfGuanKaList.plist");
+    auto refused = PlistReader::readAsset("../LevelOfClassic.plist");
+    files = engine::FileUtils();
+    ASSERT_TRUE(found.ok()) << found.error;
+    EXPECT_TRUE(found.value.getArray("LevelDataList").ok());
+    EXPECT_EQ(missing.error.rfind("asset not found: 'LevelOfGuanKaList.plist' (looked in ", 0), 0u) << missing.error;
+    EXPECT_EQ(refused.error.rfind("asset name refused", 0), 0u) << refused.error;
+    // The caller logs the error; the reader itself stays quiet about a miss.
+    EXPECT_EQ(log.count("LevelOfGuanKaList"), 0u) << log.joined();
 }
