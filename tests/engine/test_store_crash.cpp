@@ -22,6 +22,13 @@
 namespace {
 
 constexpr int kCounters = 5;
+
+// "c3", "s17": built with snprintf, as GCC 12 at -O3 misreads "c" + std::to_string(n).
+std::string key(const char* prefix, long long n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%lld", prefix, n);
+    return buf;
+}
 constexpr int kSpread = 300;  // keys "s0".."s299": the table keeps growing and splitting pages
 
 // The child: continues from what is on disk, then loops set+flush. After each flush that
@@ -33,8 +40,8 @@ constexpr int kSpread = 300;  // keys "s0".."s299": the table keeps growing and 
     int v = store.getIntegerForKey("c0", 0);
     for (;;) {
         ++v;
-        for (int c = 0; c < kCounters; ++c) store.setIntegerForKey("c" + std::to_string(c), v);
-        store.setIntegerForKey("s" + std::to_string(v % kSpread), v);
+        for (int c = 0; c < kCounters; ++c) store.setIntegerForKey(key("c", c), v);
+        store.setIntegerForKey(key("s", v % kSpread), v);
         if (!store.flush()) ::_exit(3);
         int32_t report = v;
         if (::write(reportFd, &report, sizeof report) != sizeof report) ::_exit(4);
@@ -140,10 +147,10 @@ TEST(KeyValueStoreCrash, EveryFlushedValueSurvivesSigkill) {
         // One flush is one transaction: all counters move together.
         bool same = true;
         for (int c = 1; c < kCounters; ++c) {
-            auto it = disk.values.find("c" + std::to_string(c));
+            auto it = disk.values.find(key("c", c));
             same = same && (c0 == 0 ? it == disk.values.end() : it != disk.values.end() && it->second == c0);
         }
-        if (c0 > 0) same = same && disk.values["s" + std::to_string(c0 % kSpread)] == c0;
+        if (c0 > 0) same = same && disk.values[key("s", c0 % kSpread)] == c0;
         if (!same) {
             ++inconsistent;
             ADD_FAILURE() << "round " << round << ": counters of one flush disagree";
