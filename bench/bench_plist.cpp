@@ -13,24 +13,26 @@ std::string boardDict(int level, int stage) {
     for (int c = 0; c < 56; ++c) {
         if (c) cells += ',';
         cells += std::to_string(c) + ',' + std::to_string(60 * (c % 7) + 60) + ',' +
-                 std::to_string(735 - 60 * (c / 7)) + ',' + std::to_string((c * 7 + level + stage) % 6 + 1) + ',' +
-                 std::to_string((c + level) % 4);
+                 std::to_string(735 - 60 * (c / 7)) + ',' + std::to_string((c * 7 + level + stage) % 6 + 1) +
+                 ',' + std::to_string((c + level) % 4);
     }
     auto entry = [](const char* key, const std::string& value) {
         return "\t\t\t\t<key>" + std::string(key) + "</key>\n\t\t\t\t<string>" + value + "</string>\n";
     };
-    return "\t\t\t<dict>\n" + entry("Bomb", std::to_string(level % 9)) + entry("FruitLock", std::to_string(level % 5)) +
-           entry("LineData", cells) + entry("Moves", std::to_string(20 + level % 15)) +
-           entry("NumOfTarget", "1," + std::to_string(10 + level % 30) + ",20,6") + entry("Scores", "3000,6000,9000") +
-           entry("Tips", "17,18,24,0,3") + "\t\t\t</dict>\n";
+    return "\t\t\t<dict>\n" + entry("Bomb", std::to_string(level % 9)) +
+           entry("FruitLock", std::to_string(level % 5)) + entry("LineData", cells) +
+           entry("Moves", std::to_string(20 + level % 15)) +
+           entry("NumOfTarget", "1," + std::to_string(10 + level % 30) + ",20,6") +
+           entry("Scores", "3000,6000,9000") + entry("Tips", "17,18,24,0,3") + "\t\t\t</dict>\n";
 }
 
 const std::string& levelFile() {
     static const std::string text = [] {
-        std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                        "<plist version=\"1.0\">\n<dict>\n\t<key>LevelDataList</key>\n\t<array>\n";
+        std::string s =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+            "<plist version=\"1.0\">\n<dict>\n\t<key>LevelDataList</key>\n\t<array>\n";
         for (int level = 0; level < 260; ++level) {
             s += "\t\t<array>\n";
             // Three or four boards a level: 1.09 MB (1.04 MiB) in all.

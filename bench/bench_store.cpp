@@ -3,7 +3,6 @@
 // The store goes in $ZM_BENCH_DIR if set (to measure a particular disk), else in a
 // temporary directory.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +18,9 @@ namespace {
 
 std::string benchDir() {
     const char* base = std::getenv("ZM_BENCH_DIR");
-    std::string pattern = (base && *base ? std::string(base) : std::filesystem::temp_directory_path().string()) +
-                          "/zm-bench-store-XXXXXX";
+    std::string pattern =
+        (base && *base ? std::string(base) : std::filesystem::temp_directory_path().string()) +
+        "/zm-bench-store-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     const char* made = ::mkdtemp(buf.data());

@@ -69,8 +69,12 @@ void SdlMixerAudioBackend::stopBackgroundMusic(bool releaseData) {
     }
 }
 
-void SdlMixerAudioBackend::pauseBackgroundMusic() { Mix_PauseMusic(); }
-void SdlMixerAudioBackend::resumeBackgroundMusic() { Mix_ResumeMusic(); }
+void SdlMixerAudioBackend::pauseBackgroundMusic() {
+    Mix_PauseMusic();
+}
+void SdlMixerAudioBackend::resumeBackgroundMusic() {
+    Mix_ResumeMusic();
+}
 
 bool SdlMixerAudioBackend::isBackgroundMusicPlaying() {
     // SDL_mixer counts paused music as playing; the game asks whether it is heard.
@@ -116,13 +120,23 @@ void SdlMixerAudioBackend::stopEffect(unsigned id) {
     }
 }
 
-int SdlMixerAudioBackend::playingEffectCount() const { return Mix_Playing(-1); }
+int SdlMixerAudioBackend::playingEffectCount() const {
+    return Mix_Playing(-1);
+}
 
-void SdlMixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
-void SdlMixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
-void SdlMixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
+void SdlMixerAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
+void SdlMixerAudioBackend::pauseAllEffects() {
+    Mix_Pause(-1);
+}
+void SdlMixerAudioBackend::resumeAllEffects() {
+    Mix_Resume(-1);
+}
 
-void SdlMixerAudioBackend::preloadEffect(const std::string& path) { chunkFor(path); }
+void SdlMixerAudioBackend::preloadEffect(const std::string& path) {
+    chunkFor(path);
+}
 
 void SdlMixerAudioBackend::unloadEffect(const std::string& path) {
     std::string file = FileUtils::getInstance().fullPathForAudioFile(path);

@@ -54,7 +54,7 @@ private:
     void reportOnce(const std::string& key, const std::string& line);
 
     Mix_Music* music_ = nullptr;
-    std::string musicFile_;  // full path of music_
+    std::string musicFile_;                               // full path of music_
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by full path
     std::vector<unsigned> channelOwner_ = std::vector<unsigned>(kChannels, 0);
     std::unordered_set<std::string> reported_;

@@ -47,8 +47,7 @@ public:
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name);
 
     // Reads a file by its full path (no lookup, no name check); nullopt when unreadable.
-    static std::optional<std::string> readWholeFile(const std::string& path,
-                                                    std::string* error = nullptr);
+    static std::optional<std::string> readWholeFile(const std::string& path, std::string* error = nullptr);
     // The directory of the running program (from /proc/self/exe); empty if unknown.
     static std::string executableDirectory();
     // True when the name is relative, non-empty and has no ".." component.

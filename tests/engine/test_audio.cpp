@@ -29,8 +29,13 @@ namespace {
 std::string wavTone(double seconds, int rate = 22050) {
     const uint32_t samples = static_cast<uint32_t>(seconds * rate);
     std::string out;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
-    auto u16 = [&](uint16_t v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](uint16_t v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>(v >> 8);
+    };
     out += "RIFF";
     u32(36 + samples * 2);
     out += "WAVEfmt ";
@@ -125,8 +130,10 @@ TEST_F(RecordingAudio, KeepsMusicAndEffectCallsInOrderWithTheirFrames) {
     EXPECT_EQ(rec->records(), expected);
     auto json = rec->recordsToJson();
     ASSERT_EQ(json.size(), expected.size());
-    EXPECT_EQ(json[0], nlohmann::json::parse(
-                           R"({"frame": 0, "call": "playBackgroundMusic", "path": "Music/MainBGM.mp3", "loop": true})"));
+    EXPECT_EQ(
+        json[0],
+        nlohmann::json::parse(
+            R"({"frame": 0, "call": "playBackgroundMusic", "path": "Music/MainBGM.mp3", "loop": true})"));
     EXPECT_EQ(json[1]["id"], a);
     EXPECT_EQ(json[7]["release"], true);
 }
@@ -273,7 +280,7 @@ TEST_F(SdlAudio, MissingAndUndecodableFilesAreOneLineEachAndIdZero) {
     EXPECT_FALSE(backend->isBackgroundMusicPlaying());
     backend->playBackgroundMusic("Music/missing.ogg", true);
     EXPECT_FALSE(backend->isBackgroundMusicPlaying());
-    EXPECT_EQ(log.count("missing"), 2u) << log.joined();   // .mp3 and .ogg are two names
+    EXPECT_EQ(log.count("missing"), 2u) << log.joined();     // .mp3 and .ogg are two names
     EXPECT_EQ(log.count("broken.ogg"), 2u) << log.joined();  // as an effect and as music
     EXPECT_EQ(log.lines.size(), 4u) << log.joined();
 }

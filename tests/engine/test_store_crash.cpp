@@ -2,17 +2,16 @@
 // fast as it can while the test kills it with SIGKILL at random moments. After every
 // kill the database must pass SQLite's integrity check and hold every value whose flush
 // had returned.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -64,7 +63,8 @@ Disk inspect(const std::string& path) {
     d.opened = true;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) d.integrity += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            d.integrity += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
     } else {
         d.integrity = sqlite3_errmsg(db);
@@ -126,7 +126,8 @@ TEST(KeyValueStoreCrash, EveryFlushedValueSurvivesSigkill) {
         std::filesystem::remove(copy, ec);
         bool haveDb = std::filesystem::exists(path);
         if (haveDb) std::filesystem::copy_file(path, copy);
-        if (haveDb && std::filesystem::exists(path + "-wal")) std::filesystem::copy_file(path + "-wal", copy + "-wal");
+        if (haveDb && std::filesystem::exists(path + "-wal"))
+            std::filesystem::copy_file(path + "-wal", copy + "-wal");
         Disk disk = haveDb ? inspect(copy) : Disk{};
         if (!disk.opened) {
             // Killed before the file was first made: nothing can have been confirmed.
@@ -158,9 +159,10 @@ TEST(KeyValueStoreCrash, EveryFlushedValueSurvivesSigkill) {
         confirmed = std::max(confirmed, c0);
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("store crash test: %d kills, %d flushes confirmed, last value %lld, %d lost flushed "
-                "writes, %d corrupt files, %d torn flushes, %.1f s\n",
-                kKills, confirmedFlushes, confirmed, lost, corrupt, inconsistent, seconds);
+    std::printf(
+        "store crash test: %d kills, %d flushes confirmed, last value %lld, %d lost flushed "
+        "writes, %d corrupt files, %d torn flushes, %.1f s\n",
+        kKills, confirmedFlushes, confirmed, lost, corrupt, inconsistent, seconds);
     RecordProperty("kills", kKills);
     RecordProperty("confirmed_flushes", confirmedFlushes);
     RecordProperty("lost_flushed_writes", lost);
