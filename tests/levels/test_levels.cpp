@@ -24,14 +24,16 @@ std::string readText(const std::string& path) {
 const std::string kData = std::string(ZM_SOURCE_DIR) + "/data/";
 
 TEST(LevelFiles, CommittedFilesPassTheChecker) {
-    for (const auto& p : levels::checkClassicFile(kData + levels::kClassicFileName)) ADD_FAILURE() << p.line();
+    for (const auto& p : levels::checkClassicFile(kData + levels::kClassicFileName))
+        ADD_FAILURE() << p.line();
     for (const auto& p : levels::checkSliceFile(kData + levels::kSliceFileName)) ADD_FAILURE() << p.line();
 }
 
 TEST(LevelFiles, GeneratingTwiceGivesTheCommittedFiles) {
     auto classic = levels::buildClassicLevels();
     auto slice = levels::buildSliceLevels();
-    std::string c1 = levels::classicFileText(classic), s1 = levels::sliceFileText(slice), t1 = levels::tutorialTable(classic);
+    std::string c1 = levels::classicFileText(classic), s1 = levels::sliceFileText(slice),
+                t1 = levels::tutorialTable(classic);
     EXPECT_EQ(c1, levels::classicFileText(levels::buildClassicLevels()));
     EXPECT_EQ(s1, levels::sliceFileText(levels::buildSliceLevels()));
     // The committed files are what the design table makes today (run `zindlemark-levels generate`).
@@ -48,11 +50,11 @@ TEST(LevelRules, LineCodesMatchTheBoardsShapes) {
     std::vector<Case> cases = {
         {{0, 1}, 0, 0},
         {{0, 1, 2}, 1, 1},
-        {{0, 1, 2, 3}, 0, 2},             // four across
-        {{0, 7, 14, 21}, 14, 3},          // four down
-        {{0, 1, 2, 3, 4, 5}, 2, 4},       // six in a row is still a five
-        {{0, 1, 2, 9, 16}, 2, 5},         // L
-        {{6, 7, 8}, 7, 0},                // a run does not wrap into the next row
+        {{0, 1, 2, 3}, 0, 2},        // four across
+        {{0, 7, 14, 21}, 14, 3},     // four down
+        {{0, 1, 2, 3, 4, 5}, 2, 4},  // six in a row is still a five
+        {{0, 1, 2, 9, 16}, 2, 5},    // L
+        {{6, 7, 8}, 7, 0},           // a run does not wrap into the next row
     };
     for (const Case& c : cases) {
         levels::Kinds k{};
@@ -117,7 +119,8 @@ TEST(LevelRules, SliceMinMovesPerBand) {
     struct Case {
         int level, moves;
     };
-    for (Case c : std::vector<Case>{{1, 4}, {10, 4}, {11, 6}, {15, 6}, {16, 9}, {25, 9}, {26, 10}, {30, 10}, {31, 13}, {120, 13}})
+    for (Case c : std::vector<Case>{
+             {1, 4}, {10, 4}, {11, 6}, {15, 6}, {16, 9}, {25, 9}, {26, 10}, {30, 10}, {31, 13}, {120, 13}})
         EXPECT_EQ(levels::sliceMinMoves(c.level), c.moves) << "level " << c.level;
 }
 
@@ -125,9 +128,17 @@ TEST(LevelRules, PastTheLastSliceLevelTheLastTwentyComeRound) {
     struct Case {
         int stored, entries, index;
     };
-    for (Case c : std::vector<Case>{{1, 120, 0}, {120, 120, 119}, {121, 120, 100}, {140, 120, 119}, {141, 120, 100},
-                                    {1000, 120, 100 + (1000 - 121) % 20}, {11, 10, 0}, {0, 120, 0}, {5, 0, -1}})
-        EXPECT_EQ(levels::sliceEntryIndex(c.stored, c.entries), c.index) << "stored " << c.stored << " of " << c.entries;
+    for (Case c : std::vector<Case>{{1, 120, 0},
+                                    {120, 120, 119},
+                                    {121, 120, 100},
+                                    {140, 120, 119},
+                                    {141, 120, 100},
+                                    {1000, 120, 100 + (1000 - 121) % 20},
+                                    {11, 10, 0},
+                                    {0, 120, 0},
+                                    {5, 0, -1}})
+        EXPECT_EQ(levels::sliceEntryIndex(c.stored, c.entries), c.index)
+            << "stored " << c.stored << " of " << c.entries;
 }
 
 TEST(LevelDesign, EveryMechanicIsTaughtWhereItFirstAppears) {
@@ -141,17 +152,23 @@ TEST(LevelDesign, EveryMechanicIsTaughtWhereItFirstAppears) {
     };
     auto anyCell = [](const levels::ClassicLevel& L, auto pred) {
         for (int c = 0; c < levels::kCells; ++c)
-            if (L.exists(c) && pred(L.code[static_cast<size_t>(c)], L.cube[static_cast<size_t>(c)])) return true;
+            if (L.exists(c) && pred(L.code[static_cast<size_t>(c)], L.cube[static_cast<size_t>(c)]))
+                return true;
         return false;
     };
     std::vector<std::pair<const char*, int>> firsts = {
         {"ice", first([&](const auto& L) { return anyCell(L, [](int, int cube) { return cube == 1; }); })},
-        {"double ice", first([&](const auto& L) { return anyCell(L, [](int, int cube) { return cube == 3; }); })},
+        {"double ice",
+         first([&](const auto& L) { return anyCell(L, [](int, int cube) { return cube == 3; }); })},
         {"wood", first([&](const auto& L) { return anyCell(L, [](int code, int) { return code == -1; }); })},
-        {"big wood", first([&](const auto& L) { return anyCell(L, [](int code, int) { return code == -2; }); })},
+        {"big wood",
+         first([&](const auto& L) { return anyCell(L, [](int code, int) { return code == -2; }); })},
         {"key", first([&](const auto& L) { return anyCell(L, [](int code, int) { return code == 99; }); })},
-        {"ground", first([&](const auto& L) { return anyCell(L, [](int, int cube) { return cube == 5 || cube == 6; }); })},
-        {"rainbow", first([&](const auto& L) { return anyCell(L, [](int code, int) { return code == 7; }); })},
+        {"ground", first([&](const auto& L) {
+             return anyCell(L, [](int, int cube) { return cube == 5 || cube == 6; });
+         })},
+        {"rainbow",
+         first([&](const auto& L) { return anyCell(L, [](int code, int) { return code == 7; }); })},
         {"lock", first([](const auto& L) { return L.lock > 0; })},
         {"bomb", first([](const auto& L) { return L.bomb >= 1; })},
         {"score", first([](const auto& L) { return L.scoreTarget(); })},
@@ -161,7 +178,8 @@ TEST(LevelDesign, EveryMechanicIsTaughtWhereItFirstAppears) {
         const auto& L = classic[static_cast<size_t>(n - 1)];
         ASSERT_FALSE(L.tips.empty()) << what << " first appears in level " << n << " without a tutorial";
         ASSERT_EQ(L.tips[0].cells.size(), 2u) << what;
-        EXPECT_GT(levels::swapResult(L.kinds(), L.existsMask(), L.tips[0].cells[0], L.tips[0].cells[1]), 0) << what;
+        EXPECT_GT(levels::swapResult(L.kinds(), L.existsMask(), L.tips[0].cells[0], L.tips[0].cells[1]), 0)
+            << what;
     }
 }
 

@@ -20,12 +20,22 @@ constexpr int kNoCell = INT_MIN;  // a fruit code slot for a cell that is not on
 // Where cells sit. Columns follow the refill's spawn x (60 × column + 60); rows are 60
 // apart with the top row's centre at 580, so the top edge (610) stays under the progress
 // bar at 646 and the whole board stays above the screen's bottom edge (130).
-constexpr int cellX(int col) { return 60 * col + 60; }
-constexpr int cellCentreY(int row) { return 580 - 60 * row; }
+constexpr int cellX(int col) {
+    return 60 * col + 60;
+}
+constexpr int cellCentreY(int row) {
+    return 580 - 60 * row;
+}
 constexpr int kLineDataYOffset = 35;  // the file's y is the centre + 35
-constexpr int cellOf(int row, int col) { return row * kCols + col; }
-constexpr int rowOf(int cell) { return cell / kCols; }
-constexpr int colOf(int cell) { return cell % kCols; }
+constexpr int cellOf(int row, int col) {
+    return row * kCols + col;
+}
+constexpr int rowOf(int cell) {
+    return cell / kCols;
+}
+constexpr int colOf(int cell) {
+    return cell % kCols;
+}
 
 // The cell's kind as the board reads a LineData fruit code (99 key = 9; blocks keep the
 // C remainder's sign; 1..98 the last digit).

@@ -18,18 +18,28 @@ namespace {
 // Board shapes: the cells a shape leaves out. Fruit falls straight through these holes.
 std::vector<std::pair<int, int>> holesOf(int shape) {
     switch (shape) {
-        case 1: return {{0, 0}, {0, 6}, {7, 0}, {7, 6}};
-        case 2: return {{0, 2}, {0, 3}, {0, 4}};
-        case 3: return {{3, 0}, {4, 0}, {3, 6}, {4, 6}};
-        case 4: return {{0, 0}, {0, 1}, {0, 5}, {0, 6}, {1, 0}, {1, 6}, {6, 0}, {6, 6}, {7, 0}, {7, 1}, {7, 5}, {7, 6}};
-        case 5: return {{3, 3}, {4, 3}};
-        case 6: return {{3, 1}, {4, 1}, {3, 5}, {4, 5}};
+        case 1:
+            return {{0, 0}, {0, 6}, {7, 0}, {7, 6}};
+        case 2:
+            return {{0, 2}, {0, 3}, {0, 4}};
+        case 3:
+            return {{3, 0}, {4, 0}, {3, 6}, {4, 6}};
+        case 4:
+            return {{0, 0}, {0, 1}, {0, 5}, {0, 6}, {1, 0}, {1, 6},
+                    {6, 0}, {6, 6}, {7, 0}, {7, 1}, {7, 5}, {7, 6}};
+        case 5:
+            return {{3, 3}, {4, 3}};
+        case 6:
+            return {{3, 1}, {4, 1}, {3, 5}, {4, 5}};
         case 7:
             return {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 5}, {0, 6}, {1, 5}, {1, 6},
                     {6, 0}, {6, 1}, {7, 0}, {7, 1}, {6, 5}, {6, 6}, {7, 5}, {7, 6}};
-        case 8: return {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}};
-        case 9: return {{0, 3}, {1, 3}, {2, 3}};
-        default: return {};
+        case 8:
+            return {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}};
+        case 9:
+            return {{0, 3}, {1, 3}, {2, 3}};
+        default:
+            return {};
     }
 }
 
@@ -38,7 +48,9 @@ constexpr int kPlaceholder = 1000;  // a cell still waiting for its fruit
 // ---------------------------------------------------------------------------------------
 // The design table.
 
-double clamp01(double v) { return std::max(0.0, std::min(1.0, v)); }
+double clamp01(double v) {
+    return std::max(0.0, std::min(1.0, v));
+}
 
 Recipe base(int n, const char* arc, double arcStart, double arcEnd) {
     Recipe r;
@@ -187,7 +199,9 @@ Recipe recipeFor(int n) {
         }
         if (n % 4 == 1) r.thunders = 1;
         if (n == 36) r.lesson = Lesson::BigWood, r.shape = 0, r.wood = 0;
-        if (n == 40) r.lesson = Lesson::DoubleIce, r.doubleIce = 14, r.bigWood = 0, r.wood = 0, r.shape = 0, r.fruitTargets = 0;
+        if (n == 40)
+            r.lesson = Lesson::DoubleIce, r.doubleIce = 14, r.bigWood = 0, r.wood = 0, r.shape = 0,
+            r.fruitTargets = 0;
         if (n == 44) r.lesson = Lesson::MakeThunder, r.iceTarget = false;
         if (n == 47) r.score = true, r.fruitTargets = 0, r.iceTarget = false;
     } else if (n <= 70) {
@@ -216,7 +230,9 @@ Recipe recipeFor(int n) {
         if (n % 4 == 2) r.iceTarget = true, r.ice = 12, r.fruitTargets = 1;
         if (n % 4 == 3) r.keys = 1, r.keyTarget = 2, r.fruitTargets = 1;
         if (n % 5 == 0) r.wood = 4;
-        if (n == 71) r.lesson = Lesson::Locks, r.lock = 10, r.shape = 0, r.keys = 0, r.keyTarget = 0, r.fruitTargets = 1;
+        if (n == 71)
+            r.lesson = Lesson::Locks, r.lock = 10, r.shape = 0, r.keys = 0, r.keyTarget = 0,
+            r.fruitTargets = 1;
         if (n == 84) r.score = true, r.fruitTargets = 0, r.iceTarget = false;
         if (r.keys > 0 && (r.shape == 4 || r.shape == 7)) r.shape = 1;
     } else if (n <= 110) {
@@ -271,21 +287,43 @@ struct Pattern {
 Pattern patternFor(Lesson lesson) {
     switch (lesson) {
         case Lesson::VerticalSwap:
-            return {{{0, 0, 'k'}, {1, 0, 'k'}, {2, 0, 'j'}, {3, 0, 'k'}}, {3, 0}, {2, 0}, {{0, 0}, {1, 0}, {2, 0}}, 1};
+            return {{{0, 0, 'k'}, {1, 0, 'k'}, {2, 0, 'j'}, {3, 0, 'k'}},
+                    {3, 0},
+                    {2, 0},
+                    {{0, 0}, {1, 0}, {2, 0}},
+                    1};
         case Lesson::MakeFour:
             return {{{1, 0, 'k'}, {1, 1, 'k'}, {1, 2, 'j'}, {1, 3, 'k'}, {0, 2, 'k'}},
-                    {0, 2}, {1, 2}, {{1, 0}, {1, 1}, {1, 2}, {1, 3}}, 2};
+                    {0, 2},
+                    {1, 2},
+                    {{1, 0}, {1, 1}, {1, 2}, {1, 3}},
+                    2};
         case Lesson::MakeFive:
             return {{{1, 0, 'k'}, {1, 1, 'k'}, {1, 2, 'j'}, {1, 3, 'k'}, {1, 4, 'k'}, {0, 2, 'k'}},
-                    {0, 2}, {1, 2}, {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}}, 4};
+                    {0, 2},
+                    {1, 2},
+                    {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}},
+                    4};
         case Lesson::MakeThunder:
             return {{{1, 0, 'k'}, {1, 1, 'k'}, {1, 2, 'j'}, {2, 2, 'k'}, {3, 2, 'k'}, {0, 2, 'k'}},
-                    {0, 2}, {1, 2}, {{1, 0}, {1, 1}, {1, 2}, {2, 2}, {3, 2}}, 5};
+                    {0, 2},
+                    {1, 2},
+                    {{1, 0}, {1, 1}, {1, 2}, {2, 2}, {3, 2}},
+                    5};
         case Lesson::UseStripe:
-            return {{{0, 0, 's'}, {0, 1, 'k'}, {0, 2, 'j'}, {0, 3, 'k'}}, {0, 3}, {0, 2}, {{0, 0}, {0, 1}, {0, 2}}, 1};
-        case Lesson::UseRainbow: return {{{0, 0, 'r'}, {0, 1, 'f'}}, {0, 0}, {0, 1}, {{0, 1}}, 6};
+            return {{{0, 0, 's'}, {0, 1, 'k'}, {0, 2, 'j'}, {0, 3, 'k'}},
+                    {0, 3},
+                    {0, 2},
+                    {{0, 0}, {0, 1}, {0, 2}},
+                    1};
+        case Lesson::UseRainbow:
+            return {{{0, 0, 'r'}, {0, 1, 'f'}}, {0, 0}, {0, 1}, {{0, 1}}, 6};
         default:
-            return {{{0, 0, 'k'}, {0, 1, 'k'}, {0, 2, 'j'}, {0, 3, 'k'}}, {0, 3}, {0, 2}, {{0, 0}, {0, 1}, {0, 2}}, 1};
+            return {{{0, 0, 'k'}, {0, 1, 'k'}, {0, 2, 'j'}, {0, 3, 'k'}},
+                    {0, 3},
+                    {0, 2},
+                    {{0, 0}, {0, 1}, {0, 2}},
+                    1};
     }
 }
 
@@ -321,7 +359,8 @@ struct Builder {
         std::vector<int> cand;
         for (int row = rowLo; row <= rowHi; ++row)
             for (int col = 0; col <= 3; ++col) cand.push_back(cellOf(row, col));
-        for (size_t i = cand.size(); i > 1; --i) std::swap(cand[i - 1], cand[static_cast<size_t>(rng.below(static_cast<int>(i)))]);
+        for (size_t i = cand.size(); i > 1; --i)
+            std::swap(cand[i - 1], cand[static_cast<size_t>(rng.below(static_cast<int>(i)))]);
         int placed = 0;
         for (int c : cand) {
             if (placed >= count) break;
@@ -366,7 +405,8 @@ struct Builder {
         }
         // Ground patches: a ground cell under ice with a ring of ice around it.
         if (r.ground > 0) {
-            std::vector<int> cand = {cellOf(2, 1), cellOf(2, 4), cellOf(5, 1), cellOf(5, 4), cellOf(3, 1), cellOf(4, 4)};
+            std::vector<int> cand = {cellOf(2, 1), cellOf(2, 4), cellOf(5, 1),
+                                     cellOf(5, 4), cellOf(3, 1), cellOf(4, 4)};
             std::set<int> used;
             for (int centre : cand) {
                 if (static_cast<int>(patchCentres.size()) >= r.ground) break;
@@ -374,7 +414,8 @@ struct Builder {
                 for (int dr = -1; dr <= 1 && ok; ++dr)
                     for (int dc = -1; dc <= 1 && ok; ++dc) {
                         int cell = centre + dr * kCols + dc;
-                        if (!placeholder(cell) || used.count(cell) || L.cube[static_cast<size_t>(cell)] != 0) ok = false;
+                        if (!placeholder(cell) || used.count(cell) || L.cube[static_cast<size_t>(cell)] != 0)
+                            ok = false;
                     }
                 if (!ok) continue;
                 for (int dr = -1; dr <= 1; ++dr)
@@ -382,8 +423,9 @@ struct Builder {
                         int cell = centre + dr * kCols + dc;
                         used.insert(cell);
                         bool isCentre = cell == centre;
-                        L.cube[static_cast<size_t>(cell)] = isCentre ? (r.groundDouble ? kCubeGroundDoubleIce : kCubeGroundIce)
-                                                                     : (r.groundDouble ? kCubeDoubleIce : kCubeIce);
+                        L.cube[static_cast<size_t>(cell)] =
+                            isCentre ? (r.groundDouble ? kCubeGroundDoubleIce : kCubeGroundIce)
+                                     : (r.groundDouble ? kCubeDoubleIce : kCubeIce);
                     }
                 patchCentres.push_back(centre);
             }
@@ -393,7 +435,9 @@ struct Builder {
         }
         // Ice: a band of whole rows for the lesson (so the taught line stands on it), else
         // a symmetric scatter over the lower board.
-        auto iceOk = [&](int c) { return L.exists(c) && L.cube[static_cast<size_t>(c)] == 0 && L.code[static_cast<size_t>(c)] != 99; };
+        auto iceOk = [&](int c) {
+            return L.exists(c) && L.cube[static_cast<size_t>(c)] == 0 && L.code[static_cast<size_t>(c)] != 99;
+        };
         if (r.lesson == Lesson::Ice || r.lesson == Lesson::DoubleIce) {
             int want = r.lesson == Lesson::Ice ? r.ice : r.doubleIce;
             int cube = r.lesson == Lesson::Ice ? kCubeIce : kCubeDoubleIce;
@@ -441,11 +485,16 @@ struct Builder {
             return false;
         };
         switch (r.lesson) {
-            case Lesson::Ice: return allOf([&](int c) { return L.cube[static_cast<size_t>(c)] == kCubeIce; });
-            case Lesson::DoubleIce: return allOf([&](int c) { return L.cube[static_cast<size_t>(c)] == kCubeDoubleIce; });
-            case Lesson::Wood: return anyOf([&](int c) { return neighbourCode(c, -1); });
-            case Lesson::BigWood: return anyOf([&](int c) { return neighbourCode(c, -2); });
-            case Lesson::Ground: return allOf([&](int c) { return iceLayers(L.cube[static_cast<size_t>(c)]) > 0; });
+            case Lesson::Ice:
+                return allOf([&](int c) { return L.cube[static_cast<size_t>(c)] == kCubeIce; });
+            case Lesson::DoubleIce:
+                return allOf([&](int c) { return L.cube[static_cast<size_t>(c)] == kCubeDoubleIce; });
+            case Lesson::Wood:
+                return anyOf([&](int c) { return neighbourCode(c, -1); });
+            case Lesson::BigWood:
+                return anyOf([&](int c) { return neighbourCode(c, -2); });
+            case Lesson::Ground:
+                return allOf([&](int c) { return iceLayers(L.cube[static_cast<size_t>(c)]) > 0; });
             case Lesson::Holes:
                 return anyOf([&](int c) {
                     for (int row = 0; row < rowOf(c); ++row)
@@ -458,7 +507,8 @@ struct Builder {
                         if (colOf(c) == col && rowOf(c) > topRow(col)) return true;
                     return false;
                 });
-            default: return true;
+            default:
+                return true;
         }
     }
 
@@ -467,7 +517,8 @@ struct Builder {
         Pattern p = patternFor(r.lesson);
         std::vector<int> anchors(kCells);
         std::iota(anchors.begin(), anchors.end(), 0);
-        for (size_t i = anchors.size(); i > 1; --i) std::swap(anchors[i - 1], anchors[static_cast<size_t>(rng.below(static_cast<int>(i)))]);
+        for (size_t i = anchors.size(); i > 1; --i)
+            std::swap(anchors[i - 1], anchors[static_cast<size_t>(rng.below(static_cast<int>(i)))]);
         for (int a : anchors) {
             int ar = rowOf(a), ac = colOf(a);
             auto at = [&](int dr, int dc) {
@@ -486,11 +537,20 @@ struct Builder {
             for (const auto& pc : p.cells) {
                 int c = at(pc.dr, pc.dc);
                 switch (pc.role) {
-                    case 'k': L.code[static_cast<size_t>(c)] = k; break;
-                    case 's': L.code[static_cast<size_t>(c)] = 20 + k; break;
-                    case 'r': L.code[static_cast<size_t>(c)] = 7; break;
-                    case 'j': forbidden[static_cast<size_t>(c)].insert(k); break;
-                    default: break;
+                    case 'k':
+                        L.code[static_cast<size_t>(c)] = k;
+                        break;
+                    case 's':
+                        L.code[static_cast<size_t>(c)] = 20 + k;
+                        break;
+                    case 'r':
+                        L.code[static_cast<size_t>(c)] = 7;
+                        break;
+                    case 'j':
+                        forbidden[static_cast<size_t>(c)].insert(k);
+                        break;
+                    default:
+                        break;
                 }
             }
             tipPath = {at(p.from.first, p.from.second), at(p.to.first, p.to.second)};
@@ -503,11 +563,13 @@ struct Builder {
     bool fill() {
         Kinds partial{};
         for (int c = 0; c < kCells; ++c)
-            if (L.exists(c) && L.code[static_cast<size_t>(c)] != kPlaceholder) partial[static_cast<size_t>(c)] = kindOfCode(L.code[static_cast<size_t>(c)]);
+            if (L.exists(c) && L.code[static_cast<size_t>(c)] != kPlaceholder)
+                partial[static_cast<size_t>(c)] = kindOfCode(L.code[static_cast<size_t>(c)]);
         for (int c = 0; c < kCells; ++c) {
             if (!placeholder(c)) continue;
             std::vector<int> cand = kindSet;
-            for (size_t i = cand.size(); i > 1; --i) std::swap(cand[i - 1], cand[static_cast<size_t>(rng.below(static_cast<int>(i)))]);
+            for (size_t i = cand.size(); i > 1; --i)
+                std::swap(cand[i - 1], cand[static_cast<size_t>(rng.below(static_cast<int>(i)))]);
             bool placed = false;
             for (int k : cand) {
                 if (forbidden[static_cast<size_t>(c)].count(k)) continue;
@@ -536,7 +598,9 @@ struct Builder {
     }
 };
 
-int round10(double v) { return static_cast<int>(std::lround(v / 10.0)) * 10; }
+int round10(double v) {
+    return static_cast<int>(std::lround(v / 10.0)) * 10;
+}
 
 void setTargets(const Recipe& r, ClassicLevel& L, const std::vector<int>& fruitKinds) {
     std::vector<int> t;
@@ -556,7 +620,8 @@ void setTargets(const Recipe& r, ClassicLevel& L, const std::vector<int>& fruitK
     int fruit = std::min<int>(r.fruitTargets, static_cast<int>(fruitKinds.size()));
     fruit = std::min(fruit, 4 - static_cast<int>(t.size()) / 2);
     for (int i = 0; i < fruit; ++i) {
-        double per = L.moves * (0.9 + 1.1 * r.pressure) * (5.0 / r.kinds) / std::sqrt(static_cast<double>(fruit));
+        double per =
+            L.moves * (0.9 + 1.1 * r.pressure) * (5.0 / r.kinds) / std::sqrt(static_cast<double>(fruit));
         if (t.size() > 0) per *= 0.6;  // fruit beside an obstacle target is the side dish
         int count = std::max(5, static_cast<int>(std::lround(per / 5.0)) * 5);
         t.insert(t.end(), {fruitKinds[static_cast<size_t>(i)], count});
@@ -584,42 +649,67 @@ void setScores(ClassicLevel& L) {
 
 const char* lessonSentence(Lesson l) {
     switch (l) {
-        case Lesson::Swap: return "Swap two fruits side by side to line up three of a kind.";
-        case Lesson::Collect: return "Line up the fruit the top bar asks for: each one you match counts.";
-        case Lesson::VerticalSwap: return "Swaps work up and down too: line up three in a column.";
-        case Lesson::Score: return "No fruit to collect here: reach the target score before the moves run out.";
-        case Lesson::MakeFour: return "Line up four in a row to make a striped fruit.";
-        case Lesson::UseStripe: return "Match a striped fruit to clear its whole column.";
-        case Lesson::Holes: return "Fruit falls straight through the gaps in the board.";
-        case Lesson::Ice: return "Match fruit standing on ice to break the ice.";
-        case Lesson::Wood: return "Match fruit next to a wooden crate to smash it.";
-        case Lesson::MakeFive: return "Line up five in a row to make a rainbow fruit.";
-        case Lesson::UseRainbow: return "Swap the rainbow fruit with any fruit to clear every fruit of that kind.";
-        case Lesson::BigWood: return "Big crates take two hits: the first knocks the iron band off.";
-        case Lesson::DoubleIce: return "Thick ice needs two matches on top of it to break.";
-        case Lesson::MakeThunder: return "Match in an L or a T to make a thunder fruit.";
-        case Lesson::Keys: return "Clear the fruit under the golden key to bring it down to the portal.";
-        case Lesson::Locks: return "Chained fruit cannot move: match it once to break the chain.";
-        case Lesson::Ground: return "Break all the ice over a patch of ground to dig it up.";
-        case Lesson::Bombs: return "Bombs count down with every move: match them before they reach 0.";
-        default: return "";
+        case Lesson::Swap:
+            return "Swap two fruits side by side to line up three of a kind.";
+        case Lesson::Collect:
+            return "Line up the fruit the top bar asks for: each one you match counts.";
+        case Lesson::VerticalSwap:
+            return "Swaps work up and down too: line up three in a column.";
+        case Lesson::Score:
+            return "No fruit to collect here: reach the target score before the moves run out.";
+        case Lesson::MakeFour:
+            return "Line up four in a row to make a striped fruit.";
+        case Lesson::UseStripe:
+            return "Match a striped fruit to clear its whole column.";
+        case Lesson::Holes:
+            return "Fruit falls straight through the gaps in the board.";
+        case Lesson::Ice:
+            return "Match fruit standing on ice to break the ice.";
+        case Lesson::Wood:
+            return "Match fruit next to a wooden crate to smash it.";
+        case Lesson::MakeFive:
+            return "Line up five in a row to make a rainbow fruit.";
+        case Lesson::UseRainbow:
+            return "Swap the rainbow fruit with any fruit to clear every fruit of that kind.";
+        case Lesson::BigWood:
+            return "Big crates take two hits: the first knocks the iron band off.";
+        case Lesson::DoubleIce:
+            return "Thick ice needs two matches on top of it to break.";
+        case Lesson::MakeThunder:
+            return "Match in an L or a T to make a thunder fruit.";
+        case Lesson::Keys:
+            return "Clear the fruit under the golden key to bring it down to the portal.";
+        case Lesson::Locks:
+            return "Chained fruit cannot move: match it once to break the chain.";
+        case Lesson::Ground:
+            return "Break all the ice over a patch of ground to dig it up.";
+        case Lesson::Bombs:
+            return "Bombs count down with every move: match them before they reach 0.";
+        default:
+            return "";
     }
 }
 
 std::string goalSentence(const ClassicLevel& L) {
-    if (L.scoreTarget()) return "Every match scores. Reach " + std::to_string(L.targets[0]) + " points to win.";
+    if (L.scoreTarget())
+        return "Every match scores. Reach " + std::to_string(L.targets[0]) + " points to win.";
     std::vector<std::string> parts;
     int fruit = 0;
     for (size_t i = 0; i + 1 < L.targets.size(); i += 2) {
         int kind = L.targets[i], n = L.targets[i + 1];
-        if (kind == kTargetKey) parts.push_back(std::to_string(n) + (n == 1 ? " key" : " keys"));
-        else if (kind == kTargetGround) parts.push_back(std::to_string(n) + (n == 1 ? " ground patch" : " ground patches"));
-        else if (kind == kTargetIce) parts.push_back(std::to_string(n) + " ice");
-        else fruit += n;
+        if (kind == kTargetKey)
+            parts.push_back(std::to_string(n) + (n == 1 ? " key" : " keys"));
+        else if (kind == kTargetGround)
+            parts.push_back(std::to_string(n) + (n == 1 ? " ground patch" : " ground patches"));
+        else if (kind == kTargetIce)
+            parts.push_back(std::to_string(n) + " ice");
+        else
+            fruit += n;
     }
     if (fruit > 0) parts.push_back(std::to_string(fruit) + " fruit");
     std::string s = "To win, collect what the top bar shows: ";
-    for (size_t i = 0; i < parts.size(); ++i) s += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    for (size_t i = 0; i < parts.size(); ++i)
+        s += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
     return s + ".";
 }
 
@@ -662,7 +752,8 @@ ClassicLevel buildClassicLevel(const Recipe& r) {
         if (r.lesson != Lesson::None) {
             L.tips.push_back({b.tipPath, lessonSentence(r.lesson)});
             L.tips.push_back({{-1}, goalSentence(L)});
-            if (r.number == 1) L.tips.push_back({{-1}, "The more you score, the more stars you win: three is the best."});
+            if (r.number == 1)
+                L.tips.push_back({{-1}, "The more you score, the more stars you win: three is the best."});
         }
         return L;
     }
@@ -682,7 +773,8 @@ std::string tutorialTable(const std::vector<ClassicLevel>& levels) {
     std::string out =
         "# Tutorial steps of the classic levels, written by zindlemark-levels with LevelOfClassic.plist.\n"
         "# One line per step: level number (1-based), TAB, step (1..3), TAB, the sentence its picture\n"
-        "# \"Tutorial_Black_<level>_<step>.png\" shows. The finger's cells are the step's key in the plist.\n";
+        "# \"Tutorial_Black_<level>_<step>.png\" shows. The finger's cells are the step's key in the "
+        "plist.\n";
     for (const ClassicLevel& L : levels)
         for (size_t s = 0; s < L.tips.size(); ++s)
             out += std::to_string(L.number) + "\t" + std::to_string(s + 1) + "\t" + L.tips[s].sentence + "\n";
@@ -694,8 +786,9 @@ std::string tutorialTable(const std::vector<ClassicLevel>& levels) {
 namespace levels {
 
 std::string boardPicture(const ClassicLevel& L) {
-    std::string out = "level " + std::to_string(L.number) + " (" + L.arc + "): moves " + std::to_string(L.moves) +
-                      ", targets " + joinInts(L.targets) + ", scores " + joinInts(L.scores);
+    std::string out = "level " + std::to_string(L.number) + " (" + L.arc + "): moves " +
+                      std::to_string(L.moves) + ", targets " + joinInts(L.targets) + ", scores " +
+                      joinInts(L.scores);
     if (L.bomb >= 1) out += ", bomb 1/" + std::to_string(L.bomb);
     if (L.lock > 0) out += ", lock 1/" + std::to_string(L.lock);
     out += "\n";
@@ -707,14 +800,29 @@ std::string boardPicture(const ClassicLevel& L) {
                 continue;
             }
             int code = L.code[static_cast<size_t>(c)], cube = L.cube[static_cast<size_t>(c)];
-            char a = code == 99 ? 'K' : code == -1 ? 'W' : code == -2 ? 'B' : code == 7 ? 'R' : static_cast<char>('0' + code % 10);
-            char m = code / 10 == 1 ? 'h' : code / 10 == 2 ? 'v' : code / 10 == 3 ? 'T' : code / 10 == 4 ? '+' : ' ';
-            char b = cube == 1 ? '.' : cube == 3 ? ':' : cube == 2 ? 'P' : cube == 5 ? 'g' : cube == 6 ? 'G' : ' ';
+            char a = code == 99   ? 'K'
+                     : code == -1 ? 'W'
+                     : code == -2 ? 'B'
+                     : code == 7  ? 'R'
+                                  : static_cast<char>('0' + code % 10);
+            char m = code / 10 == 1   ? 'h'
+                     : code / 10 == 2 ? 'v'
+                     : code / 10 == 3 ? 'T'
+                     : code / 10 == 4 ? '+'
+                                      : ' ';
+            char b = cube == 1   ? '.'
+                     : cube == 3 ? ':'
+                     : cube == 2 ? 'P'
+                     : cube == 5 ? 'g'
+                     : cube == 6 ? 'G'
+                                 : ' ';
             out += std::string(1, a) + (m != ' ' ? m : b) + " ";
         }
         out += "\n";
     }
-    for (size_t s = 0; s < L.tips.size(); ++s) out += "  step " + std::to_string(s + 1) + " [" + joinInts(L.tips[s].cells) + "] " + L.tips[s].sentence + "\n";
+    for (size_t s = 0; s < L.tips.size(); ++s)
+        out += "  step " + std::to_string(s + 1) + " [" + joinInts(L.tips[s].cells) + "] " +
+               L.tips[s].sentence + "\n";
     return out;
 }
 

@@ -15,8 +15,25 @@ constexpr int kClassicLevelCount = 260;
 
 // What a level teaches with its tutorial steps.
 enum class Lesson {
-    None, Swap, Collect, VerticalSwap, Score, MakeFour, UseStripe, Holes, Ice, Wood, MakeFive,
-    UseRainbow, BigWood, DoubleIce, MakeThunder, Keys, Locks, Ground, Bombs
+    None,
+    Swap,
+    Collect,
+    VerticalSwap,
+    Score,
+    MakeFour,
+    UseStripe,
+    Holes,
+    Ice,
+    Wood,
+    MakeFive,
+    UseRainbow,
+    BigWood,
+    DoubleIce,
+    MakeThunder,
+    Keys,
+    Locks,
+    Ground,
+    Bombs
 };
 
 // One row of the design table.

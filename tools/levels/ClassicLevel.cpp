@@ -12,7 +12,8 @@ std::array<bool, kCells> ClassicLevel::existsMask() const {
 
 Kinds ClassicLevel::kinds() const {
     Kinds k{};
-    for (int c = 0; c < kCells; ++c) k[static_cast<size_t>(c)] = exists(c) ? kindOfCode(code[static_cast<size_t>(c)]) : 0;
+    for (int c = 0; c < kCells; ++c)
+        k[static_cast<size_t>(c)] = exists(c) ? kindOfCode(code[static_cast<size_t>(c)]) : 0;
     return k;
 }
 
@@ -29,10 +30,13 @@ std::vector<int> ClassicLevel::lineData() const {
 int iceLayers(int cube) {
     switch (cube) {
         case kCubeIce:
-        case kCubeGroundIce: return 1;
+        case kCubeGroundIce:
+            return 1;
         case kCubeDoubleIce:
-        case kCubeGroundDoubleIce: return 2;
-        default: return 0;
+        case kCubeGroundDoubleIce:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -61,7 +65,8 @@ int guaranteedWinScore(const ClassicLevel& level) {
     portalRow.fill(-1);
     for (int c = 0; c < kCells; ++c)
         if (level.exists(c) && level.cube[static_cast<size_t>(c)] == kCubePortal)
-            portalRow[static_cast<size_t>(colOf(c))] = std::max(portalRow[static_cast<size_t>(colOf(c))], rowOf(c));
+            portalRow[static_cast<size_t>(colOf(c))] =
+                std::max(portalRow[static_cast<size_t>(colOf(c))], rowOf(c));
     std::vector<int> keyFalls;  // rows each placed key must fall, shortest first
     for (int c = 0; c < kCells; ++c) {
         if (level.exists(c) && level.code[static_cast<size_t>(c)] == 99) {
@@ -72,14 +77,16 @@ int guaranteedWinScore(const ClassicLevel& level) {
     std::sort(keyFalls.begin(), keyFalls.end());
     int shortestRefill = kRows;  // a refilled key enters above row 0
     for (int col = 0; col < kCols; ++col)
-        if (portalRow[static_cast<size_t>(col)] >= 3) shortestRefill = std::min(shortestRefill, portalRow[static_cast<size_t>(col)] + 1);
+        if (portalRow[static_cast<size_t>(col)] >= 3)
+            shortestRefill = std::min(shortestRefill, portalRow[static_cast<size_t>(col)] + 1);
     for (size_t i = 0; i + 1 < level.targets.size(); i += 2) {
         int kind = level.targets[i], count = level.targets[i + 1];
         if ((kind >= 1 && kind <= 9) || kind == kTargetIce) {
             fruitAndIce += 10 * count;
         } else if (kind == kTargetKey) {
             for (int k = 0; k < count; ++k) {
-                int fall = k < static_cast<int>(keyFalls.size()) ? keyFalls[static_cast<size_t>(k)] : shortestRefill;
+                int fall =
+                    k < static_cast<int>(keyFalls.size()) ? keyFalls[static_cast<size_t>(k)] : shortestRefill;
                 keys += 10 * std::max(3, fall);
             }
         } else if (kind == kTargetGround) {
@@ -94,7 +101,8 @@ int guaranteedWinScore(const ClassicLevel& level) {
                 layers.push_back(n);
             }
             std::sort(layers.begin(), layers.end());
-            for (int k = 0; k < count && k < static_cast<int>(layers.size()); ++k) ground += 10 * layers[static_cast<size_t>(k)];
+            for (int k = 0; k < count && k < static_cast<int>(layers.size()); ++k)
+                ground += 10 * layers[static_cast<size_t>(k)];
         }
     }
     return std::max({30, fruitAndIce, keys, ground});

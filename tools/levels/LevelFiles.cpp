@@ -16,7 +16,8 @@ std::string classicFileText(const std::vector<ClassicLevel>& levels) {
         d.set("NumOfTarget", PlistNode::string(joinInts(L.targets)));
         d.set("Scores", PlistNode::string(joinInts(L.scores)));
         static const char* tipKeys[3] = {"Tips", "Tips2", "Tips3"};
-        for (size_t s = 0; s < L.tips.size() && s < 3; ++s) d.set(tipKeys[s], PlistNode::string(joinInts(L.tips[s].cells)));
+        for (size_t s = 0; s < L.tips.size() && s < 3; ++s)
+            d.set(tipKeys[s], PlistNode::string(joinInts(L.tips[s].cells)));
         PlistNode entry = PlistNode::array();
         entry.add(d);
         list.add(entry);

@@ -12,8 +12,8 @@ namespace levels {
 // A node of a level file: the files only hold dictionaries of strings inside arrays.
 struct PlistNode {
     enum class Kind { String, Array, Dict } kind = Kind::String;
-    std::string text;                                   // String
-    std::vector<PlistNode> items;                       // Array
+    std::string text;                                        // String
+    std::vector<PlistNode> items;                            // Array
     std::vector<std::pair<std::string, PlistNode>> entries;  // Dict, in writing order
 
     static PlistNode string(std::string s);

@@ -13,22 +13,25 @@ namespace {
 // The targets of a level's variants: what the level teaches, in the order players meet it.
 std::vector<int> targetsFor(int n, int variant, Rng& rng) {
     auto kind = [&](int i) { return (n * 2 + variant * 5 + i * 4) % 9 + 1; };
-    if (n <= 3) return {n};                           // one kind at a time: 1, 2, 3
+    if (n <= 3) return {n};                             // one kind at a time: 1, 2, 3
     if (n <= 6) return {variant % 2 == 0 ? n : n + 3};  // the other kinds appear
     if (n == 7 || n == 8) return {kind(0), kind(1) == kind(0) ? kind(0) % 9 + 1 : kind(1)};  // two kinds
-    if (n == 9 || n == 10) return {14};               // the whole board
-    if (n <= 13) return {10 + (n - 10)};              // colour groups: 11, 12, 13
+    if (n == 9 || n == 10) return {14};   // the whole board
+    if (n <= 13) return {10 + (n - 10)};  // colour groups: 11, 12, 13
     // From here on a mixture, weighted towards harder codes as the levels go on.
     int pick = rng.below(n < 40 ? 5 : 6);
     switch (pick) {
-        case 0: return {kind(0)};
-        case 1: return {11 + rng.below(3)};
+        case 0:
+            return {kind(0)};
+        case 1:
+            return {11 + rng.below(3)};
         case 2: {
             int a = kind(0), b = kind(1);
             if (b == a) b = a % 9 + 1;
             return {a, b};
         }
-        case 3: return {11 + (n + variant) % 3};
+        case 3:
+            return {11 + (n + variant) % 3};
         default: {
             std::vector<int> t;
             for (int i = 0; i < 3; ++i) {
@@ -72,11 +75,14 @@ bool buildVariant(int n, int variant, Rng& rng, SliceVariant& out) {
             bool ok = true;
             for (int i = 0; i < len && ok; ++i) {
                 int r = r0 + d[0] * i, c = c0 + d[1] * i;
-                if (r < 0 || r >= kSliceGrid || c < 0 || c >= kSliceGrid || grid[static_cast<size_t>(cell(r, c))]) ok = false;
+                if (r < 0 || r >= kSliceGrid || c < 0 || c >= kSliceGrid ||
+                    grid[static_cast<size_t>(cell(r, c))])
+                    ok = false;
             }
             if (!ok) continue;
             for (int i = 0; i < len; ++i) {
-                grid[static_cast<size_t>(cell(r0 + d[0] * i, c0 + d[1] * i))] = yes[static_cast<size_t>(rng.below(static_cast<int>(yes.size())))];
+                grid[static_cast<size_t>(cell(r0 + d[0] * i, c0 + d[1] * i))] =
+                    yes[static_cast<size_t>(rng.below(static_cast<int>(yes.size())))];
                 ++targetCells;
             }
             break;
@@ -110,10 +116,12 @@ SliceLevel buildSliceLevel(int n) {
         SliceVariant sv;
         bool ok = false;
         for (int attempt = 0; attempt < 200 && !ok; ++attempt) {
-            Rng rng(static_cast<uint64_t>(n) * 7919ull + static_cast<uint64_t>(v) * 104729ull + static_cast<uint64_t>(attempt));
+            Rng rng(static_cast<uint64_t>(n) * 7919ull + static_cast<uint64_t>(v) * 104729ull +
+                    static_cast<uint64_t>(attempt));
             ok = buildVariant(n, v, rng, sv);
         }
-        if (!ok) std::fprintf(stderr, "zindlemark-levels: slice level %d variant %d: no board fits\n", n, v + 1);
+        if (!ok)
+            std::fprintf(stderr, "zindlemark-levels: slice level %d variant %d: no board fits\n", n, v + 1);
         level.variants.push_back(sv);
     }
     return level;

@@ -11,7 +11,8 @@ namespace levels {
 int sliceMatchCount(const std::vector<int>& targets, int kind, int group) {
     int n = 0;
     for (int t : targets) {
-        if ((t == kind && kind <= 9) || (group == 1 && t == 11) || (group == 2 && t == 12) || (group == 3 && t == 13) || t == 14)
+        if ((t == kind && kind <= 9) || (group == 1 && t == 11) || (group == 2 && t == 12) ||
+            (group == 3 && t == 13) || t == 14)
             ++n;
     }
     return n;
@@ -33,7 +34,8 @@ int sliceStrokesNeeded(const SliceVariant& v) {
     std::set<std::pair<int, int>> cells;
     for (const SliceFruit& f : v.fruits) {
         anyTarget = anyTarget || sliceMatchCount(v.targets, f.kind, f.group) > 0;
-        bool ok = f.x >= 60 && f.x <= 420 && (f.x - 60) % 60 == 0 && f.y >= 220 && f.y <= 580 && (580 - f.y) % 60 == 0;
+        bool ok = f.x >= 60 && f.x <= 420 && (f.x - 60) % 60 == 0 && f.y >= 220 && f.y <= 580 &&
+                  (580 - f.y) % 60 == 0;
         onGrid = onGrid && ok && cells.insert({f.x, f.y}).second;
     }
     if (!anyTarget) return 0;
@@ -91,7 +93,8 @@ int sliceStrokesNeeded(const SliceVariant& v) {
             for (int gy = std::max(0, (t.y - 22) / kStep); gy <= std::min(kH - 1, (t.y + 22) / kStep); ++gy) {
                 int dx = gx * kStep - t.x, dy = gy * kStep - t.y;
                 int i = gy * kW + gx;
-                if (dx * dx + dy * dy < 22 * 22 && !closed[static_cast<size_t>(i)]) s.insert(comp[static_cast<size_t>(i)]);
+                if (dx * dx + dy * dy < 22 * 22 && !closed[static_cast<size_t>(i)])
+                    s.insert(comp[static_cast<size_t>(i)]);
             }
         if (s.empty()) return -1;
         reach.push_back(s);
@@ -113,6 +116,8 @@ int sliceStrokesNeeded(const SliceVariant& v) {
     return strokes;
 }
 
-int sliceEntryIndex(int storedLevel, int entryCount) { return zm::sliceLevelEntry(storedLevel, entryCount); }
+int sliceEntryIndex(int storedLevel, int entryCount) {
+    return zm::sliceLevelEntry(storedLevel, entryCount);
+}
 
 }  // namespace levels

@@ -26,9 +26,15 @@ struct SliceLevel {
 };
 
 constexpr int kSliceGrid = 7;
-constexpr int sliceX(int col) { return 60 + 60 * col; }
-constexpr int sliceY(int row) { return 580 - 60 * row; }
-constexpr int sliceGroupOf(int kind) { return (kind - 1) % 3 + 1; }
+constexpr int sliceX(int col) {
+    return 60 + 60 * col;
+}
+constexpr int sliceY(int row) {
+    return 580 - 60 * row;
+}
+constexpr int sliceGroupOf(int kind) {
+    return (kind - 1) % 3 + 1;
+}
 
 // How many of the target codes a fruit matches (the blade test's rule).
 int sliceMatchCount(const std::vector<int>& targets, int kind, int group);

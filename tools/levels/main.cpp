@@ -47,24 +47,31 @@ int main(int argc, char** argv) {
     if (cmd == "generate") {
         std::string out = dataDir;
         for (int i = 2; i < argc; ++i) {
-            if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
-            else return usage();
+            if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+                out = argv[++i];
+            else
+                return usage();
         }
         auto classic = levels::buildClassicLevels();
         auto slice = levels::buildSliceLevels();
         bool ok = writeFile(out + "/" + levels::kClassicFileName, levels::classicFileText(classic)) &&
                   writeFile(out + "/" + levels::kSliceFileName, levels::sliceFileText(slice)) &&
                   writeFile(out + "/" + levels::kTutorialFileName, levels::tutorialTable(classic));
-        if (ok) std::printf("wrote %zu classic and %zu slice levels to %s\n", classic.size(), slice.size(), out.c_str());
+        if (ok)
+            std::printf("wrote %zu classic and %zu slice levels to %s\n", classic.size(), slice.size(),
+                        out.c_str());
         return ok ? 0 : 1;
     }
     if (cmd == "check") {
         std::string classic = dataDir + "/" + levels::kClassicFileName;
         std::string slice = dataDir + "/" + levels::kSliceFileName;
         for (int i = 2; i < argc; ++i) {
-            if (!std::strcmp(argv[i], "--classic") && i + 1 < argc) classic = argv[++i];
-            else if (!std::strcmp(argv[i], "--slice") && i + 1 < argc) slice = argv[++i];
-            else return usage();
+            if (!std::strcmp(argv[i], "--classic") && i + 1 < argc)
+                classic = argv[++i];
+            else if (!std::strcmp(argv[i], "--slice") && i + 1 < argc)
+                slice = argv[++i];
+            else
+                return usage();
         }
         size_t n = 0;
         for (const auto& p : levels::checkClassicFile(classic)) std::printf("%s\n", p.line().c_str()), ++n;
