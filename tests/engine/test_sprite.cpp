@@ -234,3 +234,39 @@ TEST_F(SpriteSheetTest, MissingOrBrokenAssetsGiveNoSpriteAndOneLineNamingThem) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace media_test;
+
+class SpriteFrameDisplayTest : public MediaFixture {};
+
+// Animate drives sprites through FrameDisplay by name: sheet frames, picture files, and a
+// name that is neither (one line, picture kept).
+TEST_F(SpriteFrameDisplayTest, ShowsFramesAndFilesByName) {
+    writePng("sheet.png", solidImage(32, 32, kWhite));
+    writeSheet("sheet.plist",
+               "<key>a.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{8,8}</string></dict>"
+               "<key>b.png</key><dict><key>frame</key><string>{{8,0},{12,10}}</string>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{12,10}</string></dict>",
+               "<key>format</key><integer>2</integer>");
+    writePng("loose.png", solidImage(5, 7, kWhite));
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist"));
+    engine::Sprite* s = engine::Sprite::createWithSpriteFrameName("a.png");
+    engine::FrameDisplay* d = s;
+    EXPECT_EQ(d->getDisplayFrameName(), "a.png");
+    d->setDisplayFrameByName("b.png");
+    EXPECT_EQ(d->getDisplayFrameName(), "b.png");
+    EXPECT_EQ(s->getContentSize(), (engine::Size{12, 10}));
+    d->setDisplayFrameByName("loose.png");
+    EXPECT_EQ(d->getDisplayFrameName(), "loose.png");
+    EXPECT_EQ(s->getContentSize(), (engine::Size{5, 7}));
+    EXPECT_TRUE(logLines().empty());
+    d->setDisplayFrameByName("neither.png");
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_NE(logLines()[0].find("neither.png"), std::string::npos);
+    EXPECT_EQ(d->getDisplayFrameName(), "loose.png");
+}
+
+}  // namespace
