@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/render/Screenshot.h"
 #include "game/host/VideoOverlay.h"
 
 namespace zm::host {
@@ -60,7 +61,8 @@ bool known(const Known (&table)[N], const char* method, const char* signature) {
 DesktopHost::DesktopHost(std::string dataDir, bool generous)
     : m_dataDir(std::move(dataDir)),
       m_generous(generous),
-      m_leaderboard((std::filesystem::path(m_dataDir) / kLeaderboardFile).string()) {}
+      m_leaderboard((std::filesystem::path(m_dataDir) / kLeaderboardFile).string()),
+      m_screenshot([](const std::string& path, std::string& error) { return engine::saveScreenshot(path, error); }) {}
 
 bool DesktopHost::callStatic(const char* className, const char* method, const char* signature,
                              const std::vector<HostArg>& args, int* result) {
@@ -161,8 +163,10 @@ void DesktopHost::share() {
         file = dir / name;
         if (!std::filesystem::exists(file, ec)) break;
     }
-    if (!m_screenshot(file.string())) {
-        engine::logError("offline host: could not save the screenshot %s", file.string().c_str());
+    std::string error;
+    if (!m_screenshot(file.string(), error)) {
+        engine::logError("offline host: could not save the screenshot %s: %s", file.string().c_str(),
+                         error.empty() ? "no reason given" : error.c_str());
         return;
     }
     m_lastScreenshot = file.string();

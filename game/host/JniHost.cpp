@@ -94,8 +94,10 @@ JavaVM* loadedVm() { return g_vm; }
 JniHost::JniHost(JavaVM* vm, jobject classLoader) : m_vm(vm), m_classLoader(classLoader) {}
 
 JniHost::~JniHost() {
-    if (!m_classLoader) return;
-    if (JNIEnv* e = env()) e->DeleteGlobalRef(m_classLoader);
+    // Only from a thread the VM knows: at process exit attaching one would be too late.
+    JNIEnv* e = nullptr;
+    if (m_classLoader && m_vm && m_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) == JNI_OK)
+        e->DeleteGlobalRef(m_classLoader);
 }
 
 JNIEnv* JniHost::env() {
