@@ -64,7 +64,8 @@ std::u16string utf16(const std::string& s) {
             len = 3;
             if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
         } else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-            cp = ((b & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
+            cp = ((b & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) |
+                 (s[i + 3] & 0x3Fu);
             len = 4;
             if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
         }
@@ -89,7 +90,9 @@ bool clearException(JNIEnv* env) {
 
 }  // namespace
 
-JavaVM* loadedVm() { return g_vm; }
+JavaVM* loadedVm() {
+    return g_vm;
+}
 
 JniHost::JniHost(JavaVM* vm, jobject classLoader) : m_vm(vm), m_classLoader(classLoader) {}
 
@@ -123,7 +126,8 @@ jclass JniHost::findClass(JNIEnv* e, const char* className) {
         if (ch == '/') ch = '.';
     jclass loaderClass = e->GetObjectClass(m_classLoader);
     jmethodID loadClass =
-        loaderClass ? e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;") : nullptr;
+        loaderClass ? e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;")
+                    : nullptr;
     jstring name = loadClass ? e->NewStringUTF(dotted.c_str()) : nullptr;
     jobject found = name ? e->CallObjectMethod(m_classLoader, loadClass, name) : nullptr;
     if (clearException(e)) {  // ClassNotFoundException, or no loadClass at all
@@ -140,7 +144,9 @@ bool JniHost::callStatic(const char* className, const char* method, const char* 
     if (result) *result = 0;
     std::string types;
     char returns = 'V';
-    if (!className || !method || !parameterTypes(signature, types, returns) || types.size() != args.size()) {
+    // The host's methods return nothing, an int or a boolean.
+    if (!className || !method || !parameterTypes(signature, types, returns) || types.size() != args.size() ||
+        (returns != 'V' && returns != 'I' && returns != 'Z')) {
         engine::logError("host call %s.%s%s: bad signature or %zu arguments", className ? className : "?",
                          method ? method : "?", signature ? signature : "?", args.size());
         return false;
@@ -159,7 +165,8 @@ bool JniHost::callStatic(const char* className, const char* method, const char* 
     if (!mid) {
         clearException(e);  // NoSuchMethodError
         e->DeleteLocalRef(cls);
-        engine::log(engine::LogLevel::Debug, "host call skipped: no method %s.%s%s", className, method, signature);
+        engine::log(engine::LogLevel::Debug, "host call skipped: no method %s.%s%s", className, method,
+                    signature);
         return false;
     }
 
@@ -171,36 +178,48 @@ bool JniHost::callStatic(const char* className, const char* method, const char* 
         const std::string* s = std::get_if<std::string>(&args[i]);
         switch (types[i]) {
             case 'I':
-                if (n) values[i].i = *n; else argsOk = false;
+                if (n)
+                    values[i].i = *n;
+                else
+                    argsOk = false;
                 break;
             case 'Z':
-                if (n) values[i].z = *n ? JNI_TRUE : JNI_FALSE; else argsOk = false;
+                if (n)
+                    values[i].z = *n ? JNI_TRUE : JNI_FALSE;
+                else
+                    argsOk = false;
                 break;
             case 'L':
                 if (s) {
                     std::u16string text = utf16(*s);
                     jstring js = e->NewString(reinterpret_cast<const jchar*>(text.data()),
                                               static_cast<jsize>(text.size()));
-                    if (!js) { clearException(e); argsOk = false; break; }
+                    if (!js) {
+                        clearException(e);
+                        argsOk = false;
+                        break;
+                    }
                     locals.push_back(js);
                     values[i].l = js;
                 } else {
                     argsOk = false;
                 }
                 break;
-            default: argsOk = false;
+            default:
+                argsOk = false;
         }
     }
 
     bool called = false;
     if (argsOk) {
         int answer = 0;
-        switch (returns) {
-            case 'V': e->CallStaticVoidMethodA(cls, mid, values.data()); called = true; break;
-            case 'I': answer = e->CallStaticIntMethodA(cls, mid, values.data()); called = true; break;
-            case 'Z': answer = e->CallStaticBooleanMethodA(cls, mid, values.data()) ? 1 : 0; called = true; break;
-            default: break;
-        }
+        if (returns == 'V')
+            e->CallStaticVoidMethodA(cls, mid, values.data());
+        else if (returns == 'I')
+            answer = e->CallStaticIntMethodA(cls, mid, values.data());
+        else
+            answer = e->CallStaticBooleanMethodA(cls, mid, values.data()) ? 1 : 0;
+        called = true;
         // An exception thrown by the host's method ends with it: the answer is then 0.
         if (clearException(e)) {
             answer = 0;
@@ -208,7 +227,8 @@ bool JniHost::callStatic(const char* className, const char* method, const char* 
         }
         if (result) *result = answer;
     } else {
-        engine::logError("host call %s.%s%s: arguments do not fit the signature", className, method, signature);
+        engine::logError("host call %s.%s%s: arguments do not fit the signature", className, method,
+                         signature);
     }
 
     for (jobject o : locals) e->DeleteLocalRef(o);
@@ -227,7 +247,8 @@ void installJniHost(JavaVM* vm, JNIEnv* env) {
         if (jclass host = env->FindClass(kHostClass)) {
             jclass classClass = env->GetObjectClass(host);
             jmethodID getLoader =
-                classClass ? env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;") : nullptr;
+                classClass ? env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;")
+                           : nullptr;
             l = getLoader ? env->CallObjectMethod(host, getLoader) : nullptr;
             clearException(env);
             if (classClass) env->DeleteLocalRef(classClass);
@@ -239,7 +260,8 @@ void installJniHost(JavaVM* vm, JNIEnv* env) {
             jmethodID current =
                 thread ? env->GetStaticMethodID(thread, "currentThread", "()Ljava/lang/Thread;") : nullptr;
             jmethodID getContext =
-                thread ? env->GetMethodID(thread, "getContextClassLoader", "()Ljava/lang/ClassLoader;") : nullptr;
+                thread ? env->GetMethodID(thread, "getContextClassLoader", "()Ljava/lang/ClassLoader;")
+                       : nullptr;
             jobject t = (current && getContext) ? env->CallStaticObjectMethod(thread, current) : nullptr;
             l = t ? env->CallObjectMethod(t, getContext) : nullptr;
             clearException(env);

@@ -4,9 +4,8 @@
 // its messages are captured: a leaked local reference or a call made with an exception
 // pending shows up there as a warning.
 #include <dlfcn.h>
-#include <jni.h>
-
 #include <gtest/gtest.h>
+#include <jni.h>
 
 #include <climits>
 #include <cstdarg>
@@ -119,7 +118,8 @@ Jvm startJvm() {
     env->DeleteLocalRef(lib);
     if (failedWithException(env, j.error, "Boot.load")) return j;
 
-    jmethodID hostClass = env->GetStaticMethodID(j.boot, "hostClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    jmethodID hostClass =
+        env->GetStaticMethodID(j.boot, "hostClass", "(Ljava/lang/String;)Ljava/lang/Class;");
     jstring name = env->NewStringUTF("zmtest.Calls");
     jobject calls = env->CallStaticObjectMethod(j.boot, hostClass, name);
     env->DeleteLocalRef(name);
@@ -184,11 +184,13 @@ protected:
     }
     // The calls Java recorded since the last take, one per line, as UTF-16.
     std::u16string take16() {
-        auto s = static_cast<jstring>(env->CallStaticObjectMethod(jvm().calls, callsMethod("take", "()Ljava/lang/String;")));
+        auto s = static_cast<jstring>(
+            env->CallStaticObjectMethod(jvm().calls, callsMethod("take", "()Ljava/lang/String;")));
         checkNoException("Calls.take");
         if (!s) return {};
         const jchar* chars = env->GetStringChars(s, nullptr);
-        std::u16string out(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(env->GetStringLength(s)));
+        std::u16string out(reinterpret_cast<const char16_t*>(chars),
+                           static_cast<size_t>(env->GetStringLength(s)));
         env->ReleaseStringChars(s, chars);
         env->DeleteLocalRef(s);
         return out;
@@ -222,7 +224,8 @@ protected:
         checkNoException("Calls.report");
     }
     int liveThreads() {
-        int n = env->CallStaticIntMethod(jvm().boot, env->GetStaticMethodID(jvm().boot, "liveThreads", "()I"));
+        int n =
+            env->CallStaticIntMethod(jvm().boot, env->GetStaticMethodID(jvm().boot, "liveThreads", "()I"));
         checkNoException("Boot.liveThreads");
         return n;
     }
@@ -234,7 +237,9 @@ protected:
     Library* lib = nullptr;
 };
 
-TEST_F(JniHostTest, LoadingTheLibraryInstallsTheJniHost) { EXPECT_EQ(lib->backendIsJni(), 1); }
+TEST_F(JniHostTest, LoadingTheLibraryInstallsTheJniHost) {
+    EXPECT_EQ(lib->backendIsJni(), 1);
+}
 
 TEST_F(JniHostTest, EveryHostCallReachesItsJavaMethodWithItsArguments) {
     struct Case {
@@ -278,8 +283,9 @@ TEST_F(JniHostTest, EveryHostCallReachesItsJavaMethodWithItsArguments) {
 }
 
 TEST_F(JniHostTest, ExportedFunctionsReachTheAdPluginAndTheEngineHelper) {
-    const char* voids[] = {"ShowAds",      "HideAds",           "ShowMoreAds",    "onBackPressed",
-                           "AddAchivment", "PlayerRequestSignIn", "showAchieveMent"};
+    const char* voids[] = {"ShowAds",        "HideAds",      "ShowMoreAds",
+                           "onBackPressed",  "AddAchivment", "PlayerRequestSignIn",
+                           "showAchieveMent"};
     for (const char* name : voids) {
         SCOPED_TRACE(name);
         auto fn = reinterpret_cast<void (*)()>(lib->symbol(name));
@@ -323,8 +329,8 @@ TEST_F(JniHostTest, MissingClassesAndMethodsAreSkippedWithNothingPending) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + "." + c.method + c.signature);
         int result = 42;
-        EXPECT_EQ(lib->callStatic(c.cls, c.method, c.signature, c.args.data(), static_cast<int>(c.args.size()),
-                                  &result),
+        EXPECT_EQ(lib->callStatic(c.cls, c.method, c.signature, c.args.data(),
+                                  static_cast<int>(c.args.size()), &result),
                   0);
         EXPECT_EQ(result, 0);
         EXPECT_FALSE(env->ExceptionCheck());
@@ -367,8 +373,10 @@ TEST_F(JniHostTest, OnGameCallFromJavaSetsTheHostSignalsAndLogs) {
         {0, 2, 2, 0, 1, "----------Java_com_PlayHelper_onGameCall====0--------\n"},
         {4, 9, 1, 9, 1, "----------Java_com_PlayHelper_onGameCall====4--------\n"},
         {1, 0, 1, -1, 1, "----------Java_com_PlayHelper_onGameCall====1--------\n"},
-        {-2, 1, 1, 0, 1, "----------Java_com_PlayHelper_onGameCall====-2--------\n----------onGameCall====1--------\n"},
-        {-1, 0, 1, 0, 0, "----------Java_com_PlayHelper_onGameCall====-1--------\n----------onGameCall====0--------\n"},
+        {-2, 1, 1, 0, 1,
+         "----------Java_com_PlayHelper_onGameCall====-2--------\n----------onGameCall====1--------\n"},
+        {-1, 0, 1, 0, 0,
+         "----------Java_com_PlayHelper_onGameCall====-1--------\n----------onGameCall====0--------\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("code " + std::to_string(c.code) + " value " + std::to_string(c.value));
@@ -405,12 +413,22 @@ TEST_F(JniHostTest, TenThousandCallsInARowDoNotExhaustLocalReferences) {
     int reached = 0, answered = 0;
     for (int i = 0; i < 10000; ++i) {
         switch (i % 4) {
-            case 0: hostCall("GoogleUploadLB", {i, 0}); ++reached; break;
-            case 1: answered += hostCall("GetVideoADStatus"); ++reached; break;
-            case 2: hostCall("CopyGameScreenPic", {}, "/sdcard/shot.png"); ++reached; break;
+            case 0:
+                hostCall("GoogleUploadLB", {i, 0});
+                ++reached;
+                break;
+            case 1:
+                answered += hostCall("GetVideoADStatus");
+                ++reached;
+                break;
+            case 2:
+                hostCall("CopyGameScreenPic", {}, "/sdcard/shot.png");
+                ++reached;
+                break;
             case 3: {
                 int r = 0;
-                lib->callStatic("com/quorvane/zindlemark/ZindlemarkNew", "GoogleNoSuchMethod", "()V", nullptr, 0, &r);
+                lib->callStatic("com/quorvane/zindlemark/ZindlemarkNew", "GoogleNoSuchMethod", "()V", nullptr,
+                                0, &r);
                 break;
             }
         }
