@@ -127,6 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TopCase{"AboveTheBest", 7, 8, 8, true}, TopCase{"FirstWin", 0, 1, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SliceStore, AHostWithoutTheLeaderboardStillKeepsTheBestLevel) {
+    seed("SliceMode1_Level", 4);
+    launch();
+    m_host->setMissing("GoogleUploadLB");
+    gd()->setTheRecord();
+    EXPECT_EQ(gd()->GetPlayerRecord(), 4);
+    relaunch();
+    EXPECT_EQ(gd()->GetPlayerRecord(), 4);
+}
+
 TEST_F(SliceStore, SetTheRecordWritesTheLoadedUserTime) {
     seed("User_Time1", 4);
     seed("SliceMode1_Level", 3);
