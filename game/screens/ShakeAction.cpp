@@ -9,7 +9,9 @@
 namespace {
 
 // One draw as a fraction in [0, 1): the 31 random bits scaled by 2^-31.
-float randomFraction() { return static_cast<float>(static_cast<double>(engine::Random()) / 2147483648.0); }
+float randomFraction() {
+    return static_cast<float>(static_cast<double>(engine::Random()) / 2147483648.0);
+}
 
 }  // namespace
 
@@ -57,4 +59,6 @@ void ShakeAction::stop() {
     ActionInterval::stop();
 }
 
-ShakeAction* ShakeAction::clone() const { return createBylength(m_duration, m_fStrengthX, m_fStrengthY); }
+ShakeAction* ShakeAction::clone() const {
+    return createBylength(m_duration, m_fStrengthX, m_fStrengthY);
+}

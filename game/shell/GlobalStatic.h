@@ -16,23 +16,23 @@ public:
     void LoadPlayerData();
 
     // --- progress with logic ---------------------------------------------------------------
-    void SetLevelStar(int stars);       // a won level's stars; may unlock the next level
-    void SetLevelScore(int score);      // the ended level's score; keeps the best as record
-    int GetLevelRecordScore();          // stored best score of the current level
-    void SetLevelCurrentNum(int delta); // 1 next level, 0 replay
-    void setTheRecord();                // writes the unlocked level through
-    void SetPlayChance(int n);          // 3 won/proceed, 1 reward granted, other: one less
-    void SetIsTipShow(int i);           // one showing of tip i used
-    int GetIsTipShow(int i) const;      // showings of tip i left
-    void ReStartTheMode();              // nothing to do in the classic mode
-    int GetMostTimeOfMode() const;      // always 2
+    void SetLevelStar(int stars);        // a won level's stars; may unlock the next level
+    void SetLevelScore(int score);       // the ended level's score; keeps the best as record
+    int GetLevelRecordScore();           // stored best score of the current level
+    void SetLevelCurrentNum(int delta);  // 1 next level, 0 replay
+    void setTheRecord();                 // writes the unlocked level through
+    void SetPlayChance(int n);           // 3 won/proceed, 1 reward granted, other: one less
+    void SetIsTipShow(int i);            // one showing of tip i used
+    int GetIsTipShow(int i) const;       // showings of tip i left
+    void ReStartTheMode();               // nothing to do in the classic mode
+    int GetMostTimeOfMode() const;       // always 2
 
     // --- plain state -----------------------------------------------------------------------
     void SetModeOfGame(int mode);
     int GetModeOfCurrent() const;
     void setCurrentLevel(int index);
     int GetCurrentLevel() const;
-    int GetLevelOfCurrent() const;      // number of unlocked levels
+    int GetLevelOfCurrent() const;  // number of unlocked levels
     int GetChance() const;
     void SetBackMusicFlag(bool on);
     bool GetBacakMusicFlagOfGame() const;

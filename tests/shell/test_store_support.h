@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -27,7 +26,9 @@ struct Upload {
     bool operator==(const Upload&) const = default;
 };
 
-inline void PrintTo(const Upload& u, std::ostream* os) { *os << "upload(" << u.value << ", board " << u.board << ")"; }
+inline void PrintTo(const Upload& u, std::ostream* os) {
+    *os << "upload(" << u.value << ", board " << u.board << ")";
+}
 
 class StoreFixture : public ::testing::Test {
 protected:
@@ -37,7 +38,8 @@ protected:
         m_dir = pattern;
         ASSERT_TRUE(kv().open(m_dir));
         m_host = zm::host::installScriptedHost();
-        m_oldSink = engine::setLogSink([this](engine::LogLevel, const std::string& line) { m_log.push_back(line); });
+        m_oldSink =
+            engine::setLogSink([this](engine::LogLevel, const std::string& line) { m_log.push_back(line); });
         GlobalStatic::resetForTests();
         GlobalData::resetForTests();
     }
