@@ -39,6 +39,7 @@ bool ShakeAction::initWithDuration(float duration, float strengthX, float streng
 
 void ShakeAction::startWithTarget(engine::Node* target) {
     ActionInterval::startWithTarget(target);
+    if (!target) return;
     m_fStartX = target->getPositionX();
     m_fStartY = target->getPositionY();
 }
