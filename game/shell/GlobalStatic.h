@@ -12,7 +12,10 @@ public:
     // Created on first use, lives until the process ends.
     static GlobalStatic* instance();
 
-    // Reads the stored progress at launch (and then the slice store's).
+    // Reads the stored progress at launch (and then the slice store's). It must run before
+    // anything stores progress: until then every member is 0, and a write would put those
+    // zeros over the player's saved values. Leaderboard uploads go through the host
+    // backend installed at the time.
     void LoadPlayerData();
 
     // --- progress with logic ---------------------------------------------------------------

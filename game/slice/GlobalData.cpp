@@ -101,9 +101,10 @@ void GlobalData::ReStartTheMode() {
     m_nUserTime = 0;
     store().setIntegerForKey("SliceMode1_Level", m_nSliceLevel);
     store().setIntegerForKey("User_Time1", m_nUserTime);
-    store().flush();
     m_nChance = kRunChances;
     store().setIntegerForKey("Time1", m_nChance);
+    // One commit for the whole new run: an app killed between two commits would come
+    // back at level 1 with the old run's chances (possibly none).
     store().flush();
 }
 

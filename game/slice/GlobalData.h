@@ -11,7 +11,8 @@ public:
     // Created on first use, lives until the process ends.
     static GlobalData* instance();
 
-    // Reads the stored slice progress at launch (called by the classic store's load).
+    // Reads the stored slice progress at launch (called by the classic store's load). Until
+    // it has run every member is 0, so nothing may store slice progress before it.
     void LoadPlayerData();
 
     void SetPlayChance(int n);  // 3 won/next level, 1 continue granted, other: one less
