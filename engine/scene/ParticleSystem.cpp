@@ -149,8 +149,8 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
 }
 
 void ParticleSystem::describe(NodeInfo& info) const {
-    info.image = m_config.textureFileName;
-    info.text = m_sourceName;
+    // The effect is known by its plist ("Juice3.plist"); a system built in code by its picture.
+    info.image = m_sourceName.empty() ? m_config.textureFileName : m_sourceName;
 }
 
 void ParticleSystem::onEnter() {

@@ -94,7 +94,19 @@ void PageView::scrollStep(float dt) {
 
 void PageView::handleOwnTouch(TouchEventType type, Touch* touch) { drag(type, this, touch); }
 
-void PageView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) { drag(type, sender, touch); }
+void PageView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    // A view that takes no touches of its own does not swipe from its buttons either.
+    if (type == TouchEventType::Began && (!isEnabled() || !isTouchEnabled())) return;
+    drag(type, sender, touch);
+}
+
+void PageView::onExit() {
+    // A drag cut short by leaving the scene must not hold the view on re-entry.
+    m_dragging = false;
+    m_swiping = false;
+    m_samples.clear();
+    Layout::onExit();
+}
 
 void PageView::drag(TouchEventType type, Widget* sender, Touch* touch) {
     if (type == TouchEventType::Began) {

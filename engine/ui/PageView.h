@@ -54,6 +54,7 @@ public:
     bool clipsChildren() const override { return true; }
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     void setContentSize(const Size& s) override;
+    void onExit() override;
 
     PageView();
 

@@ -8,6 +8,8 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Layout.h"
@@ -419,6 +421,12 @@ TEST_F(WidgetLookTest, ScreenShowsButtonsPagesMenusAndParticles) {
     auto* ps = engine::ParticleSystemQuad::createWithConfig(c);
     ps->setPosition(240.f, 200.f);
     root->addChild(ps);
+    auto* back = engine::MenuItemImage::create("red.png", "blue.png", nullptr);
+    back->setPosition(60.f, 740.f);
+    auto* disabled = engine::MenuItemImage::create("red.png", "red.png", "blue.png", nullptr);
+    disabled->setPosition(160.f, 740.f);
+    disabled->setEnabled(false);
+    root->addChild(engine::Menu::create({back, disabled}), 2);
 
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(root);
@@ -435,6 +443,8 @@ TEST_F(WidgetLookTest, ScreenShowsButtonsPagesMenusAndParticles) {
     EXPECT_EQ(r.pixelAtDesign(70.f, 580.f), media_test::kRed);    // pressed, away from its label
     EXPECT_EQ(r.pixelAtDesign(164.f, 580.f), media_test::kBlue);  // the next one, at rest
     EXPECT_EQ(r.pixelAtDesign(103.f, 603.f), media_test::kWhite);  // the label "1" on the pressed button
+    EXPECT_EQ(r.pixelAtDesign(60.f, 740.f), media_test::kRed);    // menu item, normal
+    EXPECT_EQ(r.pixelAtDesign(160.f, 740.f), media_test::kBlue);  // menu item, disabled
     engine::Color4B glow = r.pixelAtDesign(240.f, 210.f);           // particles rise from (240, 200)
     EXPECT_GT(glow.r, 100);
     touchUp(0, 100.f, 600.f);
