@@ -5,9 +5,13 @@
 
 namespace engine::ui {
 
-Button::Button() { setTouchEnabled(true); }
+Button::Button() {
+    setTouchEnabled(true);
+}
 
-Button* Button::create() { return makeAutoreleased<Button>(); }
+Button* Button::create() {
+    return makeAutoreleased<Button>();
+}
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     Button* b = create();
@@ -25,7 +29,8 @@ void Button::replace(Sprite*& slot, const std::string& name) {
     addOwnChild(slot, -1);
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+void Button::loadTextures(const std::string& normal, const std::string& pressed,
+                          const std::string& disabled) {
     loadTextureNormal(normal);
     loadTexturePressed(pressed);
     loadTextureDisabled(disabled);

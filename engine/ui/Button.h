@@ -11,7 +11,7 @@
 namespace engine {
 class LabelBMFont;
 class Sprite;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -23,7 +23,8 @@ public:
     const char* typeName() const override { return "Button"; }
     void describe(NodeInfo& info) const override;
 
-    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled = "");
+    void loadTextures(const std::string& normal, const std::string& pressed,
+                      const std::string& disabled = "");
     void loadTextureNormal(const std::string& name);
     void loadTexturePressed(const std::string& name);
     void loadTextureDisabled(const std::string& name);

@@ -205,7 +205,8 @@ TEST_F(ParticleTest, SameRandomDrawsGiveTheSameParticles) {
 class CentreRecorder : public engine::Renderer {
 public:
     void beginFrame(engine::Color4B) override { centres.clear(); }
-    void drawTriangles(const engine::Vertex* v, size_t count, const engine::Texture*, engine::BlendMode b) override {
+    void drawTriangles(const engine::Vertex* v, size_t count, const engine::Texture*,
+                       engine::BlendMode b) override {
         blend = b;
         for (size_t i = 0; i < count; i += 36) centres.push_back(v[i].pos);
     }
@@ -353,7 +354,8 @@ TEST_F(ParticlePlistTest, MissingPictureStillGivesASystemThatDrawsDots) {
 
 TEST_F(ParticlePlistTest, PictureBesideTheSystemIsFoundFirst) {
     std::filesystem::create_directories(dir / "fx");
-    write("fx/Spark.plist", "<key>maxParticles</key><real>1</real><key>textureFileName</key><string>dot.png</string>");
+    write("fx/Spark.plist",
+          "<key>maxParticles</key><real>1</real><key>textureFileName</key><string>dot.png</string>");
     // A 2 x 2 picture in the folder and none at the top.
     engine::Image img;
     img.width = img.height = 2;
