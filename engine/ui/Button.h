@@ -31,6 +31,11 @@ public:
     // The picture shown now (its file or frame name; empty when it could not be loaded).
     const std::string& getShownImage() const;
 
+    // A title in a bitmap font, centred over the pictures (shown once both are given).
+    void setTitleText(const std::string& text);
+    const std::string& getTitleText() const { return m_titleText; }
+    void setTitleFntFile(const std::string& fntFile);
+
     Button();
 
 protected:
@@ -43,6 +48,10 @@ private:
     Sprite* m_normal = nullptr;  // children
     Sprite* m_pressed = nullptr;
     Sprite* m_disabled = nullptr;
+    engine::LabelBMFont* m_title = nullptr;  // own child, over the pictures
+    std::string m_titleText;
+    std::string m_titleFnt;
+    void rebuildTitle();
 };
 
 }  // namespace engine::ui

@@ -370,6 +370,21 @@ TEST_F(WidgetLookTest, ChildrenOfAWidgetArePlacedFromItsAnchorPoint) {
     EXPECT_EQ(img->convertToWorldSpace({40.f, 30.f}), (engine::Vec2{240.f, 400.f}));
 }
 
+TEST_F(WidgetLookTest, ButtonTitleSitsOnTheCentreAboveThePictures) {
+    auto* b = Button::create("blue.png", "red.png");
+    b->setPosition(100.f, 100.f);
+    b->setTitleText("12");
+    b->setTitleFntFile("digits.fnt");
+    b->loadTextureNormal("red.png");  // a picture loaded later still goes under the title
+    EXPECT_EQ(b->getContentSize(), (engine::Size{80.f, 60.f}));
+    engine::NodeInfo info;
+    b->describe(info);
+    EXPECT_EQ(info.text, "12");
+    engine::SoftwareRenderer r = render(b);
+    EXPECT_EQ(r.pixelAtDesign(95.f, 100.f), media_test::kWhite);  // a glyph of the title
+    EXPECT_EQ(r.pixelAtDesign(70.f, 80.f), media_test::kRed);
+}
+
 TEST_F(WidgetLookTest, LabelWidgetKeepsItsTextAndSizesToIt) {
     auto* l = engine::ui::LabelBMFont::create();
     l->setText("21");
