@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace zm::desktop {
 namespace {
@@ -67,6 +68,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             auto v = value("--screenshot");
             if (!v) return r;
             r.options.screenshot = *v;
+        } else if (a.rfind("--offline-host=", 0) == 0) {
+            std::string v = a.substr(std::strlen("--offline-host="));
+            if (v != "generous" && v != "stingy") {
+                r.error = "--offline-host needs generous or stingy, got '" + v + "'";
+                return r;
+            }
+            r.options.offlineHostGenerous = v == "generous";
         } else {
             r.error = "unknown option '" + a + "' (see --help)";
             return r;
@@ -83,6 +91,7 @@ std::string usageText() {
            "  --version           print the version\n"
            "  --headless          run without a window, 1/60 s per frame, as fast as possible\n"
            "  --frames N          run N frames and exit\n"
+           "  --offline-host=generous|stingy  offline videos and gifts: always (default) or never\n"
            "  --windowed          open a window (the default)\n"
            "  --fullscreen        start in full screen (F11 toggles it)\n"
            "  --scale F           window of F x 480 x 800 pixels (default: 90% of the screen height)\n"
