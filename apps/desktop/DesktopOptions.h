@@ -13,6 +13,9 @@ struct DesktopOptions {
     bool version = false;
     bool headless = false;
     long frames = -1;  // -1: run until quit (headless without a script: 1 frame)
+    bool fullscreen = false;  // --fullscreen / --windowed (the last one given wins)
+    double scale = 0.0;       // --scale F: window = F x 480 x 800; 0: 90% of the display height
+    std::string screenshot;   // --screenshot FILE: PNG of the last frame (headless only)
     bool offlineHostGenerous = true;  // --offline-host=generous|stingy
 };
 

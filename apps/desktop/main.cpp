@@ -5,7 +5,9 @@
 
 #include "apps/desktop/DesktopOptions.h"
 #include "engine/director/Director.h"
+#include "engine/platform/DesktopLoop.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/render/Screenshot.h"
 #include "game/shell/AppDelegate.h"
 
 namespace {
@@ -18,8 +20,33 @@ int runHeadless(const zm::desktop::DesktopOptions& options) {
         return 1;
     }
     loop.frames(options.frames < 0 ? 1 : static_cast<uint64_t>(options.frames));
+    int code = 0;
+    if (!options.screenshot.empty()) {
+        std::string error;
+        if (!engine::saveScreenshot(options.screenshot, error)) {
+            std::fprintf(stderr, "zindlemark: screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
+            code = 1;
+        }
+    }
     engine::Director::reset();
-    return 0;
+    return code;
+}
+
+int runWindowed(const zm::desktop::DesktopOptions& options) {
+    engine::DesktopConfig config;
+    config.scale = static_cast<float>(options.scale);
+    config.fullscreen = options.fullscreen;
+    config.maxSteps = options.frames;
+    zm::AppDelegate app;
+    engine::DesktopLoop loop(app, config);
+    std::string error;
+    if (!loop.open(error)) {
+        std::fprintf(stderr, "zindlemark: %s (try --headless)\n", error.c_str());
+        return 1;
+    }
+    int code = loop.run();
+    engine::Director::reset();
+    return code;
 }
 
 }  // namespace
@@ -40,6 +67,5 @@ int main(int argc, char** argv) {
         std::printf("zindlemark %s\n", ZM_VERSION);
         return 0;
     }
-    // The window arrives with the desktop front end; until then every run is headless.
-    return runHeadless(options);
+    return options.headless ? runHeadless(options) : runWindowed(options);
 }
