@@ -330,6 +330,10 @@ int run(const Options& o) {
         std::string label = m.animations[i].name + " frame " + std::to_string(f);
         if (o.contactFilter.empty() || label.find(o.contactFilter) != std::string::npos) tiles.push_back({label, &animFrames[i][f]});
       }
+    if (o.contactPage >= 0) {
+      size_t from = std::min(tiles.size(), static_cast<size_t>(o.contactPage) * 50), to = std::min(tiles.size(), from + 50);
+      tiles = std::vector<Tile>(tiles.begin() + static_cast<long>(from), tiles.begin() + static_cast<long>(to));
+    }
     Canvas sheet = contactSheet(tiles);
     if (!writePng(o.contactSheet, sheet)) return 1;
   }

@@ -12,6 +12,7 @@ struct Options {
   std::string replaceDir;    // files here replace generated ones of the same name
   std::string contactSheet;  // empty: none
   std::string contactFilter;
+  int contactPage = -1;      // >= 0: only that page of 50 tiles
   int jobs = 0;              // 0: one per core
   bool list = false;
 };

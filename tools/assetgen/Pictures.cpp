@@ -65,8 +65,8 @@ Canvas buttonPicture(int w, int h, Plate p, int icon, const std::string& word, f
     drawIcon(c, static_cast<Icon>(icon), face, std::min(w, h) * 0.52f, ic);
   } else if (icon >= 0) {
     float is = h * 0.5f;
-    drawIcon(c, static_cast<Icon>(icon), {face.x - w * 0.26f, face.y}, is, ic);
-    drawText(c, word, {face.x + w * 0.1f, face.y}, buttonTextStyle(textSize > 0 ? textSize : h * 0.42f), w * 0.62f);
+    drawIcon(c, static_cast<Icon>(icon), {face.x - w * 0.3f, face.y}, is, ic);
+    drawText(c, word, {face.x + w * 0.12f, face.y}, buttonTextStyle(textSize > 0 ? textSize : h * 0.42f), w * 0.56f);
   } else if (!word.empty()) {
     drawText(c, word, face, buttonTextStyle(textSize > 0 ? textSize : h * 0.45f), w - 24);
   }
@@ -218,7 +218,6 @@ Canvas iceCube(bool dbl) {
   V2 m{30, 30};
   if (!dbl) {
     c.fill(roundRect(m, {29, 29}, 6), linear({0, 0}, rgb(220, 248, 255, 0.72f), {60, 60}, rgb(120, 200, 240, 0.6f)));
-    c.fill(grow(ring(m, 0, 0), 0), Col{0, 0, 0, 0});
     c.fill(subtract(roundRect(m, {29, 29}, 6), roundRect(m, {26, 26}, 5)), rgb(255, 255, 255, 0.8f));
     c.fill(polygon({{6, 6}, {26, 6}, {6, 26}}), rgb(255, 255, 255, 0.45f));
     c.fill(segment({40, 48}, {52, 36}, 1.5f), rgb(255, 255, 255, 0.7f));
@@ -254,7 +253,6 @@ Canvas woodBlock() {
   c.fill(box, linear({0, 4}, hex(0xE0A060), {0, 56}, hex(0xA8642A)));
   for (int i = 0; i < 3; ++i) c.fill(roundRect({30, 14.0f + i * 16}, {24, 0.9f}, 0.5f), hex(0x7A4418), 0.7f);
   c.fill(subtract(box, roundRect(m, {21, 21}, 3)), hex(0xC07A3A));
-  c.fill(ring(m, 0, 0), Col{0, 0, 0, 0});
   for (V2 p : {V2{9, 9}, V2{51, 9}, V2{9, 51}, V2{51, 51}}) c.fill(circle(p, 2.3f), hex(0x5A3A1A));
   c.fill(roundRect({30, 8}, {18, 2}, 1), Col{1, 1, 1, 0.3f});
   return c;
@@ -290,7 +288,6 @@ Canvas portalPicture() {
   Canvas c(60, 26);
   V2 m{30, 13};
   c.glow(ellipse(m, 24, 8), 6, rgb(160, 120, 255, 0.8f));
-  c.fill(ring(m, 0, 0), Col{0, 0, 0, 0});
   c.fill(ellipse(m, 25, 9), hex(0x3A1A7A));
   c.fill(ellipse(m, 21, 6.5f), radial(m, 21, hex(0xF2E6FF), hex(0x8A4CFF)));
   c.fill(subtract(ellipse(m, 25, 9), ellipse(m, 22, 7)), hex(0xFFD23A));
@@ -361,7 +358,6 @@ Canvas fairyPicture() {
   for (int s = -1; s <= 1; s += 2) {
     Sdf wing = transformed(ellipse({24 + s * 10.0f, 18}, 10, 6), {24 + s * 10.0f, 18}, s * -30.0f);
     c.fill(wing, rgb(200, 240, 255, 0.75f));
-    c.fill(ring({24 + s * 10.0f, 18}, 0, 0), Col{0, 0, 0, 0});
   }
   c.glow(circle(m, 8), 8, rgb(255, 240, 150, 0.9f));
   c.fill(circle(m, 7), radial({22, 24}, 8, hex(0xFFFFFF), hex(0xFFD23A)));
@@ -408,7 +404,7 @@ Canvas explosionFrame(int i) {
   Canvas c(128, 128);
   V2 m{64, 64};
   float r = 14 + 46 * std::sqrt(t);
-  float fade = 1.0f - std::max(0.0f, (t - 0.45f) / 0.55f);
+  float fade = std::max(0.12f, 1.0f - std::max(0.0f, (t - 0.45f) / 0.55f));
   c.glow(circle(m, r * 0.8f), 12, rgb(255, 160, 40, 0.8f * fade));
   c.fill(circle(m, r), radial(m, r, rgb(255, 250, 210, fade), rgb(255, 90, 20, 0.2f * fade)));
   for (int k = 0; k < 10; ++k) {

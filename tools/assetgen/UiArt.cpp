@@ -106,7 +106,6 @@ V2 drawPlate(Canvas& cv, const Plate& p) {
   // Gloss: a soft white band over the upper half.
   Sdf gloss = intersect(shape(c, -5), [=](V2 q) { return q.y - (top + h * 0.47f); });
   cv.fill(gloss, linear({c.x, top}, Col{1, 1, 1, 0.55f}, {c.x, top + h * 0.47f}, Col{1, 1, 1, 0.08f}));
-  cv.fill(intersect(shape(c, -2.5f), ring(c, 0, 0)), Col{0, 0, 0, 0});
   return c;
 }
 
@@ -251,7 +250,6 @@ void drawPanel(Canvas& cv, V2 c, V2 half, Col frame, Col inner, float radius) {
   cv.fill(grow(in, 2.0f), darken(frame, 0.45f));
   cv.fill(in, linear({c.x, c.y - half.y}, lighten(inner, 0.25f), {c.x, c.y + half.y}, inner));
   // A soft light rim along the frame's top edge.
-  cv.fill(intersect(ring(c, 0, 0), outer), Col{0, 0, 0, 0});
   cv.fill(intersect(roundRect({c.x, c.y - half.y + 6}, {half.x - radius, 2.0f}, 2), outer), Col{1, 1, 1, 0.45f});
 }
 

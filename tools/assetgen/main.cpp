@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     else if (a == "--levels") o.levelFile = value("--levels");
     else if (a == "--contact-sheet") o.contactSheet = value("--contact-sheet");
     else if (a == "--contact-filter") o.contactFilter = value("--contact-filter");
+    else if (a == "--contact-page") o.contactPage = std::atoi(value("--contact-page"));
     else if (a == "--jobs") {
       const char* v = value("--jobs");
       char* end = nullptr;
