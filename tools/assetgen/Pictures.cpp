@@ -428,7 +428,7 @@ Canvas scoreAddPicture(int v) {
   st.bottom = hex(0xFFE14A);
   st.outline = hex(0x7A2A00);
   st.outlineWidth = 3;
-  return textPicture("+" + std::to_string(v), st);
+  return textPicture(fmt("+%d", v), st);
 }
 
 Canvas bombNumber(int n) {
@@ -1046,7 +1046,11 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
       "Wooden blocks break when you match fruit right next to them.",
       "Watch the bombs: match them before their counter reaches 0!",
       "Plan ahead: moves you have left turn into bonus points!"};
-  for (int i = 1; i <= 8; ++i) add(fmt("Over_Fail_Tip%d.png", i), FILE_ONLY, [i] { return tipPanel(std::string("Tip: ") + tips[i - 1], 380, 96, hex(0x7A3AC0)); });
+  for (int i = 1; i <= 8; ++i) add(fmt("Over_Fail_Tip%d.png", i), FILE_ONLY, [i] {
+      char text[160];
+      std::snprintf(text, sizeof text, "Tip: %s", tips[i - 1]);
+      return tipPanel(text, 380, 96, hex(0x7A3AC0));
+    });
   add("Win_Txt_Level.png", LS, [] { return textPicture("Level", bannerStyle(40)); });
   add("Win_Txt_Best.png", LS, [] { return textPicture("Best:", plainStyle(30, hex(0xFF8A1A), hex(0x5A2A00))); });
   add("Win_RecordFrame.png", LS, [] {
