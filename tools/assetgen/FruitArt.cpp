@@ -299,23 +299,25 @@ void drawFruit(Canvas& cv, Fruit f, V2 c, float size) {
       break;
     }
     case Fruit::DragonFruit: {
-      Sdf core = ellipse(u.p(0, 0.04f), u.r(0.3f), u.r(0.38f));
-      Sdf scales = core;
-      for (int i = 0; i < 8; ++i) {
-        float a = -90 + i * 45.0f;
-        V2 b = rotate({0.26f, 0}, a), t = rotate({0.46f, 0}, a + 18);
-        V2 s1 = rotate({0.24f, 0}, a - 16), s2 = rotate({0.24f, 0}, a + 16);
-        (void)b;
-        scales = unite(scales, polygon({u.p(s1.x, s1.y * 1.2f + 0.04f), u.p(t.x, t.y * 1.15f + 0.04f), u.p(s2.x, s2.y * 1.2f + 0.04f)}));
+      // A magenta oval wrapped in leafy scales that curl outward with green tips.
+      Sdf core = ellipse(u.p(0, 0.04f), u.r(0.3f), u.r(0.37f));
+      struct Scale { V2 at, tip; float deg; };
+      std::vector<Scale> scales;
+      for (int i = 0; i < 9; ++i) {
+        float a = -90 + i * 40.0f;
+        V2 d = rotate({1, 0}, a);
+        V2 at = {d.x * 0.27f, d.y * 0.33f + 0.04f};
+        scales.push_back({at, {at.x + d.x * 0.13f, at.y + d.y * 0.13f}, a + 25});
       }
-      Sdf body = rounded(scales, u.r(0.02f));
+      Sdf body = core;
+      for (const Scale& sc : scales) body = unite(body, transformed(ellipse(u.p(sc.at.x, sc.at.y), u.r(0.15f), u.r(0.055f)), u.p(sc.at.x, sc.at.y), sc.deg));
       shadedBody(cv, u, body, fruitColour(f), 0.35f, 0.3f);
-      for (int i = 0; i < 8; ++i) {
-        float a = -90 + i * 45.0f;
-        V2 t = rotate({0.44f, 0}, a + 18), m = rotate({0.33f, 0}, a + 10);
-        cv.fill(segment(u.p(m.x, m.y * 1.15f + 0.04f), u.p(t.x, t.y * 1.15f + 0.04f), u.r(0.03f)), hex(0x7ED23A));
+      for (const Scale& sc : scales) {
+        Sdf leafS = transformed(ellipse(u.p(sc.at.x, sc.at.y), u.r(0.15f), u.r(0.055f)), u.p(sc.at.x, sc.at.y), sc.deg);
+        V2 tipC = rotate({0.11f, 0}, sc.deg);
+        cv.fill(intersect(leafS, circle(u.p(sc.at.x + tipC.x, sc.at.y + tipC.y), u.r(0.07f))), linear(u.p(sc.at.x, sc.at.y), hex(0xB8F05A), u.p(sc.at.x + tipC.x, sc.at.y + tipC.y), hex(0x4CA82A)));
       }
-      highlight(cv, u, core, {-0.12f, -0.16f}, 0.1f, 0.07f, -40);
+      highlight(cv, u, core, {-0.12f, -0.14f}, 0.1f, 0.07f, -40);
       break;
     }
     case Fruit::Pear: {
