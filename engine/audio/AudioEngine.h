@@ -1,0 +1,40 @@
+// AudioEngine: the engine-wide current sound backend. Headless runs and tests use the
+// recording backend (the default); the desktop installs SDL_mixer, or the recording
+// backend with one log line when no audio device opens. The mute switch and the frame
+// source outlive backend changes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class AudioEngine {
+public:
+    // The installed backend; a recording backend is installed on first use if none was.
+    static AudioBackend& getInstance();
+    // Replaces the backend (the old one is destroyed, which stops its sound). A null
+    // pointer installs a fresh recording backend. The current mute state is applied.
+    static void install(std::unique_ptr<AudioBackend> backend);
+    // Headless: a fresh recording backend.
+    static void installHeadless();
+    // Desktop: SDL_mixer on the default device; when it cannot open, one log line and the
+    // recording backend. Returns true when real sound is on.
+    static bool installDesktop();
+    // Destroys the backend (at exit, before SDL quits); getInstance makes a new one.
+    static void shutdown();
+
+    // Mutes the current backend and every backend installed later (--mute).
+    static void setMuted(bool muted);
+    static bool isMuted();
+
+    // Where recorded calls take their frame numbers (the director's frame counter).
+    // An empty function means frame 0.
+    static void setFrameSource(std::function<uint64_t()> source);
+    static uint64_t currentFrame();
+};
+
+}  // namespace engine

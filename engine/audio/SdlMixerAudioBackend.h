@@ -1,0 +1,63 @@
+// SdlMixerAudioBackend: real sound through SDL_mixer: one music stream and effect
+// chunks on 32 mixing channels. Decoded effects are cached by file until unloaded.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine {
+
+class SdlMixerAudioBackend : public AudioBackend {
+public:
+    // Opens the default audio device; nullptr with the reason in *error when it cannot.
+    static std::unique_ptr<SdlMixerAudioBackend> create(std::string* error);
+    ~SdlMixerAudioBackend() override;
+
+    const char* name() const override { return "sdl_mixer"; }
+
+    void playBackgroundMusic(const std::string& path, bool loop) override;
+    void stopBackgroundMusic(bool releaseData) override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() override;
+
+    unsigned playEffect(const std::string& path, bool loop = false) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void preloadEffect(const std::string& path) override;
+    void unloadEffect(const std::string& path) override;
+
+    void setMuted(bool muted) override;
+    bool isMuted() const override { return muted_; }
+
+    // Effects decoded and kept (tests: preload and unload really load and free).
+    size_t cachedEffectCount() const { return chunks_.size(); }
+    bool hasMusicData() const { return music_ != nullptr; }
+
+    static constexpr int kChannels = 32;
+
+private:
+    SdlMixerAudioBackend() = default;
+    Mix_Chunk* chunkFor(const std::string& name);
+    void reportOnce(const std::string& key, const std::string& line);
+
+    Mix_Music* music_ = nullptr;
+    std::string musicFile_;  // full path of music_
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by full path
+    std::vector<unsigned> channelOwner_ = std::vector<unsigned>(kChannels, 0);
+    std::unordered_set<std::string> reported_;
+    unsigned nextEffectId_ = 1;
+    bool muted_ = false;
+};
+
+}  // namespace engine

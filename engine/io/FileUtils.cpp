@@ -1,0 +1,176 @@
+#include "engine/io/FileUtils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string join(const std::string& root, const std::string& name) {
+    if (root.empty()) return name;
+    if (root.back() == '/') return root + name;
+    return root + "/" + name;
+}
+
+// ".mp3" -> the other audio extensions to try, in order of preference.
+std::vector<std::string> audioAlternatives(const std::string& name) {
+    static const char* const kExts[] = {".ogg", ".mp3", ".wav"};
+    auto dot = name.rfind('.');
+    auto slash = name.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext = name.substr(dot);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool isAudio = false;
+    for (const char* e : kExts) isAudio = isAudio || ext == e;
+    if (!isAudio) return {};
+    std::vector<std::string> out;
+    std::string stem = name.substr(0, dot);
+    for (const char* e : kExts) {
+        if (ext != e) out.push_back(stem + e);
+    }
+    return out;
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils() {
+    const char* over = std::getenv("ZINDLEMARK_ASSETS");
+    setSearchRoots(over ? over : "", ZM_DEFAULT_ASSET_DIR, ZM_DEFAULT_DATA_DIR);
+}
+
+void FileUtils::setSearchRoots(const std::string& overrideDir, const std::string& generatedDir,
+                               const std::string& dataDir) {
+    roots_.clear();
+    for (const std::string* d : {&overrideDir, &generatedDir, &dataDir}) {
+        if (!d->empty()) roots_.push_back(*d);
+    }
+    reported_.clear();
+}
+
+void FileUtils::addSearchRoot(const std::string& dir) {
+    if (!dir.empty()) roots_.push_back(dir);
+}
+
+bool FileUtils::isSafeAssetName(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    if (name.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool FileUtils::checkName(const std::string& name) {
+    if (isSafeAssetName(name)) return true;
+    if (reported_.insert(name).second) {
+        if (name.empty()) {
+            logError("asset name refused: the name is empty");
+        } else {
+            logError("asset name refused: '%s' (an asset name must be relative and must not "
+                     "contain '..')",
+                     name.c_str());
+        }
+    }
+    return false;
+}
+
+void FileUtils::reportMissing(const std::string& name) {
+    if (!reported_.insert(name).second) return;
+    std::string where;
+    for (const auto& r : roots_) {
+        if (!where.empty()) where += ", ";
+        where += r;
+    }
+    logError("asset not found: '%s' (looked in %s)", name.c_str(),
+             where.empty() ? "no directory" : where.c_str());
+}
+
+std::string FileUtils::find(const std::string& name, bool audioFallback, bool report) {
+    if (!checkName(name)) return {};
+    std::vector<std::string> alternatives;
+    if (audioFallback) alternatives = audioAlternatives(name);
+    for (const auto& root : roots_) {
+        std::string p = join(root, name);
+        if (isRegularFile(p)) return p;
+        for (const auto& alt : alternatives) {
+            std::string q = join(root, alt);
+            if (isRegularFile(q)) return q;
+        }
+    }
+    if (report) reportMissing(name);
+    return {};
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) { return find(name, false, true); }
+
+std::string FileUtils::fullPathForAudioFile(const std::string& name) { return find(name, true, true); }
+
+bool FileUtils::isFileExist(const std::string& name) { return !find(name, false, false).empty(); }
+
+std::optional<std::string> FileUtils::readWholeFile(const std::string& path, std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (error) *error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string out;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    bool failed = std::ferror(f) != 0;
+    int err = errno;
+    std::fclose(f);
+    if (failed) {
+        if (error) *error = std::strerror(err);
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return std::nullopt;
+    std::string err;
+    auto text = readWholeFile(path, &err);
+    if (!text) logError("cannot read asset '%s' (%s): %s", name.c_str(), path.c_str(), err.c_str());
+    return text;
+}
+
+std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& name) {
+    auto text = getStringFromFile(name);
+    if (!text) return std::nullopt;
+    return std::vector<unsigned char>(text->begin(), text->end());
+}
+
+std::string FileUtils::executableDirectory() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    std::string p(buf, static_cast<size_t>(n));
+    auto slash = p.rfind('/');
+    return slash == std::string::npos ? std::string() : p.substr(0, slash);
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// FileUtils: where the engine finds an asset by name. A name is looked up, in order, in
+// the player's override directory ($ZINDLEMARK_ASSETS), the generated asset directory and
+// the game's data directory; the first root holding a regular file of that name wins.
+// Names are relative and stay inside their root: an absolute name or one with a ".."
+// component is refused with one log line.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    FileUtils();
+
+    // Replaces the search roots. An empty directory is skipped. Extra roots added with
+    // addSearchRoot are dropped.
+    void setSearchRoots(const std::string& overrideDir, const std::string& generatedDir,
+                        const std::string& dataDir);
+    // Appends a root searched after the three above (e.g. "<exe dir>/../assets").
+    void addSearchRoot(const std::string& dir);
+    const std::vector<std::string>& searchRoots() const { return roots_; }
+
+    // Full path of the first file of that name in the search roots; empty when it is not
+    // found or the name is refused. A missing name logs one line, the first time only.
+    std::string fullPathForFilename(const std::string& name);
+    // Like fullPathForFilename, and a ".mp3", ".ogg" or ".wav" name that is not found is
+    // looked up with the other two audio extensions in each root before the next root, so
+    // a player's override in any audio format wins over the generated sound.
+    std::string fullPathForAudioFile(const std::string& name);
+    // Quiet lookup: true when fullPathForFilename would find the name (no log line for a
+    // missing file; a refused name still logs).
+    bool isFileExist(const std::string& name);
+
+    // Whole contents of the named asset; nullopt (one log line) when missing or unreadable.
+    std::optional<std::string> getStringFromFile(const std::string& name);
+    std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name);
+
+    // Reads a file by its full path (no lookup, no name check); nullopt when unreadable.
+    static std::optional<std::string> readWholeFile(const std::string& path,
+                                                    std::string* error = nullptr);
+    // The directory of the running program (from /proc/self/exe); empty if unknown.
+    static std::string executableDirectory();
+    // True when the name is relative, non-empty and has no ".." component.
+    static bool isSafeAssetName(const std::string& name);
+
+    // Forgets which names were already reported missing (tests; a new asset set).
+    void resetReportedNames() { reported_.clear(); }
+
+private:
+    std::string find(const std::string& name, bool audioFallback, bool report);
+    bool checkName(const std::string& name);
+    void reportMissing(const std::string& name);
+
+    std::vector<std::string> roots_;
+    std::set<std::string> reported_;  // names already logged as missing or refused
+};
+
+}  // namespace engine

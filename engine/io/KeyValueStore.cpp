@@ -1,0 +1,259 @@
+#include "engine/io/KeyValueStore.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "engine/base/Log.h"
+#include "engine/io/DataDir.h"
+
+namespace engine {
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool meansDamaged(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs one statement to its end; the first column of the first row goes to *firstValue.
+int run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (first && firstValue) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            *firstValue = t ? reinterpret_cast<const char*>(t) : "";
+        }
+        first = false;
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+KeyValueStore& KeyValueStore::getInstance() {
+    static KeyValueStore instance;
+    instance.lazyOpen_ = true;
+    return instance;
+}
+
+KeyValueStore::~KeyValueStore() { close(); }
+
+void KeyValueStore::ensureOpen() {
+    if (!opened_ && lazyOpen_) open(resolveDataDir());
+}
+
+void KeyValueStore::closeDb() {
+    if (upsert_) sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void KeyValueStore::close() {
+    if (!dirty_.empty()) flush();
+    closeDb();
+    values_.clear();
+    dirty_.clear();
+    opened_ = false;
+    path_.clear();
+    dir_.clear();
+}
+
+KeyValueStore::OpenOutcome KeyValueStore::openFile(std::string* reason) {
+    values_.clear();
+    auto failWith = [&](int rc) {
+        *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return meansDamaged(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed;
+    };
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failWith(rc);
+    sqlite3_busy_timeout(db_, 2000);
+
+    // WAL: a commit appends to the log and is safe from a killed process the moment it
+    // returns; synchronous=FULL syncs the log at every commit, so a flush also survives a
+    // power cut. A read-only disk refuses the switch, which only matters once we write.
+    std::string mode;
+    rc = run(db_, "PRAGMA journal_mode=WAL", &mode);
+    if (meansDamaged(rc)) return failWith(rc);
+    if (rc == SQLITE_OK && mode != "wal") {
+        logWarning("store: %s runs in journal mode '%s', not WAL", path_.c_str(), mode.c_str());
+    }
+    rc = run(db_, "PRAGMA synchronous=FULL");
+    if (meansDamaged(rc)) return failWith(rc);
+
+    rc = run(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, "
+                  "value INTEGER NOT NULL) WITHOUT ROWID");
+    if (rc != SQLITE_OK) return failWith(rc);
+
+    std::string check;
+    rc = run(db_, "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK) return failWith(rc);
+    if (check != "ok") {
+        *reason = "integrity check: " + check;
+        return OpenOutcome::Damaged;
+    }
+
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        // Our table name with other columns: somebody else's database, not ours to use.
+        *reason = sqlite3_errmsg(db_);
+        return OpenOutcome::Damaged;
+    }
+    size_t skipped = 0;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(st, 0);
+        sqlite3_int64 v = sqlite3_column_int64(st, 1);
+        if (!k || sqlite3_column_type(st, 1) != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX) {
+            ++skipped;
+            continue;
+        }
+        values_[reinterpret_cast<const char*>(k)] = static_cast<int>(v);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return failWith(rc);
+    if (skipped > 0) {
+        logWarning("store: %s: ignored %zu value(s) that are not 32-bit integers", path_.c_str(), skipped);
+    }
+
+    rc = sqlite3_prepare_v2(db_,
+                            "INSERT INTO kv (key, value) VALUES (?1, ?2) "
+                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                            -1, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return failWith(rc);
+    return OpenOutcome::Ok;
+}
+
+bool KeyValueStore::moveAside(std::string* movedTo, std::string* reason) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string target = path_ + ".damaged-" + stamp;
+    for (int n = 1; exists(target); ++n) target = path_ + ".damaged-" + stamp + "-" + std::to_string(n);
+    if (std::rename(path_.c_str(), target.c_str()) != 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    // The log and the lock file belong to the damaged database: a fresh one must not
+    // replay that log, so they go along with it.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::string side = path_ + suffix;
+        if (exists(side)) std::rename(side.c_str(), (target + suffix).c_str());
+    }
+    *movedTo = target;
+    return true;
+}
+
+bool KeyValueStore::open(const std::string& dir) {
+    close();
+    opened_ = true;
+    dir_ = dir;
+    path_ = dir + "/" + kFileName;
+
+    std::string err;
+    if (!ensureDirectory(dir, 0700, &err)) {
+        logError("store: %s; progress is kept in memory only and will not be saved", err.c_str());
+        return false;
+    }
+    std::string reason;
+    OpenOutcome outcome = openFile(&reason);
+    if (outcome == OpenOutcome::Damaged) {
+        closeDb();
+        values_.clear();
+        std::string movedTo, why;
+        if (!moveAside(&movedTo, &why)) {
+            logError("store: %s cannot be read as a database (%s) and cannot be moved aside (%s); "
+                     "progress is kept in memory only",
+                     path_.c_str(), reason.c_str(), why.c_str());
+            return false;
+        }
+        std::string again;
+        outcome = openFile(&again);
+        if (outcome == OpenOutcome::Ok) {
+            logError("store: %s could not be read as a database (%s); moved it to %s and started "
+                     "a fresh store",
+                     path_.c_str(), reason.c_str(), movedTo.c_str());
+            return true;
+        }
+        closeDb();
+        logError("store: %s could not be read as a database (%s); moved it to %s, but a fresh "
+                 "store cannot be made either (%s); progress is kept in memory only",
+                 path_.c_str(), reason.c_str(), movedTo.c_str(), again.c_str());
+        return false;
+    }
+    if (outcome == OpenOutcome::Failed) {
+        closeDb();
+        logError("store: cannot open %s (%s); progress is kept in memory only", path_.c_str(),
+                 reason.c_str());
+        return false;
+    }
+    return true;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
+    ensureOpen();
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    ensureOpen();
+    values_[key] = value;
+    dirty_.insert(key);
+}
+
+bool KeyValueStore::flush() {
+    ensureOpen();
+    if (dirty_.empty()) return true;
+    if (!db_) {
+        logError("store: %zu value(s) not saved: no database at %s; they stay in memory",
+                 dirty_.size(), path_.empty() ? "(none)" : path_.c_str());
+        return false;
+    }
+    int rc = run(db_, "BEGIN IMMEDIATE");
+    for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
+        sqlite3_bind_text(upsert_, 1, it->c_str(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(upsert_, 2, values_[*it]);
+        rc = sqlite3_step(upsert_);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_reset(upsert_);
+    }
+    sqlite3_clear_bindings(upsert_);
+    if (rc == SQLITE_OK) rc = run(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) run(db_, "ROLLBACK");
+        logError("store: could not save %zu value(s) to %s (%s); they stay in memory and the next "
+                 "flush tries again",
+                 dirty_.size(), path_.c_str(), why.c_str());
+        return false;
+    }
+    dirty_.clear();
+    return true;
+}
+
+std::vector<std::string> KeyValueStore::allKeys() {
+    ensureOpen();
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [k, v] : values_) keys.push_back(k);
+    return keys;
+}
+
+}  // namespace engine

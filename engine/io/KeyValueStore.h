@@ -1,0 +1,70 @@
+// KeyValueStore: the engine's persistent store of integers under string keys (the
+// player's progress). Values live in memory; flush() writes the changed ones to an SQLite
+// database (WAL mode, one table) in one durable commit. The store never throws and never
+// takes the game down: a damaged database is moved aside and a fresh one started, and a
+// flush that cannot be written (read-only or full disk) logs one line and keeps the
+// values in memory for the next flush.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    static constexpr const char* kFileName = "keyvalue.sqlite";
+
+    // The engine's store. If nothing opened it before its first use, it opens itself in
+    // resolveDataDir() (the environment's choice).
+    static KeyValueStore& getInstance();
+
+    KeyValueStore() = default;
+    ~KeyValueStore();  // flushes what is pending, then closes
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Opens (creating it and the directory, mode 0700, as needed) the store in dir.
+    // Whatever was open before is flushed and closed first. False when the store could
+    // only start in memory (the reason is logged); it still works, it just forgets.
+    bool open(const std::string& dir);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    // Full path of the database file ("" before open).
+    const std::string& path() const { return path_; }
+
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    void setIntegerForKey(const std::string& key, int value);
+    // Writes every value set since the last successful flush in one transaction; true
+    // when it is on disk (or nothing was pending). On failure: one log line, false.
+    bool flush();
+
+    // Every key that has a value, sorted (for the store dump).
+    std::vector<std::string> allKeys();
+    // Number of values set but not yet flushed.
+    size_t pendingCount() const { return dirty_.size(); }
+
+private:
+    enum class OpenOutcome { Ok, Damaged, Failed };
+    OpenOutcome openFile(std::string* reason);
+    void closeDb();
+    bool moveAside(std::string* movedTo, std::string* reason);
+    void ensureOpen();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    std::string dir_;
+    std::string path_;
+    bool opened_ = false;  // open() was called (even if it ended in memory only)
+    bool lazyOpen_ = false;
+    std::map<std::string, int, std::less<>> values_;
+    std::set<std::string, std::less<>> dirty_;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// PlistReader: reads an XML property list (the format of level files, sprite sheets and
+// particle systems) into a PlistValue tree. Bad input never crashes: the result then
+// carries one line "FILE:LINE: message" and an empty value.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/io/PlistValue.h"
+
+namespace engine {
+
+struct PlistResult {
+    PlistValue value;
+    std::string error;  // empty on success
+
+    bool ok() const { return error.empty(); }
+};
+
+class PlistReader {
+public:
+    // Reads the file at a full path (use FileUtils to find an asset first).
+    static PlistResult readFile(const std::string& path);
+    // Parses text; `name` stands for the file in error messages.
+    static PlistResult readString(std::string_view text, const std::string& name = "<string>");
+
+    // Containers nested deeper than this are refused, so a hostile file cannot exhaust
+    // the stack.
+    static constexpr int kMaxDepth = 200;
+};
+
+}  // namespace engine
