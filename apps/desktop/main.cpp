@@ -1,25 +1,32 @@
 // zindlemark: the desktop game and its headless mode.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/DesktopOptions.h"
-#include "engine/director/Director.h"
-#include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/ScriptSession.h"
 #include "game/shell/AppDelegate.h"
 
 namespace {
 
+// The game's script commands (`dump board`, `dump host`, `host`, `native`) plug in here
+// once the game provides them; until then the runner's placeholders answer.
+engine::ScriptExtensions* gameScriptExtensions() { return nullptr; }
+
 int runHeadless(const zm::desktop::DesktopOptions& options) {
+    engine::ScriptSessionOptions s;
+    s.dataDir = options.dataDir;
+    s.storeInit = options.storeInit;
+    s.scriptPath = options.script;
+    s.frames = options.frames;
+    s.screenshot = options.screenshot;
+    s.replay = options.replay;
+    s.record = options.record;
+    // A fresh process already starts unseeded; leave the generator alone.
+    s.freshRandom = false;
     zm::AppDelegate app;
-    engine::HeadlessLoop loop(app);
-    if (!loop.launch()) {
-        std::fprintf(stderr, "zindlemark: the game refused to start\n");
-        return 1;
-    }
-    loop.frames(options.frames < 0 ? 1 : static_cast<uint64_t>(options.frames));
-    engine::Director::reset();
-    return 0;
+    return engine::runScriptSession(app, s, gameScriptExtensions(), std::cin, std::cout, std::cerr);
 }
 
 }  // namespace
