@@ -10,6 +10,15 @@
 namespace engine {
 namespace {
 
+// A short piece of the offending text for the error line, on one line.
+std::string excerpt(std::string_view s) {
+    std::string out(s.substr(0, 40));
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+    return out;
+}
+
 struct Converter {
     std::string_view text;
     const std::string& name;
@@ -21,8 +30,9 @@ struct Converter {
         return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), '\n'));
     }
 
-    bool fail(const pugi::xml_node& at, const std::string& message) {
-        error = name + ":" + std::to_string(lineAt(at.offset_debug())) + ": " + message;
+    bool fail(const pugi::xml_node& at, const std::string& message, ptrdiff_t skip = 0) {
+        ptrdiff_t offset = at.offset_debug();
+        error = name + ":" + std::to_string(lineAt(offset < 0 ? offset : offset + skip)) + ": " + message;
         return false;
     }
 
@@ -41,12 +51,10 @@ struct Converter {
 
     // Stray text between the elements of a dict or an array is an error; blanks are not.
     bool onlyBlanks(const pugi::xml_node& c) {
-        const char* v = c.value();
-        for (; *v; ++v) {
-            if (!std::strchr(" \t\r\n", *v)) return fail(c, std::string("unexpected text '") +
-                                                             std::string(c.value()).substr(0, 30) + "'");
-        }
-        return true;
+        std::string_view v = c.value();
+        size_t first = v.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos) return true;
+        return fail(c, "unexpected text '" + excerpt(v.substr(first)) + "'", static_cast<ptrdiff_t>(first));
     }
 
     bool convert(const pugi::xml_node& node, int depth, PlistValue& out) {
@@ -58,12 +66,12 @@ struct Converter {
         } else if (std::strcmp(tag, "integer") == 0) {
             if (!textOf(node, body)) return false;
             auto v = parsePlistInteger(body);
-            if (!v) return fail(node, "bad integer '" + body.substr(0, 40) + "'");
+            if (!v) return fail(node, "bad integer '" + excerpt(body) + "'");
             out = PlistValue::makeInteger(*v);
         } else if (std::strcmp(tag, "real") == 0) {
             if (!textOf(node, body)) return false;
             auto v = PlistValue::makeString(body).asReal();
-            if (!v) return fail(node, "bad real '" + body.substr(0, 40) + "'");
+            if (!v) return fail(node, "bad real '" + excerpt(body) + "'");
             out = PlistValue::makeReal(*v);
         } else if (std::strcmp(tag, "true") == 0 || std::strcmp(tag, "false") == 0) {
             out = PlistValue::makeBool(tag[0] == 't');
@@ -72,6 +80,8 @@ struct Converter {
             out = PlistValue::makeDate(std::move(body));
         } else if (std::strcmp(tag, "data") == 0) {
             if (!textOf(node, body)) return false;
+            // Base64 is wrapped and indented by writers; the blanks mean nothing.
+            std::erase_if(body, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
             out = PlistValue::makeData(std::move(body));
         } else if (std::strcmp(tag, "array") == 0) {
             if (depth >= PlistReader::kMaxDepth) return fail(node, "nested too deeply");
@@ -105,12 +115,12 @@ struct Converter {
                     pendingKey = c;
                     continue;
                 }
-                if (isKey) return fail(pendingKey, "key '" + keys.back() + "' has no value");
+                if (isKey) return fail(pendingKey, "key '" + excerpt(keys.back()) + "' has no value");
                 values.emplace_back();
                 if (!convert(c, depth + 1, values.back())) return false;
                 pendingKey = pugi::xml_node();
             }
-            if (pendingKey) return fail(pendingKey, "key '" + keys.back() + "' has no value");
+            if (pendingKey) return fail(pendingKey, "key '" + excerpt(keys.back()) + "' has no value");
             out = PlistValue::makeDict(std::move(keys), std::move(values));
         } else {
             return fail(node, std::string("unknown element <") + tag + ">");

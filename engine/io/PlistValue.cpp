@@ -184,7 +184,14 @@ PlistField<T> PlistValue::lookup(std::string_view key, const char* wanted, F con
     }
     f.status = PlistLookup::WrongType;
     f.message = "key '" + std::string(key) + "' is " + v->typeName() + ", not " + wanted;
-    if (v->isString()) f.message += " ('" + v->text_.substr(0, 40) + "')";
+    if (v->isString() && std::string_view(wanted) != "a string") {
+        // Quote a short, single-line piece of the text: it is what a person must fix.
+        std::string piece = v->text_.substr(0, 40);
+        for (char& c : piece) {
+            if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+        }
+        f.message += " ('" + piece + "')";
+    }
     return f;
 }
 

@@ -36,7 +36,7 @@ public:
     static PlistValue makeReal(double v);
     static PlistValue makeBool(bool v);
     static PlistValue makeDate(std::string text);
-    static PlistValue makeData(std::string text);
+    static PlistValue makeData(std::string text);  // base64 text, blanks removed
     static PlistValue makeArray(std::vector<PlistValue> items);
     // Keys may come in any order; a repeated key keeps its last value.
     static PlistValue makeDict(std::vector<std::string> keys, std::vector<PlistValue> values);
