@@ -1,0 +1,22 @@
+// Every action of the engine in one include, for game code.
+#pragma once
+
+#include "engine/action/Action.h"
+#include "engine/action/ActionManager.h"
+#include "engine/action/Animate.h"
+#include "engine/action/Animation.h"
+#include "engine/action/Bezier.h"
+#include "engine/action/Blink.h"
+#include "engine/action/CardinalSpline.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/EaseActions.h"
+#include "engine/action/FadeActions.h"
+#include "engine/action/FrameDisplay.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/MoveActions.h"
+#include "engine/action/Repeat.h"
+#include "engine/action/RotateActions.h"
+#include "engine/action/ScaleActions.h"
+#include "engine/action/Sequence.h"
+#include "engine/action/Spawn.h"
+#include "engine/action/TintActions.h"
