@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace zm::desktop {
 namespace {
@@ -57,6 +58,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             framesGiven = true;
+        } else if (a.rfind("--offline-host=", 0) == 0) {
+            std::string v = a.substr(std::strlen("--offline-host="));
+            if (v != "generous" && v != "stingy") {
+                r.error = "--offline-host needs generous or stingy, got '" + v + "'";
+                return r;
+            }
+            o.offlineHostGenerous = v == "generous";
         } else if (pathFlag) {
             auto v = value(pathFlag->name);
             if (!v) return r;
@@ -99,6 +107,7 @@ std::string usageText() {
            "  --screenshot FILE   headless: write the last frame as a PNG\n"
            "  --record FILE       write every input event with its frame number\n"
            "  --replay FILE       feed a recorded input file back at its frames\n"
+           "  --offline-host=generous|stingy  offline videos and gifts: always (default) or never\n"
            "Exit codes: 0 done, 1 the game or the engine failed, 2 bad flag, script or file.\n"
            "See docs/automation.md for the script commands and the dumps.\n";
 }

@@ -19,6 +19,7 @@ struct DesktopOptions {
     std::string screenshot;    // --screenshot FILE: PNG of the last frame (headless only)
     std::string replay;        // --replay FILE: recorded input fed back
     std::string record;        // --record FILE: every input event written with its frame
+    bool offlineHostGenerous = true;  // --offline-host=generous|stingy (desktop host)
 };
 
 struct ParseResult {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -18,6 +19,22 @@ namespace {
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The path as the file part of an SQLite URI: '?', '#' and '%' would end or bend it.
+std::string uriPath(const std::string& path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-_.~", c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
 }
 
 bool meansDamaged(int rc) {
@@ -73,32 +90,20 @@ void KeyValueStore::close() {
     dir_.clear();
 }
 
-KeyValueStore::OpenOutcome KeyValueStore::openFile(std::string* reason) {
+KeyValueStore::OpenOutcome KeyValueStore::openFile(std::string* reason, bool readOnly) {
     values_.clear();
     auto failWith = [&](int rc) {
         *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return meansDamaged(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed;
     };
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = readOnly ? sqlite3_open_v2(("file:" + uriPath(path_) + "?mode=ro&immutable=1").c_str(), &db_,
+                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                      : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failWith(rc);
     sqlite3_busy_timeout(db_, 2000);
 
-    // WAL: a commit appends to the log and is safe from a killed process the moment it
-    // returns; synchronous=FULL syncs the log at every commit, so a flush also survives a
-    // power cut. A read-only disk refuses the switch, which only matters once we write.
-    std::string mode;
-    rc = run(db_, "PRAGMA journal_mode=WAL", &mode);
-    if (meansDamaged(rc)) return failWith(rc);
-    if (rc == SQLITE_OK && mode != "wal") {
-        logWarning("store: %s runs in journal mode '%s', not WAL", path_.c_str(), mode.c_str());
-    }
-    rc = run(db_, "PRAGMA synchronous=FULL");
-    if (meansDamaged(rc)) return failWith(rc);
-
-    rc = run(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, "
-                  "value INTEGER NOT NULL) WITHOUT ROWID");
-    if (rc != SQLITE_OK) return failWith(rc);
-
+    // Look before writing anything: a file that is not our database is moved aside
+    // exactly as it was found.
     std::string check;
     rc = run(db_, "PRAGMA quick_check", &check);
     if (rc != SQLITE_OK) return failWith(rc);
@@ -106,23 +111,51 @@ KeyValueStore::OpenOutcome KeyValueStore::openFile(std::string* reason) {
         *reason = "integrity check: " + check;
         return OpenOutcome::Damaged;
     }
+    std::string tables;
+    rc = run(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &tables);
+    if (rc != SQLITE_OK) return failWith(rc);
+    if (tables != "0") {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK) {
+            // Our table name with other columns: somebody else's database, not ours to use.
+            *reason = sqlite3_errmsg(db_);
+            return OpenOutcome::Damaged;
+        }
+    }
+
+    if (!readOnly) {
+        // WAL: a commit appends to the log and is safe from a killed process the moment it
+        // returns; synchronous=FULL syncs the log at every commit, so a flush also survives
+        // a power cut.
+        std::string mode;
+        rc = run(db_, "PRAGMA journal_mode=WAL", &mode);
+        if (rc == SQLITE_OK && mode != "wal") {
+            logWarning("store: %s runs in journal mode '%s', not WAL", path_.c_str(), mode.c_str());
+        }
+        // A read-only file refuses the switch; that is found out (and said) below.
+        rc = run(db_, "PRAGMA synchronous=FULL");
+        if (rc == SQLITE_OK) {
+            rc = run(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, "
+                          "value INTEGER NOT NULL) WITHOUT ROWID");
+        }
+        if (rc != SQLITE_OK) return failWith(rc);
+    }
 
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &st, nullptr);
-    if (rc != SQLITE_OK) {
-        // Our table name with other columns: somebody else's database, not ours to use.
-        *reason = sqlite3_errmsg(db_);
-        return OpenOutcome::Damaged;
-    }
+    if (rc != SQLITE_OK) return failWith(rc);
     size_t skipped = 0;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const unsigned char* k = sqlite3_column_text(st, 0);
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        int klen = sqlite3_column_bytes(st, 0);  // a key may hold a NUL: take its length
         sqlite3_int64 v = sqlite3_column_int64(st, 1);
         if (!k || sqlite3_column_type(st, 1) != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX) {
             ++skipped;
             continue;
         }
-        values_[reinterpret_cast<const char*>(k)] = static_cast<int>(v);
+        values_[std::string(k, static_cast<size_t>(klen))] = static_cast<int>(v);
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return failWith(rc);
@@ -199,6 +232,17 @@ bool KeyValueStore::open(const std::string& dir) {
     }
     if (outcome == OpenOutcome::Failed) {
         closeDb();
+        // A read-only disk or file: the saved progress can still be read, and the game
+        // goes on with it; each flush then says it could not save.
+        std::string roReason;
+        if (exists(path_) && openFile(&roReason, true) == OpenOutcome::Ok) {
+            logError("store: cannot write %s (%s); the saved progress is read but changes stay "
+                     "in memory",
+                     path_.c_str(), reason.c_str());
+            return false;
+        }
+        closeDb();
+        values_.clear();
         logError("store: cannot open %s (%s); progress is kept in memory only", path_.c_str(),
                  reason.c_str());
         return false;

@@ -31,10 +31,12 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // Opens (creating it and the directory, mode 0700, as needed) the store in dir.
-    // Whatever was open before is flushed and closed first. False when the store could
-    // only start in memory (the reason is logged); it still works, it just forgets.
+    // Whatever was open before is flushed and closed first. False when the store cannot
+    // save (the reason is logged): it then runs in memory, with the saved values when the
+    // file could still be read (read-only disk); it works, it just forgets.
     bool open(const std::string& dir);
     void close();
+    // True when a database is behind the store (possibly read-only).
     bool isOpen() const { return db_ != nullptr; }
     // Full path of the database file ("" before open).
     const std::string& path() const { return path_; }
@@ -52,7 +54,7 @@ public:
 
 private:
     enum class OpenOutcome { Ok, Damaged, Failed };
-    OpenOutcome openFile(std::string* reason);
+    OpenOutcome openFile(std::string* reason, bool readOnly = false);
     void closeDb();
     bool moveAside(std::string* movedTo, std::string* reason);
     void ensureOpen();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,3 +118,33 @@ private:
 };
 
 }  // namespace services_test
+
+namespace services_test {
+
+// Runs fn in a forked child and returns its exit code (-1 if it died from a signal).
+// The child reports failures on stderr; gtest assertions do not cross the fork.
+template <class F>
+int runInChild(F fn) {
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        int code = fn();
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace services_test
+
+// For code running in a child process: on failure, say what and where, and leave.
+#define CHILD_CHECK(cond)                                                              \
+    do {                                                                               \
+        if (!(cond)) {                                                                 \
+            std::fprintf(stderr, "%s:%d: child check failed: %s\n", __FILE__, __LINE__, #cond); \
+            return 1;                                                                  \
+        }                                                                              \
+    } while (0)
