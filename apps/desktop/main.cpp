@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "apps/desktop/DesktopOptions.h"
+#include "apps/desktop/GameScriptCommands.h"
 #include "engine/platform/ScriptSession.h"
 #include "game/shell/AppDelegate.h"
 
 namespace {
-
-// The game's script commands (`dump board`, `dump host`, `host`, `native`) plug in here
-// once the game provides them; until then the runner's placeholders answer.
-engine::ScriptExtensions* gameScriptExtensions() { return nullptr; }
 
 int runHeadless(const zm::desktop::DesktopOptions& options) {
     engine::ScriptSessionOptions s;
@@ -26,7 +23,8 @@ int runHeadless(const zm::desktop::DesktopOptions& options) {
     // A fresh process already starts unseeded; leave the generator alone.
     s.freshRandom = false;
     zm::AppDelegate app;
-    return engine::runScriptSession(app, s, gameScriptExtensions(), std::cin, std::cout, std::cerr);
+    zm::desktop::GameScriptExtensions game;
+    return engine::runScriptSession(app, s, &game, std::cin, std::cout, std::cerr);
 }
 
 }  // namespace

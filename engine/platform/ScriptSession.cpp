@@ -18,6 +18,7 @@
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/ReplayFile.h"
 #include "engine/platform/ScriptRunner.h"
+#include "engine/render/Screenshot.h"
 
 namespace engine {
 namespace {
@@ -36,8 +37,9 @@ public:
     void enterBackground() override { m_loop.enterBackground(); }
     void enterForeground() override { m_loop.enterForeground(); }
     bool screenshot(const std::string& path, std::string* error) override {
-        (void)path;
-        if (error) *error = "screenshot: this build has no software renderer yet";
+        std::string why;
+        if (saveScreenshot(path, why)) return true;
+        if (error) *error = "screenshot " + path + ": " + why;
         return false;
     }
 

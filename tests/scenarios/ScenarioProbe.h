@@ -22,6 +22,7 @@
 #include "engine/platform/ScriptSession.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/host/HostBridge.h"
 
 namespace zmtest {
 
@@ -49,7 +50,8 @@ public:
     void onTouchesMoved(const std::vector<engine::Touch*>& t) override { note("moved", t); }
     void onTouchesEnded(const std::vector<engine::Touch*>& t) override { note("ended", t); }
     void onTouchesCancelled(const std::vector<engine::Touch*>& t) override { note("cancelled", t); }
-    void onKeyBackClicked() override { m_j->add("back"); }
+    // The back key asks the host something, so scripts can see the host table answer.
+    void onKeyBackClicked() override { m_j->add("back video=" + std::to_string(zm::host::GetVideoADStatus())); }
 
 private:
     void note(const char* what, const std::vector<engine::Touch*>& t) {

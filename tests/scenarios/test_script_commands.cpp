@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"tap_holds_two_frames", "tap 100 200\n", {"0 began 0 100 200", "2 ended 0 100 200"}, 3},
         CommandCase{"drag_moves_every_frame", "drag 0 0 30 60 0.05\n",
                     {"0 began 0 0 0", "1 moved 0 10 20", "2 moved 0 20 40", "3 moved 0 30 60", "4 ended 0 30 60"}, 5},
-        CommandCase{"key_back", "key back\nframes 1\n", {"0 back"}, 1},
+        CommandCase{"key_back", "key back\nframes 1\n", {"0 back video=0"}, 1},
         CommandCase{"background_stops_time", "frames 2\nbackground\nframes 5\nforeground\nframes 1\n",
                     {"2 background", "2 foreground"}, 3},
         CommandCase{"background_twice_is_one", "background\nbackground\nforeground\nforeground\n",
@@ -180,13 +180,6 @@ TEST(ScriptDumpTest, UnwritableDumpFileIsARunError) {
     EXPECT_EQ(r.result.exitCode, 1);
     EXPECT_EQ(r.result.err.rfind("script:2: cannot write '", 0), 0u) << r.result.err;
     EXPECT_EQ(r.frames, 1u);  // the run stopped there
-}
-
-TEST(ScriptDumpTest, ScreenshotWithoutASoftwareRendererFailsClearly) {
-    ScratchDir dir;
-    RunOutcome r = runScript(dir, "frames 1\nscreenshot " + dir.file("shot.png") + "\n");
-    EXPECT_EQ(r.result.exitCode, 1);
-    EXPECT_NE(r.result.err.find("script:2: screenshot"), std::string::npos) << r.result.err;
 }
 
 TEST(ScriptRandomTest, SeedReseedsAndEachSessionStartsUnseeded) {
