@@ -72,8 +72,12 @@ void Animate::update(float t) {
     }
 }
 
-Animate* Animate::clone() const { return create(m_animation ? m_animation->clone() : nullptr); }
+Animate* Animate::clone() const {
+    return create(m_animation ? m_animation->clone() : nullptr);
+}
 
-Animate* Animate::reverse() const { return create(m_animation ? m_animation->reversed() : nullptr); }
+Animate* Animate::reverse() const {
+    return create(m_animation ? m_animation->reversed() : nullptr);
+}
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Animation* Animation::create() { return makeAutoreleased<Animation>(); }
+Animation* Animation::create() {
+    return makeAutoreleased<Animation>();
+}
 
 Animation* Animation::create(const std::vector<std::string>& frameNames, float delayPerUnit, unsigned loops) {
     return makeAutoreleased<Animation>(frameNames, delayPerUnit, loops);

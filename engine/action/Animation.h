@@ -20,7 +20,8 @@ public:
     };
 
     static Animation* create();
-    static Animation* create(const std::vector<std::string>& frameNames, float delayPerUnit, unsigned loops = 1);
+    static Animation* create(const std::vector<std::string>& frameNames, float delayPerUnit,
+                             unsigned loops = 1);
     Animation() = default;
     Animation(const std::vector<std::string>& frameNames, float delayPerUnit, unsigned loops);
 

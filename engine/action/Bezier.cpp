@@ -19,7 +19,9 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
     return makeAutoreleased<BezierBy>(duration, config);
 }
 
-BezierBy::BezierBy(float duration, const BezierConfig& config) : m_config(config) { initWithDuration(duration); }
+BezierBy::BezierBy(float duration, const BezierConfig& config) : m_config(config) {
+    initWithDuration(duration);
+}
 
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -33,7 +35,9 @@ void BezierBy::update(float t) {
     m_target->setPosition(m_previous);
 }
 
-BezierBy* BezierBy::clone() const { return create(m_duration, m_config); }
+BezierBy* BezierBy::clone() const {
+    return create(m_duration, m_config);
+}
 
 BezierBy* BezierBy::reverse() const {
     const Vec2 e = m_config.end;
@@ -44,7 +48,9 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     return makeAutoreleased<BezierTo>(duration, config);
 }
 
-BezierTo::BezierTo(float duration, const BezierConfig& config) : m_config(config) { initWithDuration(duration); }
+BezierTo::BezierTo(float duration, const BezierConfig& config) : m_config(config) {
+    initWithDuration(duration);
+}
 
 void BezierTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -52,9 +58,12 @@ void BezierTo::startWithTarget(Node* target) {
 }
 
 void BezierTo::update(float t) {
-    if (m_target) m_target->setPosition(bezierPoint(m_start, m_config.control1, m_config.control2, m_config.end, t));
+    if (m_target)
+        m_target->setPosition(bezierPoint(m_start, m_config.control1, m_config.control2, m_config.end, t));
 }
 
-BezierTo* BezierTo::clone() const { return create(m_duration, m_config); }
+BezierTo* BezierTo::clone() const {
+    return create(m_duration, m_config);
+}
 
 }  // namespace engine

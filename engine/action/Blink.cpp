@@ -7,9 +7,13 @@
 
 namespace engine {
 
-Blink* Blink::create(float duration, int times) { return makeAutoreleased<Blink>(duration, times); }
+Blink* Blink::create(float duration, int times) {
+    return makeAutoreleased<Blink>(duration, times);
+}
 
-Blink::Blink(float duration, int times) : m_times(std::max(0, times)) { initWithDuration(duration); }
+Blink::Blink(float duration, int times) : m_times(std::max(0, times)) {
+    initWithDuration(duration);
+}
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -32,6 +36,8 @@ void Blink::stop() {
     ActionInterval::stop();
 }
 
-Blink* Blink::clone() const { return create(m_duration, m_times); }
+Blink* Blink::clone() const {
+    return create(m_duration, m_times);
+}
 
 }  // namespace engine

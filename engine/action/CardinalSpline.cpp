@@ -22,7 +22,9 @@ Vec2 segmentPoint(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3
     return p1 * h00 + m1 * h10 + p2 * h01 + m2 * h11;
 }
 
-std::vector<Vec2> reversedPoints(const std::vector<Vec2>& points) { return {points.rbegin(), points.rend()}; }
+std::vector<Vec2> reversedPoints(const std::vector<Vec2>& points) {
+    return {points.rbegin(), points.rend()};
+}
 
 // Offsets of a relative path walked back from its end: from where the path left the node,
 // through the same points, to where it began.
@@ -70,7 +72,9 @@ void CardinalSplineTo::update(float t) {
     if (m_target && !m_points.empty()) m_target->setPosition(cardinalSplinePoint(m_points, m_tension, t));
 }
 
-CardinalSplineTo* CardinalSplineTo::clone() const { return create(m_duration, m_points, m_tension); }
+CardinalSplineTo* CardinalSplineTo::clone() const {
+    return create(m_duration, m_points, m_tension);
+}
 
 CardinalSplineTo* CardinalSplineTo::reverse() const {
     return create(m_duration, reversedPoints(m_points), m_tension);
@@ -99,7 +103,9 @@ void CardinalSplineBy::update(float t) {
     m_target->setPosition(m_previous);
 }
 
-CardinalSplineBy* CardinalSplineBy::clone() const { return create(m_duration, m_points, m_tension); }
+CardinalSplineBy* CardinalSplineBy::clone() const {
+    return create(m_duration, m_points, m_tension);
+}
 
 CardinalSplineBy* CardinalSplineBy::reverse() const {
     return create(m_duration, reversedOffsets(m_points), m_tension);
@@ -110,13 +116,21 @@ CardinalSplineBy* CardinalSplineBy::reverse() const {
 CatmullRomTo* CatmullRomTo::create(float duration, const std::vector<Vec2>& points) {
     return makeAutoreleased<CatmullRomTo>(duration, points);
 }
-CatmullRomTo* CatmullRomTo::clone() const { return create(m_duration, m_points); }
-CatmullRomTo* CatmullRomTo::reverse() const { return create(m_duration, reversedPoints(m_points)); }
+CatmullRomTo* CatmullRomTo::clone() const {
+    return create(m_duration, m_points);
+}
+CatmullRomTo* CatmullRomTo::reverse() const {
+    return create(m_duration, reversedPoints(m_points));
+}
 
 CatmullRomBy* CatmullRomBy::create(float duration, const std::vector<Vec2>& points) {
     return makeAutoreleased<CatmullRomBy>(duration, points);
 }
-CatmullRomBy* CatmullRomBy::clone() const { return create(m_duration, m_points); }
-CatmullRomBy* CatmullRomBy::reverse() const { return create(m_duration, reversedOffsets(m_points)); }
+CatmullRomBy* CatmullRomBy::clone() const {
+    return create(m_duration, m_points);
+}
+CatmullRomBy* CatmullRomBy::reverse() const {
+    return create(m_duration, reversedOffsets(m_points));
+}
 
 }  // namespace engine

@@ -67,7 +67,8 @@ protected:
 class CatmullRomTo : public CardinalSplineTo {
 public:
     static CatmullRomTo* create(float duration, const std::vector<Vec2>& points);
-    CatmullRomTo(float duration, const std::vector<Vec2>& points) : CardinalSplineTo(duration, points, 0.5f) {}
+    CatmullRomTo(float duration, const std::vector<Vec2>& points)
+        : CardinalSplineTo(duration, points, 0.5f) {}
     const char* typeName() const override { return "CatmullRomTo"; }
     CatmullRomTo* clone() const override;
     CatmullRomTo* reverse() const override;
@@ -76,7 +77,8 @@ public:
 class CatmullRomBy : public CardinalSplineBy {
 public:
     static CatmullRomBy* create(float duration, const std::vector<Vec2>& points);
-    CatmullRomBy(float duration, const std::vector<Vec2>& points) : CardinalSplineBy(duration, points, 0.5f) {}
+    CatmullRomBy(float duration, const std::vector<Vec2>& points)
+        : CardinalSplineBy(duration, points, 0.5f) {}
     const char* typeName() const override { return "CatmullRomBy"; }
     CatmullRomBy* clone() const override;
     CatmullRomBy* reverse() const override;

@@ -41,11 +41,19 @@ namespace {
 constexpr float kHalfPi = kPi * 0.5f;
 constexpr float kBackOvershoot = 1.70158f;
 
-float safeRate(float rate) { return rate > 0.f ? rate : 1.f; }
-float safePeriod(float period) { return period > 0.f ? period : 0.3f; }
+float safeRate(float rate) {
+    return rate > 0.f ? rate : 1.f;
+}
+float safePeriod(float period) {
+    return period > 0.f ? period : 0.3f;
+}
 
-float expoIn(float t) { return (std::exp2(10.f * t) - 1.f) / 1023.f; }
-float expoOut(float t) { return 1.f - expoIn(1.f - t); }
+float expoIn(float t) {
+    return (std::exp2(10.f * t) - 1.f) / 1023.f;
+}
+float expoOut(float t) {
+    return 1.f - expoIn(1.f - t);
+}
 
 float bounceOut(float t) {
     constexpr float k = 7.5625f;
@@ -69,8 +77,12 @@ float elasticWave(float u, float period) {
 
 }  // namespace
 
-float EaseIn::ease(float t) const { return std::pow(t, safeRate(m_rate)); }
-float EaseOut::ease(float t) const { return std::pow(t, 1.f / safeRate(m_rate)); }
+float EaseIn::ease(float t) const {
+    return std::pow(t, safeRate(m_rate));
+}
+float EaseOut::ease(float t) const {
+    return std::pow(t, 1.f / safeRate(m_rate));
+}
 float EaseInOut::ease(float t) const {
     const float r = safeRate(m_rate);
     t *= 2.f;
@@ -78,12 +90,22 @@ float EaseInOut::ease(float t) const {
     return 1.f - 0.5f * std::pow(2.f - t, r);
 }
 
-float EaseSineIn::ease(float t) const { return 1.f - std::cos(t * kHalfPi); }
-float EaseSineOut::ease(float t) const { return std::sin(t * kHalfPi); }
-float EaseSineInOut::ease(float t) const { return 0.5f * (1.f - std::cos(t * kPi)); }
+float EaseSineIn::ease(float t) const {
+    return 1.f - std::cos(t * kHalfPi);
+}
+float EaseSineOut::ease(float t) const {
+    return std::sin(t * kHalfPi);
+}
+float EaseSineInOut::ease(float t) const {
+    return 0.5f * (1.f - std::cos(t * kPi));
+}
 
-float EaseExponentialIn::ease(float t) const { return expoIn(t); }
-float EaseExponentialOut::ease(float t) const { return expoOut(t); }
+float EaseExponentialIn::ease(float t) const {
+    return expoIn(t);
+}
+float EaseExponentialOut::ease(float t) const {
+    return expoOut(t);
+}
 float EaseExponentialInOut::ease(float t) const {
     return t < 0.5f ? 0.5f * expoIn(2.f * t) : 0.5f + 0.5f * expoOut(2.f * t - 1.f);
 }
@@ -121,8 +143,12 @@ float EaseElasticInOut::ease(float t) const {
     return 0.5f * std::exp2(-10.f * u) * elasticWave(u, p) + 1.f;
 }
 
-float EaseBounceIn::ease(float t) const { return 1.f - bounceOut(1.f - t); }
-float EaseBounceOut::ease(float t) const { return bounceOut(t); }
+float EaseBounceIn::ease(float t) const {
+    return 1.f - bounceOut(1.f - t);
+}
+float EaseBounceOut::ease(float t) const {
+    return bounceOut(t);
+}
 float EaseBounceInOut::ease(float t) const {
     return t < 0.5f ? 0.5f * (1.f - bounceOut(1.f - 2.f * t)) : 0.5f * bounceOut(2.f * t - 1.f) + 0.5f;
 }
@@ -135,26 +161,38 @@ ActionInterval* reversedInner(const RefPtr<ActionInterval>& inner) {
 }
 }  // namespace
 
-#define ZM_DEFINE_EASE(Name, Mirror)                                                   \
-    Name* Name::create(ActionInterval* action) {                                       \
-        return action ? makeAutoreleased<Name>(action) : nullptr;                      \
-    }                                                                                  \
-    Name* Name::clone() const { return create(m_inner ? m_inner->clone() : nullptr); } \
-    ActionEase* Name::reverse() const { return Mirror::create(reversedInner(m_inner)); }
+#define ZM_DEFINE_EASE(Name, Mirror)                              \
+    Name* Name::create(ActionInterval* action) {                  \
+        return action ? makeAutoreleased<Name>(action) : nullptr; \
+    }                                                             \
+    Name* Name::clone() const {                                   \
+        return create(m_inner ? m_inner->clone() : nullptr);      \
+    }                                                             \
+    ActionEase* Name::reverse() const {                           \
+        return Mirror::create(reversedInner(m_inner));            \
+    }
 
-#define ZM_DEFINE_EASE_RATE(Name, Mirror)                                                        \
-    Name* Name::create(ActionInterval* action, float rate) {                                     \
-        return action ? makeAutoreleased<Name>(action, rate) : nullptr;                          \
-    }                                                                                            \
-    Name* Name::clone() const { return create(m_inner ? m_inner->clone() : nullptr, m_rate); }   \
-    ActionEase* Name::reverse() const { return Mirror::create(reversedInner(m_inner), m_rate); }
+#define ZM_DEFINE_EASE_RATE(Name, Mirror)                               \
+    Name* Name::create(ActionInterval* action, float rate) {            \
+        return action ? makeAutoreleased<Name>(action, rate) : nullptr; \
+    }                                                                   \
+    Name* Name::clone() const {                                         \
+        return create(m_inner ? m_inner->clone() : nullptr, m_rate);    \
+    }                                                                   \
+    ActionEase* Name::reverse() const {                                 \
+        return Mirror::create(reversedInner(m_inner), m_rate);          \
+    }
 
-#define ZM_DEFINE_EASE_ELASTIC(Name, Mirror)                                                       \
-    Name* Name::create(ActionInterval* action, float period) {                                     \
-        return action ? makeAutoreleased<Name>(action, period) : nullptr;                          \
-    }                                                                                              \
-    Name* Name::clone() const { return create(m_inner ? m_inner->clone() : nullptr, m_period); }   \
-    ActionEase* Name::reverse() const { return Mirror::create(reversedInner(m_inner), m_period); }
+#define ZM_DEFINE_EASE_ELASTIC(Name, Mirror)                              \
+    Name* Name::create(ActionInterval* action, float period) {            \
+        return action ? makeAutoreleased<Name>(action, period) : nullptr; \
+    }                                                                     \
+    Name* Name::clone() const {                                           \
+        return create(m_inner ? m_inner->clone() : nullptr, m_period);    \
+    }                                                                     \
+    ActionEase* Name::reverse() const {                                   \
+        return Mirror::create(reversedInner(m_inner), m_period);          \
+    }
 
 ZM_DEFINE_EASE_RATE(EaseIn, EaseOut)
 ZM_DEFINE_EASE_RATE(EaseOut, EaseIn)

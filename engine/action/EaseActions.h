@@ -56,38 +56,38 @@ protected:
 };
 
 // Each ease below is declared the same way; only the curve and its mirror differ.
-#define ZM_DECLARE_EASE(Name)                                              \
-    class Name : public ActionEase {                                       \
-    public:                                                                \
-        /* Null when action is null. */                                    \
-        static Name* create(ActionInterval* action);                       \
-        explicit Name(ActionInterval* action) : ActionEase(action) {}      \
-        const char* typeName() const override { return #Name; }            \
-        float ease(float t) const override;                                \
-        Name* clone() const override;                                      \
-        ActionEase* reverse() const override;                              \
+#define ZM_DECLARE_EASE(Name)                                         \
+    class Name : public ActionEase {                                  \
+    public:                                                           \
+        /* Null when action is null. */                               \
+        static Name* create(ActionInterval* action);                  \
+        explicit Name(ActionInterval* action) : ActionEase(action) {} \
+        const char* typeName() const override { return #Name; }       \
+        float ease(float t) const override;                           \
+        Name* clone() const override;                                 \
+        ActionEase* reverse() const override;                         \
     };
 
-#define ZM_DECLARE_EASE_RATE(Name)                                                         \
-    class Name : public EaseRateAction {                                                   \
-    public:                                                                                \
-        static Name* create(ActionInterval* action, float rate);                           \
-        Name(ActionInterval* action, float rate) : EaseRateAction(action, rate) {}         \
-        const char* typeName() const override { return #Name; }                            \
-        float ease(float t) const override;                                                \
-        Name* clone() const override;                                                      \
-        ActionEase* reverse() const override;                                              \
+#define ZM_DECLARE_EASE_RATE(Name)                                                 \
+    class Name : public EaseRateAction {                                           \
+    public:                                                                        \
+        static Name* create(ActionInterval* action, float rate);                   \
+        Name(ActionInterval* action, float rate) : EaseRateAction(action, rate) {} \
+        const char* typeName() const override { return #Name; }                    \
+        float ease(float t) const override;                                        \
+        Name* clone() const override;                                              \
+        ActionEase* reverse() const override;                                      \
     };
 
-#define ZM_DECLARE_EASE_ELASTIC(Name)                                                        \
-    class Name : public EaseElasticAction {                                                  \
-    public:                                                                                  \
-        static Name* create(ActionInterval* action, float period = 0.3f);                    \
-        Name(ActionInterval* action, float period) : EaseElasticAction(action, period) {}    \
-        const char* typeName() const override { return #Name; }                              \
-        float ease(float t) const override;                                                  \
-        Name* clone() const override;                                                        \
-        ActionEase* reverse() const override;                                                \
+#define ZM_DECLARE_EASE_ELASTIC(Name)                                                     \
+    class Name : public EaseElasticAction {                                               \
+    public:                                                                               \
+        static Name* create(ActionInterval* action, float period = 0.3f);                 \
+        Name(ActionInterval* action, float period) : EaseElasticAction(action, period) {} \
+        const char* typeName() const override { return #Name; }                           \
+        float ease(float t) const override;                                               \
+        Name* clone() const override;                                                     \
+        ActionEase* reverse() const override;                                             \
     };
 
 ZM_DECLARE_EASE_RATE(EaseIn)

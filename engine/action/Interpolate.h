@@ -12,16 +12,23 @@
 
 namespace engine::tween {
 
-inline float lerp(float a, float b, float t) { return t == 1.f ? b : a + (b - a) * t; }
+inline float lerp(float a, float b, float t) {
+    return t == 1.f ? b : a + (b - a) * t;
+}
 
-inline Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+inline Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
+}
 
 // Channel values (opacity, colour) round to the nearest step and stay in 0..255 even when
 // an ease overshoots.
-inline uint8_t toChannel(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+inline uint8_t toChannel(float v) {
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 inline uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
-    return t == 1.f ? b : toChannel(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t);
+    return t == 1.f ? b
+                    : toChannel(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t);
 }
 
 }  // namespace engine::tween

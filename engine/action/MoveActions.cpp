@@ -5,9 +5,13 @@
 
 namespace engine {
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) { return makeAutoreleased<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    return makeAutoreleased<MoveBy>(duration, delta);
+}
 
-MoveBy::MoveBy(float duration, const Vec2& delta) : m_delta(delta) { initWithDuration(duration); }
+MoveBy::MoveBy(float duration, const Vec2& delta) : m_delta(delta) {
+    initWithDuration(duration);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -23,12 +27,20 @@ void MoveBy::update(float t) {
     m_previous = p;
 }
 
-MoveBy* MoveBy::clone() const { return create(m_duration, m_delta); }
-MoveBy* MoveBy::reverse() const { return create(m_duration, -m_delta); }
+MoveBy* MoveBy::clone() const {
+    return create(m_duration, m_delta);
+}
+MoveBy* MoveBy::reverse() const {
+    return create(m_duration, -m_delta);
+}
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) { return makeAutoreleased<MoveTo>(duration, position); }
+MoveTo* MoveTo::create(float duration, const Vec2& position) {
+    return makeAutoreleased<MoveTo>(duration, position);
+}
 
-MoveTo::MoveTo(float duration, const Vec2& position) : m_end(position) { initWithDuration(duration); }
+MoveTo::MoveTo(float duration, const Vec2& position) : m_end(position) {
+    initWithDuration(duration);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -39,6 +51,8 @@ void MoveTo::update(float t) {
     if (m_target) m_target->setPosition(tween::lerp(m_start, m_end, t));
 }
 
-MoveTo* MoveTo::clone() const { return create(m_duration, m_end); }
+MoveTo* MoveTo::clone() const {
+    return create(m_duration, m_end);
+}
 
 }  // namespace engine

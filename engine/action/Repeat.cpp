@@ -75,7 +75,9 @@ void Repeat::advance(bool finish, bool overshoot) {
     }
 }
 
-Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }
+Repeat* Repeat::clone() const {
+    return create(m_inner->clone(), m_times);
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* r = m_inner->reverse();
@@ -126,7 +128,9 @@ void RepeatForever::step(float dt) {
     }
 }
 
-RepeatForever* RepeatForever::clone() const { return create(m_inner ? m_inner->clone() : nullptr); }
+RepeatForever* RepeatForever::clone() const {
+    return create(m_inner ? m_inner->clone() : nullptr);
+}
 
 RepeatForever* RepeatForever::reverse() const {
     if (!m_inner) return nullptr;

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-RotateTo* RotateTo::create(float duration, float degrees) { return makeAutoreleased<RotateTo>(duration, degrees); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return makeAutoreleased<RotateTo>(duration, degrees);
+}
 
-RotateTo::RotateTo(float duration, float degrees) : m_end(degrees) { initWithDuration(duration); }
+RotateTo::RotateTo(float duration, float degrees) : m_end(degrees) {
+    initWithDuration(duration);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -27,11 +31,17 @@ void RotateTo::update(float t) {
     m_target->setRotation(t == 1.f ? m_end : m_start + m_diff * t);
 }
 
-RotateTo* RotateTo::clone() const { return create(m_duration, m_end); }
+RotateTo* RotateTo::clone() const {
+    return create(m_duration, m_end);
+}
 
-RotateBy* RotateBy::create(float duration, float degrees) { return makeAutoreleased<RotateBy>(duration, degrees); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return makeAutoreleased<RotateBy>(duration, degrees);
+}
 
-RotateBy::RotateBy(float duration, float degrees) : m_angle(degrees) { initWithDuration(duration); }
+RotateBy::RotateBy(float duration, float degrees) : m_angle(degrees) {
+    initWithDuration(duration);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -45,7 +55,11 @@ void RotateBy::update(float t) {
     m_target->setRotation(m_previous);
 }
 
-RotateBy* RotateBy::clone() const { return create(m_duration, m_angle); }
-RotateBy* RotateBy::reverse() const { return create(m_duration, -m_angle); }
+RotateBy* RotateBy::clone() const {
+    return create(m_duration, m_angle);
+}
+RotateBy* RotateBy::reverse() const {
+    return create(m_duration, -m_angle);
+}
 
 }  // namespace engine

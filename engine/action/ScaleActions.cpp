@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return makeAutoreleased<ScaleTo>(duration, scaleX, scaleY);
 }
@@ -26,9 +28,13 @@ void ScaleTo::update(float t) {
     m_target->setScaleY(tween::lerp(m_startY, m_endY, t));
 }
 
-ScaleTo* ScaleTo::clone() const { return create(m_duration, m_endX, m_endY); }
+ScaleTo* ScaleTo::clone() const {
+    return create(m_duration, m_endX, m_endY);
+}
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor) {
+    return create(duration, factor, factor);
+}
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     return makeAutoreleased<ScaleBy>(duration, factorX, factorY);
 }
@@ -55,7 +61,9 @@ void ScaleBy::update(float t) {
     m_target->setScaleY(m_previousY);
 }
 
-ScaleBy* ScaleBy::clone() const { return create(m_duration, m_factorX, m_factorY); }
+ScaleBy* ScaleBy::clone() const {
+    return create(m_duration, m_factorX, m_factorY);
+}
 
 ScaleBy* ScaleBy::reverse() const {
     if (m_factorX == 0.f || m_factorY == 0.f) return nullptr;

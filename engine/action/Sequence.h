@@ -36,7 +36,9 @@ public:
     Sequence* reverse() const override;
 
     size_t getActionCount() const { return m_children.size(); }
-    FiniteTimeAction* getAction(size_t i) const { return i < m_children.size() ? m_children[i].get() : nullptr; }
+    FiniteTimeAction* getAction(size_t i) const {
+        return i < m_children.size() ? m_children[i].get() : nullptr;
+    }
 
 private:
     // Plays children from the current one, with m_local the time into the current child.

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-TintTo* TintTo::create(float duration, const Color3B& color) { return makeAutoreleased<TintTo>(duration, color); }
+TintTo* TintTo::create(float duration, const Color3B& color) {
+    return makeAutoreleased<TintTo>(duration, color);
+}
 
-TintTo::TintTo(float duration, const Color3B& color) : m_end(color) { initWithDuration(duration); }
+TintTo::TintTo(float duration, const Color3B& color) : m_end(color) {
+    initWithDuration(duration);
+}
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -16,11 +20,14 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (!m_target) return;
-    m_target->setColor(Color3B{tween::lerpChannel(m_start.r, m_end.r, t), tween::lerpChannel(m_start.g, m_end.g, t),
+    m_target->setColor(Color3B{tween::lerpChannel(m_start.r, m_end.r, t),
+                               tween::lerpChannel(m_start.g, m_end.g, t),
                                tween::lerpChannel(m_start.b, m_end.b, t)});
 }
 
-TintTo* TintTo::clone() const { return create(m_duration, m_end); }
+TintTo* TintTo::clone() const {
+    return create(m_duration, m_end);
+}
 
 TintBy* TintBy::create(float duration, int16_t dr, int16_t dg, int16_t db) {
     return makeAutoreleased<TintBy>(duration, dr, dg, db);
@@ -43,10 +50,13 @@ void TintBy::update(float t) {
     m_target->setColor(Color3B{channel(m_start.r, m_dr), channel(m_start.g, m_dg), channel(m_start.b, m_db)});
 }
 
-TintBy* TintBy::clone() const { return create(m_duration, m_dr, m_dg, m_db); }
+TintBy* TintBy::clone() const {
+    return create(m_duration, m_dr, m_dg, m_db);
+}
 
 TintBy* TintBy::reverse() const {
-    return create(m_duration, static_cast<int16_t>(-m_dr), static_cast<int16_t>(-m_dg), static_cast<int16_t>(-m_db));
+    return create(m_duration, static_cast<int16_t>(-m_dr), static_cast<int16_t>(-m_dg),
+                  static_cast<int16_t>(-m_db));
 }
 
 }  // namespace engine

@@ -34,7 +34,9 @@ void AudioEngine::install(std::unique_ptr<AudioBackend> backend) {
     if (s.muted) s.backend->setMuted(true);
 }
 
-void AudioEngine::installHeadless() { install(std::make_unique<RecordingAudioBackend>()); }
+void AudioEngine::installHeadless() {
+    install(std::make_unique<RecordingAudioBackend>());
+}
 
 bool AudioEngine::installDesktop() {
     state().backend.reset();
@@ -49,7 +51,9 @@ bool AudioEngine::installDesktop() {
     return true;
 }
 
-void AudioEngine::shutdown() { state().backend.reset(); }
+void AudioEngine::shutdown() {
+    state().backend.reset();
+}
 
 void AudioEngine::setMuted(bool muted) {
     State& s = state();
@@ -57,7 +61,9 @@ void AudioEngine::setMuted(bool muted) {
     if (s.backend) s.backend->setMuted(muted);
 }
 
-bool AudioEngine::isMuted() { return state().muted; }
+bool AudioEngine::isMuted() {
+    return state().muted;
+}
 
 void AudioEngine::setFrameSource(std::function<uint64_t()> source) {
     state().frameSource = std::move(source);

@@ -15,6 +15,7 @@ namespace engine {
 class AudioEngine {
 public:
     // The installed backend; a recording backend is installed on first use if none was.
+    // Ask again after install(): the reference dies with its backend.
     static AudioBackend& getInstance();
     // Replaces the backend (the old one is destroyed, which stops its sound). A null
     // pointer installs a fresh recording backend. The current mute state is applied.

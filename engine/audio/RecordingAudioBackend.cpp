@@ -62,17 +62,27 @@ unsigned RecordingAudioBackend::playEffect(const std::string& path, bool loop) {
     return id;
 }
 
-void RecordingAudioBackend::stopEffect(unsigned id) { record("stopEffect").id = id; }
-void RecordingAudioBackend::stopAllEffects() { record("stopAllEffects"); }
-void RecordingAudioBackend::pauseAllEffects() { record("pauseAllEffects"); }
-void RecordingAudioBackend::resumeAllEffects() { record("resumeAllEffects"); }
+void RecordingAudioBackend::stopEffect(unsigned id) {
+    record("stopEffect").id = id;
+}
+void RecordingAudioBackend::stopAllEffects() {
+    record("stopAllEffects");
+}
+void RecordingAudioBackend::pauseAllEffects() {
+    record("pauseAllEffects");
+}
+void RecordingAudioBackend::resumeAllEffects() {
+    record("resumeAllEffects");
+}
 
 void RecordingAudioBackend::preloadEffect(const std::string& path) {
     record("preloadEffect", path);
     present(path);
 }
 
-void RecordingAudioBackend::unloadEffect(const std::string& path) { record("unloadEffect", path); }
+void RecordingAudioBackend::unloadEffect(const std::string& path) {
+    record("unloadEffect", path);
+}
 
 void RecordingAudioBackend::setMuted(bool muted) {
     record(muted ? "mute" : "unmute");

@@ -50,7 +50,7 @@ void SdlMixerAudioBackend::playBackgroundMusic(const std::string& path, bool loo
         music_ = Mix_LoadMUS(file.c_str());
         musicFile_ = music_ ? file : std::string();
         if (!music_) {
-            reportOnce(file, "audio: cannot decode music " + file + ": " + Mix_GetError());
+            reportOnce("music:" + file, "audio: cannot decode music " + file + ": " + Mix_GetError());
             return;
         }
     }
@@ -69,8 +69,12 @@ void SdlMixerAudioBackend::stopBackgroundMusic(bool releaseData) {
     }
 }
 
-void SdlMixerAudioBackend::pauseBackgroundMusic() { Mix_PauseMusic(); }
-void SdlMixerAudioBackend::resumeBackgroundMusic() { Mix_ResumeMusic(); }
+void SdlMixerAudioBackend::pauseBackgroundMusic() {
+    Mix_PauseMusic();
+}
+void SdlMixerAudioBackend::resumeBackgroundMusic() {
+    Mix_ResumeMusic();
+}
 
 bool SdlMixerAudioBackend::isBackgroundMusicPlaying() {
     // SDL_mixer counts paused music as playing; the game asks whether it is heard.
@@ -81,9 +85,11 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& name) {
     std::string file = FileUtils::getInstance().fullPathForAudioFile(name);
     if (file.empty()) return nullptr;
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
+    // A file that did not decode is not read again at every play.
+    if (reported_.count("effect:" + file)) return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) {
-        reportOnce(file, "audio: cannot decode effect " + file + ": " + Mix_GetError());
+        reportOnce("effect:" + file, "audio: cannot decode effect " + file + ": " + Mix_GetError());
         return nullptr;
     }
     chunks_[file] = chunk;
@@ -114,11 +120,23 @@ void SdlMixerAudioBackend::stopEffect(unsigned id) {
     }
 }
 
-void SdlMixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
-void SdlMixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
-void SdlMixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
+int SdlMixerAudioBackend::playingEffectCount() const {
+    return Mix_Playing(-1);
+}
 
-void SdlMixerAudioBackend::preloadEffect(const std::string& path) { chunkFor(path); }
+void SdlMixerAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
+void SdlMixerAudioBackend::pauseAllEffects() {
+    Mix_Pause(-1);
+}
+void SdlMixerAudioBackend::resumeAllEffects() {
+    Mix_Resume(-1);
+}
+
+void SdlMixerAudioBackend::preloadEffect(const std::string& path) {
+    chunkFor(path);
+}
 
 void SdlMixerAudioBackend::unloadEffect(const std::string& path) {
     std::string file = FileUtils::getInstance().fullPathForAudioFile(path);

@@ -43,6 +43,8 @@ public:
     // Effects decoded and kept (tests: preload and unload really load and free).
     size_t cachedEffectCount() const { return chunks_.size(); }
     bool hasMusicData() const { return music_ != nullptr; }
+    // Channels with an effect on them (paused ones included).
+    int playingEffectCount() const;
 
     static constexpr int kChannels = 32;
 
@@ -52,7 +54,7 @@ private:
     void reportOnce(const std::string& key, const std::string& line);
 
     Mix_Music* music_ = nullptr;
-    std::string musicFile_;  // full path of music_
+    std::string musicFile_;                               // full path of music_
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by full path
     std::vector<unsigned> channelOwner_ = std::vector<unsigned>(kChannels, 0);
     std::unordered_set<std::string> reported_;

@@ -88,23 +88,31 @@ bool FileUtils::checkName(const std::string& name) {
         if (name.empty()) {
             logError("asset name refused: the name is empty");
         } else {
-            logError("asset name refused: '%s' (an asset name must be relative and must not "
-                     "contain '..')",
-                     name.c_str());
+            logError(
+                "asset name refused: '%s' (an asset name must be relative and must not "
+                "contain '..')",
+                name.c_str());
         }
     }
     return false;
 }
 
-void FileUtils::reportMissing(const std::string& name) {
-    if (!reported_.insert(name).second) return;
+std::string FileUtils::describeMissing(const std::string& name) const {
+    if (!isSafeAssetName(name)) {
+        return "asset name refused: '" + name +
+               "' (an asset name must be relative and must not contain '..')";
+    }
     std::string where;
     for (const auto& r : roots_) {
         if (!where.empty()) where += ", ";
         where += r;
     }
-    logError("asset not found: '%s' (looked in %s)", name.c_str(),
-             where.empty() ? "no directory" : where.c_str());
+    return "asset not found: '" + name + "' (looked in " + (where.empty() ? "no directory" : where) + ")";
+}
+
+void FileUtils::reportMissing(const std::string& name) {
+    if (!reported_.insert(name).second) return;
+    logError("%s", describeMissing(name).c_str());
 }
 
 std::string FileUtils::find(const std::string& name, bool audioFallback, bool report) {
@@ -123,11 +131,17 @@ std::string FileUtils::find(const std::string& name, bool audioFallback, bool re
     return {};
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) { return find(name, false, true); }
+std::string FileUtils::fullPathForFilename(const std::string& name) {
+    return find(name, false, true);
+}
 
-std::string FileUtils::fullPathForAudioFile(const std::string& name) { return find(name, true, true); }
+std::string FileUtils::fullPathForAudioFile(const std::string& name) {
+    return find(name, true, true);
+}
 
-bool FileUtils::isFileExist(const std::string& name) { return !find(name, false, false).empty(); }
+bool FileUtils::isFileExist(const std::string& name) {
+    return !find(name, false, false).empty();
+}
 
 std::optional<std::string> FileUtils::readWholeFile(const std::string& path, std::string* error) {
     std::FILE* f = std::fopen(path.c_str(), "rb");

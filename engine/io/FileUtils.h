@@ -37,13 +37,17 @@ public:
     // missing file; a refused name still logs).
     bool isFileExist(const std::string& name);
 
+    // Full path without any log line ("" when missing or refused), and the line that a
+    // miss would have logged, for callers that report the failure in their own words.
+    std::string findQuietly(const std::string& name) { return find(name, false, false); }
+    std::string describeMissing(const std::string& name) const;
+
     // Whole contents of the named asset; nullopt (one log line) when missing or unreadable.
     std::optional<std::string> getStringFromFile(const std::string& name);
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name);
 
     // Reads a file by its full path (no lookup, no name check); nullopt when unreadable.
-    static std::optional<std::string> readWholeFile(const std::string& path,
-                                                    std::string* error = nullptr);
+    static std::optional<std::string> readWholeFile(const std::string& path, std::string* error = nullptr);
     // The directory of the running program (from /proc/self/exe); empty if unknown.
     static std::string executableDirectory();
     // True when the name is relative, non-empty and has no ".." component.

@@ -67,7 +67,13 @@ KeyValueStore& KeyValueStore::getInstance() {
     return instance;
 }
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore() {
+    // The engine's store dies at exit, perhaps after the log: a last write goes out quietly.
+    std::string ignored;
+    if (!dirty_.empty()) write(&ignored);
+    dirty_.clear();
+    close();
+}
 
 void KeyValueStore::ensureOpen() {
     if (!opened_ && lazyOpen_) open(resolveDataDir());
@@ -96,9 +102,10 @@ KeyValueStore::OpenOutcome KeyValueStore::openFile(std::string* reason, bool rea
         *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return meansDamaged(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed;
     };
-    int rc = readOnly ? sqlite3_open_v2(("file:" + uriPath(path_) + "?mode=ro&immutable=1").c_str(), &db_,
-                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-                      : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = readOnly
+                 ? sqlite3_open_v2(("file:" + uriPath(path_) + "?mode=ro&immutable=1").c_str(), &db_,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                 : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failWith(rc);
     sqlite3_busy_timeout(db_, 2000);
 
@@ -137,8 +144,9 @@ KeyValueStore::OpenOutcome KeyValueStore::openFile(std::string* reason, bool rea
         // A read-only file refuses the switch; that is found out (and said) below.
         rc = run(db_, "PRAGMA synchronous=FULL");
         if (rc == SQLITE_OK) {
-            rc = run(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, "
-                          "value INTEGER NOT NULL) WITHOUT ROWID");
+            rc = run(db_,
+                     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, "
+                     "value INTEGER NOT NULL) WITHOUT ROWID");
         }
         if (rc != SQLITE_OK) return failWith(rc);
     }
@@ -174,7 +182,7 @@ KeyValueStore::OpenOutcome KeyValueStore::openFile(std::string* reason, bool rea
 bool KeyValueStore::moveAside(std::string* movedTo, std::string* reason) {
     char stamp[32];
     std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&now, &tm);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     std::string target = path_ + ".damaged-" + stamp;
@@ -211,23 +219,26 @@ bool KeyValueStore::open(const std::string& dir) {
         values_.clear();
         std::string movedTo, why;
         if (!moveAside(&movedTo, &why)) {
-            logError("store: %s cannot be read as a database (%s) and cannot be moved aside (%s); "
-                     "progress is kept in memory only",
-                     path_.c_str(), reason.c_str(), why.c_str());
+            logError(
+                "store: %s cannot be read as a database (%s) and cannot be moved aside (%s); "
+                "progress is kept in memory only",
+                path_.c_str(), reason.c_str(), why.c_str());
             return false;
         }
         std::string again;
         outcome = openFile(&again);
         if (outcome == OpenOutcome::Ok) {
-            logError("store: %s could not be read as a database (%s); moved it to %s and started "
-                     "a fresh store",
-                     path_.c_str(), reason.c_str(), movedTo.c_str());
+            logError(
+                "store: %s could not be read as a database (%s); moved it to %s and started "
+                "a fresh store",
+                path_.c_str(), reason.c_str(), movedTo.c_str());
             return true;
         }
         closeDb();
-        logError("store: %s could not be read as a database (%s); moved it to %s, but a fresh "
-                 "store cannot be made either (%s); progress is kept in memory only",
-                 path_.c_str(), reason.c_str(), movedTo.c_str(), again.c_str());
+        logError(
+            "store: %s could not be read as a database (%s); moved it to %s, but a fresh "
+            "store cannot be made either (%s); progress is kept in memory only",
+            path_.c_str(), reason.c_str(), movedTo.c_str(), again.c_str());
         return false;
     }
     if (outcome == OpenOutcome::Failed) {
@@ -236,9 +247,10 @@ bool KeyValueStore::open(const std::string& dir) {
         // goes on with it; each flush then says it could not save.
         std::string roReason;
         if (exists(path_) && openFile(&roReason, true) == OpenOutcome::Ok) {
-            logError("store: cannot write %s (%s); the saved progress is read but changes stay "
-                     "in memory",
-                     path_.c_str(), reason.c_str());
+            logError(
+                "store: cannot write %s (%s); the saved progress is read but changes stay "
+                "in memory",
+                path_.c_str(), reason.c_str());
             return false;
         }
         closeDb();
@@ -262,12 +274,9 @@ void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     dirty_.insert(key);
 }
 
-bool KeyValueStore::flush() {
-    ensureOpen();
-    if (dirty_.empty()) return true;
+bool KeyValueStore::write(std::string* reason) {
     if (!db_) {
-        logError("store: %zu value(s) not saved: no database at %s; they stay in memory",
-                 dirty_.size(), path_.empty() ? "(none)" : path_.c_str());
+        *reason = "no database";
         return false;
     }
     int rc = run(db_, "BEGIN IMMEDIATE");
@@ -281,15 +290,24 @@ bool KeyValueStore::flush() {
     sqlite3_clear_bindings(upsert_);
     if (rc == SQLITE_OK) rc = run(db_, "COMMIT");
     if (rc != SQLITE_OK) {
-        std::string why = sqlite3_errmsg(db_);
+        *reason = sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_)) run(db_, "ROLLBACK");
-        logError("store: could not save %zu value(s) to %s (%s); they stay in memory and the next "
-                 "flush tries again",
-                 dirty_.size(), path_.c_str(), why.c_str());
         return false;
     }
     dirty_.clear();
     return true;
+}
+
+bool KeyValueStore::flush() {
+    ensureOpen();
+    if (dirty_.empty()) return true;
+    std::string why;
+    if (write(&why)) return true;
+    logError(
+        "store: could not save %zu value(s) to %s (%s); they stay in memory and the next "
+        "flush tries again",
+        dirty_.size(), path_.empty() ? "(no file)" : path_.c_str(), why.c_str());
+    return false;
 }
 
 std::vector<std::string> KeyValueStore::allKeys() {

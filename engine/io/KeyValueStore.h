@@ -26,7 +26,7 @@ public:
     static KeyValueStore& getInstance();
 
     KeyValueStore() = default;
-    ~KeyValueStore();  // flushes what is pending, then closes
+    ~KeyValueStore();  // flushes what is pending (without a log line: it may run at exit), then closes
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
@@ -55,6 +55,7 @@ public:
 private:
     enum class OpenOutcome { Ok, Damaged, Failed };
     OpenOutcome openFile(std::string* reason, bool readOnly = false);
+    bool write(std::string* reason);
     void closeDb();
     bool moveAside(std::string* movedTo, std::string* reason);
     void ensureOpen();

@@ -1,9 +1,8 @@
 #include "engine/io/PlistReader.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cstring>
+#include <pugixml.hpp>
 
 #include "engine/io/FileUtils.h"
 
@@ -27,7 +26,8 @@ struct Converter {
     int lineAt(ptrdiff_t offset) const {
         if (offset < 0) return 0;
         size_t end = std::min(static_cast<size_t>(offset), text.size());
-        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), '\n'));
+        return 1 +
+               static_cast<int>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), '\n'));
     }
 
     bool fail(const pugi::xml_node& at, const std::string& message, ptrdiff_t skip = 0) {
@@ -109,7 +109,8 @@ struct Converter {
                 if (c.type() != pugi::node_element) continue;
                 bool isKey = std::strcmp(c.name(), "key") == 0;
                 if (!pendingKey) {
-                    if (!isKey) return fail(c, std::string("expected <key> in <dict>, found <") + c.name() + ">");
+                    if (!isKey)
+                        return fail(c, std::string("expected <key> in <dict>, found <") + c.name() + ">");
                     if (!textOf(c, body)) return false;
                     keys.push_back(body);
                     pendingKey = c;
@@ -137,11 +138,9 @@ PlistResult PlistReader::readString(std::string_view text, const std::string& na
     pugi::xml_document doc;
     // Keep a string made only of blanks ("<string> </string>") as it is.
     unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    pugi::xml_parse_result parsed =
-        doc.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
+    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
     if (!parsed) {
-        result.error = name + ":" + std::to_string(conv.lineAt(parsed.offset)) + ": " +
-                       parsed.description();
+        result.error = name + ":" + std::to_string(conv.lineAt(parsed.offset)) + ": " + parsed.description();
         return result;
     }
     pugi::xml_node root = doc.document_element();
@@ -179,6 +178,17 @@ PlistResult PlistReader::readString(std::string_view text, const std::string& na
         result.value = PlistValue();
     }
     return result;
+}
+
+PlistResult PlistReader::readAsset(const std::string& name) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string path = files.findQuietly(name);
+    if (path.empty()) {
+        PlistResult r;
+        r.error = files.describeMissing(name);
+        return r;
+    }
+    return readFile(path);
 }
 
 PlistResult PlistReader::readFile(const std::string& path) {

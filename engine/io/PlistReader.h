@@ -21,6 +21,9 @@ class PlistReader {
 public:
     // Reads the file at a full path (use FileUtils to find an asset first).
     static PlistResult readFile(const std::string& path);
+    // Finds the asset through FileUtils and reads it; a missing asset is an error
+    // ("asset not found: ..."), with no log line of its own: the caller logs the error.
+    static PlistResult readAsset(const std::string& name);
     // Parses text; `name` stands for the file in error messages.
     static PlistResult readString(std::string_view text, const std::string& name = "<string>");
 

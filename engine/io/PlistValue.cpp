@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -100,8 +102,7 @@ PlistValue PlistValue::makeDict(std::vector<std::string> keys, std::vector<Plist
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t{0});
     // Stable, so that among equal keys the last one written ends up last and wins.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
     v.keys_.reserve(n);
     v.items_.reserve(n);
     for (size_t k = 0; k < n; ++k) {
@@ -118,14 +119,22 @@ PlistValue PlistValue::makeDict(std::vector<std::string> keys, std::vector<Plist
 
 const char* PlistValue::typeName(Type t) {
     switch (t) {
-        case Type::String: return "a string";
-        case Type::Integer: return "an integer";
-        case Type::Real: return "a real";
-        case Type::Bool: return "a boolean";
-        case Type::Date: return "a date";
-        case Type::Data: return "a data block";
-        case Type::Array: return "an array";
-        case Type::Dict: return "a dict";
+        case Type::String:
+            return "a string";
+        case Type::Integer:
+            return "an integer";
+        case Type::Real:
+            return "a real";
+        case Type::Bool:
+            return "a boolean";
+        case Type::Date:
+            return "a date";
+        case Type::Data:
+            return "a data block";
+        case Type::Array:
+            return "an array";
+        case Type::Dict:
+            return "a dict";
     }
     return "?";
 }
@@ -215,17 +224,19 @@ PlistField<bool> PlistValue::getBool(std::string_view key) const {
 }
 
 PlistField<const PlistValue*> PlistValue::getArray(std::string_view key) const {
-    return lookup<const PlistValue*>(key, "an array", [](const PlistValue& v) -> std::optional<const PlistValue*> {
-        if (v.isArray()) return &v;
-        return std::nullopt;
-    });
+    return lookup<const PlistValue*>(key, "an array",
+                                     [](const PlistValue& v) -> std::optional<const PlistValue*> {
+                                         if (v.isArray()) return &v;
+                                         return std::nullopt;
+                                     });
 }
 
 PlistField<const PlistValue*> PlistValue::getDict(std::string_view key) const {
-    return lookup<const PlistValue*>(key, "a dict", [](const PlistValue& v) -> std::optional<const PlistValue*> {
-        if (v.isDict()) return &v;
-        return std::nullopt;
-    });
+    return lookup<const PlistValue*>(key, "a dict",
+                                     [](const PlistValue& v) -> std::optional<const PlistValue*> {
+                                         if (v.isDict()) return &v;
+                                         return std::nullopt;
+                                     });
 }
 
 bool PlistValue::operator==(const PlistValue& o) const {
@@ -233,12 +244,18 @@ bool PlistValue::operator==(const PlistValue& o) const {
     switch (type_) {
         case Type::String:
         case Type::Date:
-        case Type::Data: return text_ == o.text_;
-        case Type::Integer: return int_ == o.int_;
-        case Type::Real: return real_ == o.real_;
-        case Type::Bool: return bool_ == o.bool_;
-        case Type::Array: return items_ == o.items_;
-        case Type::Dict: return keys_ == o.keys_ && items_ == o.items_;
+        case Type::Data:
+            return text_ == o.text_;
+        case Type::Integer:
+            return int_ == o.int_;
+        case Type::Real:
+            return real_ == o.real_;
+        case Type::Bool:
+            return bool_ == o.bool_;
+        case Type::Array:
+            return items_ == o.items_;
+        case Type::Dict:
+            return keys_ == o.keys_ && items_ == o.items_;
     }
     return false;
 }

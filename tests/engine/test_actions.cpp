@@ -66,10 +66,18 @@ public:
     std::vector<std::string> shown;
 };
 
-std::vector<float> pos(const Node* n) { return {n->getPositionX(), n->getPositionY()}; }
-std::vector<float> scale(const Node* n) { return {n->getScaleX(), n->getScaleY()}; }
-std::vector<float> rot(const Node* n) { return {n->getRotation()}; }
-std::vector<float> opacity(const Node* n) { return {static_cast<float>(n->getOpacity())}; }
+std::vector<float> pos(const Node* n) {
+    return {n->getPositionX(), n->getPositionY()};
+}
+std::vector<float> scale(const Node* n) {
+    return {n->getScaleX(), n->getScaleY()};
+}
+std::vector<float> rot(const Node* n) {
+    return {n->getRotation()};
+}
+std::vector<float> opacity(const Node* n) {
+    return {static_cast<float>(n->getOpacity())};
+}
 std::vector<float> color(const Node* n) {
     return {static_cast<float>(n->getColor().r), static_cast<float>(n->getColor().g),
             static_cast<float>(n->getColor().b)};
@@ -88,38 +96,111 @@ TEST_F(ActionTest, EveryTweenIsHalfWayAtHalfTimeAndExactlyAtItsEndAtTheEnd) {
     const std::vector<Vec2> path{{0, 0}, {50, 80}, {100, 0}};
     const BezierConfig arch{{0, 100}, {100, 100}, {100, 0}};
     const TweenCase cases[] = {
-        {"MoveTo", [](Node* n) { n->setPosition(10, 20); }, [] { return MoveTo::create(1, {110, -20}); }, pos,
-         {60, 0}, {110, -20}},
-        {"MoveBy", [](Node* n) { n->setPosition(10, 10); }, [] { return MoveBy::create(1, {100, -40}); }, pos,
-         {60, -10}, {110, -30}},
+        {"MoveTo",
+         [](Node* n) { n->setPosition(10, 20); },
+         [] {
+             return MoveTo::create(1, {110, -20});
+         },
+         pos,
+         {60, 0},
+         {110, -20}},
+        {"MoveBy",
+         [](Node* n) { n->setPosition(10, 10); },
+         [] {
+             return MoveBy::create(1, {100, -40});
+         },
+         pos,
+         {60, -10},
+         {110, -30}},
         {"ScaleTo uniform", [](Node*) {}, [] { return ScaleTo::create(1, 3); }, scale, {2, 2}, {3, 3}},
-        {"ScaleTo x/y", [](Node*) {}, [] { return ScaleTo::create(1, 1.25f, 0.75f); }, scale, {1.125f, 0.875f},
+        {"ScaleTo x/y",
+         [](Node*) {},
+         [] { return ScaleTo::create(1, 1.25f, 0.75f); },
+         scale,
+         {1.125f, 0.875f},
          {1.25f, 0.75f}},
-        {"ScaleBy", [](Node* n) { n->setScale(1.5f); }, [] { return ScaleBy::create(1, 2); }, scale, {2.25f, 2.25f},
+        {"ScaleBy",
+         [](Node* n) { n->setScale(1.5f); },
+         [] { return ScaleBy::create(1, 2); },
+         scale,
+         {2.25f, 2.25f},
          {3, 3}},
-        {"ScaleBy x/y", [](Node* n) { n->setScale(2, 4); }, [] { return ScaleBy::create(1, 0.5f, 0.25f); }, scale,
-         {1.5f, 2.5f}, {1, 1}},
-        {"RotateBy two turns", [](Node* n) { n->setRotation(10); }, [] { return RotateBy::create(1, 720); }, rot,
-         {370}, {730}},
-        {"RotateTo the short way up", [](Node* n) { n->setRotation(350); }, [] { return RotateTo::create(1, 10); },
-         rot, {360}, {10}},
-        {"RotateTo the short way down", [](Node*) {}, [] { return RotateTo::create(1, 270); }, rot, {-45}, {270}},
+        {"ScaleBy x/y",
+         [](Node* n) { n->setScale(2, 4); },
+         [] { return ScaleBy::create(1, 0.5f, 0.25f); },
+         scale,
+         {1.5f, 2.5f},
+         {1, 1}},
+        {"RotateBy two turns",
+         [](Node* n) { n->setRotation(10); },
+         [] { return RotateBy::create(1, 720); },
+         rot,
+         {370},
+         {730}},
+        {"RotateTo the short way up",
+         [](Node* n) { n->setRotation(350); },
+         [] { return RotateTo::create(1, 10); },
+         rot,
+         {360},
+         {10}},
+        {"RotateTo the short way down",
+         [](Node*) {},
+         [] { return RotateTo::create(1, 270); },
+         rot,
+         {-45},
+         {270}},
         {"FadeTo", [](Node*) {}, [] { return FadeTo::create(1, 100); }, opacity, {178}, {100}},
-        {"FadeIn", [](Node* n) { n->setOpacity(0); }, [] { return FadeIn::create(1); }, opacity, {128}, {255}},
+        {"FadeIn",
+         [](Node* n) { n->setOpacity(0); },
+         [] { return FadeIn::create(1); },
+         opacity,
+         {128},
+         {255}},
         {"FadeOut", [](Node*) {}, [] { return FadeOut::create(1); }, opacity, {128}, {0}},
-        {"TintTo", [](Node*) {}, [] { return TintTo::create(1, 0, 100, 255); }, color, {128, 178, 255},
+        {"TintTo",
+         [](Node*) {},
+         [] { return TintTo::create(1, 0, 100, 255); },
+         color,
+         {128, 178, 255},
          {0, 100, 255}},
-        {"TintBy clamps", [](Node* n) { n->setColor({200, 100, 50}); },
-         [] { return TintBy::create(1, -100, 200, -60); }, color, {150, 200, 20}, {100, 255, 0}},
-        {"CardinalSplineTo", [](Node*) {}, [&] { return CardinalSplineTo::create(1, path, 0.3f); }, pos, {50, 80},
+        {"TintBy clamps",
+         [](Node* n) {
+             n->setColor({200, 100, 50});
+         },
+         [] { return TintBy::create(1, -100, 200, -60); },
+         color,
+         {150, 200, 20},
+         {100, 255, 0}},
+        {"CardinalSplineTo",
+         [](Node*) {},
+         [&] { return CardinalSplineTo::create(1, path, 0.3f); },
+         pos,
+         {50, 80},
          {100, 0}},
-        {"CardinalSplineBy", [](Node* n) { n->setPosition(10, 10); },
-         [&] { return CardinalSplineBy::create(1, path, 0.3f); }, pos, {60, 90}, {110, 10}},
-        {"CatmullRomTo", [](Node*) {}, [&] { return CatmullRomTo::create(1, path); }, pos, {50, 80}, {100, 0}},
+        {"CardinalSplineBy",
+         [](Node* n) { n->setPosition(10, 10); },
+         [&] { return CardinalSplineBy::create(1, path, 0.3f); },
+         pos,
+         {60, 90},
+         {110, 10}},
+        {"CatmullRomTo",
+         [](Node*) {},
+         [&] { return CatmullRomTo::create(1, path); },
+         pos,
+         {50, 80},
+         {100, 0}},
         {"BezierTo", [](Node*) {}, [&] { return BezierTo::create(1, arch); }, pos, {50, 75}, {100, 0}},
-        {"BezierBy", [](Node* n) { n->setPosition(10, 10); }, [&] { return BezierBy::create(1, arch); }, pos,
-         {60, 85}, {110, 10}},
-        {"DelayTime", [](Node* n) { n->setPosition(5, 5); }, [] { return DelayTime::create(1); }, pos, {5, 5},
+        {"BezierBy",
+         [](Node* n) { n->setPosition(10, 10); },
+         [&] { return BezierBy::create(1, arch); },
+         pos,
+         {60, 85},
+         {110, 10}},
+        {"DelayTime",
+         [](Node* n) { n->setPosition(5, 5); },
+         [] { return DelayTime::create(1); },
+         pos,
+         {5, 5},
          {5, 5}},
     };
     for (const auto& c : cases) {
@@ -145,19 +226,42 @@ TEST_F(ActionTest, ByActionsAndTheirReversesBringTheNodeBack) {
         std::function<FiniteTimeAction*()> make;
     };
     const Case cases[] = {
-        {"MoveBy", [] { return MoveBy::create(0.3f, {40, -25}); }},
+        {"MoveBy",
+         [] {
+             return MoveBy::create(0.3f, {40, -25});
+         }},
         {"ScaleBy", [] { return ScaleBy::create(0.3f, 2.f, 0.5f); }},
         {"RotateBy", [] { return RotateBy::create(0.3f, -200); }},
         {"TintBy", [] { return TintBy::create(0.3f, -50, -20, -10); }},
-        {"BezierBy", [] { return BezierBy::create(0.3f, {{10, 50}, {60, 50}, {70, 0}}); }},
-        {"CardinalSplineBy", [] { return CardinalSplineBy::create(0.3f, {{0, 0}, {30, 40}, {80, -10}}, 0.3f); }},
-        {"CatmullRomBy", [] { return CatmullRomBy::create(0.3f, {{0, 0}, {30, 40}, {80, -10}}); }},
+        {"BezierBy",
+         [] {
+             return BezierBy::create(0.3f, {{10, 50}, {60, 50}, {70, 0}});
+         }},
+        {"CardinalSplineBy",
+         [] {
+             return CardinalSplineBy::create(0.3f, {{0, 0}, {30, 40}, {80, -10}}, 0.3f);
+         }},
+        {"CatmullRomBy",
+         [] {
+             return CatmullRomBy::create(0.3f, {{0, 0}, {30, 40}, {80, -10}});
+         }},
         {"FadeOut", [] { return FadeOut::create(0.3f); }},
-        {"Sequence", [] { return Sequence::create({MoveBy::create(0.1f, {20, 0}), RotateBy::create(0.2f, 45)}); }},
+        {"Sequence",
+         [] {
+             return Sequence::create({MoveBy::create(0.1f, {20, 0}), RotateBy::create(0.2f, 45)});
+         }},
         {"Spawn of unequal children",
-         [] { return Spawn::create({MoveBy::create(0.1f, {20, 0}), ScaleBy::create(0.3f, 3)}); }},
-        {"Repeat", [] { return Repeat::create(MoveBy::create(0.1f, {5, 7}), 3); }},
-        {"EaseSineInOut", [] { return EaseSineInOut::create(MoveBy::create(0.3f, {9, 9})); }},
+         [] {
+             return Spawn::create({MoveBy::create(0.1f, {20, 0}), ScaleBy::create(0.3f, 3)});
+         }},
+        {"Repeat",
+         [] {
+             return Repeat::create(MoveBy::create(0.1f, {5, 7}), 3);
+         }},
+        {"EaseSineInOut",
+         [] {
+             return EaseSineInOut::create(MoveBy::create(0.3f, {9, 9}));
+         }},
         {"EaseIn", [] { return EaseIn::create(RotateBy::create(0.3f, 90), 2.f); }},
     };
     for (const auto& c : cases) {
@@ -269,7 +373,8 @@ TEST_F(ActionTest, EveryActionNamesItsClassAndClonesIntoAnIndependentCopy) {
 TEST_F(ActionTest, ACloneOfAContainerRunsAlongsideTheOriginalWithoutSharingState) {
     // Children shared between a sequence and its clone would be restarted by one and
     // stepped by the other; each must move its own node the whole way.
-    auto* seq = Sequence::create({MoveBy::create(0.2f, {10, 0}), EaseSineIn::create(MoveBy::create(0.2f, {0, 10}))});
+    auto* seq =
+        Sequence::create({MoveBy::create(0.2f, {10, 0}), EaseSineIn::create(MoveBy::create(0.2f, {0, 10}))});
     auto* copy = seq->clone();
     Node* a = node();
     Node* b = node();
@@ -300,11 +405,14 @@ TEST_F(ActionTest, ASequenceStepAcrossAChildBoundaryFinishesTheFirstAndGivesTheR
 TEST_F(ActionTest, ALongStepPlaysEveryChildInOrderAndEachCallbackOnce) {
     Node* n = node();
     std::vector<std::string> log;
-    auto note = [&](const char* s) { return CallFunc::create([&log, n, s] {
-        log.push_back(std::string(s) + "@" + std::to_string(static_cast<int>(n->getPositionX())));
-    }); };
-    auto* seq = Sequence::create({note("a"), MoveBy::create(0.1f, {10, 0}), note("b"), MoveBy::create(0.1f, {10, 0}),
-                                  note("c"), MoveTo::create(0.1f, {100, 0}), note("d")});
+    auto note = [&](const char* s) {
+        return CallFunc::create([&log, n, s] {
+            log.push_back(std::string(s) + "@" + std::to_string(static_cast<int>(n->getPositionX())));
+        });
+    };
+    auto* seq =
+        Sequence::create({note("a"), MoveBy::create(0.1f, {10, 0}), note("b"), MoveBy::create(0.1f, {10, 0}),
+                          note("c"), MoveTo::create(0.1f, {100, 0}), note("d")});
     play(seq, n, 1, 5.f);
     EXPECT_TRUE(seq->isDone());
     EXPECT_EQ(log, (std::vector<std::string>{"a@0", "b@10", "c@20", "d@100"}));
@@ -313,24 +421,26 @@ TEST_F(ActionTest, ALongStepPlaysEveryChildInOrderAndEachCallbackOnce) {
 }
 
 TEST_F(ActionTest, CallbacksInASequenceFireOnTheFrameTheirTimeIsReached) {
-    // Ten rounds of wait 0.1 s then call, at 1/60 s frames: each call lands on a multiple of
-    // six frames, also late in the sequence where an elapsed/duration ratio would drift.
+    // 300 rounds of wait 0.1 s then call, at 1/60 s frames: every call lands on a multiple
+    // of six frames, also half a minute in, where a float running total of the sequence's
+    // time has drifted by more than the scheduler's slack.
     Node* n = node();
     int frame = 0;
-    std::vector<int> fired;
+    std::vector<int> fired, expected;
     std::vector<FiniteTimeAction*> steps;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 1; i <= 300; ++i) {
         steps.push_back(DelayTime::create(0.1f));
         steps.push_back(CallFunc::create([&] { fired.push_back(frame); }));
+        expected.push_back(6 * i);
     }
     auto* seq = Sequence::create(steps);
     seq->startWithTarget(n);
-    while (!seq->isDone() && frame < 100) {
+    while (!seq->isDone() && frame < 2000) {
         ++frame;
         seq->step(kFrame);
     }
-    EXPECT_EQ(fired, (std::vector<int>{6, 12, 18, 24, 30, 36, 42, 48, 54, 60}));
-    EXPECT_EQ(frame, 60);
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(frame, 1800);
 }
 
 TEST_F(ActionTest, ACallbackAtTheEndOfAMoveSeesTheMoveFinished) {
@@ -405,8 +515,8 @@ TEST_F(ActionTest, StoppingASequenceStopsTheChildThatIsRunning) {
 TEST_F(ActionTest, SpawnRunsChildrenTogetherAndFinishesShortOnesOnTime) {
     Node* n = node();
     int calls = 0;
-    auto* spawn = Spawn::create({MoveBy::create(0.2f, {100, 0}), RotateBy::create(0.1f, 90),
-                                 CallFunc::create([&] { ++calls; })});
+    auto* spawn = Spawn::create(
+        {MoveBy::create(0.2f, {100, 0}), RotateBy::create(0.1f, 90), CallFunc::create([&] { ++calls; })});
     EXPECT_FLOAT_EQ(spawn->getDuration(), 0.2f);
     play(spawn, n, 1, 0.05f);
     EXPECT_EQ(calls, 1);
@@ -443,7 +553,8 @@ TEST_F(ActionTest, ASpawnReverseDelaysItsShortChildrenSoAllEndTogether) {
 TEST_F(ActionTest, RepeatCarriesTheRemainderAcrossIterations) {
     Node* n = node();
     int rounds = 0;
-    auto* rep = Repeat::create(Sequence::create({MoveBy::create(0.1f, {10, 0}), CallFunc::create([&] { ++rounds; })}), 3);
+    auto* rep = Repeat::create(
+        Sequence::create({MoveBy::create(0.1f, {10, 0}), CallFunc::create([&] { ++rounds; })}), 3);
     EXPECT_FLOAT_EQ(rep->getDuration(), 0.3f);
     play(rep, n, 1, 0.25f);
     EXPECT_EQ(rounds, 2);
@@ -485,10 +596,11 @@ TEST_F(ActionTest, RepeatForeverNeverEndsAndKeepsItsBeat) {
         Node* n = node();
         int beats = 0, step = 0, lastBeatStep = 0;
         bool onBeat = true;
-        auto* forever = RepeatForever::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
-                                                                   ++beats;
-                                                                   lastBeatStep = step;
-                                                               })}));
+        auto* forever =
+            RepeatForever::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
+                                                        ++beats;
+                                                        lastBeatStep = step;
+                                                    })}));
         forever->startWithTarget(n);
         for (step = 1; step <= c.steps; ++step) {
             forever->step(c.dt);
@@ -585,17 +697,20 @@ TEST_F(ActionTest, EaseCurvesHaveTheirShape) {
         {"EaseSineIn", [](ActionInterval* a) { return EaseSineIn::create(a); }, 0.5f, 0.29289322f},
         {"EaseSineOut", [](ActionInterval* a) { return EaseSineOut::create(a); }, 0.5f, 0.70710678f},
         {"EaseSineInOut", [](ActionInterval* a) { return EaseSineInOut::create(a); }, 0.25f, 0.14644661f},
-        {"EaseExponentialIn", [](ActionInterval* a) { return EaseExponentialIn::create(a); }, 0.5f, 31.f / 1023.f},
+        {"EaseExponentialIn", [](ActionInterval* a) { return EaseExponentialIn::create(a); }, 0.5f,
+         31.f / 1023.f},
         {"EaseExponentialOut", [](ActionInterval* a) { return EaseExponentialOut::create(a); }, 0.5f,
          1.f - 31.f / 1023.f},
-        {"EaseBackIn dips below 0", [](ActionInterval* a) { return EaseBackIn::create(a); }, 0.5f, -0.0876975f},
-        {"EaseBackOut overshoots 1", [](ActionInterval* a) { return EaseBackOut::create(a); }, 0.5f, 1.0876975f},
+        {"EaseBackIn dips below 0", [](ActionInterval* a) { return EaseBackIn::create(a); }, 0.5f,
+         -0.0876975f},
+        {"EaseBackOut overshoots 1", [](ActionInterval* a) { return EaseBackOut::create(a); }, 0.5f,
+         1.0876975f},
         {"EaseElasticIn", [](ActionInterval* a) { return EaseElasticIn::create(a); }, 0.5f, -0.015625f},
         {"EaseElasticOut", [](ActionInterval* a) { return EaseElasticOut::create(a); }, 0.5f, 1.015625f},
         {"EaseBounceIn", [](ActionInterval* a) { return EaseBounceIn::create(a); }, 0.5f, 0.234375f},
         {"EaseBounceOut", [](ActionInterval* a) { return EaseBounceOut::create(a); }, 0.5f, 0.765625f},
-        {"EaseBounceOut first landing", [](ActionInterval* a) { return EaseBounceOut::create(a); }, 1.f / 2.75f,
-         1.f},
+        {"EaseBounceOut first landing", [](ActionInterval* a) { return EaseBounceOut::create(a); },
+         1.f / 2.75f, 1.f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -637,7 +752,8 @@ TEST_F(ActionTest, OutCurvesMirrorInCurvesAndInOutJoinsTheirHalves) {
         SCOPED_TRACE(f.name);
         for (float t : {0.1f, 0.3f, 0.45f, 0.6f, 0.85f}) {
             EXPECT_NEAR(value(f.out, t), 1.f - value(f.in, 1.f - t), 1e-4) << "t " << t;
-            const float expected = t < 0.5f ? 0.5f * value(f.in, 2 * t) : 0.5f + 0.5f * value(f.out, 2 * t - 1);
+            const float expected =
+                t < 0.5f ? 0.5f * value(f.in, 2 * t) : 0.5f + 0.5f * value(f.out, 2 * t - 1);
             EXPECT_NEAR(value(f.inOut, t), expected, 1e-4) << "t " << t;
         }
     }
@@ -651,9 +767,9 @@ TEST_F(ActionTest, AnEasedSequenceEndsExactlyAndCallsItsCallbackOnce) {
         n->setPosition(100, 400);
         n->setOpacity(140);
         int calls = 0;
-        auto* drop = e.make(Spawn::create({Sequence::create({MoveTo::create(0.18f, {100, 294}),
-                                                             MoveTo::create(0.04f, {100, 300})}),
-                                           FadeIn::create(0.1f)}));
+        auto* drop = e.make(Spawn::create(
+            {Sequence::create({MoveTo::create(0.18f, {100, 294}), MoveTo::create(0.04f, {100, 300})}),
+             FadeIn::create(0.1f)}));
         auto* whole = Sequence::create({drop, CallFuncN::create([&](Node* t) {
                                             ++calls;
                                             EXPECT_EQ(t->getPosition(), (Vec2{100, 300}));
@@ -718,8 +834,8 @@ TEST_F(ActionTest, TensionBendsThePathBetweenPoints) {
     const std::vector<Vec2> two{{10, 10}, {210, 410}};
     EXPECT_NEAR(cardinalSplinePoint(two, 0.3f, 0.5f).x, 110.f, 1e-3);
     EXPECT_NEAR(cardinalSplinePoint(two, 0.3f, 0.5f).y, 210.f, 1e-3);
-    EXPECT_NEAR(cardinalSplinePoint(two, 0.3f, 0.2f).cross(two[1] - two[0]) -
-                    two[0].cross(two[1] - two[0]), 0.f, 0.5f);
+    EXPECT_NEAR(cardinalSplinePoint(two, 0.3f, 0.2f).cross(two[1] - two[0]) - two[0].cross(two[1] - two[0]),
+                0.f, 0.5f);
 }
 
 // --- relative actions compose --------------------------------------------------------------
@@ -727,8 +843,9 @@ TEST_F(ActionTest, TensionBendsThePathBetweenPoints) {
 TEST_F(ActionTest, RelativeActionsRunningTogetherAddUp) {
     Node* n = node();
     n->setScale(1.f);
-    Action* actions[] = {MoveBy::create(1, {100, 0}), MoveBy::create(0.5f, {0, 50}), MoveBy::create(1, {100, 0}),
-                         RotateBy::create(1, 90), RotateBy::create(1, 90), ScaleBy::create(1, 2),
+    Action* actions[] = {MoveBy::create(1, {100, 0}), MoveBy::create(0.5f, {0, 50}),
+                         MoveBy::create(1, {100, 0}), RotateBy::create(1, 90),
+                         RotateBy::create(1, 90),     ScaleBy::create(1, 2),
                          ScaleBy::create(1, 2)};
     for (auto* a : actions) a->startWithTarget(n);
     for (int i = 0; i < 30; ++i)

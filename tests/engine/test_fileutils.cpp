@@ -15,9 +15,7 @@ namespace {
 // Three roots like the game's: a player's override, the generated assets, the data.
 class AssetRoots : public ::testing::Test {
 protected:
-    void SetUp() override {
-        files.setSearchRoots(dir / "override", dir / "generated", dir / "data");
-    }
+    void SetUp() override { files.setSearchRoots(dir / "override", dir / "generated", dir / "data"); }
     void put(const std::string& root, const std::string& name, const std::string& content = "x") {
         writeFile(dir / root + "/" + name, content);
     }
@@ -131,7 +129,7 @@ TEST_F(AssetRoots, AudioNamesFallBackToAnotherExtensionRootByRoot) {
         {"Music/LOCK.OGG", ""},  // names are case-sensitive, like the files
         {"Music1/BlastSm-1.mp3", dir / "override/Music1/BlastSm-1.wav"},
         {"Music/both.mp3", dir / "generated/Music/both.mp3"},  // the exact name first
-        {"pic.png", ""},  // only sound names fall back
+        {"pic.png", ""},                                       // only sound names fall back
         {"Music/none.mp3", ""},
     };
     LogCapture log;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
+#include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "test_services_support.h"
 
@@ -92,7 +92,8 @@ PlistValue fromTagged(const nlohmann::json& j) {
 std::string firstDifference(const PlistValue& a, const PlistValue& b, const std::string& where) {
     if (a.type() != b.type()) return where + ": " + a.typeName() + " vs " + b.typeName();
     if (a.isArray() || a.isDict()) {
-        if (a.size() != b.size()) return where + ": size " + std::to_string(a.size()) + " vs " + std::to_string(b.size());
+        if (a.size() != b.size())
+            return where + ": size " + std::to_string(a.size()) + " vs " + std::to_string(b.size());
         if (a.keys() != b.keys()) return where + ": keys differ";
         for (size_t i = 0; i < a.size(); ++i) {
             std::string sub = where + "/" + (a.isDict() ? a.keys()[i] : std::to_string(i));
@@ -127,7 +128,8 @@ TEST_F(PlistFromPython, ReadsTheSameValuesPythonWrote) {
         SCOPED_TRACE(name);
         auto result = PlistReader::readFile(*dir_ / (std::string(name) + ".plist"));
         ASSERT_TRUE(result.ok()) << result.error;
-        auto expected = fromTagged(nlohmann::json::parse(services_test::readFile(*dir_ / (std::string(name) + ".json"))));
+        auto expected =
+            fromTagged(nlohmann::json::parse(services_test::readFile(*dir_ / (std::string(name) + ".json"))));
         EXPECT_EQ(firstDifference(result.value, expected, name), "");
         EXPECT_TRUE(result.value == expected);
     }
@@ -188,7 +190,10 @@ TEST(PlistAccessors, SayWhetherAKeyIsMissingOrOfAnotherType) {
         std::string key = what.substr(what.find(' ') + 1);
         PlistLookup status;
         std::string message;
-        auto take = [&](const auto& f) { status = f.status; message = f.message; };
+        auto take = [&](const auto& f) {
+            status = f.status;
+            message = f.message;
+        };
         if (kind == "int") take(d.getInt(key));
         if (kind == "string") take(d.getString(key));
         if (kind == "array") take(d.getArray(key));
@@ -214,16 +219,19 @@ TEST(PlistErrors, MalformedFilesNameTheLine) {
         {"mismatched end tag", head + "<key>a</key>\n<string>x</dict>\n</plist>\n", 5, "mismatch"},
         {"key without value", head + "<key>a</key>\n<key>b</key>\n<string>x</string>\n</dict></plist>\n", 4,
          "key 'a' has no value"},
-        {"last key without value", head + "<key>a</key><string>x</string>\n<key>b</key>\n</dict></plist>\n", 5,
-         "key 'b' has no value"},
-        {"value without key", head + "<key>a</key><string>x</string>\n<integer>3</integer>\n</dict></plist>\n", 5,
+        {"last key without value", head + "<key>a</key><string>x</string>\n<key>b</key>\n</dict></plist>\n",
+         5, "key 'b' has no value"},
+        {"value without key",
+         head + "<key>a</key><string>x</string>\n<integer>3</integer>\n</dict></plist>\n", 5,
          "expected <key> in <dict>, found <integer>"},
         {"bad integer", head + "<key>a</key>\n<integer>12abc</integer>\n</dict></plist>\n", 5,
          "bad integer '12abc'"},
-        {"integer past 64 bits", head + "<key>a</key>\n\n<integer>9223372036854775808</integer>\n</dict></plist>\n",
-         6, "bad integer"},
+        {"integer past 64 bits",
+         head + "<key>a</key>\n\n<integer>9223372036854775808</integer>\n</dict></plist>\n", 6,
+         "bad integer"},
         {"bad real", head + "<key>a</key><real>1.5.2</real>\n</dict></plist>\n", 4, "bad real '1.5.2'"},
-        {"unknown element", head + "<key>a</key>\n<float>1</float>\n</dict></plist>\n", 5, "unknown element <float>"},
+        {"unknown element", head + "<key>a</key>\n<float>1</float>\n</dict></plist>\n", 5,
+         "unknown element <float>"},
         {"stray text", head + "<key>a</key><string>x</string>\n\noops\nmore\n</dict></plist>\n", 6,
          "unexpected text 'oops more '"},
         {"element inside a string", head + "<key>a</key><string>x<b/></string>\n</dict></plist>\n", 4,
@@ -250,8 +258,8 @@ TEST_F(PlistFromPython, TruncatedFilesGiveAnErrorAtTheLineWhereTheyStop) {
     const std::string full = services_test::readFile(*dir_ / "mixed.plist");
     ASSERT_GT(full.size(), 1000u);
     // Cut at many places: mid-tag, mid-text, right after a newline, before the last tag.
-    for (size_t cut : {size_t{60}, size_t{200}, full.size() / 3, full.size() / 2 + 7, full.size() - 10,
-                       full.size() - 9}) {
+    for (size_t cut :
+         {size_t{60}, size_t{200}, full.size() / 3, full.size() / 2 + 7, full.size() - 10, full.size() - 9}) {
         std::string part = full.substr(0, cut);
         SCOPED_TRACE("cut at " + std::to_string(cut));
         auto r = PlistReader::readString(part, "cut.plist");
@@ -291,9 +299,30 @@ TEST(PlistErrors, MissingFileIsAnErrorNamingIt) {
 }
 
 TEST(PlistValues, RepeatedKeyKeepsTheLastValue) {
-    auto r = PlistReader::readString("<plist><dict><key>a</key><string>1</string><key>b</key><true/>"
-                                     "<key>a</key><string>2</string></dict></plist>");
+    auto r = PlistReader::readString(
+        "<plist><dict><key>a</key><string>1</string><key>b</key><true/>"
+        "<key>a</key><string>2</string></dict></plist>");
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.value.size(), 2u);
     EXPECT_EQ(r.value.getString("a").value, "2");
+}
+
+TEST(PlistAssets, ReadAssetFindsTheFileOrSaysWhichNameIsMissing) {
+    TempDir dir;
+    services_test::writeFile(dir / "data/LevelOfClassic.plist",
+                             "<plist><dict><key>LevelDataList</key><array/></dict></plist>");
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setSearchRoots("", dir / "assets", dir / "data");
+    services_test::LogCapture log;
+    auto found = PlistReader::readAsset("LevelOfClassic.plist");
+    auto missing = PlistReader::readAsset("LevelOfGuanKaList.plist");
+    auto refused = PlistReader::readAsset("../LevelOfClassic.plist");
+    files = engine::FileUtils();
+    ASSERT_TRUE(found.ok()) << found.error;
+    EXPECT_TRUE(found.value.getArray("LevelDataList").ok());
+    EXPECT_EQ(missing.error.rfind("asset not found: 'LevelOfGuanKaList.plist' (looked in ", 0), 0u)
+        << missing.error;
+    EXPECT_EQ(refused.error.rfind("asset name refused", 0), 0u) << refused.error;
+    // The caller logs the error; the reader itself stays quiet about a miss.
+    EXPECT_EQ(log.count("LevelOfGuanKaList"), 0u) << log.joined();
 }

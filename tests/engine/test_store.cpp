@@ -2,7 +2,6 @@
 // files are moved aside, read-only and full disks keep the game going, and the data
 // directory follows the environment.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,7 +20,9 @@ using services_test::TempDir;
 
 namespace {
 
-std::string dbPath(const std::string& dir) { return dir + "/" + KeyValueStore::kFileName; }
+std::string dbPath(const std::string& dir) {
+    return dir + "/" + KeyValueStore::kFileName;
+}
 
 // Reads the file with SQLite directly, as a second program would.
 std::map<std::string, long long> rawValues(const std::string& path, std::string* journalMode = nullptr) {
@@ -30,7 +31,8 @@ std::map<std::string, long long> rawValues(const std::string& path, std::string*
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (journalMode && sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK) {
-            if (sqlite3_step(st) == SQLITE_ROW) *journalMode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (sqlite3_step(st) == SQLITE_ROW)
+                *journalMode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             sqlite3_finalize(st);
         }
         if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &st, nullptr) == SQLITE_OK) {
@@ -112,12 +114,13 @@ TEST(KeyValueStore, OnlyAFlushPutsValuesOnDiskInWalMode) {
     EXPECT_EQ(mode, "wal");
     EXPECT_EQ(onDisk, (std::map<std::string, long long>{{"flushed", 1}}));
     ASSERT_TRUE(store.flush());
-    EXPECT_EQ(rawValues(dbPath(dir.path())), (std::map<std::string, long long>{{"flushed", 1}, {"pending", 2}}));
+    EXPECT_EQ(rawValues(dbPath(dir.path())),
+              (std::map<std::string, long long>{{"flushed", 1}, {"pending", 2}}));
 }
 
 TEST(KeyValueStore, KeysAreDataNotSql) {
     TempDir dir;
-    const std::vector<std::string> keys = {"x'); DROP TABLE kv; --", "\"quoted\"", "", "ключ 🍓", "a%b_c",
+    const std::vector<std::string> keys = {"x'); DROP TABLE kv; --",      "\"quoted\"", "", "ключ 🍓", "a%b_c",
                                            std::string("nul\0inside", 10)};
     {
         KeyValueStore store;
@@ -141,7 +144,8 @@ TEST(KeyValueStore, ValuesThatAreNotIntegersAreIgnoredWithOneLine) {
         store.setIntegerForKey("good", 7);
         ASSERT_TRUE(store.flush());
     }
-    rawExec(dbPath(dir.path()), "INSERT INTO kv VALUES ('text', 'abc'), ('huge', 99999999999), ('real', 1.5)");
+    rawExec(dbPath(dir.path()),
+            "INSERT INTO kv VALUES ('text', 'abc'), ('huge', 99999999999), ('real', 1.5)");
     LogCapture log;
     KeyValueStore store;
     ASSERT_TRUE(store.open(dir.path()));
@@ -159,8 +163,12 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
         std::function<void(const std::string&)> damage;
     };
     const Case cases[] = {
-        {"not a database at all", [](const std::string& p) { services_test::writeFile(p, "this is my shopping list\n"); }},
-        {"a picture", [](const std::string& p) { services_test::writeFile(p, std::string("\x89PNG\r\n\x1a\n", 8) + std::string(5000, '\x07')); }},
+        {"not a database at all",
+         [](const std::string& p) { services_test::writeFile(p, "this is my shopping list\n"); }},
+        {"a picture",
+         [](const std::string& p) {
+             services_test::writeFile(p, std::string("\x89PNG\r\n\x1a\n", 8) + std::string(5000, '\x07'));
+         }},
         {"cut short", [](const std::string& p) { std::filesystem::resize_file(p, 100); }},
         {"a page overwritten",
          [](const std::string& p) {
@@ -181,7 +189,8 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
             KeyValueStore store;
             ASSERT_TRUE(store.open(dir.path()));
             // Enough rows for several pages, so that an overwritten page is a real b-tree page.
-            for (int i = 0; i < 400; ++i) store.setIntegerForKey("Mode1_Level" + std::to_string(i) + "_Score", i);
+            for (int i = 0; i < 400; ++i)
+                store.setIntegerForKey("Mode1_Level" + std::to_string(i) + "_Score", i);
             ASSERT_TRUE(store.flush());
         }
         c.damage(dbPath(dir.path()));
@@ -271,7 +280,7 @@ TEST(KeyValueStore, FullDiskFailsEachFlushWithOneLineAndTheNextFlushCatchesUp) {
         CHILD_CHECK(store.flush());
         // The disk is full from here on: no file may grow.
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old {};
+        rlimit old{};
         CHILD_CHECK(::getrlimit(RLIMIT_FSIZE, &old) == 0);
         rlimit tight = old;
         tight.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(dbPath(dir.path()) + "-wal"));
@@ -325,7 +334,8 @@ TEST(DataDir, FollowsTheCommandLineThenTheEnvironment) {
         {"ZINDLEMARK_DATA_DIR", "", "/zm", "/xdg", "/home/p", "/zm"},
         {"XDG_DATA_HOME", "", nullptr, "/xdg", "/home/p", "/xdg/zindlemark"},
         {"empty variables count as unset", "", "", "", "/home/p", "/home/p/.local/share/zindlemark"},
-        {"relative XDG_DATA_HOME is ignored", "", nullptr, "rel/xdg", "/home/p", "/home/p/.local/share/zindlemark"},
+        {"relative XDG_DATA_HOME is ignored", "", nullptr, "rel/xdg", "/home/p",
+         "/home/p/.local/share/zindlemark"},
         {"HOME", "", nullptr, nullptr, "/home/p", "/home/p/.local/share/zindlemark"},
     };
     for (const auto& c : cases) {

@@ -2,17 +2,16 @@
 // fast as it can while the test kills it with SIGKILL at random moments. After every
 // kill the database must pass SQLite's integrity check and hold every value whose flush
 // had returned.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -22,6 +21,13 @@
 namespace {
 
 constexpr int kCounters = 5;
+
+// "c3", "s17": built with snprintf, as GCC 12 at -O3 misreads "c" + std::to_string(n).
+std::string key(const char* prefix, long long n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%lld", prefix, n);
+    return buf;
+}
 constexpr int kSpread = 300;  // keys "s0".."s299": the table keeps growing and splitting pages
 
 // The child: continues from what is on disk, then loops set+flush. After each flush that
@@ -33,8 +39,8 @@ constexpr int kSpread = 300;  // keys "s0".."s299": the table keeps growing and 
     int v = store.getIntegerForKey("c0", 0);
     for (;;) {
         ++v;
-        for (int c = 0; c < kCounters; ++c) store.setIntegerForKey("c" + std::to_string(c), v);
-        store.setIntegerForKey("s" + std::to_string(v % kSpread), v);
+        for (int c = 0; c < kCounters; ++c) store.setIntegerForKey(key("c", c), v);
+        store.setIntegerForKey(key("s", v % kSpread), v);
         if (!store.flush()) ::_exit(3);
         int32_t report = v;
         if (::write(reportFd, &report, sizeof report) != sizeof report) ::_exit(4);
@@ -57,7 +63,8 @@ Disk inspect(const std::string& path) {
     d.opened = true;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) d.integrity += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            d.integrity += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
     } else {
         d.integrity = sqlite3_errmsg(db);
@@ -119,7 +126,8 @@ TEST(KeyValueStoreCrash, EveryFlushedValueSurvivesSigkill) {
         std::filesystem::remove(copy, ec);
         bool haveDb = std::filesystem::exists(path);
         if (haveDb) std::filesystem::copy_file(path, copy);
-        if (haveDb && std::filesystem::exists(path + "-wal")) std::filesystem::copy_file(path + "-wal", copy + "-wal");
+        if (haveDb && std::filesystem::exists(path + "-wal"))
+            std::filesystem::copy_file(path + "-wal", copy + "-wal");
         Disk disk = haveDb ? inspect(copy) : Disk{};
         if (!disk.opened) {
             // Killed before the file was first made: nothing can have been confirmed.
@@ -140,10 +148,10 @@ TEST(KeyValueStoreCrash, EveryFlushedValueSurvivesSigkill) {
         // One flush is one transaction: all counters move together.
         bool same = true;
         for (int c = 1; c < kCounters; ++c) {
-            auto it = disk.values.find("c" + std::to_string(c));
+            auto it = disk.values.find(key("c", c));
             same = same && (c0 == 0 ? it == disk.values.end() : it != disk.values.end() && it->second == c0);
         }
-        if (c0 > 0) same = same && disk.values["s" + std::to_string(c0 % kSpread)] == c0;
+        if (c0 > 0) same = same && disk.values[key("s", c0 % kSpread)] == c0;
         if (!same) {
             ++inconsistent;
             ADD_FAILURE() << "round " << round << ": counters of one flush disagree";
@@ -151,9 +159,10 @@ TEST(KeyValueStoreCrash, EveryFlushedValueSurvivesSigkill) {
         confirmed = std::max(confirmed, c0);
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("store crash test: %d kills, %d flushes confirmed, last value %lld, %d lost flushed "
-                "writes, %d corrupt files, %d torn flushes, %.1f s\n",
-                kKills, confirmedFlushes, confirmed, lost, corrupt, inconsistent, seconds);
+    std::printf(
+        "store crash test: %d kills, %d flushes confirmed, last value %lld, %d lost flushed "
+        "writes, %d corrupt files, %d torn flushes, %.1f s\n",
+        kKills, confirmedFlushes, confirmed, lost, corrupt, inconsistent, seconds);
     RecordProperty("kills", kKills);
     RecordProperty("confirmed_flushes", confirmedFlushes);
     RecordProperty("lost_flushed_writes", lost);
