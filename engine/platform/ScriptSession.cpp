@@ -169,6 +169,9 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
         else if (replay.size()) n = replay.lastFrame() + 1;
         target.advanceFrames(n);
     }
+    if (code == 0 && !replay.finished())
+        err << "zindlemark: note: the run ended at frame " << Director::getInstance()->getTotalFrames()
+            << ", before the recording's last event (frame " << replay.lastFrame() << ")\n";
     if (code == 0 && !options.screenshot.empty()) {
         std::string why;
         if (!target.screenshot(options.screenshot, &why)) code = failWith(1, why);

@@ -85,6 +85,17 @@ TEST(RecordReplayTest, WithoutAScriptAReplayPlaysToItsLastEvent) {
     EXPECT_EQ(r.frames, 10u);
 }
 
+TEST(RecordReplayTest, AScriptThatStopsEarlySaysSo) {
+    ScratchDir dir;
+    engine::ScriptSessionOptions o;
+    o.replay = dir.write("input.rec", "4 down 0 10 10\n90 up 0 10 10\n");
+    o.scriptText = "frames 20\n";
+    Outcome r = session(dir, o);
+    EXPECT_EQ(r.result.exitCode, 0);
+    EXPECT_EQ(r.journal, (std::vector<std::string>{"4 began 0 10 10"}));
+    EXPECT_EQ(r.result.err, "zindlemark: note: the run ended at frame 20, before the recording's last event (frame 90)\n");
+}
+
 TEST(RecordReplayTest, TwoRunsOfOneScriptGiveIdenticalBytes) {
     ScratchDir a, b;
     engine::ScriptSessionOptions o;
