@@ -1,7 +1,8 @@
 // Headless speed: director frames per second of wall time, as a script run sees them
 // (input dispatch, actions, timers, drawing into the null renderer). The figure that
 // matters is simulated_x: seconds of game time per second of wall time (goal: 1000).
-//   Sprites500: 500 sprites, each moving back and forth and turning for ever.
+//   Sprites/N: N sprites (500 is the reference scene), each moving back and forth and
+//   turning for ever.
 //   GameLaunch: the game's own first screen, launched as `zindlemark --headless` does.
 #include <benchmark/benchmark.h>
 
@@ -22,13 +23,14 @@ namespace {
 
 class SpriteFieldApp : public engine::Application {
 public:
+    explicit SpriteFieldApp(int count) : m_count(count) {}
     bool applicationDidFinishLaunching() override {
         engine::Image img;
         img.width = img.height = 32;
         img.rgba.assign(32 * 32 * 4, 200);
         engine::Texture* tex = engine::Texture::createWithImage(std::move(img), "bench.png");
         auto* scene = engine::Scene::create();
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < m_count; ++i) {
             auto* s = engine::Sprite::createWithTexture(tex);
             s->setPosition(static_cast<float>(engine::Random() % 480), static_cast<float>(engine::Random() % 800));
             auto* there = engine::MoveBy::create(1.0f + static_cast<float>(i % 7) * 0.25f, {40.f, -30.f});
@@ -42,6 +44,9 @@ public:
     }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
+
+private:
+    int m_count;
 };
 
 void runFrames(benchmark::State& state, engine::Application& app) {
@@ -60,11 +65,11 @@ void runFrames(benchmark::State& state, engine::Application& app) {
     engine::Director::reset();
 }
 
-void Sprites500(benchmark::State& state) {
-    SpriteFieldApp app;
+void Sprites(benchmark::State& state) {
+    SpriteFieldApp app(static_cast<int>(state.range(0)));
     runFrames(state, app);
 }
-BENCHMARK(Sprites500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sprites)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void GameLaunch(benchmark::State& state) {
     zm::AppDelegate app;
