@@ -17,6 +17,16 @@ bool parseLong(const std::string& s, long& out) {
     return true;
 }
 
+bool parseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -58,6 +68,17 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             framesGiven = true;
+        } else if (a == "--windowed") {
+            o.fullscreen = false;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--scale") {
+            auto v = value("--scale");
+            if (!v) return r;
+            if (!parseDouble(*v, o.scale) || !(o.scale >= 0.1 && o.scale <= 8.0)) {
+                r.error = "--scale needs a factor from 0.1 to 8 (1 = 480 x 800 pixels), got '" + *v + "'";
+                return r;
+            }
         } else if (a.rfind("--offline-host=", 0) == 0) {
             std::string v = a.substr(std::strlen("--offline-host="));
             if (v != "generous" && v != "stingy") {
@@ -76,11 +97,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (o.help || o.version) return r;
     if (!o.headless) {
-        for (auto [flag, given] : {std::pair{"--script", !o.script.empty()}, {"--screenshot", !o.screenshot.empty()}})
-            if (given) {
-                r.error = std::string(flag) + " works with --headless only";
-                return r;
-            }
+        if (!o.script.empty()) {
+            r.error = "--script works with --headless only";
+            return r;
+        }
+        if (!o.screenshot.empty()) {
+            r.error = "--screenshot works with --headless only (press F12 in the window)";
+            return r;
+        }
     }
     if (framesGiven && !o.script.empty()) {
         r.error = "--frames and --script do not go together (use 'frames N' in the script)";
@@ -108,6 +132,11 @@ std::string usageText() {
            "  --record FILE       write every input event with its frame number\n"
            "  --replay FILE       feed a recorded input file back at its frames\n"
            "  --offline-host=generous|stingy  offline videos and gifts: always (default) or never\n"
+           "  --windowed          open a window (the default)\n"
+           "  --fullscreen        start in full screen (F11 toggles it)\n"
+           "  --scale F           window of F x 480 x 800 pixels (default: 90% of the screen height)\n"
+           "In the window: the mouse is the finger, Esc or Backspace is the back key,\n"
+           "F11 toggles full screen, F12 saves a screenshot into the data directory.\n"
            "Exit codes: 0 done, 1 the game or the engine failed, 2 bad flag, script or file.\n"
            "See docs/automation.md for the script commands and the dumps.\n";
 }

@@ -20,6 +20,8 @@ struct DesktopOptions {
     std::string replay;        // --replay FILE: recorded input fed back
     std::string record;        // --record FILE: every input event written with its frame
     bool offlineHostGenerous = true;  // --offline-host=generous|stingy (desktop host)
+    bool fullscreen = false;   // --fullscreen / --windowed (the last one given wins)
+    double scale = 0.0;        // --scale F: window = F x 480 x 800; 0: 90% of the display height
 };
 
 struct ParseResult {

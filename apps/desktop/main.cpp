@@ -6,6 +6,7 @@
 
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/GameScriptCommands.h"
+#include "apps/desktop/WindowedSession.h"
 #include "engine/platform/ScriptSession.h"
 #include "game/shell/AppDelegate.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         std::printf("zindlemark %s\n", ZM_VERSION);
         return 0;
     }
-    // The window arrives with the desktop front end; until then every run is headless.
-    return runHeadless(options);
+    if (options.headless) return runHeadless(options);
+    zm::AppDelegate app;
+    return zm::desktop::runWindowedSession(app, options);
 }
