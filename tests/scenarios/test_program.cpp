@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ScenarioProbe.h"
+#include "engine/platform/ReplayFile.h"
 
 namespace {
 
@@ -91,6 +92,26 @@ TEST(ProgramTest, RecordedRunReplaysToTheSameDumps) {
                                      "frames 14\ndump scene\ndump audio\n");
     ASSERT_EQ(replayed.code, 0) << replayed.err;
     EXPECT_EQ(replayed.out, recorded.out);
+}
+
+TEST(ProgramTest, WindowedReplayDispatchesOnTheRecordedFrames) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ScratchDir dir;
+    std::string in = dir.write("in.rec", "2 down 0 100 100\n3 move 0 101.5 99\n5 up 0 101.5 99\n7 back 0 0 0\n");
+    std::string out = dir.file("out.rec");
+    ProgramRun r = runProgram(dir, {"--data-dir", dir.file("data"), "--frames", "12", "--replay", in, "--record", out});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<engine::ReplayEvent> want, got;
+    std::string error;
+    ASSERT_TRUE(engine::loadReplayFile(in, want, &error)) << error;
+    ASSERT_TRUE(engine::loadReplayFile(out, got, &error)) << error;
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].frame, want[i].frame);
+        EXPECT_EQ(got[i].event.type, want[i].event.type);
+        EXPECT_EQ(got[i].event.location.x, want[i].event.location.x);
+    }
 }
 
 TEST(ProgramTest, FramesWithoutAScript) {
