@@ -32,7 +32,8 @@ public:
         auto* scene = engine::Scene::create();
         for (int i = 0; i < m_count; ++i) {
             auto* s = engine::Sprite::createWithTexture(tex);
-            s->setPosition(static_cast<float>(engine::Random() % 480), static_cast<float>(engine::Random() % 800));
+            s->setPosition(static_cast<float>(engine::Random() % 480),
+                           static_cast<float>(engine::Random() % 800));
             auto* there = engine::MoveBy::create(1.0f + static_cast<float>(i % 7) * 0.25f, {40.f, -30.f});
             auto* back = engine::MoveBy::create(1.0f + static_cast<float>(i % 7) * 0.25f, {-40.f, 30.f});
             s->runAction(engine::RepeatForever::create(engine::Sequence::create({there, back})));
@@ -59,7 +60,8 @@ void runFrames(benchmark::State& state, engine::Application& app) {
     }
     loop.frames(60);  // past the first frames' one-off work
     for (auto _ : state) loop.frames(1);
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["simulated_x"] =
         benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
     engine::Director::reset();

@@ -47,9 +47,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             const char* name;
             std::string* target;
         };
-        const PathFlag pathFlags[] = {{"--data-dir", &o.dataDir},  {"--store-init", &o.storeInit},
-                                      {"--script", &o.script},     {"--screenshot", &o.screenshot},
-                                      {"--replay", &o.replay},     {"--record", &o.record}};
+        const PathFlag pathFlags[] = {{"--data-dir", &o.dataDir}, {"--store-init", &o.storeInit},
+                                      {"--script", &o.script},    {"--screenshot", &o.screenshot},
+                                      {"--replay", &o.replay},    {"--record", &o.record}};
         const PathFlag* pathFlag = nullptr;
         for (const auto& f : pathFlags)
             if (a == f.name) pathFlag = &f;

@@ -33,7 +33,8 @@ void GameScriptExtensions::registerCommands(engine::ScriptRunner& runner) {
     });
     runner.registerCommand("native", [](engine::ScriptCall& c) {
         int code = 0, value = 0;
-        if (!c.expectCount(2, 2, "native CODE VALUE") || !c.int32(0, "CODE", code) || !c.int32(1, "VALUE", value))
+        if (!c.expectCount(2, 2, "native CODE VALUE") || !c.int32(0, "CODE", code) ||
+            !c.int32(1, "VALUE", value))
             return c.error();
         // What Java_com_PlayHelper_onGameCall does, on the main thread between two frames,
         // where the host's calls arrive on a device too.

@@ -24,7 +24,8 @@ namespace zm::desktop {
 namespace {
 
 double nowSeconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 // The window's loop as DesktopLoop::run makes it, except that the game is stepped one
@@ -108,12 +109,6 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
-    });
-    deskHost->setScreenshotWriter([](const std::string& png) {
-        std::string why;
-        bool ok = engine::saveScreenshot(png, why);
-        if (!ok) engine::logError("share: %s", why.c_str());
-        return ok;
     });
 
     engine::DesktopConfig config;

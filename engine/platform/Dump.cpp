@@ -85,6 +85,8 @@ DumpJson dumpAudio() {
     return j;
 }
 
-std::string dumpText(const DumpJson& json) { return json.dump(2) + "\n"; }
+std::string dumpText(const DumpJson& json) {
+    return json.dump(2) + "\n";
+}
 
 }  // namespace engine

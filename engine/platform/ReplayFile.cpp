@@ -13,19 +13,29 @@ namespace {
 
 const char* phaseName(InputType t) {
     switch (t) {
-        case InputType::TouchDown: return "down";
-        case InputType::TouchMove: return "move";
-        case InputType::TouchUp: return "up";
-        case InputType::TouchCancel: return "cancel";
-        case InputType::KeyBack: return "back";
+        case InputType::TouchDown:
+            return "down";
+        case InputType::TouchMove:
+            return "move";
+        case InputType::TouchUp:
+            return "up";
+        case InputType::TouchCancel:
+            return "cancel";
+        case InputType::KeyBack:
+            return "back";
     }
     return "?";
 }
 
 bool phaseFromName(const std::string& s, InputType& t) {
-    static const struct { const char* name; InputType type; } kPhases[] = {
-        {"down", InputType::TouchDown}, {"move", InputType::TouchMove}, {"up", InputType::TouchUp},
-        {"cancel", InputType::TouchCancel}, {"back", InputType::KeyBack}};
+    static const struct {
+        const char* name;
+        InputType type;
+    } kPhases[] = {{"down", InputType::TouchDown},
+                   {"move", InputType::TouchMove},
+                   {"up", InputType::TouchUp},
+                   {"cancel", InputType::TouchCancel},
+                   {"back", InputType::KeyBack}};
     for (const auto& p : kPhases)
         if (s == p.name) {
             t = p.type;
@@ -56,7 +66,8 @@ std::string formatReplayLine(uint64_t frame, const InputEvent& e) {
     // %.9g reads back as the very same float, which an exact replay needs.
     char buf[128];
     std::snprintf(buf, sizeof buf, "%llu %s %d %.9g %.9g", static_cast<unsigned long long>(frame),
-                  phaseName(e.type), e.id, static_cast<double>(e.location.x), static_cast<double>(e.location.y));
+                  phaseName(e.type), e.id, static_cast<double>(e.location.x),
+                  static_cast<double>(e.location.y));
     return buf;
 }
 
@@ -77,8 +88,9 @@ bool parseReplay(std::istream& in, const std::string& name, std::vector<ReplayEv
         std::vector<std::string> w;
         for (std::string t; words >> t;) w.push_back(t);
         if (w.empty()) continue;
-        if (w.size() != 5) return fail("expected 'FRAME down|move|up|cancel|back ID X Y', got " +
-                                       std::to_string(w.size()) + " fields");
+        if (w.size() != 5)
+            return fail("expected 'FRAME down|move|up|cancel|back ID X Y', got " + std::to_string(w.size()) +
+                        " fields");
         ReplayEvent ev;
         if (!parseInteger(w[0], ev.frame)) return fail("bad frame number '" + w[0] + "'");
         if (!phaseFromName(w[1], ev.event.type))
@@ -104,7 +116,9 @@ bool loadReplayFile(const std::string& path, std::vector<ReplayEvent>& events, s
     return parseReplay(in, path, events, error);
 }
 
-ReplayRecorder::~ReplayRecorder() { stop(); }
+ReplayRecorder::~ReplayRecorder() {
+    stop();
+}
 
 bool ReplayRecorder::start(const std::string& path, std::string* error) {
     stop();
@@ -135,7 +149,8 @@ void ReplayPlayer::feed(Director& director) {
     uint64_t now = director.getTotalFrames();
     // Events of frames already gone (a recording that starts before this run's frame)
     // still go in now, in order, rather than being lost.
-    while (m_next < m_events.size() && m_events[m_next].frame <= now) director.queueInput(m_events[m_next++].event);
+    while (m_next < m_events.size() && m_events[m_next].frame <= now)
+        director.queueInput(m_events[m_next++].event);
 }
 
 }  // namespace engine

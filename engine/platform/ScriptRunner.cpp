@@ -1,10 +1,10 @@
 #include "engine/platform/ScriptRunner.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdint>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -47,8 +47,10 @@ bool ScriptCall::integer(size_t i, const char* what, long long min, long long ma
     const std::string& s = m_args.at(i);
     long long v = 0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec == std::errc::result_out_of_range || (ec == std::errc() && ptr == s.data() + s.size() && (v < min || v > max))) {
-        m_error = "bad number '" + s + "' for " + what + " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc() && ptr == s.data() + s.size() && (v < min || v > max))) {
+        m_error = "bad number '" + s + "' for " + what + " (" + std::to_string(min) + " to " +
+                  std::to_string(max) + ")";
         return false;
     }
     if (ec != std::errc() || ptr != s.data() + s.size()) {
@@ -136,13 +138,19 @@ void ScriptRunner::registerBuiltins() {
     });
     registerCommand("touch", [this](ScriptCall& c) {
         if (!c.expectCount(4, 4, "touch down|move|up|cancel ID X Y")) return c.error();
-        static const struct { const char* name; InputType type; } kPhases[] = {
-            {"down", InputType::TouchDown}, {"move", InputType::TouchMove}, {"up", InputType::TouchUp},
-            {"cancel", InputType::TouchCancel}};
+        static const struct {
+            const char* name;
+            InputType type;
+        } kPhases[] = {{"down", InputType::TouchDown},
+                       {"move", InputType::TouchMove},
+                       {"up", InputType::TouchUp},
+                       {"cancel", InputType::TouchCancel}};
         const InputType* type = nullptr;
         for (const auto& p : kPhases)
             if (c.arg(0) == p.name) type = &p.type;
-        if (!type) return ScriptResult::scriptError("unknown touch phase '" + c.arg(0) + "' (down, move, up, cancel)");
+        if (!type)
+            return ScriptResult::scriptError("unknown touch phase '" + c.arg(0) +
+                                             "' (down, move, up, cancel)");
         int id = 0;
         double x = 0, y = 0;
         if (!c.int32(1, "ID", id) || !c.number(2, "X", x) || !c.number(3, "Y", y)) return c.error();
@@ -180,7 +188,8 @@ void ScriptRunner::registerBuiltins() {
     });
     registerCommand("key", [this](ScriptCall& c) {
         if (!c.expectCount(1, 1, "key back")) return c.error();
-        if (c.arg(0) != "back") return ScriptResult::scriptError("unknown key '" + c.arg(0) + "' (only back)");
+        if (c.arg(0) != "back")
+            return ScriptResult::scriptError("unknown key '" + c.arg(0) + "' (only back)");
         return touch(InputType::KeyBack, 0, 0, 0);
     });
     registerCommand("background", [](ScriptCall& c) {
@@ -224,7 +233,8 @@ void ScriptRunner::registerBuiltins() {
     });
     registerCommand("native", [this](ScriptCall& c) {
         int code = 0, value = 0;
-        if (!c.expectCount(2, 2, "native CODE VALUE") || !c.int32(0, "CODE", code) || !c.int32(1, "VALUE", value))
+        if (!c.expectCount(2, 2, "native CODE VALUE") || !c.int32(0, "CODE", code) ||
+            !c.int32(1, "VALUE", value))
             return c.error();
         m_unhandled.push_back("native " + c.arg(0) + " " + c.arg(1));
         return ScriptResult::ok();
@@ -265,8 +275,10 @@ int ScriptRunner::run(std::istream& script, std::ostream& err) {
         if (!text.empty() && text.back() == '\r') text.pop_back();
         ScriptResult r = runLine(text, line);
         switch (r.status) {
-            case ScriptResult::Status::Ok: break;
-            case ScriptResult::Status::Quit: return 0;
+            case ScriptResult::Status::Ok:
+                break;
+            case ScriptResult::Status::Quit:
+                return 0;
             case ScriptResult::Status::ScriptError:
                 err << "script:" << line << ": " << r.message << "\n";
                 err.flush();

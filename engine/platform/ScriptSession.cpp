@@ -6,9 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
@@ -71,9 +70,10 @@ bool applyStoreInit(const std::string& path, std::string* error) {
     if (!j.is_object()) return fail("expected a JSON object of integer keys, like {\"Mode1_Level\": 21}");
     // Check every value before writing any, so a bad file leaves the store as it was.
     for (const auto& [key, value] : j.items()) {
-        bool fits = value.is_number_integer() &&
-                    (value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                                : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX);
+        bool fits =
+            value.is_number_integer() &&
+            (value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                        : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX);
         if (!fits) return fail("key \"" + key + "\" is " + value.dump() + ", not a 32-bit integer");
         if (key.empty()) return fail("an empty key");
     }
@@ -107,7 +107,9 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
         script = &stdinScript;
     } else if (!options.scriptPath.empty()) {
         scriptFile.open(options.scriptPath);
-        if (!scriptFile) return failWith(2, "--script " + options.scriptPath + ": cannot open (" + std::strerror(errno) + ")");
+        if (!scriptFile)
+            return failWith(
+                2, "--script " + options.scriptPath + ": cannot open (" + std::strerror(errno) + ")");
         script = &scriptFile;
     }
 
@@ -165,8 +167,10 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
         code = runner.run(*script, err);
     } else {
         uint64_t n = 1;
-        if (options.frames >= 0) n = static_cast<uint64_t>(options.frames);
-        else if (replay.size()) n = replay.lastFrame() + 1;
+        if (options.frames >= 0)
+            n = static_cast<uint64_t>(options.frames);
+        else if (replay.size())
+            n = replay.lastFrame() + 1;
         target.advanceFrames(n);
     }
     if (code == 0 && !replay.finished())

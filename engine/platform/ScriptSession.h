@@ -33,14 +33,14 @@ public:
 };
 
 struct ScriptSessionOptions {
-    std::string dataDir;     // "" = resolveDataDir()'s choice (the environment's)
-    std::string storeInit;   // JSON object of integer keys written before the launch
-    std::string scriptPath;  // "-" = the input stream given to run; "" = no script
+    std::string dataDir;                    // "" = resolveDataDir()'s choice (the environment's)
+    std::string storeInit;                  // JSON object of integer keys written before the launch
+    std::string scriptPath;                 // "-" = the input stream given to run; "" = no script
     std::optional<std::string> scriptText;  // in-process: the script itself (wins over scriptPath)
-    long frames = -1;        // without a script: frames to run (-1: 1, or to the replay's end)
-    std::string screenshot;  // PNG of the last frame, written after the run
-    std::string replay;      // recorded input fed back at its frames
-    std::string record;      // every dispatched input event written here
+    long frames = -1;                       // without a script: frames to run (-1: 1, or to the replay's end)
+    std::string screenshot;                 // PNG of the last frame, written after the run
+    std::string replay;                     // recorded input fed back at its frames
+    std::string record;                     // every dispatched input event written here
     // Puts lrand48 back to the state an unseeded process starts in, so that in-process
     // sessions draw as a fresh program would.
     bool freshRandom = true;

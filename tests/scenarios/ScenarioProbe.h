@@ -51,13 +51,15 @@ public:
     void onTouchesEnded(const std::vector<engine::Touch*>& t) override { note("ended", t); }
     void onTouchesCancelled(const std::vector<engine::Touch*>& t) override { note("cancelled", t); }
     // The back key asks the host something, so scripts can see the host table answer.
-    void onKeyBackClicked() override { m_j->add("back video=" + std::to_string(zm::host::GetVideoADStatus())); }
+    void onKeyBackClicked() override {
+        m_j->add("back video=" + std::to_string(zm::host::GetVideoADStatus()));
+    }
 
 private:
     void note(const char* what, const std::vector<engine::Touch*>& t) {
         for (auto* touch : t)
-            m_j->add(std::string(what) + " " + std::to_string(touch->getID()) + " " + num(touch->getLocation().x) +
-                     " " + num(touch->getLocation().y));
+            m_j->add(std::string(what) + " " + std::to_string(touch->getID()) + " " +
+                     num(touch->getLocation().x) + " " + num(touch->getLocation().y));
     }
     ProbeJournal* m_j;
 };
@@ -95,9 +97,12 @@ public:
         layer->addChild(back, -1, 1);
         auto* wanderer = engine::Node::create();
         layer->addChild(wanderer, 0, 3);
-        wanderer->schedule([wanderer](float) {
-            wanderer->setPosition(static_cast<float>(engine::Random() % 480), static_cast<float>(engine::Random() % 800));
-        }, "wander");
+        wanderer->schedule(
+            [wanderer](float) {
+                wanderer->setPosition(static_cast<float>(engine::Random() % 480),
+                                      static_cast<float>(engine::Random() % 800));
+            },
+            "wander");
         engine::Director::getInstance()->runWithScene(scene);
         return true;
     }

@@ -1,9 +1,8 @@
 // A desktop session, driven through the real window loop with synthetic SDL events
 // (mouse as finger 0, Esc as the back key, focus loss as the background), recorded, and
 // replayed headless: the headless run reaches the same dumps on the same frame.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "ScenarioProbe.h"
 #include "engine/io/KeyValueStore.h"
@@ -87,7 +86,8 @@ TEST(DesktopReplayTest, RecordedWindowSessionReplaysHeadlessToTheSameDumps) {
         frames[18] = {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)};
         frames[19] = {mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5)};  // ignored in the background
         frames[24] = {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)};
-        frames[30] = {mouseButton(SDL_MOUSEBUTTONDOWN, w - 1, h - 1), mouseButton(SDL_MOUSEBUTTONUP, w - 1, h - 1)};
+        frames[30] = {mouseButton(SDL_MOUSEBUTTONDOWN, w - 1, h - 1),
+                      mouseButton(SDL_MOUSEBUTTONUP, w - 1, h - 1)};
         for (auto& events : frames) {
             for (const SDL_Event& e : events) loop.handleEvent(e);
             loop.advance(1.0 / 60.0);

@@ -71,7 +71,9 @@ struct NativeCase {
     bool relife;
 };
 
-void PrintTo(const NativeCase& c, std::ostream* os) { *os << '"' << c.script << '"'; }
+void PrintTo(const NativeCase& c, std::ostream* os) {
+    *os << '"' << c.script << '"';
+}
 
 class NativeCommandTest : public ::testing::TestWithParam<NativeCase> {};
 

@@ -1,8 +1,7 @@
 // The real zindlemark program in headless mode: the exit codes and messages of its
 // contract, stdin scripts, and byte-identical dumps from two separate processes.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +20,10 @@ struct ProgramRun {
 };
 
 // Runs the program with args (no shell); stdinText is its standard input.
-ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& stdinText = "") {
-    std::string in = dir.write("stdin.txt", stdinText), out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
+ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::string>& args,
+                      const std::string& stdinText = "") {
+    std::string in = dir.write("stdin.txt", stdinText), out = dir.file("stdout.txt"),
+                err = dir.file("stderr.txt");
     std::vector<std::string> argv{ZM_ZINDLEMARK_BIN};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
@@ -67,12 +68,13 @@ TEST(ProgramTest, ScriptFromStandardInput) {
 
 TEST(ProgramTest, TwoRunsGiveByteIdenticalDumps) {
     ScratchDir a, b;
-    std::string script = "frames 10\ntap 240 400\ndrag 100 100 300 500 0.25\nkey back\nwait 2\n"
-                         "dump scene\ndump store\ndump audio\ndump board\ndump host\n";
+    std::string script =
+        "frames 10\ntap 240 400\ndrag 100 100 300 500 0.25\nkey back\nwait 2\n"
+        "dump scene\ndump store\ndump audio\ndump board\ndump host\n";
     std::string init = R"({"Mode1_Level": 21, "Mode1_Level0_Star": 3})";
     auto run = [&](const ScratchDir& d) {
-        return runProgram(d, {"--headless", "--data-dir", d.file("data"), "--store-init", d.write("init.json", init),
-                              "--script", d.write("s.txt", script)});
+        return runProgram(d, {"--headless", "--data-dir", d.file("data"), "--store-init",
+                              d.write("init.json", init), "--script", d.write("s.txt", script)});
     };
     ProgramRun first = run(a), second = run(b);
     ASSERT_EQ(first.code, 0) << first.err;
@@ -83,13 +85,15 @@ TEST(ProgramTest, TwoRunsGiveByteIdenticalDumps) {
 TEST(ProgramTest, RecordedRunReplaysToTheSameDumps) {
     ScratchDir dir;
     std::string rec = dir.file("input.rec");
-    ProgramRun recorded = runProgram(dir, {"--headless", "--data-dir", dir.file("d1"), "--record", rec, "--script", "-"},
-                                     "tap 100 100\ndrag 0 0 50 50 0.1\nframes 3\ndump scene\ndump audio\n");
+    ProgramRun recorded =
+        runProgram(dir, {"--headless", "--data-dir", dir.file("d1"), "--record", rec, "--script", "-"},
+                   "tap 100 100\ndrag 0 0 50 50 0.1\nframes 3\ndump scene\ndump audio\n");
     ASSERT_EQ(recorded.code, 0) << recorded.err;
     EXPECT_NE(zmtest::readFile(rec).find(" down 0 100 100"), std::string::npos);
     // tap 3 frames + drag 8 (down, 6 moves, up) + 3 = 14
-    ProgramRun replayed = runProgram(dir, {"--headless", "--data-dir", dir.file("d2"), "--replay", rec, "--script", "-"},
-                                     "frames 14\ndump scene\ndump audio\n");
+    ProgramRun replayed =
+        runProgram(dir, {"--headless", "--data-dir", dir.file("d2"), "--replay", rec, "--script", "-"},
+                   "frames 14\ndump scene\ndump audio\n");
     ASSERT_EQ(replayed.code, 0) << replayed.err;
     EXPECT_EQ(replayed.out, recorded.out);
 }
@@ -98,9 +102,11 @@ TEST(ProgramTest, WindowedReplayDispatchesOnTheRecordedFrames) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ScratchDir dir;
-    std::string in = dir.write("in.rec", "2 down 0 100 100\n3 move 0 101.5 99\n5 up 0 101.5 99\n7 back 0 0 0\n");
+    std::string in =
+        dir.write("in.rec", "2 down 0 100 100\n3 move 0 101.5 99\n5 up 0 101.5 99\n7 back 0 0 0\n");
     std::string out = dir.file("out.rec");
-    ProgramRun r = runProgram(dir, {"--data-dir", dir.file("data"), "--frames", "12", "--replay", in, "--record", out});
+    ProgramRun r =
+        runProgram(dir, {"--data-dir", dir.file("data"), "--frames", "12", "--replay", in, "--record", out});
     ASSERT_EQ(r.code, 0) << r.err;
     std::vector<engine::ReplayEvent> want, got;
     std::string error;
@@ -150,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlags{{"--headless", "--script"}, "--script needs a value"},
                       BadFlags{{"--script", "s.txt"}, "--script works with --headless only"},
                       BadFlags{{"--headless", "--frames", "3", "--script", "s.txt"}, "do not go together"},
-                      BadFlags{{"--headless", "--replay", "a.rec", "--record", "a.rec"}, "name the same file"},
+                      BadFlags{{"--headless", "--replay", "a.rec", "--record", "a.rec"},
+                               "name the same file"},
                       BadFlags{{"--headless", "--scirpt", "s.txt"}, "unknown option '--scirpt'"},
                       BadFlags{{"--headless", "--data-dir", "DIR", "--script", "/nonexistent/s.txt"},
                                "--script /nonexistent/s.txt: cannot open"},
@@ -164,7 +171,8 @@ TEST(ProgramTest, UnusableDataDirIsARunError) {
     std::string blocker = dir.write("file", "not a directory");
     ProgramRun r = runProgram(dir, {"--headless", "--data-dir", blocker + "/sub", "--frames", "1"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("zindlemark: cannot open the store in '" + blocker + "/sub'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("zindlemark: cannot open the store in '" + blocker + "/sub'"), std::string::npos)
+        << r.err;
 }
 
 }  // namespace

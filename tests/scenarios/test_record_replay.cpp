@@ -93,7 +93,8 @@ TEST(RecordReplayTest, AScriptThatStopsEarlySaysSo) {
     Outcome r = session(dir, o);
     EXPECT_EQ(r.result.exitCode, 0);
     EXPECT_EQ(r.journal, (std::vector<std::string>{"4 began 0 10 10"}));
-    EXPECT_EQ(r.result.err, "zindlemark: note: the run ended at frame 20, before the recording's last event (frame 90)\n");
+    EXPECT_EQ(r.result.err,
+              "zindlemark: note: the run ended at frame 20, before the recording's last event (frame 90)\n");
 }
 
 TEST(RecordReplayTest, TwoRunsOfOneScriptGiveIdenticalBytes) {
@@ -143,7 +144,9 @@ struct BadRecording {
     const char* message;
 };
 
-void PrintTo(const BadRecording& b, std::ostream* os) { *os << '"' << b.text << '"'; }
+void PrintTo(const BadRecording& b, std::ostream* os) {
+    *os << '"' << b.text << '"';
+}
 
 class ReplayParseTest : public ::testing::TestWithParam<BadRecording> {};
 
@@ -158,16 +161,16 @@ TEST_P(ReplayParseTest, RefusesWithTheLine) {
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Recordings, ReplayParseTest,
-    ::testing::Values(BadRecording{"1 down 0 1 1\n2 down 0 1\n", 2, "got 4 fields"},
-                      BadRecording{"1 press 0 1 1\n", 1, "unknown event 'press'"},
-                      BadRecording{"-1 down 0 1 1\n", 1, "bad frame number '-1'"},
-                      BadRecording{"x down 0 1 1\n", 1, "bad frame number"},
-                      BadRecording{"1 down a 1 1\n", 1, "bad touch id 'a'"},
-                      BadRecording{"1 down 0 nan 1\n", 1, "bad x 'nan'"},
-                      BadRecording{"1 down 0 1 1e99\n", 1, "bad y '1e99'"},
-                      BadRecording{"# c\n5 down 0 1 1\n4 up 0 1 1\n", 3, "frame 4 comes after frame 5"}));
+INSTANTIATE_TEST_SUITE_P(Recordings, ReplayParseTest,
+                         ::testing::Values(BadRecording{"1 down 0 1 1\n2 down 0 1\n", 2, "got 4 fields"},
+                                           BadRecording{"1 press 0 1 1\n", 1, "unknown event 'press'"},
+                                           BadRecording{"-1 down 0 1 1\n", 1, "bad frame number '-1'"},
+                                           BadRecording{"x down 0 1 1\n", 1, "bad frame number"},
+                                           BadRecording{"1 down a 1 1\n", 1, "bad touch id 'a'"},
+                                           BadRecording{"1 down 0 nan 1\n", 1, "bad x 'nan'"},
+                                           BadRecording{"1 down 0 1 1e99\n", 1, "bad y '1e99'"},
+                                           BadRecording{"# c\n5 down 0 1 1\n4 up 0 1 1\n", 3,
+                                                        "frame 4 comes after frame 5"}));
 
 TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
     ScratchDir dir;
@@ -176,7 +179,8 @@ TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
     o.scriptText = "frames 5\n";
     Outcome r = session(dir, o);
     EXPECT_EQ(r.result.exitCode, 2);
-    EXPECT_EQ(r.result.err, "zindlemark: --replay " + o.replay + ":2: unknown event 'sideways' (down, move, up, cancel, back)\n");
+    EXPECT_EQ(r.result.err, "zindlemark: --replay " + o.replay +
+                                ":2: unknown event 'sideways' (down, move, up, cancel, back)\n");
     EXPECT_TRUE(r.journal.empty());
 
     o.replay = dir.file("absent.rec");

@@ -33,7 +33,8 @@ RunOutcome runScript(const ScratchDir& dir, const std::string& script, bool with
         void afterRun() override { frames = engine::Director::getInstance()->getTotalFrames(); }
     } counter;
     RunOutcome r;
-    r.result = engine::runScriptSessionCaptured(app, o, withGame ? static_cast<engine::ScriptExtensions*>(&ext) : &counter);
+    r.result = engine::runScriptSessionCaptured(
+        app, o, withGame ? static_cast<engine::ScriptExtensions*>(&ext) : &counter);
     r.journal = app.journal.lines;
     r.frames = withGame ? ext.framesAtEnd : counter.frames;
     r.hostLines = ext.hostLines;
@@ -47,7 +48,9 @@ struct CommandCase {
     uint64_t frames;                   // director frames at the end
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScriptCommandTest : public ::testing::TestWithParam<CommandCase> {};
 
@@ -63,28 +66,40 @@ TEST_P(ScriptCommandTest, DeliversOnTheExpectedFrames) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, ScriptCommandTest,
     ::testing::Values(
-        CommandCase{"frames", "frames 7\n", {}, 7},
-        CommandCase{"wait_whole_frames", "wait 0.5\n", {}, 30},
-        CommandCase{"wait_rounds_up", "wait 0.51\n", {}, 31},
-        CommandCase{"wait_zero", "wait 0\n", {}, 0},
-        CommandCase{"touch_waits_for_next_frame",
-                    "frames 3\ntouch down 1 10 20\nframes 1\ntouch move 1 11 21.5\ntouch up 1 12 22\nframes 1\n",
-                    {"3 began 1 10 20", "4 moved 1 11 21.5", "4 ended 1 12 22"}, 5},
+        CommandCase{"frames", "frames 7\n", {}, 7}, CommandCase{"wait_whole_frames", "wait 0.5\n", {}, 30},
+        CommandCase{"wait_rounds_up", "wait 0.51\n", {}, 31}, CommandCase{"wait_zero", "wait 0\n", {}, 0},
+        CommandCase{
+            "touch_waits_for_next_frame",
+            "frames 3\ntouch down 1 10 20\nframes 1\ntouch move 1 11 21.5\ntouch up 1 12 22\nframes 1\n",
+            {"3 began 1 10 20", "4 moved 1 11 21.5", "4 ended 1 12 22"},
+            5},
         CommandCase{"touch_not_delivered_without_a_frame", "touch down 0 5 5\n", {}, 0},
-        CommandCase{"touch_cancel", "touch down 2 1 1\ntouch cancel 2 1 1\nframes 1\n",
-                    {"0 began 2 1 1", "0 cancelled 2 1 1"}, 1},
+        CommandCase{"touch_cancel",
+                    "touch down 2 1 1\ntouch cancel 2 1 1\nframes 1\n",
+                    {"0 began 2 1 1", "0 cancelled 2 1 1"},
+                    1},
         CommandCase{"tap_holds_two_frames", "tap 100 200\n", {"0 began 0 100 200", "2 ended 0 100 200"}, 3},
-        CommandCase{"drag_moves_every_frame", "drag 0 0 30 60 0.05\n",
-                    {"0 began 0 0 0", "1 moved 0 10 20", "2 moved 0 20 40", "3 moved 0 30 60", "4 ended 0 30 60"}, 5},
+        CommandCase{
+            "drag_moves_every_frame",
+            "drag 0 0 30 60 0.05\n",
+            {"0 began 0 0 0", "1 moved 0 10 20", "2 moved 0 20 40", "3 moved 0 30 60", "4 ended 0 30 60"},
+            5},
         CommandCase{"key_back", "key back\nframes 1\n", {"0 back video=0"}, 1},
-        CommandCase{"background_stops_time", "frames 2\nbackground\nframes 5\nforeground\nframes 1\n",
-                    {"2 background", "2 foreground"}, 3},
-        CommandCase{"background_twice_is_one", "background\nbackground\nforeground\nforeground\n",
-                    {"0 background", "0 foreground"}, 0},
+        CommandCase{"background_stops_time",
+                    "frames 2\nbackground\nframes 5\nforeground\nframes 1\n",
+                    {"2 background", "2 foreground"},
+                    3},
+        CommandCase{"background_twice_is_one",
+                    "background\nbackground\nforeground\nforeground\n",
+                    {"0 background", "0 foreground"},
+                    0},
         CommandCase{"quit_ends_the_run", "frames 1\nquit\nframes 5\nthis is not a command\n", {}, 1},
-        CommandCase{"comments_and_blank_lines", "# setup\n\n   \nframes 2 # two frames\r\n#frames 9\n", {}, 2},
+        CommandCase{
+            "comments_and_blank_lines", "# setup\n\n   \nframes 2 # two frames\r\n#frames 9\n", {}, 2},
         CommandCase{"host_and_native_accepted_without_the_game",
-                    "host GetVideoADStatus 1\nhost GoogleHasNative missing\nnative -1 1\nframes 1\n", {}, 1}),
+                    "host GetVideoADStatus 1\nhost GoogleHasNative missing\nnative -1 1\nframes 1\n",
+                    {},
+                    1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptDumpTest, SceneDumpHasTheDocumentedFieldsInOrder) {
@@ -108,9 +123,9 @@ TEST(ScriptDumpTest, SceneDumpHasTheDocumentedFieldsInOrder) {
     auto& picture = layer["children"][2];
     std::vector<std::string> keys;
     for (auto& [k, v] : picture.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"type", "tag", "z", "x", "y", "anchorX", "anchorY", "scaleX", "scaleY",
-                                              "rotation", "opacity", "visible", "actions", "image", "text", "enabled",
-                                              "children"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"type", "tag", "z", "x", "y", "anchorX", "anchorY", "scaleX",
+                                              "scaleY", "rotation", "opacity", "visible", "actions", "image",
+                                              "text", "enabled", "children"}));
     EXPECT_EQ(picture["z"], 5);
     EXPECT_EQ(picture["image"], "fruit_3.png");
     EXPECT_EQ(picture["text"], "x3");
@@ -159,7 +174,8 @@ TEST(ScriptDumpTest, GamePlaceholdersUntilTheGameRegisters) {
     ASSERT_EQ(plain.result.exitCode, 0) << plain.result.err;
     EXPECT_EQ(plain.result.out, "null\n[]\n");
 
-    RunOutcome game = runScript(dir, "host GetVideoADStatus 1\nhost PlayVideoAD missing\ndump board\ndump host\n", true);
+    RunOutcome game =
+        runScript(dir, "host GetVideoADStatus 1\nhost PlayVideoAD missing\ndump board\ndump host\n", true);
     ASSERT_EQ(game.result.exitCode, 0) << game.result.err;
     EXPECT_EQ(game.result.out, "{\n  \"m_nMoves\": 12\n}\n[]\n");
     EXPECT_EQ(game.hostLines, (std::vector<std::string>{"GetVideoADStatus=1", "PlayVideoAD=missing"}));
@@ -167,7 +183,8 @@ TEST(ScriptDumpTest, GamePlaceholdersUntilTheGameRegisters) {
 
 TEST(ScriptDumpTest, DumpToFileWritesOnlyTheFile) {
     ScratchDir dir;
-    RunOutcome r = runScript(dir, "frames 2\ndump scene " + dir.file("scene.json") + "\ndump store " + dir.file("store.json") + "\n");
+    RunOutcome r = runScript(dir, "frames 2\ndump scene " + dir.file("scene.json") + "\ndump store " +
+                                      dir.file("store.json") + "\n");
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
     EXPECT_EQ(r.result.out, "");
     EXPECT_EQ(nlohmann::json::parse(zmtest::readFile(dir.file("scene.json")))["frame"], 2);
@@ -176,7 +193,8 @@ TEST(ScriptDumpTest, DumpToFileWritesOnlyTheFile) {
 
 TEST(ScriptDumpTest, UnwritableDumpFileIsARunError) {
     ScratchDir dir;
-    RunOutcome r = runScript(dir, "frames 1\ndump scene " + dir.file("no/such/dir/scene.json") + "\nframes 1\n");
+    RunOutcome r =
+        runScript(dir, "frames 1\ndump scene " + dir.file("no/such/dir/scene.json") + "\nframes 1\n");
     EXPECT_EQ(r.result.exitCode, 1);
     EXPECT_EQ(r.result.err.rfind("script:2: cannot write '", 0), 0u) << r.result.err;
     EXPECT_EQ(r.frames, 1u);  // the run stopped there
@@ -204,7 +222,9 @@ struct BadLine {
     const char* message;  // what the error line must contain
 };
 
-void PrintTo(const BadLine& b, std::ostream* os) { *os << '"' << b.script << '"'; }
+void PrintTo(const BadLine& b, std::ostream* os) {
+    *os << '"' << b.script << '"';
+}
 
 class ScriptErrorTest : public ::testing::TestWithParam<BadLine> {};
 
@@ -221,34 +241,31 @@ TEST_P(ScriptErrorTest, ExitsTwoNamingTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, ScriptErrorTest,
-    ::testing::Values(BadLine{"frames 1\nfrobnicate 3\n", 2, "unknown command 'frobnicate'"},
-                      BadLine{"wait abc\n", 1, "bad number 'abc' for SECONDS"},
-                      BadLine{"wait -1\n", 1, "bad number '-1'"},
-                      BadLine{"wait nan\n", 1, "bad number 'nan'"},
-                      BadLine{"wait 0x10\n", 1, "bad number '0x10'"},
-                      BadLine{"wait 1e300\n", 1, "bad number '1e300'"},
-                      BadLine{"frames 1.5\n", 1, "bad number '1.5' for N"},
-                      BadLine{"frames 99999999999999999999\n", 1, "bad number"},
-                      BadLine{"frames\n", 1, "'frames' takes 1 argument, got 0"},
-                      BadLine{"tap 1\n", 1, "'tap' takes 2 arguments, got 1 (usage: tap X Y)"},
-                      BadLine{"tap 1 2 3\n", 1, "takes 2 arguments"},
-                      BadLine{"drag 0 0 1 1\n", 1, "takes 5 arguments"},
-                      BadLine{"drag 0 0 1 1 -2\n", 1, "bad number '-2' for SECONDS"},
-                      BadLine{"touch press 0 1 1\n", 1, "unknown touch phase 'press'"},
-                      BadLine{"touch down zero 1 1\n", 1, "bad number 'zero' for ID"},
-                      BadLine{"touch down 0 1 y\n", 1, "bad number 'y' for Y"},
-                      BadLine{"key home\n", 1, "unknown key 'home'"},
-                      BadLine{"background now\n", 1, "'background' takes 0 arguments"},
-                      BadLine{"dump everything\n", 1, "unknown dump 'everything'"},
-                      BadLine{"dump\n", 1, "'dump' needs what to dump"},
-                      BadLine{"dump scene a b\n", 1, "usage: dump scene [FILE]"},
-                      BadLine{"host GetVideoADStatus lots\n", 1, "bad number 'lots' for VALUE"},
-                      BadLine{"host GetVideoADStatus\n", 1, "usage: host METHOD VALUE|missing"},
-                      BadLine{"native 1\n", 1, "usage: native CODE VALUE"},
-                      BadLine{"native 1 4294967296\n", 1, "bad number '4294967296' for VALUE"},
-                      BadLine{"seed x\n", 1, "bad number 'x' for N"},
-                      BadLine{"screenshot\n", 1, "usage: screenshot FILE"},
-                      BadLine{"\n\n# fine\nframes 2\nquit now\n", 5, "'quit' takes 0 arguments"}));
+    ::testing::Values(
+        BadLine{"frames 1\nfrobnicate 3\n", 2, "unknown command 'frobnicate'"},
+        BadLine{"wait abc\n", 1, "bad number 'abc' for SECONDS"}, BadLine{"wait -1\n", 1, "bad number '-1'"},
+        BadLine{"wait nan\n", 1, "bad number 'nan'"}, BadLine{"wait 0x10\n", 1, "bad number '0x10'"},
+        BadLine{"wait 1e300\n", 1, "bad number '1e300'"},
+        BadLine{"frames 1.5\n", 1, "bad number '1.5' for N"},
+        BadLine{"frames 99999999999999999999\n", 1, "bad number"},
+        BadLine{"frames\n", 1, "'frames' takes 1 argument, got 0"},
+        BadLine{"tap 1\n", 1, "'tap' takes 2 arguments, got 1 (usage: tap X Y)"},
+        BadLine{"tap 1 2 3\n", 1, "takes 2 arguments"}, BadLine{"drag 0 0 1 1\n", 1, "takes 5 arguments"},
+        BadLine{"drag 0 0 1 1 -2\n", 1, "bad number '-2' for SECONDS"},
+        BadLine{"touch press 0 1 1\n", 1, "unknown touch phase 'press'"},
+        BadLine{"touch down zero 1 1\n", 1, "bad number 'zero' for ID"},
+        BadLine{"touch down 0 1 y\n", 1, "bad number 'y' for Y"},
+        BadLine{"key home\n", 1, "unknown key 'home'"},
+        BadLine{"background now\n", 1, "'background' takes 0 arguments"},
+        BadLine{"dump everything\n", 1, "unknown dump 'everything'"},
+        BadLine{"dump\n", 1, "'dump' needs what to dump"},
+        BadLine{"dump scene a b\n", 1, "usage: dump scene [FILE]"},
+        BadLine{"host GetVideoADStatus lots\n", 1, "bad number 'lots' for VALUE"},
+        BadLine{"host GetVideoADStatus\n", 1, "usage: host METHOD VALUE|missing"},
+        BadLine{"native 1\n", 1, "usage: native CODE VALUE"},
+        BadLine{"native 1 4294967296\n", 1, "bad number '4294967296' for VALUE"},
+        BadLine{"seed x\n", 1, "bad number 'x' for N"}, BadLine{"screenshot\n", 1, "usage: screenshot FILE"},
+        BadLine{"\n\n# fine\nframes 2\nquit now\n", 5, "'quit' takes 0 arguments"}));
 
 TEST(ScriptRunTest, LinesBeforeTheBadOneHaveRun) {
     ScratchDir dir;
@@ -257,7 +274,8 @@ TEST(ScriptRunTest, LinesBeforeTheBadOneHaveRun) {
     EXPECT_EQ(r.frames, 2u);
     auto dumps = r.result.out.find("\"frame\"") != std::string::npos;
     EXPECT_TRUE(dumps);
-    EXPECT_EQ(r.result.out.find("\"frame\"", r.result.out.find("\"frame\"") + 1), std::string::npos) << "one dump only";
+    EXPECT_EQ(r.result.out.find("\"frame\"", r.result.out.find("\"frame\"") + 1), std::string::npos)
+        << "one dump only";
 }
 
 struct BadInit {
@@ -266,7 +284,9 @@ struct BadInit {
     const char* message;
 };
 
-void PrintTo(const BadInit& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const BadInit& b, std::ostream* os) {
+    *os << b.name;
+}
 
 class StoreInitTest : public ::testing::TestWithParam<BadInit> {};
 
@@ -290,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, StoreInitTest,
     ::testing::Values(BadInit{"not_json", "{\"Mode1_Level\": 2", "not valid JSON"},
                       BadInit{"array", "[1, 2]", "expected a JSON object"},
-                      BadInit{"string_value", R"({"A": 1, "Mode1_Level": "21"})", "key \"Mode1_Level\" is \"21\""},
+                      BadInit{"string_value", R"({"A": 1, "Mode1_Level": "21"})",
+                              "key \"Mode1_Level\" is \"21\""},
                       BadInit{"float_value", R"({"A": 1.5})", "key \"A\" is 1.5"},
                       BadInit{"bool_value", R"({"A": true})", "key \"A\" is true"},
                       BadInit{"too_big", R"({"A": 1, "B": 2147483648})", "key \"B\" is 2147483648"},
