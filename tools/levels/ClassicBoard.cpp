@@ -59,4 +59,20 @@ std::vector<std::pair<int, int>> possibleMoves(const Kinds& kinds, const std::ar
     return out;
 }
 
+std::vector<int> lineCells(const Kinds& kinds, int c) {
+    std::vector<int> out;
+    int k = kinds[static_cast<size_t>(c)];
+    if (k < 1 || k > 6) return out;
+    std::vector<int> h{c}, v{c};
+    int row = rowOf(c);
+    for (int x = c - 1; x >= 0 && rowOf(x) == row && kinds[static_cast<size_t>(x)] == k; --x) h.push_back(x);
+    for (int x = c + 1; x < kCells && rowOf(x) == row && kinds[static_cast<size_t>(x)] == k; ++x)
+        h.push_back(x);
+    for (int y = c - kCols; y >= 0 && kinds[static_cast<size_t>(y)] == k; y -= kCols) v.push_back(y);
+    for (int y = c + kCols; y < kCells && kinds[static_cast<size_t>(y)] == k; y += kCols) v.push_back(y);
+    if (h.size() >= 3) out = h;
+    if (v.size() >= 3) out.insert(out.end(), out.empty() ? v.begin() : v.begin() + 1, v.end());
+    return out;
+}
+
 }  // namespace levels

@@ -57,4 +57,8 @@ std::vector<std::pair<int, int>> possibleMoves(const Kinds& kinds, const std::ar
 
 bool adjacent(int a, int b);
 
+// The cells of the runs of three or more through a cell (the cell itself once), empty when
+// it makes no line.
+std::vector<int> lineCells(const Kinds& kinds, int cell);
+
 }  // namespace levels

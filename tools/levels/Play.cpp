@@ -1,17 +1,315 @@
 #include "tools/levels/Play.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#if __has_include("game/classic/GamePlayingLayer.h") && __has_include("game/shell/GlobalStatic.h")
+#define ZM_LEVELS_HAVE_BOARD 1
+#endif
+
+#ifdef ZM_LEVELS_HAVE_BOARD
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "game/classic/GamePlayingLayer.h"
+#include "game/shell/GlobalStatic.h"
+#include "game/shell/SoundManager.h"
+#include "tools/levels/ClassicBoard.h"
+#include "tools/levels/ClassicLevel.h"
+#endif
 
 namespace levels {
 
+#ifndef ZM_LEVELS_HAVE_BOARD
+
 int playCommand(int, char**, const std::string&) {
     // The player drives GamePlayingLayer's own members (settled board, cells, swap entry,
-    // targets and level end). Until the classic board with its level end is part of the
-    // game library there is nothing real to play, and no figures are made up here.
+    // targets and level end). Until the classic board is part of the game library there is
+    // nothing real to play, and no figures are made up here.
     std::fprintf(stderr,
-                 "zindlemark-levels play: the classic board (GamePlayingLayer with targets, specials and "
-                 "level end) is not in the game library yet; nothing to play\n");
+                 "zindlemark-levels play: the classic board (GamePlayingLayer) is not in the game library "
+                 "yet; nothing to play\n");
     return 3;
 }
+
+#else
+
+namespace {
+
+bool parseRange(const char* text, int& a, int& b) {
+    if (std::sscanf(text, "%d-%d", &a, &b) == 2) return a >= 1 && b >= a;
+    if (std::sscanf(text, "%d", &a) == 1) {
+        b = a;
+        return a >= 1;
+    }
+    return false;
+}
+
+struct Run {
+    bool won = false;
+    int score = 0;
+    int movesLeft = 0;  // when the targets were met
+    int stars = 0;      // thresholds the final score reached
+    int movesMade = 0;
+};
+
+class Player {
+public:
+    Player(const std::string& dataDir, const std::string& assetDir)
+        : dataDir_(dataDir), assetDir_(assetDir) {}
+
+    Run play(int levelIndex, uint64_t seed) {
+        engine::Director::reset();
+        engine::FileUtils::getInstance().setSearchRoots("", assetDir_, dataDir_);
+        engine::AudioEngine::install(std::make_unique<engine::RecordingAudioBackend>());
+        GlobalStatic::resetForTests();
+        SoundManager::resetForTests();
+        GlobalStatic::instance()->SetSoundFlagOfGame(false);
+        GlobalStatic::instance()->SetBackMusicFlag(false);
+        // Each run its own stream of draws; within a run the game draws as it always does.
+        uint64_t state = seed * 2862933555777941757ull + 3037000493ull;
+        engine::setRandomSource([state]() mutable {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<long>((state >> 33) & 0x7fffffff);
+        });
+        GlobalStatic::instance()->setCurrentLevel(levelIndex);
+        auto* d = engine::Director::getInstance();
+        d->runWithScene(GamePlayingLayer::scene());
+        frames(1);
+        Run run;
+        auto* scene = d->getRunningScene();
+        board_ = scene && !scene->getChildren().empty()
+                     ? dynamic_cast<GamePlayingLayer*>(scene->getChildren()[0])
+                     : nullptr;
+        if (!board_ || board_->IsLevelRefused()) return finish(run);
+        scores_ = board_->m_vecScores;
+        frames(60);  // the target popup's 0.6 s, then play starts
+        int rejected = 0;
+        while (board_->m_nMoves > 0 && !board_->m_bGameOver && run.movesMade < 200) {
+            if (!waitSettled()) break;
+            if (targetsMet()) break;
+            int before = board_->m_nMoves;
+            auto [a, b] = chooseMove(rejected);
+            if (a < 0) {
+                frames(240);  // no move: the reshuffle comes within 3 s
+                continue;
+            }
+            swipe(a, b);
+            frames(6);
+            if (board_->m_nMoves < before) {
+                ++run.movesMade;
+                rejected = 0;
+            } else {
+                ++rejected;  // the board said no: try the next best swap
+            }
+        }
+        waitSettled();
+        frames(150);  // the end-of-move step and the flights into the target icons
+        if (targetsMet() || board_->m_bLevelDone) {
+            run.won = true;
+            run.movesLeft = board_->m_nMoves;
+            frames(60 * 30);  // let the bonus run when the level end plays it
+        }
+        return finish(run);
+    }
+
+private:
+    Run finish(Run run) {
+        if (board_) {
+            run.score = board_->m_nScore;
+            for (size_t i = 0; i < scores_.size() && i < 3; ++i)
+                run.stars += run.won && run.score >= scores_[i];
+        }
+        board_ = nullptr;
+        engine::Director::reset();
+        engine::AutoreleasePool::current().clear();
+        engine::setRandomSource({});
+        engine::AudioEngine::install(nullptr);
+        return run;
+    }
+
+    void frames(int n) {
+        auto* d = engine::Director::getInstance();
+        for (int i = 0; i < n; ++i)
+            if (d->isAnimating()) d->mainLoop();
+    }
+
+    bool settled() const {
+        if (!board_->m_bBoardSettled || board_->m_pKnife || board_->m_bSpecialCheck) return false;
+        for (int c = 0; c < levels::kCells; ++c)
+            if (board_->m_cell[c].state == 0) return false;
+        return true;
+    }
+
+    bool waitSettled() {
+        for (int i = 0; i < 60 * 60; ++i) {
+            if (settled()) {
+                frames(30);  // a settled board that stays settled (the end of move has run)
+                if (settled()) return true;
+            }
+            frames(1);
+        }
+        return false;
+    }
+
+    bool targetsMet() const {
+        const auto& t = board_->m_vecTarget;
+        if (t.size() == 1) return board_->m_nScore >= t[0];
+        for (size_t i = 0; i < t.size() / 2 && i < 4; ++i)
+            if (board_->m_nTargetLeft[i] > 0) return false;
+        return !t.empty();
+    }
+
+    int wanted(int kind) const {
+        const auto& t = board_->m_vecTarget;
+        for (size_t i = 0; i + 1 < t.size() && i / 2 < 4; i += 2)
+            if (t[i] == kind && board_->m_nTargetLeft[i / 2] > 0) return 1;
+        return 0;
+    }
+
+    // For each settled board, the swap that best serves the targets, ties broken by cleared fruit.
+    std::pair<int, int> chooseMove(int skip) const {
+        levels::Kinds kinds{};
+        std::array<bool, levels::kCells> exists{};
+        for (int c = 0; c < levels::kCells; ++c) {
+            exists[static_cast<size_t>(c)] = board_->m_cell[c].state >= 0;
+            kinds[static_cast<size_t>(c)] = board_->m_cell[c].state == 1 ? board_->m_cell[c].kind : 0;
+        }
+        bool iceWanted = wanted(kTargetIce) > 0, keysWanted = wanted(kTargetKey) > 0,
+             groundWanted = wanted(kTargetGround) > 0;
+        struct Option {
+            int value, cleared, a, b;
+        };
+        std::vector<Option> options;
+        for (auto [a, b] : levels::possibleMoves(kinds, exists)) {
+            levels::Kinds k = kinds;
+            std::swap(k[static_cast<size_t>(a)], k[static_cast<size_t>(b)]);
+            std::vector<int> cut;
+            int code = std::max(levels::lineCode(k, a), levels::lineCode(k, b));
+            if (kinds[static_cast<size_t>(a)] == 7 || kinds[static_cast<size_t>(b)] == 7) {
+                int other = kinds[static_cast<size_t>(a)] == 7 ? kinds[static_cast<size_t>(b)]
+                                                               : kinds[static_cast<size_t>(a)];
+                for (int c = 0; c < levels::kCells; ++c)
+                    if (kinds[static_cast<size_t>(c)] == other) cut.push_back(c);
+                code = 4;
+            } else {
+                for (int c : levels::lineCells(k, a)) cut.push_back(c);
+                for (int c : levels::lineCells(k, b)) cut.push_back(c);
+            }
+            int value = 0;
+            for (int c : cut) {
+                const auto& cell = board_->m_cell[c];
+                value += 100 * wanted(k[static_cast<size_t>(c)]);
+                if ((iceWanted || groundWanted) && levels::iceLayers(cell.cube) > 0) value += 80;
+                if (keysWanted)
+                    for (int up = c - levels::kCols; up >= 0; up -= levels::kCols)
+                        if (board_->m_cell[up].kind == 9) value += 90;
+                for (int n : {c - 1, c + 1, c - levels::kCols, c + levels::kCols})
+                    if (levels::adjacent(c, n) && board_->m_cell[n].state == 1 && board_->m_cell[n].kind < 0)
+                        value += 40;
+            }
+            value += code >= 2 ? 60 : 0;
+            options.push_back({value, static_cast<int>(cut.size()), a, b});
+        }
+        std::stable_sort(options.begin(), options.end(), [](const Option& x, const Option& y) {
+            return x.value != y.value ? x.value > y.value : x.cleared > y.cleared;
+        });
+        if (options.empty()) return {-1, -1};
+        const Option& o = options[static_cast<size_t>(skip) % options.size()];
+        return {o.a, o.b};
+    }
+
+    void swipe(int a, int b) {
+        auto* d = engine::Director::getInstance();
+        engine::Vec2 pa{static_cast<float>(board_->m_cell[a].x), static_cast<float>(board_->m_cell[a].y)};
+        engine::Vec2 pb{static_cast<float>(board_->m_cell[b].x), static_cast<float>(board_->m_cell[b].y)};
+        d->queueInput({engine::InputType::TouchDown, 0, pa});
+        frames(2);
+        for (int i = 1; i <= 10; ++i) {
+            float t = static_cast<float>(i) / 10.f;
+            d->queueInput(
+                {engine::InputType::TouchMove, 0, {pa.x + (pb.x - pa.x) * t, pa.y + (pb.y - pa.y) * t}});
+            frames(1);
+        }
+        d->queueInput({engine::InputType::TouchUp, 0, pb});
+        frames(1);
+    }
+
+    std::string dataDir_, assetDir_;
+    GamePlayingLayer* board_ = nullptr;
+    std::vector<int> scores_;
+};
+
+}  // namespace
+
+int playCommand(int argc, char** argv, const std::string& dataDir) {
+    int first = 1, last = 260, runs = 20;
+    std::string out;
+    std::string assets = ZM_LEVELS_ASSET_DIR;
+    for (int i = 0; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--levels") && i + 1 < argc) {
+            if (!parseRange(argv[++i], first, last))
+                return std::fprintf(stderr, "zindlemark-levels play: bad --levels '%s' (want A-B)\n",
+                                    argv[i]),
+                       2;
+        } else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
+            runs = std::atoi(argv[++i]);
+            if (runs < 1)
+                return std::fprintf(stderr, "zindlemark-levels play: bad --runs '%s'\n", argv[i]), 2;
+        } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
+            out = argv[++i];
+        } else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) {
+            assets = argv[++i];
+        } else {
+            return std::fprintf(stderr, "zindlemark-levels play: unknown argument '%s'\n", argv[i]), 2;
+        }
+    }
+    Player player(dataDir, assets);
+    std::string table =
+        "| level | win rate | average score | moves left on wins | stars (1/2/3) on wins "
+        "|\n|---|---|---|---|---|\n";
+    std::printf("%s", table.c_str());
+    int below = 0;
+    for (int n = first; n <= last; ++n) {
+        int wins = 0, movesLeft = 0, stars[4] = {0, 0, 0, 0};
+        long long score = 0;
+        for (int r = 0; r < runs; ++r) {
+            Run run = player.play(n - 1, static_cast<uint64_t>(n) * 1000 + static_cast<uint64_t>(r));
+            score += run.score;
+            if (run.won) {
+                ++wins;
+                movesLeft += run.movesLeft;
+                stars[std::min(run.stars, 3)] += 1;
+            }
+        }
+        char line[256];
+        std::snprintf(line, sizeof line, "| %d | %d%% | %lld | %.1f | %d/%d/%d |\n", n, 100 * wins / runs,
+                      score / runs, wins ? static_cast<double>(movesLeft) / wins : 0.0, stars[1], stars[2],
+                      stars[3]);
+        std::printf("%s", line);
+        std::fflush(stdout);
+        table += line;
+        if (wins * 10 < runs) ++below;
+    }
+    if (!out.empty()) {
+        std::ofstream f(out, std::ios::trunc);
+        f << table;
+    }
+    if (below > 0)
+        std::fprintf(stderr, "zindlemark-levels play: %d levels won in under 10%% of runs\n", below);
+    return below > 0 ? 1 : 0;
+}
+
+#endif
 
 }  // namespace levels
