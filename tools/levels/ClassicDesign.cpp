@@ -680,7 +680,7 @@ const char* lessonSentence(Lesson l) {
         case Lesson::Keys:
             return "Clear the fruit under the golden key to bring it down to the portal.";
         case Lesson::Locks:
-            return "Chained fruit cannot move: match it once to break the chain.";
+            return "A match only breaks a chained fruit's chain; match it again to clear it.";
         case Lesson::Ground:
             return "Break all the ice over a patch of ground to dig it up.";
         case Lesson::Bombs:
