@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "tools/levels/ClassicTuning.h"
 #include "tools/levels/PlistWriter.h"
 #include "tools/levels/Rng.h"
 
@@ -605,7 +606,8 @@ int round10(double v) {
 void setTargets(const Recipe& r, ClassicLevel& L, const std::vector<int>& fruitKinds) {
     std::vector<int> t;
     if (r.score) {
-        int target = static_cast<int>(std::lround(L.moves * (45.0 + 40.0 * r.pressure) / 50.0)) * 50;
+        double scale = kClassicTuning[r.number - 1].countPercent / 100.0;
+        int target = static_cast<int>(std::lround(L.moves * (45.0 + 40.0 * r.pressure) * scale / 50.0)) * 50;
         L.targets = {std::max(target, 500)};
         return;
     }
@@ -623,6 +625,7 @@ void setTargets(const Recipe& r, ClassicLevel& L, const std::vector<int>& fruitK
         double per =
             L.moves * (0.9 + 1.1 * r.pressure) * (5.0 / r.kinds) / std::sqrt(static_cast<double>(fruit));
         if (t.size() > 0) per *= 0.6;  // fruit beside an obstacle target is the side dish
+        per *= kClassicTuning[r.number - 1].countPercent / 100.0;
         int count = std::max(5, static_cast<int>(std::lround(per / 5.0)) * 5);
         t.insert(t.end(), {fruitKinds[static_cast<size_t>(i)], count});
     }
@@ -632,7 +635,10 @@ void setTargets(const Recipe& r, ClassicLevel& L, const std::vector<int>& fruitK
 
 void setScores(ClassicLevel& L) {
     // Provisional: about 70 points a move for a plain player; the play table refines this.
-    double expected = L.scoreTarget() ? L.targets[0] * 1.6 : L.moves * 70.0;
+    // The greedy player's average score where the play check measured it; else a first guess.
+    int measured =
+        L.number >= 1 && L.number <= kClassicLevelCount ? kClassicTuning[L.number - 1].measuredScore : 0;
+    double expected = measured > 0 ? measured * 1.15 : L.scoreTarget() ? L.targets[0] * 1.6 : L.moves * 70.0;
     int t3 = std::max(300, round10(expected));
     int t2 = round10(t3 * 0.62);
     int win = guaranteedWinScore(L);
@@ -720,7 +726,7 @@ ClassicLevel buildClassicLevel(const Recipe& r) {
         Builder b(r, static_cast<uint64_t>(r.number) * 1000003ull + static_cast<uint64_t>(attempt));
         b.L.number = r.number;
         b.L.arc = r.arc;
-        b.L.moves = r.moves;
+        b.L.moves = std::max(8, r.moves + kClassicTuning[r.number - 1].movesDelta);
         if (!b.layout()) continue;
         // The fruit kinds to collect come first so the lesson's move can use one.
         std::vector<int> fruitKinds = b.kindSet;

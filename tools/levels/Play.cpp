@@ -25,7 +25,9 @@
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
 #include "tools/levels/ClassicBoard.h"
+#include "tools/levels/ClassicDesign.h"
 #include "tools/levels/ClassicLevel.h"
+#include "tools/levels/ClassicTuning.h"
 #endif
 
 namespace levels {
@@ -61,6 +63,7 @@ struct Run {
     int movesLeft = 0;  // when the targets were met
     int stars = 0;      // thresholds the final score reached
     int movesMade = 0;
+    double progress = 0;  // share of the targets met when the run ended
 };
 
 class Player {
@@ -106,6 +109,11 @@ public:
             }
             swipe(a, b);
             frames(6);
+            if (trace_)
+                std::fprintf(stderr, "  move %d->%d: moves %d score %d left %d,%d,%d,%d settled %d\n", a, b,
+                             board_->m_nMoves, board_->m_nScore, board_->m_nTargetLeft[0],
+                             board_->m_nTargetLeft[1], board_->m_nTargetLeft[2], board_->m_nTargetLeft[3],
+                             board_->m_bBoardSettled);
             if (board_->m_nMoves < before) {
                 ++run.movesMade;
                 rejected = 0;
@@ -113,6 +121,11 @@ public:
                 ++rejected;  // the board said no: try the next best swap
             }
         }
+        if (trace_)
+            std::fprintf(stderr,
+                         "  stop: moves %d game over %d level done %d targets met %d score %d left %d\n",
+                         board_->m_nMoves, board_->m_bGameOver, board_->m_bLevelDone, targetsMet(),
+                         board_->m_nScore, board_->m_nTargetLeft[0]);
         waitSettled();
         frames(150);  // the end-of-move step and the flights into the target icons
         if (targetsMet() || board_->m_bLevelDone) {
@@ -127,6 +140,17 @@ private:
     Run finish(Run run) {
         if (board_) {
             run.score = board_->m_nScore;
+            const auto& t = board_->m_vecTarget;
+            if (t.size() == 1 && t[0] > 0) {
+                run.progress = std::min(1.0, static_cast<double>(run.score) / t[0]);
+            } else {
+                double want = 0, got = 0;
+                for (size_t i = 0; i + 1 < t.size() && i / 2 < 4; i += 2) {
+                    want += t[i + 1];
+                    got += t[i + 1] - board_->m_nTargetLeft[i / 2];
+                }
+                run.progress = want > 0 ? got / want : 0;
+            }
             for (size_t i = 0; i < scores_.size() && i < 3; ++i)
                 run.stars += run.won && run.score >= scores_[i];
         }
@@ -158,6 +182,13 @@ private:
                 if (settled()) return true;
             }
             frames(1);
+        }
+        if (trace_) {
+            int empty = 0;
+            for (int c = 0; c < levels::kCells; ++c) empty += board_->m_cell[c].state == 0;
+            std::fprintf(stderr, "  never settled: settled %d knife %d special %d empty cells %d\n",
+                         board_->m_bBoardSettled, board_->m_pKnife != nullptr, board_->m_bSpecialCheck,
+                         empty);
         }
         return false;
     }
@@ -233,22 +264,64 @@ private:
         auto* d = engine::Director::getInstance();
         engine::Vec2 pa{static_cast<float>(board_->m_cell[a].x), static_cast<float>(board_->m_cell[a].y)};
         engine::Vec2 pb{static_cast<float>(board_->m_cell[b].x), static_cast<float>(board_->m_cell[b].y)};
+        // A short flick into the neighbour, released there, as a player swipes.
+        engine::Vec2 end{pa.x + (pb.x - pa.x) * 0.7f, pa.y + (pb.y - pa.y) * 0.7f};
         d->queueInput({engine::InputType::TouchDown, 0, pa});
         frames(2);
-        for (int i = 1; i <= 10; ++i) {
-            float t = static_cast<float>(i) / 10.f;
+        for (int i = 1; i <= 4; ++i) {
+            float t = static_cast<float>(i) / 4.f;
             d->queueInput(
-                {engine::InputType::TouchMove, 0, {pa.x + (pb.x - pa.x) * t, pa.y + (pb.y - pa.y) * t}});
+                {engine::InputType::TouchMove, 0, {pa.x + (end.x - pa.x) * t, pa.y + (end.y - pa.y) * t}});
             frames(1);
         }
-        d->queueInput({engine::InputType::TouchUp, 0, pb});
+        d->queueInput({engine::InputType::TouchUp, 0, end});
         frames(1);
     }
 
     std::string dataDir_, assetDir_;
+    bool trace_ = std::getenv("ZM_LEVELS_PLAY_TRACE") != nullptr;  // one line per move on stderr
     GamePlayingLayer* board_ = nullptr;
     std::vector<int> scores_;
 };
+
+// Folds one level's figures into its tuning row. The aim: an average win that spends
+// about 80% of the moves (60% on a level that teaches, 95% on every tenth level).
+void tuneLevel(int n, LevelTuning& t, int runs, int wins, int movesLeft, double progress, long long score,
+               int moves) {
+    Recipe r = recipeFor(n);
+    double aim = r.lesson != Lesson::None ? 0.6 : n % 10 == 0 ? 0.95 : 0.8;
+    double factor = 1.0;
+    if (wins * 2 >= runs) {
+        double used = moves - static_cast<double>(movesLeft) / wins;
+        factor = aim * moves / std::max(1.0, used);
+    } else if (wins * 5 < runs) {
+        factor = std::max(0.3, progress * 0.9);  // make the targets reachable first
+    }
+    factor = std::clamp(factor, 0.4, 2.5);
+    bool fixedTargets = r.iceTarget || r.keyTarget > 0 || r.ground > 0;
+    if (r.keyTarget > 0 || r.ground > 0) {
+        // The keys' and patches' counting is not measured when the board does not count them.
+        if (progress <= 0.0) return;
+    }
+    if (fixedTargets && !r.score) {
+        int m = std::max(8, moves);
+        t.movesDelta += static_cast<int>(std::lround(m / factor)) - m;
+    } else {
+        t.countPercent = std::clamp(static_cast<int>(std::lround(t.countPercent * factor)), 20, 600);
+    }
+    t.measuredScore = static_cast<int>(score);
+}
+
+void writeTuning(const std::string& path, const std::vector<LevelTuning>& t) {
+    std::ofstream f(path, std::ios::trunc);
+    f << "// Written by `zindlemark-levels play --tune`: see ClassicTuning.h.\n#include "
+         "\"tools/levels/ClassicTuning.h\"\n\n"
+         "namespace levels {\n\n// clang-format off\nconst LevelTuning kClassicTuning[260] = {\n";
+    for (size_t i = 0; i < t.size(); ++i)
+        f << "    {" << t[i].countPercent << ", " << t[i].movesDelta << ", " << t[i].measuredScore
+          << "},  // level " << i + 1 << "\n";
+    f << "};\n// clang-format on\n\n}  // namespace levels\n";
+}
 
 }  // namespace
 
@@ -268,12 +341,18 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
                 return std::fprintf(stderr, "zindlemark-levels play: bad --runs '%s'\n", argv[i]), 2;
         } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
             out = argv[++i];
+        } else if (!std::strcmp(argv[i], "--tune") && i + 1 < argc) {
+            ++i;  // read above
         } else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) {
             assets = argv[++i];
         } else {
             return std::fprintf(stderr, "zindlemark-levels play: unknown argument '%s'\n", argv[i]), 2;
         }
     }
+    std::string tuneOut;
+    for (int i = 0; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--tune")) tuneOut = argv[i + 1];
+    std::vector<LevelTuning> tuning(kClassicTuning, kClassicTuning + 260);
     Player player(dataDir, assets);
     std::string table =
         "| level | win rate | average score | moves left on wins | stars (1/2/3) on wins "
@@ -283,9 +362,13 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
     for (int n = first; n <= last; ++n) {
         int wins = 0, movesLeft = 0, stars[4] = {0, 0, 0, 0};
         long long score = 0;
+        double progress = 0;
+        int moves = 0;
         for (int r = 0; r < runs; ++r) {
             Run run = player.play(n - 1, static_cast<uint64_t>(n) * 1000 + static_cast<uint64_t>(r));
             score += run.score;
+            progress += run.progress;
+            moves = run.movesMade + run.movesLeft;
             if (run.won) {
                 ++wins;
                 movesLeft += run.movesLeft;
@@ -300,7 +383,11 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
         std::fflush(stdout);
         table += line;
         if (wins * 10 < runs) ++below;
+        if (!tuneOut.empty() && moves > 0)
+            tuneLevel(n, tuning[static_cast<size_t>(n - 1)], runs, wins, movesLeft, progress / runs,
+                      score / runs, moves);
     }
+    if (!tuneOut.empty()) writeTuning(tuneOut, tuning);
     if (!out.empty()) {
         std::ofstream f(out, std::ios::trunc);
         f << table;
