@@ -97,16 +97,18 @@ public:
         if (!board_ || board_->IsLevelRefused()) return finish(run);
         scores_ = board_->m_vecScores;
         frames(60);  // the target popup's 0.6 s, then play starts
-        int rejected = 0;
-        while (board_->m_nMoves > 0 && !board_->m_bGameOver && run.movesMade < 200) {
+        int rejected = 0, stuck = 0;
+        for (int swipes = 0; board_->m_nMoves > 0 && !board_->m_bGameOver && swipes < 400; ++swipes) {
             if (!waitSettled()) break;
             if (targetsMet()) break;
             int before = board_->m_nMoves;
             auto [a, b] = chooseMove(rejected);
             if (a < 0) {
-                frames(240);  // no move: the reshuffle comes within 3 s
+                if (++stuck > 10) break;  // the board keeps offering nothing: give the run up
+                frames(240);              // no move: the reshuffle comes within 3 s
                 continue;
             }
+            stuck = 0;
             swipe(a, b);
             frames(6);
             if (trace_)
@@ -128,7 +130,8 @@ public:
                          board_->m_nScore, board_->m_nTargetLeft[0]);
         waitSettled();
         frames(150);  // the end-of-move step and the flights into the target icons
-        if (targetsMet() || board_->m_bLevelDone) {
+        // A move past the last one is one the level end would have refused: no win.
+        if ((targetsMet() || board_->m_bLevelDone) && board_->m_nMoves >= 0) {
             run.won = true;
             run.movesLeft = board_->m_nMoves;
             frames(60 * 30);  // let the bonus run when the level end plays it
