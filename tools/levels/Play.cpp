@@ -13,6 +13,7 @@
 #ifdef ZM_LEVELS_HAVE_BOARD
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -20,6 +21,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Screenshot.h"
 #include "engine/scene/Scene.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/GlobalStatic.h"
@@ -97,6 +99,7 @@ public:
         if (!board_ || board_->IsLevelRefused()) return finish(run);
         scores_ = board_->m_vecScores;
         frames(60);  // the target popup's 0.6 s, then play starts
+        shot(levelIndex, "start");
         int rejected = 0, stuck = 0;
         for (int swipes = 0; board_->m_nMoves > 0 && !board_->m_bGameOver && swipes < 400; ++swipes) {
             if (!waitSettled()) break;
@@ -130,6 +133,7 @@ public:
                          board_->m_nScore, board_->m_nTargetLeft[0]);
         waitSettled();
         frames(150);  // the end-of-move step and the flights into the target icons
+        shot(levelIndex, "end");
         // A move past the last one is one the level end would have refused: no win.
         if ((targetsMet() || board_->m_bLevelDone) && board_->m_nMoves >= 0) {
             run.won = true;
@@ -163,6 +167,15 @@ private:
         engine::setRandomSource({});
         engine::AudioEngine::install(nullptr);
         return run;
+    }
+
+    // The board as a player sees it, once per level (the first run), when asked for.
+    void shot(int levelIndex, const char* when) {
+        if (shotDir_.empty() || shotDone_.count(levelIndex * 2 + (when[0] == 'e'))) return;
+        shotDone_.insert(levelIndex * 2 + (when[0] == 'e'));
+        std::string error, path = shotDir_ + "/level" + std::to_string(levelIndex + 1) + "_" + when + ".png";
+        if (!engine::saveScreenshot(path, error))
+            std::fprintf(stderr, "zindlemark-levels play: %s\n", error.c_str());
     }
 
     void frames(int n) {
@@ -281,6 +294,11 @@ private:
         frames(1);
     }
 
+public:
+    std::string shotDir_;
+
+private:
+    std::set<int> shotDone_;
     std::string dataDir_, assetDir_;
     bool trace_ = std::getenv("ZM_LEVELS_PLAY_TRACE") != nullptr;  // one line per move on stderr
     GamePlayingLayer* board_ = nullptr;
@@ -344,6 +362,8 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
                 return std::fprintf(stderr, "zindlemark-levels play: bad --runs '%s'\n", argv[i]), 2;
         } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
             out = argv[++i];
+        } else if (!std::strcmp(argv[i], "--screenshots") && i + 1 < argc) {
+            ++i;  // read above
         } else if (!std::strcmp(argv[i], "--tune") && i + 1 < argc) {
             ++i;  // read above
         } else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) {
@@ -357,6 +377,8 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
         if (!std::strcmp(argv[i], "--tune")) tuneOut = argv[i + 1];
     std::vector<LevelTuning> tuning(kClassicTuning, kClassicTuning + 260);
     Player player(dataDir, assets);
+    for (int i = 0; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--screenshots")) player.shotDir_ = argv[i + 1];
     std::string table =
         "| level | win rate | average score | moves left on wins | stars (1/2/3) on wins "
         "|\n|---|---|---|---|---|\n";

@@ -4,7 +4,7 @@
 //   zindlemark-levels generate [--out DIR]
 //   zindlemark-levels check [--classic FILE] [--slice FILE]
 //   zindlemark-levels show LEVEL
-//   zindlemark-levels play --levels A-B --runs N [--out FILE]
+//   zindlemark-levels play --levels A-B --runs N [--out FILE] [--tune FILE] [--screenshots DIR]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +23,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: zindlemark-levels generate [--out DIR]\n"
                  "       zindlemark-levels check [--classic FILE] [--slice FILE]\n"
-                 "       zindlemark-levels play --levels A-B --runs N [--out FILE]\n");
+                 "       zindlemark-levels play --levels A-B --runs N [--out FILE] [--tune FILE] [--screenshots DIR]\n");
     return 2;
 }
 
