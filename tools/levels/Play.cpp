@@ -393,7 +393,7 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
             Run run = player.play(n - 1, static_cast<uint64_t>(n) * 1000 + static_cast<uint64_t>(r));
             score += run.score;
             progress += run.progress;
-            moves = run.movesMade + run.movesLeft;
+            moves = std::max(moves, run.movesMade + run.movesLeft);
             if (run.won) {
                 ++wins;
                 movesLeft += run.movesLeft;
