@@ -266,6 +266,7 @@ Recipe recipeFor(int n) {
     }
     if (n % 10 == 0) makeHard(r);
     if (r.lesson != Lesson::None) r.pressure = std::max(0.05, r.pressure - 0.15);
+    if (n >= 1 && n <= kClassicLevelCount) r.tuning = kClassicTuning[n - 1];
     return r;
 }
 
@@ -606,7 +607,7 @@ int round10(double v) {
 void setTargets(const Recipe& r, ClassicLevel& L, const std::vector<int>& fruitKinds) {
     std::vector<int> t;
     if (r.score) {
-        double scale = kClassicTuning[r.number - 1].countPercent / 100.0;
+        double scale = r.tuning.countPercent / 100.0;
         int target = static_cast<int>(std::lround(L.moves * (45.0 + 40.0 * r.pressure) * scale / 50.0)) * 50;
         L.targets = {std::max(target, 500)};
         return;
@@ -625,7 +626,7 @@ void setTargets(const Recipe& r, ClassicLevel& L, const std::vector<int>& fruitK
         double per =
             L.moves * (0.9 + 1.1 * r.pressure) * (5.0 / r.kinds) / std::sqrt(static_cast<double>(fruit));
         if (t.size() > 0) per *= 0.6;  // fruit beside an obstacle target is the side dish
-        per *= kClassicTuning[r.number - 1].countPercent / 100.0;
+        per *= r.tuning.countPercent / 100.0;
         int count = std::max(5, static_cast<int>(std::lround(per / 5.0)) * 5);
         t.insert(t.end(), {fruitKinds[static_cast<size_t>(i)], count});
     }
@@ -633,11 +634,10 @@ void setTargets(const Recipe& r, ClassicLevel& L, const std::vector<int>& fruitK
     L.targets = t;
 }
 
-void setScores(ClassicLevel& L) {
+void setScores(ClassicLevel& L, const LevelTuning& tuning) {
     // Provisional: about 70 points a move for a plain player; the play table refines this.
     // The greedy player's average score where the play check measured it; else a first guess.
-    int measured =
-        L.number >= 1 && L.number <= kClassicLevelCount ? kClassicTuning[L.number - 1].measuredScore : 0;
+    int measured = tuning.measuredScore;
     double expected = measured > 0 ? measured * 1.15 : L.scoreTarget() ? L.targets[0] * 1.6 : L.moves * 70.0;
     int t3 = std::max(300, round10(expected));
     int t2 = round10(t3 * 0.62);
@@ -726,7 +726,7 @@ ClassicLevel buildClassicLevel(const Recipe& r) {
         Builder b(r, static_cast<uint64_t>(r.number) * 1000003ull + static_cast<uint64_t>(attempt));
         b.L.number = r.number;
         b.L.arc = r.arc;
-        b.L.moves = std::max(8, r.moves + kClassicTuning[r.number - 1].movesDelta);
+        b.L.moves = std::max(8, r.moves + r.tuning.movesDelta);
         if (!b.layout()) continue;
         // The fruit kinds to collect come first so the lesson's move can use one.
         std::vector<int> fruitKinds = b.kindSet;
@@ -754,7 +754,7 @@ ClassicLevel buildClassicLevel(const Recipe& r) {
         L.bomb = r.bomb;
         L.lock = r.lock;
         setTargets(r, L, targetKinds);
-        setScores(L);
+        setScores(L, r.tuning);
         if (r.lesson != Lesson::None) {
             L.tips.push_back({b.tipPath, lessonSentence(r.lesson)});
             L.tips.push_back({{-1}, goalSentence(L)});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/levels/ClassicLevel.h"
+#include "tools/levels/ClassicTuning.h"
 
 namespace levels {
 
@@ -55,6 +56,7 @@ struct Recipe {
     int stripes = 0, rainbows = 0, thunders = 0;
     double pressure = 0.5;  // 0 relaxed .. 1 tight: how much of the moves the targets ask for
     Lesson lesson = Lesson::None;
+    LevelTuning tuning{100, 0, 0};  // what the play check measured (ClassicTuning)
 };
 
 Recipe recipeFor(int number);

@@ -12,6 +12,7 @@
 
 #ifdef ZM_LEVELS_HAVE_BOARD
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <set>
 #include <vector>
@@ -68,12 +69,21 @@ struct Run {
     double progress = 0;  // share of the targets met when the run ended
 };
 
+// A probe run: the level played with its fruit and score targets out of reach and twice
+// its moves, recording after every move what a target of any size would have had.
+struct Probe {
+    int originalMoves = 0;
+    std::vector<std::array<int, 4> > collected;  // per move, per target: fruit counted so far
+    std::vector<int> score;                      // per move
+    int iceClearedAt = -1;                       // the move after which no ice was left, or -1
+};
+
 class Player {
 public:
     Player(const std::string& dataDir, const std::string& assetDir)
         : dataDir_(dataDir), assetDir_(assetDir) {}
 
-    Run play(int levelIndex, uint64_t seed) {
+    Run play(int levelIndex, uint64_t seed, Probe* probe = nullptr) {
         engine::Director::reset();
         engine::FileUtils::getInstance().setSearchRoots("", assetDir_, dataDir_);
         engine::AudioEngine::install(std::make_unique<engine::RecordingAudioBackend>());
@@ -100,6 +110,16 @@ public:
         scores_ = board_->m_vecScores;
         frames(60);  // the target popup's 0.6 s, then play starts
         shot(levelIndex, "start");
+        std::array<int, 4> start{};
+        if (probe) {
+            auto& t = board_->m_vecTarget;
+            probe->originalMoves = board_->m_nMoves;
+            board_->m_nMoves = std::min(80, 2 * board_->m_nMoves);
+            if (t.size() == 1) t[0] = 1000000000;
+            for (size_t i = 0; i + 1 < t.size() && i / 2 < 4; i += 2)
+                if (t[i] >= 1 && t[i] <= 6) board_->m_nTargetLeft[i / 2] = 100000;
+            for (int i = 0; i < 4; ++i) start[static_cast<size_t>(i)] = board_->m_nTargetLeft[i];
+        }
         int rejected = 0, stuck = 0;
         for (int swipes = 0; board_->m_nMoves > 0 && !board_->m_bGameOver && swipes < 400; ++swipes) {
             if (!waitSettled()) break;
@@ -122,6 +142,21 @@ public:
             if (board_->m_nMoves < before) {
                 ++run.movesMade;
                 rejected = 0;
+                if (probe) {
+                    waitSettled();
+                    frames(90);  // the counted fruit reach their icons
+                    std::array<int, 4> got{};
+                    for (int i = 0; i < 4; ++i)
+                        got[static_cast<size_t>(i)] =
+                            start[static_cast<size_t>(i)] - board_->m_nTargetLeft[i];
+                    probe->collected.push_back(got);
+                    probe->score.push_back(board_->m_nScore);
+                    const auto& t = board_->m_vecTarget;
+                    if (probe->iceClearedAt < 0 && t.size() >= 2)
+                        for (size_t i = 0; i + 1 < t.size() && i / 2 < 4; i += 2)
+                            if (t[i] == kTargetIce && board_->m_nTargetLeft[i / 2] == 0)
+                                probe->iceClearedAt = run.movesMade;
+                }
             } else {
                 ++rejected;  // the board said no: try the next best swap
             }
@@ -335,13 +370,79 @@ void tuneLevel(int n, LevelTuning& t, int runs, int wins, int movesLeft, double 
 
 void writeTuning(const std::string& path, const std::vector<LevelTuning>& t) {
     std::ofstream f(path, std::ios::trunc);
-    f << "// Written by `zindlemark-levels play --tune`: see ClassicTuning.h.\n#include "
+    f << "// Written by `zindlemark-levels play --probe`: see ClassicTuning.h.\n#include "
          "\"tools/levels/ClassicTuning.h\"\n\n"
          "namespace levels {\n\n// clang-format off\nconst LevelTuning kClassicTuning[260] = {\n";
     for (size_t i = 0; i < t.size(); ++i)
         f << "    {" << t[i].countPercent << ", " << t[i].movesDelta << ", " << t[i].measuredScore
           << "},  // level " << i + 1 << "\n";
     f << "};\n// clang-format on\n\n}  // namespace levels\n";
+}
+
+int quantile(std::vector<int> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(std::clamp(q, 0.0, 1.0) * static_cast<double>(v.size() - 1) + 0.5);
+    return v[i];
+}
+
+// Fits one level's tuning row to its probe runs. A normal level asks for what 60% of the
+// runs gather in 85% of the moves; a level that teaches, what 80% gather in 70%; every
+// tenth level, what 40% gather in all of them.
+LevelTuning fitLevel(int n, const std::vector<Probe>& probes) {
+    Recipe r = recipeFor(n);
+    LevelTuning old = r.tuning;
+    r.tuning = {100, 0, 0};
+    ClassicLevel base = buildClassicLevel(r);
+    double aim = r.lesson != Lesson::None ? 0.7 : n % 10 == 0 ? 1.0 : 0.85;
+    double reach = r.lesson != Lesson::None ? 0.8 : n % 10 == 0 ? 0.4 : 0.6;  // share of runs that make it
+    LevelTuning t{100, 0, 0};
+    const auto& tg = base.targets;
+    bool fixed = !tg.empty() && (tg[0] == kTargetIce || tg[0] == kTargetKey || tg[0] == kTargetGround);
+    int moves = base.moves;
+    if (fixed && tg[0] == kTargetIce) {
+        std::vector<int> need;
+        for (const Probe& p : probes) need.push_back(p.iceClearedAt > 0 ? p.iceClearedAt : 200);
+        int q = quantile(need, reach);
+        int fitted = std::clamp(static_cast<int>(std::ceil(q / aim)), 10, 60);
+        t.movesDelta = fitted - base.moves;
+        moves = fitted;
+    } else if (fixed) {
+        t = old;  // keys and ground: the play check cannot count them yet
+    }
+    int at = std::max(1, static_cast<int>(std::lround(aim * moves)));
+    auto valueAt = [&](const Probe& p, auto get) {
+        if (p.score.empty()) return 0;
+        size_t i = std::min(p.score.size(), static_cast<size_t>(at)) - 1;
+        return get(p, i);
+    };
+    if (base.scoreTarget()) {
+        std::vector<int> v;
+        for (const Probe& p : probes)
+            v.push_back(valueAt(p, [](const Probe& q, size_t i) { return q.score[i]; }));
+        int want = quantile(v, 1.0 - reach);
+        t.countPercent =
+            std::clamp(static_cast<int>(std::lround(100.0 * want / std::max(1, tg[0]))), 20, 400);
+    } else if (!fixed || tg[0] == kTargetIce) {
+        double ratio = 1e9;
+        for (size_t k = 0; k + 1 < tg.size() && k / 2 < 4; k += 2) {
+            if (tg[k] < 1 || tg[k] > 6) continue;
+            std::vector<int> v;
+            for (const Probe& p : probes)
+                v.push_back(valueAt(p, [k](const Probe& q, size_t i) { return q.collected[i][k / 2]; }));
+            ratio = std::min(ratio, static_cast<double>(quantile(v, 1.0 - reach)) / std::max(1, tg[k + 1]));
+        }
+        if (ratio < 1e8) t.countPercent = std::clamp(static_cast<int>(std::lround(100.0 * ratio)), 20, 400);
+    }
+    // The thresholds follow what a whole level of moves scores.
+    std::vector<int> full;
+    for (const Probe& p : probes)
+        if (!p.score.empty())
+            full.push_back(p.score[std::min(p.score.size(), static_cast<size_t>(moves)) - 1]);
+    long long sum = 0;
+    for (int v : full) sum += v;
+    t.measuredScore = full.empty() ? 0 : static_cast<int>(sum / static_cast<long long>(full.size()));
+    return t;
 }
 
 }  // namespace
@@ -364,6 +465,8 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
             out = argv[++i];
         } else if (!std::strcmp(argv[i], "--screenshots") && i + 1 < argc) {
             ++i;  // read above
+        } else if (!std::strcmp(argv[i], "--probe") && i + 1 < argc) {
+            ++i;  // read above
         } else if (!std::strcmp(argv[i], "--tune") && i + 1 < argc) {
             ++i;  // read above
         } else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) {
@@ -376,9 +479,27 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
     for (int i = 0; i + 1 < argc; ++i)
         if (!std::strcmp(argv[i], "--tune")) tuneOut = argv[i + 1];
     std::vector<LevelTuning> tuning(kClassicTuning, kClassicTuning + 260);
+    std::string probeOut;
+    for (int i = 0; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--probe")) probeOut = argv[i + 1];
     Player player(dataDir, assets);
     for (int i = 0; i + 1 < argc; ++i)
         if (!std::strcmp(argv[i], "--screenshots")) player.shotDir_ = argv[i + 1];
+    if (!probeOut.empty()) {
+        for (int n = first; n <= last; ++n) {
+            std::vector<Probe> probes(static_cast<size_t>(runs));
+            for (int r = 0; r < runs; ++r)
+                player.play(n - 1, static_cast<uint64_t>(n) * 1000 + 500 + static_cast<uint64_t>(r),
+                            &probes[static_cast<size_t>(r)]);
+            tuning[static_cast<size_t>(n - 1)] = fitLevel(n, probes);
+            const auto& t = tuning[static_cast<size_t>(n - 1)];
+            std::printf("level %d: targets x%d%%, moves %+d, score %d\n", n, t.countPercent, t.movesDelta,
+                        t.measuredScore);
+            std::fflush(stdout);
+        }
+        writeTuning(probeOut, tuning);
+        return 0;
+    }
     std::string table =
         "| level | win rate | average score | moves left on wins | stars (1/2/3) on wins "
         "|\n|---|---|---|---|---|\n";

@@ -23,7 +23,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: zindlemark-levels generate [--out DIR]\n"
                  "       zindlemark-levels check [--classic FILE] [--slice FILE]\n"
-                 "       zindlemark-levels play --levels A-B --runs N [--out FILE] [--tune FILE] [--screenshots DIR]\n");
+                 "       zindlemark-levels play --levels A-B --runs N [--out FILE] [--tune FILE] "
+                 "[--screenshots DIR]\n");
     return 2;
 }
 
