@@ -133,7 +133,9 @@ public:
             }
             stuck = 0;
             swipe(a, b);
-            frames(6);
+            // The swap is decided half-way through its animation: wait for the move to be
+            // counted, or for the swap to have run back.
+            for (int f = 0; f < 45 && board_->m_nMoves >= before; ++f) frames(1);
             if (trace_)
                 std::fprintf(stderr, "  move %d->%d: moves %d score %d left %d,%d,%d,%d settled %d\n", a, b,
                              board_->m_nMoves, board_->m_nScore, board_->m_nTargetLeft[0],
