@@ -618,7 +618,9 @@ void setTargets(const Recipe& r, ClassicLevel& L, const std::vector<int>& fruitK
         int layers = 0;
         for (int c = 0; c < kCells; ++c)
             if (L.exists(c)) layers += iceLayers(L.cube[static_cast<size_t>(c)]);
-        t.insert(t.end(), {kTargetIce, layers});
+        // The probe may ask for less than every layer: the last corner ice is a chore, not a puzzle.
+        int want = static_cast<int>(std::lround(layers * std::min(100, r.tuning.countPercent) / 100.0));
+        t.insert(t.end(), {kTargetIce, std::clamp(want, 1, layers)});
     }
     int fruit = std::min<int>(r.fruitTargets, static_cast<int>(fruitKinds.size()));
     fruit = std::min(fruit, 4 - static_cast<int>(t.size()) / 2);

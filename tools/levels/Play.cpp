@@ -390,7 +390,7 @@ int quantile(std::vector<int> v, double q) {
 
 // Fits one level's tuning row to its probe runs. A normal level asks for what 60% of the
 // runs gather in 85% of the moves; a level that teaches, what 80% gather in 70%; every
-// tenth level, what 40% gather in all of them.
+// tenth level, what 40% gather in all of them. Ice is asked for up to all the board has.
 LevelTuning fitLevel(int n, const std::vector<Probe>& probes) {
     Recipe r = recipeFor(n);
     LevelTuning old = r.tuning;
@@ -400,18 +400,9 @@ LevelTuning fitLevel(int n, const std::vector<Probe>& probes) {
     double reach = r.lesson != Lesson::None ? 0.8 : n % 10 == 0 ? 0.4 : 0.6;  // share of runs that make it
     LevelTuning t{100, 0, 0};
     const auto& tg = base.targets;
-    bool fixed = !tg.empty() && (tg[0] == kTargetIce || tg[0] == kTargetKey || tg[0] == kTargetGround);
+    bool fixed = !tg.empty() && (tg[0] == kTargetKey || tg[0] == kTargetGround);
     int moves = base.moves;
-    if (fixed && tg[0] == kTargetIce) {
-        std::vector<int> need;
-        for (const Probe& p : probes) need.push_back(p.iceClearedAt > 0 ? p.iceClearedAt : 200);
-        int q = quantile(need, reach);
-        int fitted = std::clamp(static_cast<int>(std::ceil(q / aim)), 10, 60);
-        t.movesDelta = fitted - base.moves;
-        moves = fitted;
-    } else if (fixed) {
-        t = old;  // keys and ground: the play check cannot count them yet
-    }
+    if (fixed && tg[0] != kTargetIce) t = old;  // keys and ground: the play check cannot count them yet
     int at = std::max(1, static_cast<int>(std::lround(aim * moves)));
     auto valueAt = [&](const Probe& p, auto get) {
         if (p.score.empty()) return 0;
@@ -425,16 +416,17 @@ LevelTuning fitLevel(int n, const std::vector<Probe>& probes) {
         int want = quantile(v, 1.0 - reach);
         t.countPercent =
             std::clamp(static_cast<int>(std::lround(100.0 * want / std::max(1, tg[0]))), 20, 400);
-    } else if (!fixed || tg[0] == kTargetIce) {
+    } else if (!fixed) {
         double ratio = 1e9;
         for (size_t k = 0; k + 1 < tg.size() && k / 2 < 4; k += 2) {
-            if (tg[k] < 1 || tg[k] > 6) continue;
+            if ((tg[k] < 1 || tg[k] > 6) && tg[k] != kTargetIce) continue;
             std::vector<int> v;
             for (const Probe& p : probes)
                 v.push_back(valueAt(p, [k](const Probe& q, size_t i) { return q.collected[i][k / 2]; }));
             ratio = std::min(ratio, static_cast<double>(quantile(v, 1.0 - reach)) / std::max(1, tg[k + 1]));
         }
         if (ratio < 1e8) t.countPercent = std::clamp(static_cast<int>(std::lround(100.0 * ratio)), 20, 400);
+        if (ratio < 1e8 && !tg.empty() && tg[0] == kTargetIce) t.countPercent = std::min(t.countPercent, 100);
     }
     // The thresholds follow what a whole level of moves scores.
     std::vector<int> full;
