@@ -390,14 +390,14 @@ int quantile(std::vector<int> v, double q) {
 
 // Fits one level's tuning row to its probe runs. A normal level asks for what 60% of the
 // runs gather in 85% of the moves; a level that teaches, what 80% gather in 70%; every
-// tenth level, what 40% gather in all of them. Ice is asked for up to all the board has.
+// tenth level, what half gather in all of them. Ice is asked for up to all the board has.
 LevelTuning fitLevel(int n, const std::vector<Probe>& probes) {
     Recipe r = recipeFor(n);
     LevelTuning old = r.tuning;
     r.tuning = {100, 0, 0};
     ClassicLevel base = buildClassicLevel(r);
     double aim = r.lesson != Lesson::None ? 0.7 : n % 10 == 0 ? 1.0 : 0.85;
-    double reach = r.lesson != Lesson::None ? 0.8 : n % 10 == 0 ? 0.4 : 0.6;  // share of runs that make it
+    double reach = r.lesson != Lesson::None ? 0.8 : n % 10 == 0 ? 0.5 : 0.6;  // share of runs that make it
     LevelTuning t{100, 0, 0};
     const auto& tg = base.targets;
     bool fixed = !tg.empty() && (tg[0] == kTargetKey || tg[0] == kTargetGround);
