@@ -388,16 +388,20 @@ int quantile(std::vector<int> v, double q) {
     return v[i];
 }
 
-// Fits one level's tuning row to its probe runs. A normal level asks for what 60% of the
-// runs gather in 85% of the moves; a level that teaches, what 80% gather in 70%; every
-// tenth level, what half gather in all of them. Ice is asked for up to all the board has.
+// Fits one level's tuning row to its probe runs. A normal level asks for what a share of the
+// runs gathers in 85% of the moves (the share falls from 70% to 40% over the game); a level
+// that teaches, what 80% gather in 70%; every tenth level, what 15 points fewer gather in all
+// of them. Ice is asked for up to all the board has.
 LevelTuning fitLevel(int n, const std::vector<Probe>& probes) {
     Recipe r = recipeFor(n);
     LevelTuning old = r.tuning;
     r.tuning = {100, 0, 0};
     ClassicLevel base = buildClassicLevel(r);
     double aim = r.lesson != Lesson::None ? 0.7 : n % 10 == 0 ? 1.0 : 0.85;
-    double reach = r.lesson != Lesson::None ? 0.8 : n % 10 == 0 ? 0.5 : 0.6;  // share of runs that make it
+    // The share of runs that make it falls over the game: 70% at the start, 40% at the end,
+    // 15 points less on every tenth level.
+    double normal = 0.7 - 0.3 * n / 260.0;
+    double reach = r.lesson != Lesson::None ? 0.8 : n % 10 == 0 ? std::max(0.3, normal - 0.15) : normal;
     LevelTuning t{100, 0, 0};
     const auto& tg = base.targets;
     bool fixed = !tg.empty() && (tg[0] == kTargetKey || tg[0] == kTargetGround);
