@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace zm::desktop {
 namespace {
@@ -42,6 +43,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 r.error = "--frames needs a whole number of frames >= 0, got '" + *v + "'";
                 return r;
             }
+        } else if (a.rfind("--offline-host=", 0) == 0) {
+            std::string v = a.substr(std::strlen("--offline-host="));
+            if (v != "generous" && v != "stingy") {
+                r.error = "--offline-host needs generous or stingy, got '" + v + "'";
+                return r;
+            }
+            r.options.offlineHostGenerous = v == "generous";
         } else {
             r.error = "unknown option '" + a + "' (see --help)";
             return r;
@@ -55,7 +63,8 @@ std::string usageText() {
            "  --help              show this text\n"
            "  --version           print the version\n"
            "  --headless          run without a window, 1/60 s per frame, as fast as possible\n"
-           "  --frames N          run N frames and exit\n";
+           "  --frames N          run N frames and exit\n"
+           "  --offline-host=generous|stingy  offline videos and gifts: always (default) or never\n";
 }
 
 }  // namespace zm::desktop

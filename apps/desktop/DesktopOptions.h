@@ -13,6 +13,7 @@ struct DesktopOptions {
     bool version = false;
     bool headless = false;
     long frames = -1;  // -1: run until quit (headless without a script: 1 frame)
+    bool offlineHostGenerous = true;  // --offline-host=generous|stingy
 };
 
 struct ParseResult {

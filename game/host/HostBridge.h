@@ -14,6 +14,9 @@ namespace zm::host {
 // The host's classes as the JNI lookup names them.
 inline constexpr const char* kHostClass = "com/quorvane/zindlemark/ZindlemarkNew";
 inline constexpr const char* kAdPluginClass = "com/quibo/ad/AdPluginJni";
+// The engine's own Java helper (it copies screen pictures for the app); a host app that
+// keeps it elsewhere changes it with setEngineHelperClass.
+inline constexpr const char* kDefaultEngineHelperClass = "com/zindlemark/engine/EngineHelper";
 
 using HostArg = std::variant<int, std::string>;
 
@@ -26,9 +29,18 @@ public:
                             const std::vector<HostArg>& args, int* result) = 0;
 };
 
-// Installs the backend every call goes through (the bridge owns it).
+// Installs the backend every call goes through (the bridge owns it). With no backend
+// every call is skipped.
 void installBackend(std::unique_ptr<HostBackend> backend);
 HostBackend* backend();
+
+// One call through the installed backend: false when it was skipped (no backend, or the
+// host lacks the class or method); an int method's answer, 0 when skipped, in *result.
+bool callHost(const char* className, const char* method, const char* signature,
+              const std::vector<HostArg>& args = {}, int* result = nullptr);
+
+void setEngineHelperClass(std::string className);
+const std::string& engineHelperClass();
 
 // --- the host class ------------------------------------------------------------------------
 void GoogleExitGame();
@@ -50,5 +62,22 @@ void PlayGiftAD();
 int GetVideoADStatus();
 void PlayVideoAD();
 int GetVideoADPlayStatus();
+
+// --- the ad plugin class ----------------------------------------------------------------
+// The "()V" method of that name: ShowAds, HideAds, ShowMoreAds, onBackPressed,
+// AddAchivment, PlayerRequestSignIn, showAchieveMent.
+void AdPluginCall(const char* method);
+// The "(III)I" methods HandleGooglePlayMessage and HandleAdsMessage.
+int AdPluginMessage(const char* method, int a, int b, int c);
+
+// --- the engine's helper class ------------------------------------------------------------
+void CopyGameScreenPic(const std::string& path);
+
+// --- the native entry ---------------------------------------------------------------------
+// What the host's onGameCall(code, value) does: code 0 is the sign-in result (value 0 =
+// signed in, which also disables the main menu's sign-in button), code > 0 a reward
+// (value 0 becomes -1), code < 0 the revive flag (value 1 = a revive may be offered).
+// Runs on the engine's main thread.
+void onGameCall(int code, int value);
 
 }  // namespace zm::host

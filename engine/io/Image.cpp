@@ -1,0 +1,77 @@
+#include "engine/io/Image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace engine {
+
+bool decodeImage(const unsigned char* data, size_t size, const std::string& name, Image& out,
+                 std::string& error) {
+    out = Image{};
+    if (!data || size == 0) {
+        error = name + ": empty file";
+        return false;
+    }
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        error = name + ": file too large";
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    // Check the header first so a damaged size field is refused before any allocation.
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
+        error = name + ": not a picture (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+        error = name + ": picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
+        return false;
+    }
+    unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!pixels) {
+        error = name + ": cannot decode (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
+bool loadImageFile(const std::string& path, Image& out, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = path + ": cannot open (" + std::strerror(errno) + ")";
+        return false;
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+    if (readError) {
+        error = path + ": read error";
+        return false;
+    }
+    return decodeImage(bytes.data(), bytes.size(), path, out, error);
+}
+
+bool writePngFile(const std::string& path, const Image& image, std::string& error) {
+    if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        error = path + ": nothing to write (empty image)";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        error = path + ": cannot write the PNG file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

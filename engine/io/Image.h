@@ -1,0 +1,35 @@
+// Image: a decoded picture in memory, 8-bit RGBA rows from the top, straight (not
+// premultiplied) alpha. PNG in and out goes through stb_image / stb_image_write; a file
+// that is missing or not a picture gives a one-line reason, never a crash.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    const uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    uint8_t* pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+// Pictures larger than this on either side are refused: no sheet of ours comes close, and
+// a damaged header must not make us allocate gigabytes.
+constexpr int kMaxImageSide = 16384;
+
+// Decodes PNG (or any format stb_image knows) from memory. `name` labels the error.
+bool decodeImage(const unsigned char* data, size_t size, const std::string& name, Image& out,
+                 std::string& error);
+// Reads and decodes a file by its full path.
+bool loadImageFile(const std::string& path, Image& out, std::string& error);
+// Writes the image as a PNG file.
+bool writePngFile(const std::string& path, const Image& image, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// DesktopHost: a friendly offline stand-in for the app's Java side, so the desktop game
+// plays every path a phone would. Generous (the default): videos and gifts are always
+// available; a video is three seconds of a dimmed screen with a countdown, after which
+// the game's next status poll hears "watched" once. Sign-in succeeds at once. Leaderboards
+// keep each board's best locally and print it to the log. "Exit" quits, "share" saves a
+// screenshot. Ads do nothing. Stingy: no video or gift is ever available, and a video the
+// game starts anyway ends at once without a reward.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/host/HostBridge.h"
+#include "game/host/LocalLeaderboard.h"
+
+namespace zm::host {
+
+class DesktopHost : public HostBackend {
+public:
+    static constexpr uint64_t kVideoFrames = 180;  // 3 s at 60 frames a second
+    // File names inside the data directory.
+    static constexpr const char* kLeaderboardFile = "leaderboards.json";
+    static constexpr const char* kScreenshotDir = "screenshots";
+
+    // Writes a picture of the current screen to a PNG file; false when it could not.
+    using ScreenshotWriter = std::function<bool(const std::string& pngPath)>;
+
+    DesktopHost(std::string dataDir, bool generous);
+
+    bool generous() const { return m_generous; }
+    // What "exit" does; without one, exitRequested() turns true for the loop to see.
+    void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
+    bool exitRequested() const { return m_exitRequested; }
+    // The front end's screen capture, used by "share".
+    void setScreenshotWriter(ScreenshotWriter writer) { m_screenshot = std::move(writer); }
+    // Where the last share went (empty before the first).
+    const std::string& lastScreenshot() const { return m_lastScreenshot; }
+    LocalLeaderboard& leaderboard() { return m_leaderboard; }
+    // A video is showing (started and its frames not yet run).
+    bool videoPlaying() const;
+
+    bool callStatic(const char* className, const char* method, const char* signature,
+                    const std::vector<HostArg>& args, int* result) override;
+
+private:
+    void hostMethod(const std::string& method, const std::vector<HostArg>& args, int& answer);
+    void startVideo(bool rewarded);
+    int videoPlayStatus();
+    void printLeaderboards();
+    void share();
+    void exitGame();
+
+    std::string m_dataDir;
+    bool m_generous;
+    LocalLeaderboard m_leaderboard;
+    std::function<void()> m_quit;
+    ScreenshotWriter m_screenshot;
+    std::string m_lastScreenshot;
+    bool m_exitRequested = false;
+    // The rewarded video: 0 none; otherwise the frame at which it has been watched.
+    uint64_t m_videoEndFrame = 0;
+    bool m_videoRewarded = false;
+    bool m_videoPending = false;
+};
+
+// Installs the offline host with its files in dataDir; generous = false is the stingy
+// host. Returns it (the bridge owns it).
+DesktopHost* installDesktopHost(const std::string& dataDir, bool generous);
+// The installed backend when it is the desktop host, else null.
+DesktopHost* desktopHost();
+
+}  // namespace zm::host

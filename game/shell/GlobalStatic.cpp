@@ -1,0 +1,168 @@
+#include "game/shell/GlobalStatic.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/io/KeyValueStore.h"
+#include "game/host/HostBridge.h"
+#include "game/slice/GlobalData.h"
+
+namespace {
+
+constexpr int kTipKinds = 6;
+constexpr int kDefaultTipShowings = 3;
+// The classic mode's gold-medal leaderboard.
+constexpr int kClassicBoard = 0;
+
+std::unique_ptr<GlobalStatic>& slot() {
+    static std::unique_ptr<GlobalStatic> s;
+    return s;
+}
+
+engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+
+template <class... Args>
+std::string key(const char* format, Args... args) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, args...);
+    return buf;
+}
+
+bool validTip(int i, const char* what) {
+    if (i >= 0 && i < kTipKinds) return true;
+    engine::logWarning("GlobalStatic::%s: tip index %d is not 0..5; ignored", what, i);
+    return false;
+}
+
+}  // namespace
+
+GlobalStatic* GlobalStatic::instance() {
+    auto& s = slot();
+    if (!s) s.reset(new GlobalStatic());
+    return s.get();
+}
+
+void GlobalStatic::resetForTests() { slot().reset(); }
+
+void GlobalStatic::LoadPlayerData() {
+    // The switches are not stored: a launch always starts with sound.
+    m_bMusicOn = true;
+    m_bSoundOn = true;
+    m_nMode = 1;
+    m_nUnlockedLevel = store().getIntegerForKey("Mode1_Level", 1);
+    m_nFailType = 1;
+    m_nGoldMedals = store().getIntegerForKey("Mode1_Stars", 0);
+    if (m_nGoldMedals > 0) zm::host::GoogleUploadLB(m_nGoldMedals, kClassicBoard);
+    for (int i = 0; i < kTipKinds; ++i)
+        m_nTipCount[i] = store().getIntegerForKey(key("Tip_%d", i), kDefaultTipShowings);
+    m_nSignInFlag = 1;
+    m_bRelife = true;
+    GlobalData::instance()->LoadPlayerData();
+}
+
+void GlobalStatic::SetLevelStar(int stars) {
+    m_nStarOfLevel = stars;
+    const std::string levelKey = key("Mode%d_Level%d_Star", m_nMode, m_nCurrentLevel);
+    const std::string countKey = key("Mode%d_Stars", m_nMode);
+    // Only a better result than the stored one counts: a replay with fewer or equal stars
+    // must neither count a medal twice nor move the unlocked level.
+    if (stars <= store().getIntegerForKey(levelKey, 0)) return;
+    if (stars == 3) {
+        ++m_nGoldMedals;
+        if (m_nGoldMedals > 0) zm::host::GoogleUploadLB(m_nGoldMedals, kClassicBoard);
+        store().setIntegerForKey(countKey, m_nGoldMedals);
+    }
+    store().setIntegerForKey(levelKey, stars);
+    if (m_nCurrentLevel + 1 >= m_nUnlockedLevel && m_nMode == 1) {
+        m_nUnlockedLevel = m_nCurrentLevel + 2;
+        store().setIntegerForKey("Mode1_Level", m_nUnlockedLevel);
+    }
+    store().flush();
+}
+
+void GlobalStatic::SetLevelScore(int score) {
+    m_nLevelScore = score;
+    const std::string scoreKey = key("Mode1_Level%d_Score", m_nCurrentLevel);
+    if (store().getIntegerForKey(scoreKey, 0) < score) {
+        store().setIntegerForKey(scoreKey, score);
+        store().flush();
+    }
+}
+
+int GlobalStatic::GetLevelRecordScore() {
+    return store().getIntegerForKey(key("Mode1_Level%d_Score", m_nCurrentLevel), 0);
+}
+
+void GlobalStatic::SetLevelCurrentNum(int delta) {
+    if (delta < -1 || m_nMode != 1) return;
+    m_nCurrentLevel += delta;
+    if (m_nCurrentLevel >= m_nUnlockedLevel) {
+        m_nUnlockedLevel = m_nCurrentLevel;
+        store().setIntegerForKey("Mode1_Level", m_nUnlockedLevel);
+        store().flush();
+    }
+}
+
+void GlobalStatic::setTheRecord() {
+    if (m_nMode != 1) return;
+    store().setIntegerForKey("Mode1_Level", m_nUnlockedLevel);
+    store().flush();
+}
+
+void GlobalStatic::SetPlayChance(int n) {
+    if (n == 3) {
+        m_nChance = 2;
+        m_bRelife = true;
+    } else if (n == 1) {
+        m_nChance = 1;
+    } else if (m_nChance > 0) {
+        --m_nChance;
+    }
+}
+
+void GlobalStatic::SetIsTipShow(int i) {
+    if (!validTip(i, "SetIsTipShow")) return;
+    if (m_nTipCount[i] > 0) --m_nTipCount[i];
+    store().setIntegerForKey(key("Tip_%d", i), m_nTipCount[i]);
+    store().flush();
+}
+
+int GlobalStatic::GetIsTipShow(int i) const {
+    if (!validTip(i, "GetIsTipShow")) return 0;
+    return m_nTipCount[i];
+}
+
+void GlobalStatic::ReStartTheMode() {}
+int GlobalStatic::GetMostTimeOfMode() const { return 2; }
+
+void GlobalStatic::SetModeOfGame(int mode) { m_nMode = mode; }
+int GlobalStatic::GetModeOfCurrent() const { return m_nMode; }
+void GlobalStatic::setCurrentLevel(int index) { m_nCurrentLevel = index; }
+int GlobalStatic::GetCurrentLevel() const { return m_nCurrentLevel; }
+int GlobalStatic::GetLevelOfCurrent() const { return m_nUnlockedLevel; }
+int GlobalStatic::GetChance() const { return m_nChance; }
+void GlobalStatic::SetBackMusicFlag(bool on) { m_bMusicOn = on; }
+bool GlobalStatic::GetBacakMusicFlagOfGame() const { return m_bMusicOn; }
+void GlobalStatic::SetSoundFlagOfGame(bool on) { m_bSoundOn = on; }
+bool GlobalStatic::GetSoundFlagOfGame() const { return m_bSoundOn; }
+void GlobalStatic::SetSiginFlag(int flag) { m_nSignInFlag = flag; }
+int GlobalStatic::GetSiginFlag() const { return m_nSignInFlag; }
+void GlobalStatic::SetRewardNum(int n) { m_nRewardNum = n; }
+int GlobalStatic::GetRewardNum() const { return m_nRewardNum; }
+void GlobalStatic::SetRelifeFlag(bool relife) { m_bRelife = relife; }
+bool GlobalStatic::GetRelifeFlag() const { return m_bRelife; }
+void GlobalStatic::SetLimitMoves(int moves) { m_nLimitMoves = moves; }
+int GlobalStatic::GetLimitMoves() const { return m_nLimitMoves; }
+void GlobalStatic::SetCurrentGroupStars(int medals) { m_nGoldMedals = medals; }
+int GlobalStatic::GetCurrentGlodMedals() const { return m_nGoldMedals; }
+void GlobalStatic::SetStarOfLevel(int stars) { m_nStarOfLevel = stars; }
+int GlobalStatic::GetStarOfLevel() const { return m_nStarOfLevel; }
+int GlobalStatic::GetLevelScore() const { return m_nLevelScore; }
+void GlobalStatic::SetFailType(int type) { m_nFailType = type; }
+int GlobalStatic::GetFailType() const { return m_nFailType; }
+void GlobalStatic::SetGiftType(int type) { m_nGiftType = type; }
+int GlobalStatic::GetGiftType() const { return m_nGiftType; }
+void GlobalStatic::setCurrentLevelData(LevelData data) { m_levelData = data; }
+LevelData GlobalStatic::GetCurrentLevelData() const { return m_levelData; }

@@ -1,0 +1,87 @@
+// GlobalStatic: the classic mode's stored progress (unlocked levels, stars, records, tips)
+// and the state the classic screens hand to each other (mode, level being played, the last
+// outcome, sound switches, the host's sign-in, reward and revive signals, the level's
+// targets). One instance for the whole process. Every stored value is written through to
+// the key-value store and flushed at once, so a killed app loses nothing.
+#pragma once
+
+#include "game/shell/LevelData.h"
+
+class GlobalStatic {
+public:
+    // Created on first use, lives until the process ends.
+    static GlobalStatic* instance();
+
+    // Reads the stored progress at launch (and then the slice store's).
+    void LoadPlayerData();
+
+    // --- progress with logic ---------------------------------------------------------------
+    void SetLevelStar(int stars);       // a won level's stars; may unlock the next level
+    void SetLevelScore(int score);      // the ended level's score; keeps the best as record
+    int GetLevelRecordScore();          // stored best score of the current level
+    void SetLevelCurrentNum(int delta); // 1 next level, 0 replay
+    void setTheRecord();                // writes the unlocked level through
+    void SetPlayChance(int n);          // 3 won/proceed, 1 reward granted, other: one less
+    void SetIsTipShow(int i);           // one showing of tip i used
+    int GetIsTipShow(int i) const;      // showings of tip i left
+    void ReStartTheMode();              // nothing to do in the classic mode
+    int GetMostTimeOfMode() const;      // always 2
+
+    // --- plain state -----------------------------------------------------------------------
+    void SetModeOfGame(int mode);
+    int GetModeOfCurrent() const;
+    void setCurrentLevel(int index);
+    int GetCurrentLevel() const;
+    int GetLevelOfCurrent() const;      // number of unlocked levels
+    int GetChance() const;
+    void SetBackMusicFlag(bool on);
+    bool GetBacakMusicFlagOfGame() const;
+    void SetSoundFlagOfGame(bool on);
+    bool GetSoundFlagOfGame() const;
+    void SetSiginFlag(int flag);
+    int GetSiginFlag() const;
+    void SetRewardNum(int n);
+    int GetRewardNum() const;
+    void SetRelifeFlag(bool relife);
+    bool GetRelifeFlag() const;
+    void SetLimitMoves(int moves);
+    int GetLimitMoves() const;
+    void SetCurrentGroupStars(int medals);  // in memory only
+    int GetCurrentGlodMedals() const;
+    void SetStarOfLevel(int stars);
+    int GetStarOfLevel() const;
+    int GetLevelScore() const;
+    void SetFailType(int type);
+    int GetFailType() const;
+    void SetGiftType(int type);
+    int GetGiftType() const;
+    void setCurrentLevelData(LevelData data);
+    LevelData GetCurrentLevelData() const;
+
+    // Test-only: throws the instance away so the next instance() starts from zero, as a
+    // fresh process would.
+    static void resetForTests();
+
+private:
+    GlobalStatic() = default;
+    GlobalStatic(const GlobalStatic&) = delete;
+    GlobalStatic& operator=(const GlobalStatic&) = delete;
+
+    int m_nMode = 0;
+    int m_nTipCount[6] = {0, 0, 0, 0, 0, 0};
+    int m_nUnlockedLevel = 0;
+    int m_nChance = 0;
+    bool m_bMusicOn = false;
+    bool m_bSoundOn = false;
+    int m_nSignInFlag = 0;
+    int m_nRewardNum = 0;
+    bool m_bRelife = false;
+    int m_nLimitMoves = 0;
+    int m_nGoldMedals = 0;
+    int m_nCurrentLevel = 0;
+    LevelData m_levelData{};
+    int m_nStarOfLevel = 0;
+    int m_nLevelScore = 0;
+    int m_nFailType = 0;
+    int m_nGiftType = 0;
+};

@@ -1,0 +1,224 @@
+// The desktop's offline host: its video, the sign-in, the local leaderboards (kept across
+// runs, and started afresh from a damaged file), sharing and exit, generous and stingy.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "game/host/DesktopHost.h"
+#include "game/host/LocalLeaderboard.h"
+#include "game/host/VideoOverlay.h"
+#include "test_host_support.h"
+
+namespace {
+
+namespace h = zm::host;
+using hosttest::HostFixture;
+using hosttest::TempDir;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+class DesktopHostTest : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        m_scene = engine::Scene::create();
+        m_scene->addChild(engine::Layer::create(), 0, 22);
+        director()->runWithScene(m_scene);
+        frames(1);
+    }
+    h::VideoOverlay* overlay() {
+        return dynamic_cast<h::VideoOverlay*>(m_scene->getChildByTag(h::VideoOverlay::kTag));
+    }
+    // A button in the middle of the screen, where the video covers it.
+    engine::MenuItem* addButton(int* presses) {
+        auto* item = engine::makeAutoreleased<engine::MenuItem>();
+        item->setContentSize({200.f, 200.f});
+        item->setAnchorPoint({0.5f, 0.5f});
+        item->setPosition(240.f, 400.f);
+        item->setCallback([presses](engine::Ref*) { ++*presses; });
+        m_scene->getChildByTag(22)->addChild(engine::Menu::create({item}), 1, 7);
+        return item;
+    }
+
+    TempDir m_dir;
+    engine::Scene* m_scene = nullptr;
+};
+
+TEST_F(DesktopHostTest, GenerousVideoCountsDownAndIsWatchedOnce) {
+    h::installDesktopHost(m_dir.path(), true);
+    EXPECT_EQ(h::GetVideoADStatus(), 1);
+    EXPECT_EQ(h::GetGiftADStatus(), 1);
+    EXPECT_EQ(h::GetVideoADPlayStatus(), 0);  // nothing played yet
+
+    h::PlayVideoAD();
+    frames(1);  // the overlay's first tick
+    ASSERT_NE(overlay(), nullptr);
+    auto* digits = dynamic_cast<h::CountdownDigits*>(overlay()->getChildren()[1]);
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->getValue(), 3);
+    frames(60);
+    EXPECT_EQ(digits->getValue(), 2);
+    EXPECT_EQ(h::GetVideoADPlayStatus(), 0);
+    h::PlayVideoAD();  // a second press while it plays changes nothing
+    frames(h::DesktopHost::kVideoFrames - 62);
+    EXPECT_EQ(h::GetVideoADPlayStatus(), 0);  // one frame to go
+    frames(1);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(h::GetVideoADPlayStatus(), 1);
+    EXPECT_EQ(h::GetVideoADPlayStatus(), 0);  // once
+}
+
+TEST_F(DesktopHostTest, TheVideoCoversTheButtonsUnderIt) {
+    h::installDesktopHost(m_dir.path(), true);
+    int presses = 0;
+    addButton(&presses);
+    tap(240.f, 400.f);
+    ASSERT_EQ(presses, 1);  // the button works on its own
+
+    h::PlayVideoAD();
+    frames(1);
+    tap(240.f, 400.f);
+    EXPECT_EQ(presses, 1);
+    frames(h::DesktopHost::kVideoFrames);
+    tap(240.f, 400.f);
+    EXPECT_EQ(presses, 2);
+}
+
+TEST_F(DesktopHostTest, StingyHostHasNothingAndAStartedVideoEndsWithoutReward) {
+    h::installDesktopHost(m_dir.path(), false);
+    EXPECT_EQ(h::GetVideoADStatus(), 0);
+    EXPECT_EQ(h::GetGiftADStatus(), 0);
+    h::PlayGiftAD();
+    h::PlayVideoAD();
+    frames(1);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(h::GetVideoADPlayStatus(), 2);
+    EXPECT_EQ(h::GetVideoADPlayStatus(), 0);
+}
+
+TEST_F(DesktopHostTest, SignInSucceedsAtOnce) {
+    int presses = 0;
+    engine::MenuItem* item = addButton(&presses);
+    item->setTag(22);
+    GlobalStatic::instance()->SetSiginFlag(1);
+    h::installDesktopHost(m_dir.path(), false);  // sign-in works for the stingy host too
+    h::GoogleLogin();
+    EXPECT_EQ(GlobalStatic::instance()->GetSiginFlag(), 0);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_EQ(logCount("----------Java_com_PlayHelper_onGameCall====0--------"), 1u);
+}
+
+TEST_F(DesktopHostTest, LeaderboardsKeepTheBestOfEachBoardAcrossRuns) {
+    h::installDesktopHost(m_dir.path(), true);
+    h::GoogleUploadLB(5, 0);
+    h::GoogleUploadLB(3, 0);
+    h::GoogleUploadLB(90, 1);
+    h::GoogleUploadLB(7, 0);
+    h::GoogleUploadLB(-2, 1);
+
+    // The next run reads what this one left.
+    h::DesktopHost* next = h::installDesktopHost(m_dir.path(), true);
+    EXPECT_EQ(next->leaderboard().boards(), (std::map<int, int>{{0, 7}, {1, 90}}));
+    size_t before = logLines().size();
+    h::GoogleLB();
+    std::vector<std::string> printed(logLines().begin() + static_cast<long>(before), logLines().end());
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_NE(printed[0].find("leaderboard 0"), std::string::npos);
+    EXPECT_NE(printed[0].find("best 7"), std::string::npos);
+    EXPECT_NE(printed[1].find("leaderboard 1"), std::string::npos);
+    EXPECT_NE(printed[1].find("best 90"), std::string::npos);
+}
+
+TEST_F(DesktopHostTest, ADamagedLeaderboardFileGivesOneLineAndFreshBoards) {
+    const std::string damaged[] = {
+        "",
+        "{\"boards\": {\"0\": 4",
+        "[1, 2]",
+        "{\"version\": 1}",
+        "{\"boards\": {\"classic\": 4}}",
+        "{\"boards\": {\"0\": \"ten\"}}",
+        "{\"boards\": {\"0\": 1.5}}",
+        "{\"boards\": {\"0\": 99999999999}}",
+    };
+    std::string file = m_dir / h::DesktopHost::kLeaderboardFile;
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text);
+        std::filesystem::remove(file + ".damaged");
+        writeFile(file, text);
+        size_t before = logLines().size();
+        h::DesktopHost* host = h::installDesktopHost(m_dir.path(), true);
+        ASSERT_EQ(logLines().size(), before + 1);
+        EXPECT_NE(logLines().back().find(file), std::string::npos);
+        EXPECT_TRUE(host->leaderboard().boards().empty());
+        EXPECT_EQ(readFile(file + ".damaged"), text);  // kept for a look, out of the way
+
+        h::GoogleUploadLB(12, 1);
+        h::LocalLeaderboard reread(file);
+        EXPECT_EQ(reread.boards(), (std::map<int, int>{{1, 12}}));
+        EXPECT_EQ(logLines().size(), before + 2);  // the new best, and nothing else
+    }
+}
+
+TEST_F(DesktopHostTest, ShareSavesNumberedScreenshots) {
+    h::DesktopHost* host = h::installDesktopHost(m_dir.path(), true);
+    h::GoogleShare();  // no way to take a picture yet: one line, nothing saved
+    EXPECT_EQ(logCount("cannot take one"), 1u);
+    EXPECT_TRUE(host->lastScreenshot().empty());
+
+    host->setScreenshotWriter([](const std::string& path) {
+        writeFile(path, "png");
+        return true;
+    });
+    h::GoogleShare();
+    h::GoogleShare();
+    std::string dir = m_dir / h::DesktopHost::kScreenshotDir;
+    EXPECT_EQ(host->lastScreenshot(), dir + "/share-002.png");
+    EXPECT_TRUE(std::filesystem::exists(dir + "/share-001.png"));
+
+    host->setScreenshotWriter([](const std::string&) { return false; });
+    h::GoogleShare();
+    EXPECT_EQ(logCount("could not save the screenshot " + dir + "/share-003.png"), 1u);
+}
+
+TEST_F(DesktopHostTest, ExitQuitsThroughTheFrontEnd) {
+    h::DesktopHost* host = h::installDesktopHost(m_dir.path(), true);
+    h::GoogleExitGame();
+    EXPECT_TRUE(host->exitRequested());
+    int quits = 0;
+    host->setQuitHandler([&] { ++quits; });
+    h::GoogleExitGame();
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(DesktopHostTest, MethodsAreFoundByClassNameAndSignatureOrNotAtAll) {
+    h::installDesktopHost(m_dir.path(), true);
+    int r = 9;
+    EXPECT_TRUE(h::callHost(h::kHostClass, "GetVideoADStatus", "()I", {}, &r));
+    EXPECT_EQ(r, 1);
+    EXPECT_FALSE(h::callHost(h::kHostClass, "GetVideoADStatus", "(I)I", {1}, &r));
+    EXPECT_EQ(r, 0);
+    EXPECT_FALSE(h::callHost(h::kAdPluginClass, "GetVideoADStatus", "()I", {}, &r));
+    EXPECT_FALSE(h::callHost(h::kHostClass, "GoogleNoSuchThing", "()V"));
+    EXPECT_TRUE(h::callHost(h::kAdPluginClass, "HandleAdsMessage", "(III)I", {1, 2, 3}, &r));
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(h::callHost(h::kDefaultEngineHelperClass, "CopyGameScreenPic", "(Ljava/lang/String;)V",
+                            {std::string("/tmp/x.png")}));
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Test support for the two progress stores: a fresh key-value store in its own temp
+// directory per test, fresh store singletons, a host that records every call, and a
+// "relaunch" that starts the stores again from what is on disk, as a new process would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/io/KeyValueStore.h"
+#include "game/host/HostBridge.h"
+#include "game/shell/GlobalStatic.h"
+#include "game/slice/GlobalData.h"
+
+namespace zmtest {
+
+struct HostCall {
+    std::string className;
+    std::string method;
+    std::string signature;
+    std::vector<zm::host::HostArg> args;
+};
+
+// Answers every static call as present and keeps it.
+class RecordingHost : public zm::host::HostBackend {
+public:
+    explicit RecordingHost(std::vector<HostCall>* calls) : m_calls(calls) {}
+    bool callStatic(const char* className, const char* method, const char* signature,
+                    const std::vector<zm::host::HostArg>& args, int* result) override {
+        m_calls->push_back({className, method, signature, args});
+        if (result) *result = 0;
+        return true;
+    }
+
+private:
+    std::vector<HostCall>* m_calls;
+};
+
+struct Upload {
+    int value;
+    int board;
+    bool operator==(const Upload&) const = default;
+};
+
+inline void PrintTo(const Upload& u, std::ostream* os) { *os << "upload(" << u.value << ", board " << u.board << ")"; }
+
+class StoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zm-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        ASSERT_TRUE(kv().open(m_dir));
+        zm::host::installBackend(std::make_unique<RecordingHost>(&m_calls));
+        m_oldSink = engine::setLogSink([this](engine::LogLevel, const std::string& line) { m_log.push_back(line); });
+        GlobalStatic::resetForTests();
+        GlobalData::resetForTests();
+    }
+
+    void TearDown() override {
+        GlobalStatic::resetForTests();
+        GlobalData::resetForTests();
+        engine::setLogSink(m_oldSink);
+        zm::host::installBackend(nullptr);
+        kv().close();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    static engine::KeyValueStore& kv() { return engine::KeyValueStore::getInstance(); }
+    static GlobalStatic* gs() { return GlobalStatic::instance(); }
+    static GlobalData* gd() { return GlobalData::instance(); }
+
+    // What a previous session left on disk.
+    void seed(const std::string& key, int value) {
+        kv().setIntegerForKey(key, value);
+        ASSERT_TRUE(kv().flush());
+    }
+
+    // The value under key, or nothing when no one ever wrote it.
+    static std::optional<int> stored(const std::string& key) {
+        for (const auto& k : kv().allKeys())
+            if (k == key) return kv().getIntegerForKey(key, 0);
+        return std::nullopt;
+    }
+
+    // The app is launched: both stores load (the classic one loads the slice one).
+    void launch() {
+        GlobalStatic::resetForTests();
+        GlobalData::resetForTests();
+        gs()->LoadPlayerData();
+    }
+
+    // The app is killed and launched again. Everything written must already be flushed:
+    // a kill loses whatever is not.
+    void relaunch() {
+        ASSERT_EQ(kv().pendingCount(), 0u) << "a write was not flushed";
+        kv().close();
+        ASSERT_TRUE(kv().open(m_dir));
+        m_calls.clear();
+        launch();
+    }
+
+    std::vector<Upload> uploads() const {
+        std::vector<Upload> out;
+        for (const auto& c : m_calls) {
+            if (c.method != "GoogleUploadLB") continue;
+            EXPECT_EQ(c.className, zm::host::kHostClass);
+            EXPECT_EQ(c.args.size(), 2u);
+            if (c.args.size() != 2) continue;
+            out.push_back({std::get<int>(c.args[0]), std::get<int>(c.args[1])});
+        }
+        return out;
+    }
+    void clearCalls() { m_calls.clear(); }
+
+    bool logContains(const std::string& text) const {
+        for (const auto& l : m_log)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    std::string m_dir;
+    std::vector<HostCall> m_calls;
+    std::vector<std::string> m_log;
+    engine::LogSink m_oldSink;
+};
+
+}  // namespace zmtest
