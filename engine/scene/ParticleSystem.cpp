@@ -8,6 +8,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistValue.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -384,9 +385,19 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
     }
     ParticleSystemQuad* ps = createWithConfig(config);
     ps->m_sourceName = plistFile;
+    // The picture is named relative to the asset roots; a missing one is logged by the
+    // cache and the particles still show, as soft dots.
+    if (!config.textureFileName.empty()) {
+        // A system in a folder names its picture beside itself first.
+        std::string name = config.textureFileName;
+        auto slash = plistFile.rfind('/');
+        if (slash != std::string::npos && files.isFileExist(plistFile.substr(0, slash + 1) + name))
+            name = plistFile.substr(0, slash + 1) + name;
+        ps->setTexture(TextureCache::getInstance()->addImage(name));
+    }
     return ps;
 }
 
-const Texture* ParticleSystemQuad::particleTexture() const { return nullptr; }
+void ParticleSystemQuad::setTexture(Texture* texture) { m_texture = texture; }
 
 }  // namespace engine

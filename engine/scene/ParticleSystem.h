@@ -24,6 +24,7 @@
 #include "engine/base/Types.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Texture.h"
 
 namespace engine {
 
@@ -155,10 +156,17 @@ public:
     static ParticleSystemQuad* createWithConfig(const ParticleConfig& config);
     const char* typeName() const override { return "ParticleSystemQuad"; }
 
+    // The picture every particle shows; null draws soft dots.
+    void setTexture(Texture* texture);
+    Texture* getTexture() const { return m_texture.get(); }
+
     explicit ParticleSystemQuad(const ParticleConfig& config) : ParticleSystem(config) {}
 
 protected:
-    const Texture* particleTexture() const override;
+    const Texture* particleTexture() const override { return m_texture.get(); }
+
+private:
+    RefPtr<Texture> m_texture;
 };
 
 }  // namespace engine

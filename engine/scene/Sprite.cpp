@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
@@ -94,6 +95,20 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
     }
     setSpriteFrame(frame);
     m_imageName = frameName;  // an alias shows under the name it was asked for
+}
+
+void Sprite::setDisplayFrameByName(const std::string& name) {
+    if (name.empty()) return;
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+        setSpriteFrame(frame);
+        m_imageName = name;
+        return;
+    }
+    if (FileUtils::isSafeAssetName(name) && FileUtils::getInstance().isFileExist(name)) {
+        setTexture(name);  // a broken picture logs its own line
+        return;
+    }
+    logError("sprite frame or picture '%s' not found", name.c_str());
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "engine/action/FrameDisplay.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
@@ -16,7 +17,7 @@
 
 namespace engine {
 
-class Sprite : public Node {
+class Sprite : public Node, public FrameDisplay {
 public:
     // An empty sprite (no picture; draws nothing until given a frame or texture).
     static Sprite* create();
@@ -38,6 +39,10 @@ public:
     // Unknown name: one log line, the sprite keeps its picture.
     void setSpriteFrame(const std::string& frameName);
     void setDisplayFrame(SpriteFrame* frame) { setSpriteFrame(frame); }
+    // For Animate: a frame name from the cache, else a picture file; neither gives one
+    // log line and the sprite keeps its picture.
+    void setDisplayFrameByName(const std::string& name) override;
+    std::string getDisplayFrameName() const override { return m_imageName; }
     // The frame shown (for a sprite made from a file, a frame over its rectangle).
     SpriteFrame* getSpriteFrame() const { return m_frame.get(); }
     bool isFrameDisplayed(const SpriteFrame* frame) const;

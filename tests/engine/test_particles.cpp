@@ -13,6 +13,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 #include "support/EngineFixture.h"
 
@@ -300,6 +301,44 @@ TEST_F(ParticlePlistTest, ReadsTheDesignerKeys) {
     EXPECT_EQ(c.textureFileName, "spark.png");
     // The plist's source position is where the system stands until the game moves it.
     EXPECT_EQ(ps->getPosition(), (engine::Vec2{160.f, 240.f}));
+}
+
+TEST_F(ParticlePlistTest, MissingPictureStillGivesASystemThatDrawsDots) {
+    write("Dots.plist",
+          "<key>maxParticles</key><real>3</real><key>particleLifespan</key><real>1</real>"
+          "<key>duration</key><real>0</real><key>startParticleSize</key><real>10</real>"
+          "<key>finishParticleSize</key><real>-1</real>"
+          "<key>textureFileName</key><string>nowhere.png</string>");
+    size_t before = logLines().size();
+    ParticleSystemQuad* ps = ParticleSystemQuad::create("Dots.plist");
+    ASSERT_NE(ps, nullptr);
+    ASSERT_EQ(logLines().size(), before + 1);
+    EXPECT_NE(logLines().back().find("nowhere.png"), std::string::npos);
+    EXPECT_EQ(ps->getTexture(), nullptr);
+    layer->addChild(ps);
+    frames(1);
+    ASSERT_EQ(ps->getParticleCount(), 3u);
+    EXPECT_EQ(ps->getParticles()[0].size, 10.f);  // -1: the size stays
+    engine::NullRenderer r;
+    r.beginFrame({});
+    ps->visit(r, engine::AffineTransform::identity(), 255, false);
+    EXPECT_EQ(r.trianglesThisFrame(), 3u * 12u);  // a 12-triangle dot each
+}
+
+TEST_F(ParticlePlistTest, PictureBesideTheSystemIsFoundFirst) {
+    std::filesystem::create_directories(dir / "fx");
+    write("fx/Spark.plist", "<key>maxParticles</key><real>1</real><key>textureFileName</key><string>dot.png</string>");
+    // A 2 x 2 picture in the folder and none at the top.
+    engine::Image img;
+    img.width = img.height = 2;
+    img.rgba.assign(16, 255);
+    std::string err;
+    ASSERT_TRUE(engine::writePngFile((dir / "fx" / "dot.png").string(), img, err)) << err;
+    ParticleSystemQuad* ps = ParticleSystemQuad::create("fx/Spark.plist");
+    ASSERT_NE(ps, nullptr);
+    ASSERT_NE(ps->getTexture(), nullptr);
+    EXPECT_EQ(ps->getTexture()->getName(), "fx/dot.png");
+    engine::TextureCache::getInstance()->removeAllTextures();
 }
 
 TEST_F(ParticlePlistTest, BlendFactorsMapToOurModes) {

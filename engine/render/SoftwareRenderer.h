@@ -1,0 +1,50 @@
+// SoftwareRenderer: draws into an RGBA image in memory, with no display at all (headless
+// screenshots, rendering tests, the share picture). Design units map to pixels per axis
+// (exact fit); design y = 0 is the image's bottom row. Triangles are filled with a
+// top-left rule on a 1/16-pixel grid, so two triangles sharing an edge never blend a
+// pixel twice (a quad's diagonal is invisible). Textures are sampled bilinear or nearest
+// (the texture's filter), modulated by the vertex colour, and blended alpha or additive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/io/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SoftwareRenderer : public Renderer {
+public:
+    explicit SoftwareRenderer(int width = 480, int height = 800, Size design = {480.f, 800.f});
+
+    void beginFrame(Color4B clear) override;
+    void drawTriangles(const Vertex* vertices, size_t count, const Texture* texture, BlendMode blend) override;
+    void endFrame() override {}
+    size_t trianglesThisFrame() const override { return m_triangles; }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // Pixel (x, row) with row 0 at the top of the image, straight alpha.
+    Color4B pixel(int x, int row) const;
+    // The pixel under a design-unit point.
+    Color4B pixelAtDesign(float x, float y) const;
+    // The frame as drawn, straight alpha.
+    Image image() const;
+    bool writePng(const std::string& path, std::string& error) const;
+
+private:
+    void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture, BlendMode blend);
+    const std::vector<uint8_t>* premultiplied(const Texture& texture);
+
+    int m_width;
+    int m_height;
+    Size m_design;
+    float m_sx, m_sy;
+    std::vector<uint8_t> m_pixels;  // premultiplied RGBA, rows from the top
+    size_t m_triangles = 0;
+    uint64_t m_backendId;
+};
+
+}  // namespace engine
