@@ -16,13 +16,13 @@ Button* Button::create(const std::string& normal, const std::string& pressed, co
 }
 
 void Button::replace(Sprite*& slot, const std::string& name) {
-    if (slot) removeChild(slot);
+    if (slot) removeOwnChild(slot);
     slot = createPicture(name);
     if (!slot) return;
     slot->setAnchorPoint({0.5f, 0.5f});
     // Pictures of different sizes share the centre; labels added later go on top.
     slot->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
-    addChild(slot, -1);
+    addOwnChild(slot, -1);
 }
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
