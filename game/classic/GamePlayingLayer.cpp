@@ -325,10 +325,11 @@ void GamePlayingLayer::InitFruitPostion() {
                 s->setPosition(static_cast<float>(x), static_cast<float>(y));
                 s->setScale(0.f);
                 addChild(s, -2, c);
-                const int tens = code / 10;
-                if (tens == 1 || tens == 4) AddStripeMarker(s, 0, kind, true);
-                if (tens == 2 || tens == 4) AddStripeMarker(s, 1, kind, true);
-                if (tens == 3) {
+                // Codes ending in 0 (10, 20, 30, 40) carry no marker.
+                auto in = [code](int lo, int hi) { return code >= lo && code <= hi; };
+                if (in(11, 19) || in(41, 49)) AddStripeMarker(s, 0, kind, true);
+                if (in(21, 29) || in(41, 49)) AddStripeMarker(s, 1, kind, true);
+                if (in(31, 39)) {
                     reorderChild(s, -1);
                     const auto& sz = s->getContentSize();
                     if (Sprite* th = MakeSprite("GameEffect_Thunder.png")) {
