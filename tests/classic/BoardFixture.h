@@ -76,10 +76,11 @@ protected:
         m_board = dynamic_cast<GamePlayingLayer*>(scene->getChildren()[0]);
         return m_board;
     }
-    // Builds it and waits until play starts (0.6 s after set-up), and the pop-in is over.
+    // Builds it and waits until play starts (the target popup leaves 4.0 s after set-up),
+    // and the pop-in is over.
     GamePlayingLayer* play(int level) {
         GamePlayingLayer* b = open(level);
-        if (b) advance(0.7);
+        if (b) advance(4.1);
         return b;
     }
 
