@@ -209,7 +209,7 @@ public:
     int m_nScore = 0;                 // the level's score
     int m_nTargetLeft[5] = {0, 0, 0, 0, 0};
     int m_bGameOver = 0;
-    int m_bCanRevive = 0;
+    int m_bCanRevive = 1;  // the revive offer may still be made in this level
     engine::Node* m_pTeachFinger = nullptr;  // tutorial nodes, removed at touch end
     engine::Node* m_pTeachTip = nullptr;
     int m_nChangeFruit[4] = {-1, -1, -1, -1};  // the four fruit-change members of the specials

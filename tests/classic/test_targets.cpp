@@ -114,17 +114,8 @@ TEST_F(Targets, OutOfMovesWithATargetLeftLosesAndThreeMovesLeftWarns) {
     EXPECT_EQ(b->m_bLevelDone, 0);
 }
 
-// Row 7 reads 1 1 5 1 1 2 3: swapping cells 51 and 52 lines up the first three 1s.
-std::vector<std::string> LineOfOnesInRow7() {
-    auto cells = PlainBoard();
-    cells[49] = "1";
-    cells[50] = "1";
-    cells[52] = "1";
-    return cells;
-}
-
 TEST_F(Targets, CountsDropOnlyWhenTheFlightArrives) {
-    TestLevel level{Rows(LineOfOnesInRow7())};
+    TestLevel level{Rows(LineOfOnes())};
     GamePlayingLayer* b = playLevel(level.set("NumOfTarget", "1,5"));
     ASSERT_NE(b, nullptr);
     engine::RefPtr<engine::Node> flyer(cellSprite(49));
@@ -145,7 +136,7 @@ TEST_F(Targets, CountsDropOnlyWhenTheFlightArrives) {
 }
 
 TEST_F(Targets, ArrivalsBeyondZeroAreDroppedAndTheLastOneWins) {
-    TestLevel level{Rows(LineOfOnesInRow7())};
+    TestLevel level{Rows(LineOfOnes())};
     GamePlayingLayer* b = playLevel(level.set("NumOfTarget", "1,2").set("Moves", "5"));
     ASSERT_NE(b, nullptr);
     dragCells(52, 51, 0.1);
@@ -161,7 +152,7 @@ TEST_F(Targets, ArrivalsBeyondZeroAreDroppedAndTheLastOneWins) {
 
 // Row 7 as above, a key in cell 44 over the portal in cell 51.
 TestLevel KeyOverPortal(const char* targets, const char* moves) {
-    auto cells = LineOfOnesInRow7();
+    auto cells = LineOfOnes();
     cells[44] = "99";
     cells[51] = "5/2";
     TestLevel level{Rows(cells)};

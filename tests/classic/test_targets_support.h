@@ -38,6 +38,14 @@ inline std::vector<std::string> PlainBoard() {
     for (int i = 0; i < 56; ++i) cells[i] = std::to_string((i % 7 + 2 * (i / 7)) % 6 + 1);
     return cells;
 }
+// Row 7 reads 1 1 5 1 1 2 3: swapping cells 52 and 51 lines up the first three 1s.
+inline std::vector<std::string> LineOfOnes() {
+    auto cells = PlainBoard();
+    cells[49] = "1";
+    cells[50] = "1";
+    cells[52] = "1";
+    return cells;
+}
 inline std::string Rows(const std::vector<std::string>& cells) {
     std::string out;
     for (int i = 0; i < 56; ++i) out += cells[i] + (i % 7 == 6 ? "\n" : " ");
