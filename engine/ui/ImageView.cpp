@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-ImageView* ImageView::create() { return makeAutoreleased<ImageView>(); }
+ImageView* ImageView::create() {
+    return makeAutoreleased<ImageView>();
+}
 
 ImageView* ImageView::create(const std::string& image) {
     ImageView* v = create();

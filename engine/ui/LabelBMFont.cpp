@@ -4,7 +4,9 @@
 
 namespace engine::ui {
 
-LabelBMFont* LabelBMFont::create() { return makeAutoreleased<LabelBMFont>(); }
+LabelBMFont* LabelBMFont::create() {
+    return makeAutoreleased<LabelBMFont>();
+}
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile) {
     LabelBMFont* l = create();

@@ -27,7 +27,9 @@ void Widget::setContentSize(const Size& s) {
     placeContent();
 }
 
-void Widget::addChild(Node* child, int zOrder, int tag) { m_content->addChild(child, zOrder, tag); }
+void Widget::addChild(Node* child, int zOrder, int tag) {
+    m_content->addChild(child, zOrder, tag);
+}
 
 void Widget::removeChild(Node* child, bool cleanup) {
     if (child && child->getParent() == m_content) {
@@ -37,13 +39,21 @@ void Widget::removeChild(Node* child, bool cleanup) {
     }
 }
 
-void Widget::removeAllChildrenWithCleanup(bool cleanup) { m_content->removeAllChildrenWithCleanup(cleanup); }
+void Widget::removeAllChildrenWithCleanup(bool cleanup) {
+    m_content->removeAllChildrenWithCleanup(cleanup);
+}
 
-const std::vector<Node*>& Widget::getChildren() const { return m_content->getChildren(); }
+const std::vector<Node*>& Widget::getChildren() const {
+    return m_content->getChildren();
+}
 
-Node* Widget::getChildByTag(int tag) const { return m_content->getChildByTag(tag); }
+Node* Widget::getChildByTag(int tag) const {
+    return m_content->getChildByTag(tag);
+}
 
-Widget* Widget::create() { return makeAutoreleased<Widget>(); }
+Widget* Widget::create() {
+    return makeAutoreleased<Widget>();
+}
 
 void Widget::describe(NodeInfo& info) const {
     if (m_touchEnabled) info.enabled = m_enabled ? 1 : 0;

@@ -11,6 +11,8 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/TouchGroup.h"
 #include "test_render_support.h"
@@ -104,7 +106,8 @@ TEST_F(ButtonTest, UntouchableOrDisabledButtonHearsNothingAndLetsTouchesThrough)
         bool touchEnabled, enabled;
         const char* shows;
     };
-    for (Case c : {Case{"touch off", false, true, "btn_1.png"}, Case{"disabled", true, false, "btn_off.png"}}) {
+    for (Case c :
+         {Case{"touch off", false, true, "btn_1.png"}, Case{"disabled", true, false, "btn_off.png"}}) {
         button->setTouchEnabled(c.touchEnabled);
         button->setEnabled(c.enabled);
         below->events.clear();
@@ -153,7 +156,8 @@ protected:
             b->setPosition(100.f, 400.f);  // x 60..140 on its page
             b->setActionTag(p);
             b->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) {
-                buttonEvents.emplace_back(static_cast<Button*>(sender)->getActionTag(), static_cast<int>(type));
+                buttonEvents.emplace_back(static_cast<Button*>(sender)->getActionTag(),
+                                          static_cast<int>(type));
             });
             page->addChild(b);
             view->addPage(page);
@@ -200,7 +204,7 @@ TEST_P(PageSwipe, TurnsAtMostOnePageAndReportsWhereItRests) {
 
 INSTANTIATE_TEST_SUITE_P(
     Swipes, PageSwipe,
-    ::testing::Values(Swipe{"pastAQuarterLeft", 400, 200, 1.0, 0, 1},   // 200 > 120, slow
+    ::testing::Values(Swipe{"pastAQuarterLeft", 400, 200, 1.0, 0, 1},  // 200 > 120, slow
                       Swipe{"pastAQuarterRight", 100, 300, 1.0, 1, 0},
                       Swipe{"shortAndSlowSnapsBack", 400, 300, 1.0, 0, 0},  // 100 < 120 at 100/s
                       Swipe{"shortFlickTurns", 400, 320, 0.1, 0, 1},        // 80 units at 800/s
@@ -353,7 +357,8 @@ TEST_F(WidgetLookTest, ChildrenOfAWidgetArePlacedFromItsAnchorPoint) {
     b->addChild(label);
     EXPECT_EQ(b->getChildrenCount(), 1u);
     EXPECT_EQ(b->getChildren()[0], label);
-    engine::Vec2 centre = label->convertToWorldSpace({label->getContentSize().width / 2, label->getContentSize().height / 2});
+    engine::Vec2 centre =
+        label->convertToWorldSpace({label->getContentSize().width / 2, label->getContentSize().height / 2});
     EXPECT_FLOAT_EQ(centre.x, 240.f + 0.5f * 4.f);
     EXPECT_FLOAT_EQ(centre.y, 400.f - 0.5f * 2.f);
     // A layout is anchored at its corner: there the two rules agree.
@@ -363,6 +368,21 @@ TEST_F(WidgetLookTest, ChildrenOfAWidgetArePlacedFromItsAnchorPoint) {
     img->setPosition(240.f, 400.f);
     page->addChild(img);
     EXPECT_EQ(img->convertToWorldSpace({40.f, 30.f}), (engine::Vec2{240.f, 400.f}));
+}
+
+TEST_F(WidgetLookTest, ButtonTitleSitsOnTheCentreAboveThePictures) {
+    auto* b = Button::create("blue.png", "red.png");
+    b->setPosition(100.f, 100.f);
+    b->setTitleText("12");
+    b->setTitleFntFile("digits.fnt");
+    b->loadTextureNormal("red.png");  // a picture loaded later still goes under the title
+    EXPECT_EQ(b->getContentSize(), (engine::Size{80.f, 60.f}));
+    engine::NodeInfo info;
+    b->describe(info);
+    EXPECT_EQ(info.text, "12");
+    engine::SoftwareRenderer r = render(b);
+    EXPECT_EQ(r.pixelAtDesign(95.f, 100.f), media_test::kWhite);  // a glyph of the title
+    EXPECT_EQ(r.pixelAtDesign(70.f, 80.f), media_test::kRed);
 }
 
 TEST_F(WidgetLookTest, LabelWidgetKeepsItsTextAndSizesToIt) {
@@ -419,6 +439,12 @@ TEST_F(WidgetLookTest, ScreenShowsButtonsPagesMenusAndParticles) {
     auto* ps = engine::ParticleSystemQuad::createWithConfig(c);
     ps->setPosition(240.f, 200.f);
     root->addChild(ps);
+    auto* back = engine::MenuItemImage::create("red.png", "blue.png", nullptr);
+    back->setPosition(60.f, 740.f);
+    auto* disabled = engine::MenuItemImage::create("red.png", "red.png", "blue.png", nullptr);
+    disabled->setPosition(160.f, 740.f);
+    disabled->setEnabled(false);
+    root->addChild(engine::Menu::create({back, disabled}), 2);
 
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(root);
@@ -432,10 +458,12 @@ TEST_F(WidgetLookTest, ScreenShowsButtonsPagesMenusAndParticles) {
         std::string err;
         EXPECT_TRUE(r.writePng(out, err)) << err;
     }
-    EXPECT_EQ(r.pixelAtDesign(70.f, 580.f), media_test::kRed);    // pressed, away from its label
-    EXPECT_EQ(r.pixelAtDesign(164.f, 580.f), media_test::kBlue);  // the next one, at rest
+    EXPECT_EQ(r.pixelAtDesign(70.f, 580.f), media_test::kRed);     // pressed, away from its label
+    EXPECT_EQ(r.pixelAtDesign(164.f, 580.f), media_test::kBlue);   // the next one, at rest
     EXPECT_EQ(r.pixelAtDesign(103.f, 603.f), media_test::kWhite);  // the label "1" on the pressed button
-    engine::Color4B glow = r.pixelAtDesign(240.f, 210.f);           // particles rise from (240, 200)
+    EXPECT_EQ(r.pixelAtDesign(60.f, 740.f), media_test::kRed);     // menu item, normal
+    EXPECT_EQ(r.pixelAtDesign(160.f, 740.f), media_test::kBlue);   // menu item, disabled
+    engine::Color4B glow = r.pixelAtDesign(240.f, 210.f);          // particles rise from (240, 200)
     EXPECT_GT(glow.r, 100);
     touchUp(0, 100.f, 600.f);
     frames(1);
