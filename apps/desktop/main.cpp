@@ -1,25 +1,31 @@
 // zindlemark: the desktop game and its headless mode.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/DesktopOptions.h"
-#include "engine/director/Director.h"
-#include "engine/platform/HeadlessLoop.h"
+#include "apps/desktop/GameScriptCommands.h"
+#include "apps/desktop/WindowedSession.h"
+#include "engine/platform/ScriptSession.h"
 #include "game/shell/AppDelegate.h"
 
 namespace {
 
 int runHeadless(const zm::desktop::DesktopOptions& options) {
+    engine::ScriptSessionOptions s;
+    s.dataDir = options.dataDir;
+    s.storeInit = options.storeInit;
+    s.scriptPath = options.script;
+    s.frames = options.frames;
+    s.screenshot = options.screenshot;
+    s.replay = options.replay;
+    s.record = options.record;
+    // A fresh process already starts unseeded; leave the generator alone.
+    s.freshRandom = false;
     zm::AppDelegate app;
-    engine::HeadlessLoop loop(app);
-    if (!loop.launch()) {
-        std::fprintf(stderr, "zindlemark: the game refused to start\n");
-        return 1;
-    }
-    loop.frames(options.frames < 0 ? 1 : static_cast<uint64_t>(options.frames));
-    engine::Director::reset();
-    return 0;
+    zm::desktop::GameScriptExtensions game;
+    return engine::runScriptSession(app, s, &game, std::cin, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -40,6 +46,7 @@ int main(int argc, char** argv) {
         std::printf("zindlemark %s\n", ZM_VERSION);
         return 0;
     }
-    // The window arrives with the desktop front end; until then every run is headless.
-    return runHeadless(options);
+    if (options.headless) return runHeadless(options);
+    zm::AppDelegate app;
+    return zm::desktop::runWindowedSession(app, options);
 }

@@ -18,7 +18,9 @@ const ArmatureMovementData* ArmatureAnimation::movement() const {
     return &movs[static_cast<size_t>(m_movement)];
 }
 
-int ArmatureAnimation::getMovementCount() const { return static_cast<int>(m_owner.getArmatureData().movements.size()); }
+int ArmatureAnimation::getMovementCount() const {
+    return static_cast<int>(m_owner.getArmatureData().movements.size());
+}
 
 const std::string& ArmatureAnimation::getCurrentMovementID() const {
     static const std::string kNone;
@@ -147,6 +149,8 @@ void Armature::showFrame(const std::string& frameName) {
     m_shownFrame = frameName;
 }
 
-void Armature::describe(NodeInfo& info) const { info.image = m_shownFrame; }
+void Armature::describe(NodeInfo& info) const {
+    info.image = m_shownFrame;
+}
 
 }  // namespace engine

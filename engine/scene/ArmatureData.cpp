@@ -1,7 +1,6 @@
 #include "engine/scene/ArmatureData.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -11,15 +10,22 @@ using Json = nlohmann::json;
 
 const char* kindOf(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "object";
-        case Json::value_t::array: return "array";
-        case Json::value_t::string: return "string";
-        case Json::value_t::boolean: return "boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "object";
+        case Json::value_t::array:
+            return "array";
+        case Json::value_t::string:
+            return "string";
+        case Json::value_t::boolean:
+            return "boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "number";
-        default: return "value";
+        case Json::value_t::number_float:
+            return "number";
+        default:
+            return "value";
     }
 }
 
@@ -45,9 +51,11 @@ std::string armatureBaseName(const std::string& file) {
     return base;
 }
 
-bool parseArmatureJson(std::string_view text, const std::string& fileName, ArmatureData& out, std::string& error) {
+bool parseArmatureJson(std::string_view text, const std::string& fileName, ArmatureData& out,
+                       std::string& error) {
     // No exceptions: a malformed document comes back as a discarded value.
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    Json doc =
+        Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     auto fail = [&](const std::string& what) {
         error = fileName + ": " + what;
         return false;
@@ -63,7 +71,8 @@ bool parseArmatureJson(std::string_view text, const std::string& fileName, Armat
     }
     auto movs = doc.find("movements");
     if (movs == doc.end()) return fail("key 'movements' is missing");
-    if (!movs->is_array()) return fail(std::string("key 'movements' is a ") + kindOf(*movs) + ", not an array");
+    if (!movs->is_array())
+        return fail(std::string("key 'movements' is a ") + kindOf(*movs) + ", not an array");
     if (movs->empty()) return fail("key 'movements' is empty");
 
     for (size_t m = 0; m < movs->size(); ++m) {
@@ -78,11 +87,13 @@ bool parseArmatureJson(std::string_view text, const std::string& fileName, Armat
         where = "movement '" + mov.name + "'";
         if (data.movementIndex(mov.name) >= 0) return fail(where + " appears twice");
         if (auto loop = mj.find("loop"); loop != mj.end()) {
-            if (!loop->is_boolean()) return fail(where + ": key 'loop' is a " + kindOf(*loop) + ", not a boolean");
+            if (!loop->is_boolean())
+                return fail(where + ": key 'loop' is a " + kindOf(*loop) + ", not a boolean");
             mov.loop = loop->get<bool>();
         }
         auto frames = mj.find("frames");
-        if (frames == mj.end() || !frames->is_array()) return fail(where + ": key 'frames' is missing or not an array");
+        if (frames == mj.end() || !frames->is_array())
+            return fail(where + ": key 'frames' is missing or not an array");
         if (frames->empty()) return fail(where + ": key 'frames' is empty");
         for (size_t f = 0; f < frames->size(); ++f) {
             const Json& fj = (*frames)[f];
@@ -92,10 +103,12 @@ bool parseArmatureJson(std::string_view text, const std::string& fileName, Armat
             if (frame == fj.end() || !frame->is_string() || frame->get_ref<const std::string&>().empty())
                 return fail(fwhere + ": key 'frame' is missing or not a string");
             auto delay = fj.find("delay");
-            if (delay == fj.end() || !delay->is_number()) return fail(fwhere + ": key 'delay' is missing or not a number");
+            if (delay == fj.end() || !delay->is_number())
+                return fail(fwhere + ": key 'delay' is missing or not a number");
             double d = delay->get<double>();
             // A zero delay would let a looping movement spin for ever within one frame.
-            if (!(d > 0.0) || !std::isfinite(d)) return fail(fwhere + ": key 'delay' must be a positive number");
+            if (!(d > 0.0) || !std::isfinite(d))
+                return fail(fwhere + ": key 'delay' must be a positive number");
             mov.frames.push_back({frame->get<std::string>(), static_cast<float>(d)});
         }
         data.movements.push_back(std::move(mov));

@@ -56,7 +56,8 @@ struct ArmatureData {
 
 // Parses the text of an animation file. `fileName` names it in the error and gives the
 // armature its name when the file has none. False with a one-line message on bad input.
-bool parseArmatureJson(std::string_view text, const std::string& fileName, ArmatureData& out, std::string& error);
+bool parseArmatureJson(std::string_view text, const std::string& fileName, ArmatureData& out,
+                       std::string& error);
 
 // "Export/anim1.ExportJson" -> "anim1".
 std::string armatureBaseName(const std::string& file);

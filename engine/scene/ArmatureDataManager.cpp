@@ -63,7 +63,9 @@ std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const s
     return it == m_armatures.end() ? nullptr : it->second;
 }
 
-void ArmatureDataManager::removeArmatureData(const std::string& name) { m_armatures.erase(name); }
+void ArmatureDataManager::removeArmatureData(const std::string& name) {
+    m_armatures.erase(name);
+}
 
 void ArmatureDataManager::clear() {
     m_armatures.clear();

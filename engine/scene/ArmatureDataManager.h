@@ -22,7 +22,8 @@ public:
     // False (one log line naming the file and what is wrong) when the sheet or the
     // animation file cannot be read; a movement frame missing from the sheet is logged
     // once here and then shown as nothing.
-    bool addArmatureFileInfo(const std::string& image, const std::string& plist, const std::string& animationFile);
+    bool addArmatureFileInfo(const std::string& image, const std::string& plist,
+                             const std::string& animationFile);
     // nullptr when no armature of that name was registered. Shared: an armature keeps
     // the data it plays even if the name is registered anew or removed meanwhile.
     std::shared_ptr<const ArmatureData> getArmatureData(const std::string& name) const;

@@ -11,7 +11,7 @@
 namespace engine {
 class LabelBMFont;
 class Sprite;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -23,12 +23,18 @@ public:
     const char* typeName() const override { return "Button"; }
     void describe(NodeInfo& info) const override;
 
-    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled = "");
+    void loadTextures(const std::string& normal, const std::string& pressed,
+                      const std::string& disabled = "");
     void loadTextureNormal(const std::string& name);
     void loadTexturePressed(const std::string& name);
     void loadTextureDisabled(const std::string& name);
     // The picture shown now (its file or frame name; empty when it could not be loaded).
     const std::string& getShownImage() const;
+
+    // A title in a bitmap font, centred over the pictures (shown once both are given).
+    void setTitleText(const std::string& text);
+    const std::string& getTitleText() const { return m_titleText; }
+    void setTitleFntFile(const std::string& fntFile);
 
     Button();
 
@@ -42,6 +48,10 @@ private:
     Sprite* m_normal = nullptr;  // children
     Sprite* m_pressed = nullptr;
     Sprite* m_disabled = nullptr;
+    engine::LabelBMFont* m_title = nullptr;  // own child, over the pictures
+    std::string m_titleText;
+    std::string m_titleFnt;
+    void rebuildTitle();
 };
 
 }  // namespace engine::ui

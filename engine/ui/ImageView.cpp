@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-ImageView* ImageView::create() { return makeAutoreleased<ImageView>(); }
+ImageView* ImageView::create() {
+    return makeAutoreleased<ImageView>();
+}
 
 ImageView* ImageView::create(const std::string& image) {
     ImageView* v = create();
@@ -14,7 +16,7 @@ ImageView* ImageView::create(const std::string& image) {
 }
 
 void ImageView::loadTexture(const std::string& image) {
-    if (m_sprite) removeChild(m_sprite);
+    if (m_sprite) removeOwnChild(m_sprite);
     m_sprite = createPicture(image);
     if (!m_sprite) {
         setContentSize({});
@@ -22,7 +24,7 @@ void ImageView::loadTexture(const std::string& image) {
     }
     m_sprite->setAnchorPoint({0.f, 0.f});
     m_sprite->setPosition(0.f, 0.f);
-    addChild(m_sprite, -1);
+    addOwnChild(m_sprite, -1);
     setContentSize(m_sprite->getContentSize());
 }
 

@@ -7,7 +7,8 @@ namespace engine::ui {
 
 Sprite* createPicture(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) return Sprite::createWithSpriteFrameName(name);
+    if (SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        return Sprite::createWithSpriteFrameName(name);
     return Sprite::create(name);
 }
 

@@ -9,7 +9,9 @@
 namespace {
 
 // One draw as a fraction in [0, 1): the 31 random bits scaled by 2^-31.
-float randomFraction() { return static_cast<float>(static_cast<double>(engine::Random()) / 2147483648.0); }
+float randomFraction() {
+    return static_cast<float>(static_cast<double>(engine::Random()) / 2147483648.0);
+}
 
 }  // namespace
 
@@ -37,6 +39,7 @@ bool ShakeAction::initWithDuration(float duration, float strengthX, float streng
 
 void ShakeAction::startWithTarget(engine::Node* target) {
     ActionInterval::startWithTarget(target);
+    if (!target) return;
     m_fStartX = target->getPositionX();
     m_fStartY = target->getPositionY();
 }
@@ -57,4 +60,6 @@ void ShakeAction::stop() {
     ActionInterval::stop();
 }
 
-ShakeAction* ShakeAction::clone() const { return createBylength(m_duration, m_fStrengthX, m_fStrengthY); }
+ShakeAction* ShakeAction::clone() const {
+    return createBylength(m_duration, m_fStrengthX, m_fStrengthY);
+}

@@ -21,7 +21,9 @@ std::unique_ptr<GlobalStatic>& slot() {
     return s;
 }
 
-engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::getInstance();
+}
 
 template <class... Args>
 std::string key(const char* format, Args... args) {
@@ -44,7 +46,9 @@ GlobalStatic* GlobalStatic::instance() {
     return s.get();
 }
 
-void GlobalStatic::resetForTests() { slot().reset(); }
+void GlobalStatic::resetForTests() {
+    slot().reset();
+}
 
 void GlobalStatic::LoadPlayerData() {
     // The switches are not stored: a launch always starts with sound.
@@ -135,34 +139,94 @@ int GlobalStatic::GetIsTipShow(int i) const {
 }
 
 void GlobalStatic::ReStartTheMode() {}
-int GlobalStatic::GetMostTimeOfMode() const { return 2; }
+int GlobalStatic::GetMostTimeOfMode() const {
+    return 2;
+}
 
-void GlobalStatic::SetModeOfGame(int mode) { m_nMode = mode; }
-int GlobalStatic::GetModeOfCurrent() const { return m_nMode; }
-void GlobalStatic::setCurrentLevel(int index) { m_nCurrentLevel = index; }
-int GlobalStatic::GetCurrentLevel() const { return m_nCurrentLevel; }
-int GlobalStatic::GetLevelOfCurrent() const { return m_nUnlockedLevel; }
-int GlobalStatic::GetChance() const { return m_nChance; }
-void GlobalStatic::SetBackMusicFlag(bool on) { m_bMusicOn = on; }
-bool GlobalStatic::GetBacakMusicFlagOfGame() const { return m_bMusicOn; }
-void GlobalStatic::SetSoundFlagOfGame(bool on) { m_bSoundOn = on; }
-bool GlobalStatic::GetSoundFlagOfGame() const { return m_bSoundOn; }
-void GlobalStatic::SetSiginFlag(int flag) { m_nSignInFlag = flag; }
-int GlobalStatic::GetSiginFlag() const { return m_nSignInFlag; }
-void GlobalStatic::SetRewardNum(int n) { m_nRewardNum = n; }
-int GlobalStatic::GetRewardNum() const { return m_nRewardNum; }
-void GlobalStatic::SetRelifeFlag(bool relife) { m_bRelife = relife; }
-bool GlobalStatic::GetRelifeFlag() const { return m_bRelife; }
-void GlobalStatic::SetLimitMoves(int moves) { m_nLimitMoves = moves; }
-int GlobalStatic::GetLimitMoves() const { return m_nLimitMoves; }
-void GlobalStatic::SetCurrentGroupStars(int medals) { m_nGoldMedals = medals; }
-int GlobalStatic::GetCurrentGlodMedals() const { return m_nGoldMedals; }
-void GlobalStatic::SetStarOfLevel(int stars) { m_nStarOfLevel = stars; }
-int GlobalStatic::GetStarOfLevel() const { return m_nStarOfLevel; }
-int GlobalStatic::GetLevelScore() const { return m_nLevelScore; }
-void GlobalStatic::SetFailType(int type) { m_nFailType = type; }
-int GlobalStatic::GetFailType() const { return m_nFailType; }
-void GlobalStatic::SetGiftType(int type) { m_nGiftType = type; }
-int GlobalStatic::GetGiftType() const { return m_nGiftType; }
-void GlobalStatic::setCurrentLevelData(LevelData data) { m_levelData = data; }
-LevelData GlobalStatic::GetCurrentLevelData() const { return m_levelData; }
+void GlobalStatic::SetModeOfGame(int mode) {
+    m_nMode = mode;
+}
+int GlobalStatic::GetModeOfCurrent() const {
+    return m_nMode;
+}
+void GlobalStatic::setCurrentLevel(int index) {
+    m_nCurrentLevel = index;
+}
+int GlobalStatic::GetCurrentLevel() const {
+    return m_nCurrentLevel;
+}
+int GlobalStatic::GetLevelOfCurrent() const {
+    return m_nUnlockedLevel;
+}
+int GlobalStatic::GetChance() const {
+    return m_nChance;
+}
+void GlobalStatic::SetBackMusicFlag(bool on) {
+    m_bMusicOn = on;
+}
+bool GlobalStatic::GetBacakMusicFlagOfGame() const {
+    return m_bMusicOn;
+}
+void GlobalStatic::SetSoundFlagOfGame(bool on) {
+    m_bSoundOn = on;
+}
+bool GlobalStatic::GetSoundFlagOfGame() const {
+    return m_bSoundOn;
+}
+void GlobalStatic::SetSiginFlag(int flag) {
+    m_nSignInFlag = flag;
+}
+int GlobalStatic::GetSiginFlag() const {
+    return m_nSignInFlag;
+}
+void GlobalStatic::SetRewardNum(int n) {
+    m_nRewardNum = n;
+}
+int GlobalStatic::GetRewardNum() const {
+    return m_nRewardNum;
+}
+void GlobalStatic::SetRelifeFlag(bool relife) {
+    m_bRelife = relife;
+}
+bool GlobalStatic::GetRelifeFlag() const {
+    return m_bRelife;
+}
+void GlobalStatic::SetLimitMoves(int moves) {
+    m_nLimitMoves = moves;
+}
+int GlobalStatic::GetLimitMoves() const {
+    return m_nLimitMoves;
+}
+void GlobalStatic::SetCurrentGroupStars(int medals) {
+    m_nGoldMedals = medals;
+}
+int GlobalStatic::GetCurrentGlodMedals() const {
+    return m_nGoldMedals;
+}
+void GlobalStatic::SetStarOfLevel(int stars) {
+    m_nStarOfLevel = stars;
+}
+int GlobalStatic::GetStarOfLevel() const {
+    return m_nStarOfLevel;
+}
+int GlobalStatic::GetLevelScore() const {
+    return m_nLevelScore;
+}
+void GlobalStatic::SetFailType(int type) {
+    m_nFailType = type;
+}
+int GlobalStatic::GetFailType() const {
+    return m_nFailType;
+}
+void GlobalStatic::SetGiftType(int type) {
+    m_nGiftType = type;
+}
+int GlobalStatic::GetGiftType() const {
+    return m_nGiftType;
+}
+void GlobalStatic::setCurrentLevelData(LevelData data) {
+    m_levelData = data;
+}
+LevelData GlobalStatic::GetCurrentLevelData() const {
+    return m_levelData;
+}

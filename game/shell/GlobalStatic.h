@@ -12,27 +12,30 @@ public:
     // Created on first use, lives until the process ends.
     static GlobalStatic* instance();
 
-    // Reads the stored progress at launch (and then the slice store's).
+    // Reads the stored progress at launch (and then the slice store's). It must run before
+    // anything stores progress: until then every member is 0, and a write would put those
+    // zeros over the player's saved values. Leaderboard uploads go through the host
+    // backend installed at the time.
     void LoadPlayerData();
 
     // --- progress with logic ---------------------------------------------------------------
-    void SetLevelStar(int stars);       // a won level's stars; may unlock the next level
-    void SetLevelScore(int score);      // the ended level's score; keeps the best as record
-    int GetLevelRecordScore();          // stored best score of the current level
-    void SetLevelCurrentNum(int delta); // 1 next level, 0 replay
-    void setTheRecord();                // writes the unlocked level through
-    void SetPlayChance(int n);          // 3 won/proceed, 1 reward granted, other: one less
-    void SetIsTipShow(int i);           // one showing of tip i used
-    int GetIsTipShow(int i) const;      // showings of tip i left
-    void ReStartTheMode();              // nothing to do in the classic mode
-    int GetMostTimeOfMode() const;      // always 2
+    void SetLevelStar(int stars);        // a won level's stars; may unlock the next level
+    void SetLevelScore(int score);       // the ended level's score; keeps the best as record
+    int GetLevelRecordScore();           // stored best score of the current level
+    void SetLevelCurrentNum(int delta);  // 1 next level, 0 replay
+    void setTheRecord();                 // writes the unlocked level through
+    void SetPlayChance(int n);           // 3 won/proceed, 1 reward granted, other: one less
+    void SetIsTipShow(int i);            // one showing of tip i used
+    int GetIsTipShow(int i) const;       // showings of tip i left
+    void ReStartTheMode();               // nothing to do in the classic mode
+    int GetMostTimeOfMode() const;       // always 2
 
     // --- plain state -----------------------------------------------------------------------
     void SetModeOfGame(int mode);
     int GetModeOfCurrent() const;
     void setCurrentLevel(int index);
     int GetCurrentLevel() const;
-    int GetLevelOfCurrent() const;      // number of unlocked levels
+    int GetLevelOfCurrent() const;  // number of unlocked levels
     int GetChance() const;
     void SetBackMusicFlag(bool on);
     bool GetBacakMusicFlagOfGame() const;

@@ -21,7 +21,9 @@ std::unique_ptr<GlobalData>& slot() {
     return s;
 }
 
-engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::getInstance();
+}
 
 std::string tipKey(int i) {
     char buf[16];
@@ -43,7 +45,9 @@ GlobalData* GlobalData::instance() {
     return s.get();
 }
 
-void GlobalData::resetForTests() { slot().reset(); }
+void GlobalData::resetForTests() {
+    slot().reset();
+}
 
 void GlobalData::LoadPlayerData() {
     m_nMode = 1;
@@ -54,7 +58,8 @@ void GlobalData::LoadPlayerData() {
     if (m_nTopLevel > 0) zm::host::GoogleUploadLB(m_nTopLevel, kSliceBoard);
     m_nChance = store().getIntegerForKey("Time1", kRunChances);
     m_nFirstTime = store().getIntegerForKey("First_time", 0);
-    for (int i = 0; i < kTipKinds; ++i) m_nTipCount[i] = store().getIntegerForKey(tipKey(i), kDefaultTipShowings);
+    for (int i = 0; i < kTipKinds; ++i)
+        m_nTipCount[i] = store().getIntegerForKey(tipKey(i), kDefaultTipShowings);
 }
 
 void GlobalData::SetPlayChance(int n) {
@@ -69,7 +74,9 @@ void GlobalData::SetPlayChance(int n) {
     store().flush();
 }
 
-int GlobalData::GetChance() const { return m_nChance; }
+int GlobalData::GetChance() const {
+    return m_nChance;
+}
 
 void GlobalData::SetRecordTimeOfGame() {
     store().setIntegerForKey("Time1", m_nChance);
@@ -94,9 +101,10 @@ void GlobalData::ReStartTheMode() {
     m_nUserTime = 0;
     store().setIntegerForKey("SliceMode1_Level", m_nSliceLevel);
     store().setIntegerForKey("User_Time1", m_nUserTime);
-    store().flush();
     m_nChance = kRunChances;
     store().setIntegerForKey("Time1", m_nChance);
+    // One commit for the whole new run: an app killed between two commits would come
+    // back at level 1 with the old run's chances (possibly none).
     store().flush();
 }
 
@@ -137,14 +145,36 @@ int GlobalData::GetIsTipShow(int i) const {
     return m_nTipCount[i];
 }
 
-void GlobalData::setKnifeColor() { m_nKnifeColor = 1; }
-int GlobalData::GetMostTimeOfMode() const { return kRunChances; }
-int GlobalData::GetModeOfCurrent() const { return m_nMode; }
-int GlobalData::GetLevelOfCurrent() const { return m_nSliceLevel; }
-int GlobalData::GetPlayerRecord() const { return m_nTopLevel; }
-int GlobalData::GetTotalScore() const { return m_nTotalScore; }
-int GlobalData::GetRecordScore() const { return m_nRecordScore; }
-int GlobalData::GetUserTime() const { return m_nUserTime; }
-void GlobalData::SetLimitNum(int n) { m_nLimitNum = n; }
-int GlobalData::GetLimitNum() const { return m_nLimitNum; }
-int GlobalData::GetKnifeColor() const { return m_nKnifeColor; }
+void GlobalData::setKnifeColor() {
+    m_nKnifeColor = 1;
+}
+int GlobalData::GetMostTimeOfMode() const {
+    return kRunChances;
+}
+int GlobalData::GetModeOfCurrent() const {
+    return m_nMode;
+}
+int GlobalData::GetLevelOfCurrent() const {
+    return m_nSliceLevel;
+}
+int GlobalData::GetPlayerRecord() const {
+    return m_nTopLevel;
+}
+int GlobalData::GetTotalScore() const {
+    return m_nTotalScore;
+}
+int GlobalData::GetRecordScore() const {
+    return m_nRecordScore;
+}
+int GlobalData::GetUserTime() const {
+    return m_nUserTime;
+}
+void GlobalData::SetLimitNum(int n) {
+    m_nLimitNum = n;
+}
+int GlobalData::GetLimitNum() const {
+    return m_nLimitNum;
+}
+int GlobalData::GetKnifeColor() const {
+    return m_nKnifeColor;
+}

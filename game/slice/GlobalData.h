@@ -11,25 +11,26 @@ public:
     // Created on first use, lives until the process ends.
     static GlobalData* instance();
 
-    // Reads the stored slice progress at launch (called by the classic store's load).
+    // Reads the stored slice progress at launch (called by the classic store's load). Until
+    // it has run every member is 0, so nothing may store slice progress before it.
     void LoadPlayerData();
 
-    void SetPlayChance(int n);       // 3 won/next level, 1 continue granted, other: one less
+    void SetPlayChance(int n);  // 3 won/next level, 1 continue granted, other: one less
     int GetChance() const;
-    void SetRecordTimeOfGame();      // writes the chances through
+    void SetRecordTimeOfGame();          // writes the chances through
     void SetLevelCurrentNum(int delta);  // 1 next level, 0 replay
-    void ReStartTheMode();           // the run is over: back to level 1 with 2 chances
-    void setTheRecord();             // a won level: store it, raise the best level won
+    void ReStartTheMode();               // the run is over: back to level 1 with 2 chances
+    void setTheRecord();                 // a won level: store it, raise the best level won
     void SetTotalScore(int score);
     void SetGameRecord();
-    void SetIsTipShow(int i);        // one showing of tip i used
-    int GetIsTipShow(int i) const;   // showings of tip i left
-    void setKnifeColor();            // the trail's colour from the first slice board on
-    int GetMostTimeOfMode() const;   // always 2: the chances of a fresh run
+    void SetIsTipShow(int i);       // one showing of tip i used
+    int GetIsTipShow(int i) const;  // showings of tip i left
+    void setKnifeColor();           // the trail's colour from the first slice board on
+    int GetMostTimeOfMode() const;  // always 2: the chances of a fresh run
 
     int GetModeOfCurrent() const;
-    int GetLevelOfCurrent() const;   // 1-based slice level to play next
-    int GetPlayerRecord() const;     // highest slice level ever won
+    int GetLevelOfCurrent() const;  // 1-based slice level to play next
+    int GetPlayerRecord() const;    // highest slice level ever won
     int GetTotalScore() const;
     int GetRecordScore() const;
     int GetUserTime() const;

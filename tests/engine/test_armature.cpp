@@ -76,15 +76,16 @@ protected:
                       std::to_string(i * 20) +
                       ",0},{20,30}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
                       "<key>sourceSize</key><string>{20,30}</string></dict>";
-        write("Export/anim10.plist",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
-                  frames +
-                  "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
-                  "<key>textureFileName</key><string>anim10.png</string></dict></dict></plist>");
+        write(
+            "Export/anim10.plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
+                frames +
+                "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                "<key>textureFileName</key><string>anim10.png</string></dict></dict></plist>");
     }
     bool registerAnim() {
-        return ArmatureDataManager::getInstance()->addArmatureFileInfo("Export/anim10.png", "Export/anim10.plist",
-                                                                      "Export/anim1.ExportJson");
+        return ArmatureDataManager::getInstance()->addArmatureFileInfo(
+            "Export/anim10.png", "Export/anim10.plist", "Export/anim1.ExportJson");
     }
     Armature* addArmature() {
         Armature* a = Armature::create("anim1");
@@ -196,16 +197,17 @@ TEST_F(ArmatureTest, ListenerMayRemoveTheArmatureOrPlayAnotherMovement) {
     ASSERT_TRUE(registerAnim());
     Armature* a = addArmature();
     int completes = 0;
-    a->getAnimation()->setMovementEventCallFunc([&](Armature* arm, MovementEventType type, const std::string& id) {
-        if (type != MovementEventType::Complete) return;
-        ++completes;
-        if (completes == 1) {
-            EXPECT_EQ(id, "play");
-            arm->getAnimation()->playWithIndex(0);  // once more
-        } else {
-            arm->removeFromParent();
-        }
-    });
+    a->getAnimation()->setMovementEventCallFunc(
+        [&](Armature* arm, MovementEventType type, const std::string& id) {
+            if (type != MovementEventType::Complete) return;
+            ++completes;
+            if (completes == 1) {
+                EXPECT_EQ(id, "play");
+                arm->getAnimation()->playWithIndex(0);  // once more
+            } else {
+                arm->removeFromParent();
+            }
+        });
     a->getAnimation()->playWithIndex(0);
     advance(1.0);
     EXPECT_EQ(completes, 2);
@@ -232,8 +234,8 @@ TEST_F(ArmatureTest, FrameMissingFromTheSheetIsReportedOnceAndShowsNothing) {
     write("Export/Gap.ExportJson", R"({"movements": [{"name": "a", "frames": [
         {"frame": "anim1_00.png", "delay": 0.05}, {"frame": "ghost.png", "delay": 0.05}]}]})");
     size_t before = logLines().size();
-    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Export/anim10.png", "Export/anim10.plist",
-                                                                       "Export/Gap.ExportJson"));
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo(
+        "Export/anim10.png", "Export/anim10.plist", "Export/Gap.ExportJson"));
     ASSERT_EQ(logLines().size(), before + 1);
     EXPECT_NE(logLines().back().find("ghost.png"), std::string::npos);
     Armature* a = Armature::create("Gap");  // no name in the file: the base name
@@ -257,8 +259,8 @@ TEST_P(ArmatureBadFile, IsRefusedWithOneLineNamingWhatIsWrong) {
     const BadFile& b = GetParam();
     write("Export/Bad.ExportJson", b.json);
     size_t before = logLines().size();
-    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Export/anim10.png", "Export/anim10.plist",
-                                                                        "Export/Bad.ExportJson"));
+    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo(
+        "Export/anim10.png", "Export/anim10.plist", "Export/Bad.ExportJson"));
     ASSERT_EQ(logLines().size(), before + 1);
     EXPECT_NE(logLines().back().find("Bad.ExportJson"), std::string::npos) << logLines().back();
     EXPECT_NE(logLines().back().find(b.says), std::string::npos) << logLines().back();
@@ -268,14 +270,15 @@ TEST_P(ArmatureBadFile, IsRefusedWithOneLineNamingWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ArmatureBadFile,
     ::testing::Values(
-        BadFile{"notJson", "{\"movements\": [", "not valid JSON"},
-        BadFile{"topArray", "[]", "top level"},
+        BadFile{"notJson", "{\"movements\": [", "not valid JSON"}, BadFile{"topArray", "[]", "top level"},
         BadFile{"noMovements", "{\"name\": \"x\"}", "'movements' is missing"},
         BadFile{"emptyMovements", "{\"movements\": []}", "'movements' is empty"},
-        BadFile{"noFrames", R"({"movements": [{"name": "a", "frames": []}]})", "movement 'a': key 'frames' is empty"},
+        BadFile{"noFrames", R"({"movements": [{"name": "a", "frames": []}]})",
+                "movement 'a': key 'frames' is empty"},
         BadFile{"zeroDelay", R"({"movements": [{"name": "a", "frames": [{"frame": "f.png", "delay": 0}]}]})",
                 "movement 'a' frame 0: key 'delay' must be a positive number"},
-        BadFile{"stringDelay", R"({"movements": [{"name": "a", "frames": [{"frame": "f.png", "delay": "1"}]}]})",
+        BadFile{"stringDelay",
+                R"({"movements": [{"name": "a", "frames": [{"frame": "f.png", "delay": "1"}]}]})",
                 "key 'delay'"},
         BadFile{"loopNotBool", R"({"movements": [{"name": "a", "loop": 1, "frames": []}]})", "key 'loop'"},
         BadFile{"twice", R"({"movements": [{"name": "a", "frames": [{"frame": "f", "delay": 1}]},
@@ -285,12 +288,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ArmatureTest, MissingFilesLogOneLine) {
     size_t before = logLines().size();
-    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Export/anim10.png", "Export/anim10.plist",
-                                                                        "Export/Nope.ExportJson"));
+    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo(
+        "Export/anim10.png", "Export/anim10.plist", "Export/Nope.ExportJson"));
     EXPECT_EQ(logLines().size(), before + 1);
-    write("Export/Lone.ExportJson", R"({"movements": [{"name": "a", "frames": [{"frame": "f", "delay": 1}]}]})");
-    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Export/Lone0.png", "Export/Lone0.plist",
-                                                                        "Export/Lone.ExportJson"));
+    write("Export/Lone.ExportJson",
+          R"({"movements": [{"name": "a", "frames": [{"frame": "f", "delay": 1}]}]})");
+    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo(
+        "Export/Lone0.png", "Export/Lone0.plist", "Export/Lone.ExportJson"));
     EXPECT_EQ(logLines().size(), before + 2);
     EXPECT_NE(logLines().back().find("Lone0.plist"), std::string::npos) << logLines().back();
 }

@@ -10,6 +10,7 @@
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -204,7 +205,8 @@ TEST_F(ParticleTest, SameRandomDrawsGiveTheSameParticles) {
 class CentreRecorder : public engine::Renderer {
 public:
     void beginFrame(engine::Color4B) override { centres.clear(); }
-    void drawTriangles(const engine::Vertex* v, size_t count, const engine::Texture*, engine::BlendMode b) override {
+    void drawTriangles(const engine::Vertex* v, size_t count, const engine::Texture*,
+                       engine::BlendMode b) override {
         blend = b;
         for (size_t i = 0; i < count; i += 36) centres.push_back(v[i].pos);
     }
@@ -233,6 +235,31 @@ TEST_F(ParticleTest, FreeParticlesStayBehindAMovingSystemGroupedOnesFollow) {
         EXPECT_NEAR(rec.centres[0].y, 100.f, 1e-3f);
         ps->removeFromParent();
     }
+}
+
+TEST_F(ParticleTest, TexturedParticlesDrawTheirPictureTintedBySize) {
+    midpointRandom();
+    engine::Image img;
+    img.width = img.height = 4;
+    img.rgba.assign(64, 0);
+    for (size_t i = 0; i < 64; i += 4) img.rgba[i] = img.rgba[i + 3] = 255;  // opaque red
+    engine::Texture* tex = engine::TextureCache::getInstance()->addImage(std::move(img), "red_dot.png");
+    ParticleConfig c = plainConfig(1, 5.f, -1.f);
+    c.emissionRate = 0.01f;
+    c.startParticleSize = c.finishParticleSize = 40.f;
+    c.startColor = {1.f, 1.f, 1.f, 1.f};
+    auto* ps = ParticleSystemQuad::createWithConfig(c);
+    ps->setTexture(tex);
+    ps->setPosition(240.f, 400.f);
+    layer->addChild(ps);
+    ps->step(100.f);
+    engine::SoftwareRenderer r;
+    r.beginFrame({0, 0, 0, 255});
+    scene->visit(r, engine::AffineTransform::identity(), 255, false);
+    EXPECT_EQ(r.pixelAtDesign(240.f, 400.f), (engine::Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(r.pixelAtDesign(255.f, 415.f), (engine::Color4B{255, 0, 0, 255}));  // inside the 40 x 40 quad
+    EXPECT_EQ(r.pixelAtDesign(265.f, 400.f), (engine::Color4B{0, 0, 0, 255}));    // outside it
+    engine::TextureCache::getInstance()->removeAllTextures();
 }
 
 class ParticlePlistTest : public ParticleTest {
@@ -327,7 +354,8 @@ TEST_F(ParticlePlistTest, MissingPictureStillGivesASystemThatDrawsDots) {
 
 TEST_F(ParticlePlistTest, PictureBesideTheSystemIsFoundFirst) {
     std::filesystem::create_directories(dir / "fx");
-    write("fx/Spark.plist", "<key>maxParticles</key><real>1</real><key>textureFileName</key><string>dot.png</string>");
+    write("fx/Spark.plist",
+          "<key>maxParticles</key><real>1</real><key>textureFileName</key><string>dot.png</string>");
     // A 2 x 2 picture in the folder and none at the top.
     engine::Image img;
     img.width = img.height = 2;

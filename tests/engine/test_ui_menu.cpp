@@ -143,7 +143,7 @@ TEST_F(MenuTest, ItemScaledToNothingOrHiddenIsNotHit) {
 }
 
 TEST_F(MenuTest, HitAreaFollowsScaleAndMenuPosition) {
-    item->setScale(0.5f);  // x 215..265, y 385..415
+    item->setScale(0.5f);           // x 215..265, y 385..415
     menu->setPosition(100.f, 0.f);  // and the whole menu moves right by 100
     tap(240, 400);
     EXPECT_EQ(calls, 0);

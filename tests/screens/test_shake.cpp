@@ -76,7 +76,9 @@ struct ShakeUse {
     float strength;
 };
 
-void PrintTo(const ShakeUse& u, std::ostream* os) { *os << u.duration << " s, strength " << u.strength; }
+void PrintTo(const ShakeUse& u, std::ostream* os) {
+    *os << u.duration << " s, strength " << u.strength;
+}
 
 class ShakeUses : public Shake, public ::testing::WithParamInterface<ShakeUse> {};
 

@@ -49,12 +49,12 @@ using Files = std::vector<std::string>;
 
 TEST_F(Sound, EachFruitKindHasItsCutSound) {
     const std::vector<std::pair<int, const char*>> table = {
-        {1, "Music1/SoundBow-cm.mp3"},        {2, "Music1/SoundBow-xgxg.mp3"},
-        {3, "Music1/SoundBow-baba.mp3"},      {4, "Music1/SoundBow-qiyi.mp3"},
-        {5, "Music1/SoundBow-pg.mp3"},        {6, "Music1/SoundBow-blum.mp3"},
-        {7, "Music1/SoundBow-hlg.mp3"},       {8, "Music1/SoundBow-qiyi.mp3"},
-        {9, "Music1/SoundBow-juzi.mp3"},      {-1, "Music/TW_juiceSound_1.mp3"},
-        {-2, "Music/TW_juiceSound_2.mp3"},    {-3, "Music/TW_juiceSound_3.mp3"},
+        {1, "Music1/SoundBow-cm.mp3"},     {2, "Music1/SoundBow-xgxg.mp3"},
+        {3, "Music1/SoundBow-baba.mp3"},   {4, "Music1/SoundBow-qiyi.mp3"},
+        {5, "Music1/SoundBow-pg.mp3"},     {6, "Music1/SoundBow-blum.mp3"},
+        {7, "Music1/SoundBow-hlg.mp3"},    {8, "Music1/SoundBow-qiyi.mp3"},
+        {9, "Music1/SoundBow-juzi.mp3"},   {-1, "Music/TW_juiceSound_1.mp3"},
+        {-2, "Music/TW_juiceSound_2.mp3"}, {-3, "Music/TW_juiceSound_3.mp3"},
     };
     for (const auto& [kind, file] : table) {
         m_audio->clearRecords();
@@ -73,7 +73,8 @@ TEST_F(Sound, EachBlastValueHasItsSound) {
     const char* med2 = "Music1/BlastMed-2.mp3";
     const char* sm1 = "Music1/BlastSm-1.mp3";
     const char* sm2 = "Music1/BlastSm-2.mp3";
-    const char* table[15] = {med1, med1, med2, sm1, med2, sm2, sm1, med1, sm1, med2, med1, med2, med1, sm2, med2};
+    const char* table[15] = {med1, med1, med2, sm1,  med2, sm2, sm1, med1,
+                             sm1,  med2, med1, med2, med1, sm2, med2};
     for (int n = 0; n < 15; ++n) {
         m_audio->clearRecords();
         sm()->PlayGuoZhiSound(n);

@@ -109,7 +109,9 @@ struct StarCase {
     int wantMedals;    // medals afterwards (2 before)
 };
 
-void PrintTo(const StarCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StarRules : public StoreFixture, public ::testing::WithParamInterface<StarCase> {};
 
@@ -130,14 +132,13 @@ TEST_P(StarRules, StoresBetterStarsAndUnlocksTheNextLevelOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Wins, StarRules,
-    ::testing::Values(
-        StarCase{"FirstWinOnTheFrontier", 5, 4, 0, 1, 6, 1, 2},
-        StarCase{"FirstGoldOnTheFrontier", 5, 4, 0, 3, 6, 3, 3},
-        StarCase{"ZeroStarWinStoresAndUnlocksNothing", 5, 4, 0, 0, 5, 0, 2},
-        StarCase{"ReplayWithFewerStars", 5, 2, 2, 1, 5, 2, 2},
-        StarCase{"OldLevelImprovedKeepsTheFrontier", 9, 1, 2, 3, 9, 3, 3},
-        StarCase{"OldLevelFirstWonLateKeepsTheFrontier", 9, 3, 0, 2, 9, 2, 2},
-        StarCase{"BetterReplayOfTheLastWonLevel", 6, 4, 1, 2, 6, 2, 2}),
+    ::testing::Values(StarCase{"FirstWinOnTheFrontier", 5, 4, 0, 1, 6, 1, 2},
+                      StarCase{"FirstGoldOnTheFrontier", 5, 4, 0, 3, 6, 3, 3},
+                      StarCase{"ZeroStarWinStoresAndUnlocksNothing", 5, 4, 0, 0, 5, 0, 2},
+                      StarCase{"ReplayWithFewerStars", 5, 2, 2, 1, 5, 2, 2},
+                      StarCase{"OldLevelImprovedKeepsTheFrontier", 9, 1, 2, 3, 9, 3, 3},
+                      StarCase{"OldLevelFirstWonLateKeepsTheFrontier", 9, 3, 0, 2, 9, 2, 2},
+                      StarCase{"BetterReplayOfTheLastWonLevel", 6, 4, 1, 2, 6, 2, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Store, AStarKeyIsPerLevel) {
@@ -158,7 +159,9 @@ struct ScoreCase {
     int want;  // stored afterwards, -1 = still none
 };
 
-void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScoreRecords : public StoreFixture, public ::testing::WithParamInterface<ScoreCase> {};
 
@@ -175,12 +178,13 @@ TEST_P(ScoreRecords, OnlyAHigherScoreReplacesTheRecord) {
     EXPECT_EQ(gs()->GetLevelRecordScore(), c.want < 0 ? 0 : c.want);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, ScoreRecords,
-    ::testing::Values(ScoreCase{"FirstScore", -1, 4200, 4200}, ScoreCase{"Lower", 5000, 4200, 5000},
-                      ScoreCase{"Equal", 5000, 5000, 5000}, ScoreCase{"Higher", 5000, 7300, 7300},
-                      ScoreCase{"ZeroOnAFreshLevel", -1, 0, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scores, ScoreRecords,
+                         ::testing::Values(ScoreCase{"FirstScore", -1, 4200, 4200},
+                                           ScoreCase{"Lower", 5000, 4200, 5000},
+                                           ScoreCase{"Equal", 5000, 5000, 5000},
+                                           ScoreCase{"Higher", 5000, 7300, 7300},
+                                           ScoreCase{"ZeroOnAFreshLevel", -1, 0, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Store, ARecordBelongsToItsLevel) {
     launch();
@@ -204,7 +208,9 @@ struct MoveCase {
     bool written;  // "Mode1_Level" written (the seed is at `unlocked`)
 };
 
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelMoves : public StoreFixture, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -221,16 +227,16 @@ TEST_P(LevelMoves, MovesTheLevelAndNeverLowersTheUnlockedOne) {
     EXPECT_EQ(gs()->GetLevelOfCurrent(), c.written ? c.wantUnlocked : c.unlocked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, LevelMoves,
-    ::testing::Values(MoveCase{"NextLevelBehindTheFrontier", 1, 6, 2, 1, 3, 6, false},
-                      MoveCase{"Replay", 1, 6, 2, 0, 2, 6, false},
-                      MoveCase{"NextLevelOnTheFrontier", 1, 6, 5, 1, 6, 6, true},
-                      MoveCase{"NextLevelPastTheFrontier", 1, 3, 4, 1, 5, 5, true},
-                      MoveCase{"OneBack", 1, 6, 3, -1, 2, 6, false},
-                      MoveCase{"FurtherBackIsRefused", 1, 6, 3, -2, 3, 6, false},
-                      MoveCase{"SliceModeLeavesTheClassicLevel", 2, 3, 4, 1, 4, 3, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moves, LevelMoves,
+                         ::testing::Values(MoveCase{"NextLevelBehindTheFrontier", 1, 6, 2, 1, 3, 6, false},
+                                           MoveCase{"Replay", 1, 6, 2, 0, 2, 6, false},
+                                           MoveCase{"NextLevelOnTheFrontier", 1, 6, 5, 1, 6, 6, true},
+                                           MoveCase{"NextLevelPastTheFrontier", 1, 3, 4, 1, 5, 5, true},
+                                           MoveCase{"OneBack", 1, 6, 3, -1, 2, 6, false},
+                                           MoveCase{"FurtherBackIsRefused", 1, 6, 3, -2, 3, 6, false},
+                                           MoveCase{"SliceModeLeavesTheClassicLevel", 2, 3, 4, 1, 4, 3,
+                                                    false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Store, SetTheRecordWritesTheUnlockedLevelInTheClassicModeOnly) {
     launch();
@@ -250,7 +256,9 @@ struct ChanceCase {
     bool wantRelife;  // the revive flag is cleared before the calls
 };
 
-void PrintTo(const ChanceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChanceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayChance : public StoreFixture, public ::testing::WithParamInterface<ChanceCase> {};
 
@@ -264,16 +272,16 @@ TEST_P(PlayChance, TracksTheLastOutcome) {
     EXPECT_TRUE(kv().allKeys().empty()) << "the outcome is not stored";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, PlayChance,
-    ::testing::Values(ChanceCase{"LossAtProcessStartStaysAtZero", {0}, 0, false},
-                      ChanceCase{"Won", {3}, 2, true}, ChanceCase{"WonThenLost", {3, 0}, 1, true},
-                      ChanceCase{"LostTwiceAfterAWin", {3, 0, 0}, 0, true},
-                      ChanceCase{"NeverBelowZero", {3, 0, 0, 0}, 0, true},
-                      ChanceCase{"RewardGranted", {0, 1}, 1, false},
-                      ChanceCase{"RewardAfterAWinLowersToOne", {3, 1}, 1, true},
-                      ChanceCase{"AnyOtherValueCountsAsALoss", {3, 7}, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, PlayChance,
+                         ::testing::Values(ChanceCase{"LossAtProcessStartStaysAtZero", {0}, 0, false},
+                                           ChanceCase{"Won", {3}, 2, true},
+                                           ChanceCase{"WonThenLost", {3, 0}, 1, true},
+                                           ChanceCase{"LostTwiceAfterAWin", {3, 0, 0}, 0, true},
+                                           ChanceCase{"NeverBelowZero", {3, 0, 0, 0}, 0, true},
+                                           ChanceCase{"RewardGranted", {0, 1}, 1, false},
+                                           ChanceCase{"RewardAfterAWinLowersToOne", {3, 1}, 1, true},
+                                           ChanceCase{"AnyOtherValueCountsAsALoss", {3, 7}, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Store, TipsCountDownToZeroAndSurviveARelaunch) {
     launch();

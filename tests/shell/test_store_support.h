@@ -1,10 +1,9 @@
 // Test support for the two progress stores: a fresh key-value store in its own temp
-// directory per test, fresh store singletons, a host that records every call, and a
+// directory per test, fresh store singletons, the scripted host recording every call, and a
 // "relaunch" that starts the stores again from what is on disk, as a new process would.
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -15,32 +14,11 @@
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/host/HostBridge.h"
+#include "game/host/ScriptedHost.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/slice/GlobalData.h"
 
 namespace zmtest {
-
-struct HostCall {
-    std::string className;
-    std::string method;
-    std::string signature;
-    std::vector<zm::host::HostArg> args;
-};
-
-// Answers every static call as present and keeps it.
-class RecordingHost : public zm::host::HostBackend {
-public:
-    explicit RecordingHost(std::vector<HostCall>* calls) : m_calls(calls) {}
-    bool callStatic(const char* className, const char* method, const char* signature,
-                    const std::vector<zm::host::HostArg>& args, int* result) override {
-        m_calls->push_back({className, method, signature, args});
-        if (result) *result = 0;
-        return true;
-    }
-
-private:
-    std::vector<HostCall>* m_calls;
-};
 
 struct Upload {
     int value;
@@ -48,7 +26,9 @@ struct Upload {
     bool operator==(const Upload&) const = default;
 };
 
-inline void PrintTo(const Upload& u, std::ostream* os) { *os << "upload(" << u.value << ", board " << u.board << ")"; }
+inline void PrintTo(const Upload& u, std::ostream* os) {
+    *os << "upload(" << u.value << ", board " << u.board << ")";
+}
 
 class StoreFixture : public ::testing::Test {
 protected:
@@ -57,8 +37,9 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         ASSERT_TRUE(kv().open(m_dir));
-        zm::host::installBackend(std::make_unique<RecordingHost>(&m_calls));
-        m_oldSink = engine::setLogSink([this](engine::LogLevel, const std::string& line) { m_log.push_back(line); });
+        m_host = zm::host::installScriptedHost();
+        m_oldSink =
+            engine::setLogSink([this](engine::LogLevel, const std::string& line) { m_log.push_back(line); });
         GlobalStatic::resetForTests();
         GlobalData::resetForTests();
     }
@@ -103,22 +84,22 @@ protected:
         ASSERT_EQ(kv().pendingCount(), 0u) << "a write was not flushed";
         kv().close();
         ASSERT_TRUE(kv().open(m_dir));
-        m_calls.clear();
+        m_host->clearCalls();
         launch();
     }
 
     std::vector<Upload> uploads() const {
         std::vector<Upload> out;
-        for (const auto& c : m_calls) {
-            if (c.method != "GoogleUploadLB") continue;
+        for (const auto& c : m_host->callsOf("GoogleUploadLB")) {
             EXPECT_EQ(c.className, zm::host::kHostClass);
+            EXPECT_EQ(c.signature, "(II)V");
             EXPECT_EQ(c.args.size(), 2u);
             if (c.args.size() != 2) continue;
             out.push_back({std::get<int>(c.args[0]), std::get<int>(c.args[1])});
         }
         return out;
     }
-    void clearCalls() { m_calls.clear(); }
+    void clearCalls() { m_host->clearCalls(); }
 
     bool logContains(const std::string& text) const {
         for (const auto& l : m_log)
@@ -127,7 +108,7 @@ protected:
     }
 
     std::string m_dir;
-    std::vector<HostCall> m_calls;
+    zm::host::ScriptedHost* m_host = nullptr;
     std::vector<std::string> m_log;
     engine::LogSink m_oldSink;
 };

@@ -63,7 +63,9 @@ struct ChanceCase {
     int want;
 };
 
-void PrintTo(const ChanceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChanceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SliceChances : public StoreFixture, public ::testing::WithParamInterface<ChanceCase> {};
 
@@ -77,13 +79,15 @@ TEST_P(SliceChances, ChancesCarryOverARelaunch) {
     EXPECT_EQ(gd()->GetChance(), c.want);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, SliceChances,
-    ::testing::Values(ChanceCase{"FullRunThenALoss", 2, {0}, 1}, ChanceCase{"OneLeftThenALoss", 1, {0}, 0},
-                      ChanceCase{"FreshInstallThenALoss", -1, {0}, 1}, ChanceCase{"AWinGivesBothBack", 0, {3}, 2},
-                      ChanceCase{"AContinueGivesOne", 0, {1}, 1}, ChanceCase{"AContinueAfterAWin", 2, {3, 1}, 1},
-                      ChanceCase{"LossThenWin", 2, {0, 3}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, SliceChances,
+                         ::testing::Values(ChanceCase{"FullRunThenALoss", 2, {0}, 1},
+                                           ChanceCase{"OneLeftThenALoss", 1, {0}, 0},
+                                           ChanceCase{"FreshInstallThenALoss", -1, {0}, 1},
+                                           ChanceCase{"AWinGivesBothBack", 0, {3}, 2},
+                                           ChanceCase{"AContinueGivesOne", 0, {1}, 1},
+                                           ChanceCase{"AContinueAfterAWin", 2, {3, 1}, 1},
+                                           ChanceCase{"LossThenWin", 2, {0, 3}, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SliceStore, RecordTimeOfGameWritesTheChancesThrough) {
     seed("Time1", 1);
@@ -101,7 +105,9 @@ struct TopCase {
     bool uploaded;
 };
 
-void PrintTo(const TopCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SliceTopLevel : public StoreFixture, public ::testing::WithParamInterface<TopCase> {};
 
@@ -121,11 +127,22 @@ TEST_P(SliceTopLevel, OnlyABetterLevelRaisesAndUploadsTheBest) {
     EXPECT_EQ(gd()->GetPlayerRecord(), c.wantTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wins, SliceTopLevel,
-    ::testing::Values(TopCase{"BelowTheBest", 7, 5, 7, false}, TopCase{"EqualToTheBest", 7, 7, 7, false},
-                      TopCase{"AboveTheBest", 7, 8, 8, true}, TopCase{"FirstWin", 0, 1, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wins, SliceTopLevel,
+                         ::testing::Values(TopCase{"BelowTheBest", 7, 5, 7, false},
+                                           TopCase{"EqualToTheBest", 7, 7, 7, false},
+                                           TopCase{"AboveTheBest", 7, 8, 8, true},
+                                           TopCase{"FirstWin", 0, 1, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SliceStore, AHostWithoutTheLeaderboardStillKeepsTheBestLevel) {
+    seed("SliceMode1_Level", 4);
+    launch();
+    m_host->setMissing("GoogleUploadLB");
+    gd()->setTheRecord();
+    EXPECT_EQ(gd()->GetPlayerRecord(), 4);
+    relaunch();
+    EXPECT_EQ(gd()->GetPlayerRecord(), 4);
+}
 
 TEST_F(SliceStore, SetTheRecordWritesTheLoadedUserTime) {
     seed("User_Time1", 4);
@@ -194,7 +211,9 @@ struct RecordCase {
     int wantRecord;
 };
 
-void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SliceRecord : public StoreFixture, public ::testing::WithParamInterface<RecordCase> {};
 
@@ -210,12 +229,13 @@ TEST_P(SliceRecord, KeepsTheBestTotalOfTheSession) {
     EXPECT_EQ(kv().pendingCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, SliceRecord,
-    ::testing::Values(RecordCase{"ZeroOnZeroIsStored", {0}, 0}, RecordCase{"First", {500}, 500},
-                      RecordCase{"LowerKeepsTheBest", {500, 300}, 500}, RecordCase{"Higher", {500, 900}, 900},
-                      RecordCase{"AnythingReplacesAZeroRecord", {0, 0, 40}, 40}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, SliceRecord,
+                         ::testing::Values(RecordCase{"ZeroOnZeroIsStored", {0}, 0},
+                                           RecordCase{"First", {500}, 500},
+                                           RecordCase{"LowerKeepsTheBest", {500, 300}, 500},
+                                           RecordCase{"Higher", {500, 900}, 900},
+                                           RecordCase{"AnythingReplacesAZeroRecord", {0, 0, 40}, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SliceStore, TipsCountDownAndAreSharedWithTheClassicStoreAtLaunch) {
     launch();

@@ -428,7 +428,7 @@ Canvas scoreAddPicture(int v) {
   st.bottom = hex(0xFFE14A);
   st.outline = hex(0x7A2A00);
   st.outlineWidth = 3;
-  return textPicture("+" + std::to_string(v), st);
+  return textPicture(fmt("+%d", v), st);
 }
 
 Canvas bombNumber(int n) {
@@ -706,11 +706,12 @@ Canvas hudPanel() {
   c.fill(body, linear({0, 0}, hex(0x9A7AF0), {0, 194}, hex(0x5A3AB8)));
   c.fill(roundRect({240, 14}, {220, 8}, 8), Col{1, 1, 1, 0.18f});
   // Moves disc on the left, target tray in the middle, a score slot on top.
-  c.fill(grow(circle({88, 82}, 40), 2), hex(0x2A1A5A));
-  c.fill(circle({88, 82}, 40), radial({80, 70}, 46, hex(0xFFFFFF), hex(0xE0D8FF)));
+  // The moves count is printed in white, so its disc is a dark slot with a golden rim.
+  c.fill(grow(circle({88, 84}, 40), 3), linear({0, 44}, hex(0xFFF0A0), {0, 124}, hex(0xD88A10)));
+  c.fill(circle({88, 84}, 40), radial({88, 70}, 48, hex(0x4A2A9A), hex(0x24104E)));
   TextStyle cap = buttonTextStyle(15);
   cap.outline = hex(0x2A1A5A);
-  drawText(c, "MOVES", {88, 56}, plainStyle(13, hex(0x7A5AD0), hex(0xFFFFFF)));
+  drawText(c, "MOVES", {88, 58}, cap);
   c.fill(roundRect({250, 88}, {118, 30}, 22), rgb(30, 15, 70, 0.45f));
   c.fill(roundRect({320, 38}, {72, 16}, 14), rgb(30, 15, 70, 0.45f));
   c.fill(roundRect({424, 48}, {34, 18}, 14), rgb(30, 15, 70, 0.45f));
@@ -1046,7 +1047,11 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
       "Wooden blocks break when you match fruit right next to them.",
       "Watch the bombs: match them before their counter reaches 0!",
       "Plan ahead: moves you have left turn into bonus points!"};
-  for (int i = 1; i <= 8; ++i) add(fmt("Over_Fail_Tip%d.png", i), FILE_ONLY, [i] { return tipPanel(std::string("Tip: ") + tips[i - 1], 380, 96, hex(0x7A3AC0)); });
+  for (int i = 1; i <= 8; ++i) add(fmt("Over_Fail_Tip%d.png", i), FILE_ONLY, [i] {
+      char text[160];
+      std::snprintf(text, sizeof text, "Tip: %s", tips[i - 1]);
+      return tipPanel(text, 380, 96, hex(0x7A3AC0));
+    });
   add("Win_Txt_Level.png", LS, [] { return textPicture("Level", bannerStyle(40)); });
   add("Win_Txt_Best.png", LS, [] { return textPicture("Best:", plainStyle(30, hex(0xFF8A1A), hex(0x5A2A00))); });
   add("Win_RecordFrame.png", LS, [] {

@@ -249,6 +249,21 @@ void drawPanel(Canvas& cv, V2 c, V2 half, Col frame, Col inner, float radius) {
   Sdf in = roundRect(c, {half.x - 12, half.y - 12}, std::max(4.0f, radius - 10));
   cv.fill(grow(in, 2.0f), darken(frame, 0.45f));
   cv.fill(in, linear({c.x, c.y - half.y}, lighten(inner, 0.25f), {c.x, c.y + half.y}, inner));
+  // Faint candy stripes and an inner shadow under the frame give the card some depth.
+  float stripe = 22;
+  cv.fill(in, [=](V2 q) {
+    float u = std::fmod(q.x + q.y + 4000.0f, stripe * 2) / (stripe * 2);
+    return Col{1, 1, 1, u < 0.5f ? 0.22f : 0.0f};
+  });
+  cv.fill(in, [=](V2 q) {
+    float d = (q.y - (c.y - half.y + 12)) / 18.0f;
+    return Col{0.3f, 0.2f, 0.1f, 0.14f * std::clamp(1.0f - d, 0.0f, 1.0f)};
+  });
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f}) {
+      V2 at{c.x + sx * (half.x - 7), c.y + sy * (half.y - 7)};
+      cv.fill(circle(at, 3.2f), radial({at.x - 1, at.y - 1}, 4, hex(0xFFF6C0), hex(0xC88A10)));
+    }
   // A soft light rim along the frame's top edge.
   cv.fill(intersect(roundRect({c.x, c.y - half.y + 6}, {half.x - radius, 2.0f}, 2), outer), Col{1, 1, 1, 0.45f});
 }

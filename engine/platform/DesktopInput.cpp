@@ -1,0 +1,106 @@
+#include "engine/platform/DesktopInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+Vec2 windowToDesign(int x, int y, Size windowSize, Size designSize) {
+    float ww = windowSize.width > 0 ? windowSize.width : designSize.width;
+    float wh = windowSize.height > 0 ? windowSize.height : designSize.height;
+    float dx = (static_cast<float>(x) + 0.5f) * designSize.width / ww;
+    float dy = designSize.height - (static_cast<float>(y) + 0.5f) * designSize.height / wh;
+    // A held button keeps reporting past the window's edge; a finger cannot leave the screen.
+    return {std::clamp(dx, 0.f, designSize.width), std::clamp(dy, 0.f, designSize.height)};
+}
+
+namespace {
+
+// Re-derives background from minimised / focused; a change becomes a command, and a
+// finger held down when the app leaves is cancelled (it will never see its release).
+void updateBackground(DesktopInputState& state, DesktopEventResult& r) {
+    bool bg = state.minimized || !state.focused;
+    if (bg == state.background) return;
+    state.background = bg;
+    r.command = bg ? DesktopCommand::Background : DesktopCommand::Foreground;
+    if (bg && state.mouseDown) {
+        state.mouseDown = false;
+        r.input = InputEvent{InputType::TouchCancel, 0, state.lastTouch};
+    }
+}
+
+}  // namespace
+
+DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& state, Size windowSize,
+                                     Size designSize) {
+    DesktopEventResult r;
+    switch (e.type) {
+        case SDL_QUIT: r.command = DesktopCommand::Quit; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: r.command = DesktopCommand::Quit; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    state.minimized = true;
+                    updateBackground(state, r);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    state.minimized = false;
+                    updateBackground(state, r);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    state.focused = false;
+                    updateBackground(state, r);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    state.focused = true;
+                    updateBackground(state, r);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: r.command = DesktopCommand::Redraw; break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;  // a held key is one press
+            switch (e.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                case SDLK_BACKSPACE:
+                case SDLK_AC_BACK:
+                    if (!state.background) r.input = InputEvent{InputType::KeyBack, 0, {}};
+                    break;
+                case SDLK_F11: r.command = DesktopCommand::ToggleFullscreen; break;
+                case SDLK_F12: r.command = DesktopCommand::Screenshot; break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || state.mouseDown || state.background) break;
+            state.mouseDown = true;
+            state.lastTouch = windowToDesign(e.button.x, e.button.y, windowSize, designSize);
+            r.input = InputEvent{InputType::TouchDown, 0, state.lastTouch};
+            break;
+        case SDL_MOUSEMOTION:
+            if (!state.mouseDown) break;
+            {
+                Vec2 p = windowToDesign(e.motion.x, e.motion.y, windowSize, designSize);
+                if (p == state.lastTouch) break;
+                state.lastTouch = p;
+                r.input = InputEvent{InputType::TouchMove, 0, p};
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !state.mouseDown) break;
+            state.mouseDown = false;
+            state.lastTouch = windowToDesign(e.button.x, e.button.y, windowSize, designSize);
+            r.input = InputEvent{InputType::TouchUp, 0, state.lastTouch};
+            break;
+        default: break;
+    }
+    return r;
+}
+
+}  // namespace engine

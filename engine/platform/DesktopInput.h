@@ -1,0 +1,43 @@
+// DesktopInput: what the desktop window's events mean to the game. The left mouse button
+// is finger 0 (down, moves while held, up); Esc and Backspace are the device's back key;
+// minimising the window or losing focus sends the app to the background and getting both
+// back brings it to the foreground; F11 toggles full screen, F12 asks for a screenshot;
+// closing the window quits. Window points map to design units per axis (exact fit), y
+// flipped. Kept apart from the loop so tests (and record/replay) can feed it synthetic
+// SDL events.
+#pragma once
+
+#include <optional>
+
+#include "engine/base/Types.h"
+#include "engine/director/Director.h"
+
+union SDL_Event;
+
+namespace engine {
+
+enum class DesktopCommand { None, Quit, Background, Foreground, ToggleFullscreen, Screenshot, Redraw };
+
+// What the translation remembers between events.
+struct DesktopInputState {
+    bool mouseDown = false;
+    Vec2 lastTouch;          // design units, where finger 0 last was
+    bool minimized = false;
+    bool focused = true;     // a new window is taken as focused until told otherwise
+    bool background = false;
+};
+
+struct DesktopEventResult {
+    std::optional<InputEvent> input;  // to queue for the next game step
+    DesktopCommand command = DesktopCommand::None;
+};
+
+// windowSize: the window's size in the units of mouse coordinates (SDL_GetWindowSize).
+DesktopEventResult translateSdlEvent(const SDL_Event& event, DesktopInputState& state, Size windowSize,
+                                     Size designSize);
+
+// A window point (integer mouse coordinates) in design units: the pixel's centre, clamped
+// to the design area.
+Vec2 windowToDesign(int x, int y, Size windowSize, Size designSize);
+
+}  // namespace engine

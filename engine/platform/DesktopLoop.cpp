@@ -1,0 +1,244 @@
+#include "engine/platform/DesktopLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/io/DataDir.h"
+#include "engine/io/Image.h"
+#include "engine/platform/Application.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+// After a stall (a dragged window, a debugger) the game does not race to catch up:
+// at most this many steps per displayed frame, the rest of the time is dropped.
+constexpr int kMaxStepsPerFrame = 8;
+
+double nowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+Size desktopWindowSize(Size display, Size design, float scale) {
+    if (design.width <= 0 || design.height <= 0) design = {480, 800};
+    float h = scale > 0.f ? design.height * scale : (display.height > 0 ? display.height * 0.9f : design.height);
+    float w = h * design.width / design.height;
+    return {std::max(1.f, std::round(w)), std::max(1.f, std::round(h))};
+}
+
+DesktopLoop::DesktopLoop(Application& app, DesktopConfig config) : m_app(app), m_config(std::move(config)) {}
+
+DesktopLoop::~DesktopLoop() { close(); }
+
+bool DesktopLoop::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    m_sdlStarted = true;
+    Director* d = Director::getInstance();
+    Size design = d->getWinSize();
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    Size size = desktopWindowSize({static_cast<float>(usable.w), static_cast<float>(usable.h)}, design, m_config.scale);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                static_cast<int>(size.width), static_cast<int>(size.height), flags);
+    if (!m_window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, 120, 200);
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0)
+        logInfo("window %dx%d, renderer %s%s", static_cast<int>(size.width), static_cast<int>(size.height), info.name,
+                (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+    auto backend = std::make_unique<SdlRenderer>(m_renderer, design);
+    m_backend = backend.get();
+    d->setRenderer(std::move(backend));
+    return true;
+}
+
+void DesktopLoop::close() {
+    if (m_backend) {
+        // The backend borrows the SDL renderer: it goes first.
+        Director::getInstance()->setRenderer(nullptr);
+        m_backend = nullptr;
+    }
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_renderer = nullptr;
+    m_window = nullptr;
+    if (m_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m_sdlStarted = false;
+}
+
+void DesktopLoop::enterBackground() { m_app.applicationDidEnterBackground(); }
+void DesktopLoop::enterForeground() {
+    m_accumulator = 0.0;  // time spent away is not game time
+    m_app.applicationWillEnterForeground();
+}
+
+void DesktopLoop::toggleFullscreen() {
+    if (!m_window) return;
+    bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        logWarning("cannot switch full screen: %s", SDL_GetError());
+}
+
+void DesktopLoop::handleEvent(const SDL_Event& event) {
+    int w = 0, h = 0;
+    if (m_window) SDL_GetWindowSize(m_window, &w, &h);
+    Director* d = Director::getInstance();
+    DesktopEventResult r =
+        translateSdlEvent(event, m_input, {static_cast<float>(w), static_cast<float>(h)}, d->getWinSize());
+    if (r.input) d->queueInput(*r.input);
+    switch (r.command) {
+        case DesktopCommand::Quit: m_quit = true; break;
+        case DesktopCommand::Background: enterBackground(); break;
+        case DesktopCommand::Foreground: enterForeground(); break;
+        case DesktopCommand::ToggleFullscreen: toggleFullscreen(); break;
+        case DesktopCommand::Screenshot: m_screenshotWanted = true; break;
+        case DesktopCommand::Redraw:
+        case DesktopCommand::None: break;
+    }
+}
+
+bool DesktopLoop::handleEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    return !m_quit;
+}
+
+void DesktopLoop::advance(double realSeconds) {
+    Director* d = Director::getInstance();
+    const double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
+    if (!d->isAnimating() || m_input.background) {
+        m_accumulator = 0.0;
+        return;
+    }
+    // A display at the frame rate gives frame times a hair off 1/60 s; taking them as
+    // exactly one step keeps one step per frame instead of an occasional 0 or 2.
+    if (std::abs(realSeconds - interval) < 0.0005) realSeconds = interval;
+    m_accumulator += std::max(0.0, realSeconds);
+    int steps = 0;
+    if (m_backend) m_backend->setDrawingEnabled(false);
+    while (m_accumulator + 1e-9 >= interval && d->isAnimating()) {
+        if (m_config.maxSteps >= 0 && m_steps >= static_cast<uint64_t>(m_config.maxSteps)) {
+            m_quit = true;
+            break;
+        }
+        d->mainLoop();
+        ++m_steps;
+        m_accumulator -= interval;
+        if (++steps >= kMaxStepsPerFrame) {
+            m_accumulator = 0.0;
+            break;
+        }
+    }
+    if (m_backend) m_backend->setDrawingEnabled(true);
+}
+
+void DesktopLoop::present() {
+    if (!m_renderer) return;
+    Director::getInstance()->drawScene();
+    if (m_screenshotWanted) {
+        m_screenshotWanted = false;
+        saveScreenshot();
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+void DesktopLoop::saveScreenshot() {
+    Image img;
+    if (!m_backend || !m_backend->readPixels(img)) {
+        logError("screenshot failed: cannot read the window's pixels: %s", SDL_GetError());
+        return;
+    }
+    std::string dir = m_config.screenshotDir.empty() ? resolveDataDir() : m_config.screenshotDir;
+    std::string error;
+    if (!ensureDirectory(dir, 0700, &error)) {
+        logError("screenshot failed: %s", error.c_str());
+        return;
+    }
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    // Two shots in one second get a counter rather than overwrite each other.
+    std::string path = dir + "/screenshot-" + stamp + ".png";
+    for (int n = 2; SDL_RWops* existing = SDL_RWFromFile(path.c_str(), "rb"); ++n) {
+        SDL_RWclose(existing);
+        path = dir + "/screenshot-" + stamp + "-" + std::to_string(n) + ".png";
+    }
+    if (!writePngFile(path, img, error)) {
+        logError("screenshot failed: %s", error.c_str());
+        return;
+    }
+    m_lastScreenshot = path;
+    logInfo("screenshot saved to %s", path.c_str());
+}
+
+int DesktopLoop::run() {
+    if (!m_window) {
+        std::string error;
+        if (!open(error)) {
+            logError("%s", error.c_str());
+            return 1;
+        }
+    }
+    if (!m_app.applicationDidFinishLaunching()) {
+        logError("the game refused to start");
+        return 1;
+    }
+    Director* d = Director::getInstance();
+    double last = nowSeconds();
+    while (!m_quit) {
+        double frameStart = nowSeconds();
+        if (m_input.background) {
+            // Nothing runs in the background: sleep until something happens, and keep
+            // the window's picture up to date when it is uncovered.
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 200)) {
+                handleEvent(e);
+                handleEvents();
+            }
+            last = nowSeconds();
+            present();
+            continue;
+        }
+        if (!handleEvents()) break;
+        advance(frameStart - last);
+        last = frameStart;
+        if (m_quit) break;
+        present();
+        // Without a working vsync the loop would spin: keep to about one frame per step.
+        double spent = nowSeconds() - frameStart;
+        double interval = d->getAnimationInterval();
+        if (spent < interval - 0.002) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+    }
+    d->end();
+    close();
+    return 0;
+}
+
+}  // namespace engine

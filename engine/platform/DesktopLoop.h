@@ -1,0 +1,90 @@
+// DesktopLoop: the desktop platform. One resizable SDL window showing the 480 x 800
+// design area (exact fit: each axis stretched on its own), presented with vsync. The game
+// steps in fixed 1/60 s steps decoupled from the display: real time accumulates and each
+// whole 1/60 s makes one director step, so the game runs the same steps (and recorded
+// input replays the same) whatever the display's rate; the scene is drawn once per
+// displayed frame. Input goes through Director::queueInput and is dispatched at the start
+// of the next step. In the background (minimised, focus lost) no steps are made.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Types.h"
+#include "engine/platform/DesktopInput.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Application;
+class SdlRenderer;
+
+struct DesktopConfig {
+    // Window size as a multiple of the design size; 0: about 90% of the display's height.
+    float scale = 0.f;
+    bool fullscreen = false;
+    std::string title = "Zindlemark";
+    // Stop after this many game steps (-1: run until the window closes).
+    long maxSteps = -1;
+    // Where F12 screenshots go (made when needed).
+    std::string screenshotDir;
+};
+
+// The window size for a design size on a display (usable bounds) at a scale (0: 90% of
+// the display height), keeping the design's aspect.
+Size desktopWindowSize(Size display, Size design, float scale);
+
+class DesktopLoop {
+public:
+    DesktopLoop(Application& app, DesktopConfig config);
+    ~DesktopLoop();
+    DesktopLoop(const DesktopLoop&) = delete;
+    DesktopLoop& operator=(const DesktopLoop&) = delete;
+
+    // Opens the window and its renderer and installs the renderer in the director.
+    // False with a one-line reason.
+    bool open(std::string& error);
+    // Launches the app and runs until quit. Returns the process exit code.
+    int run();
+    // Closes the window (also done by the destructor).
+    void close();
+
+    // --- pieces of run(), for tests ---------------------------------------------------
+    // Handles every pending event; false once the window was asked to close.
+    bool handleEvents();
+    void handleEvent(const SDL_Event& event);
+    // Adds real time and makes the steps it pays for (none in the background).
+    void advance(double realSeconds);
+    // Draws the scene once and presents it (saving a requested screenshot first).
+    void present();
+
+    uint64_t stepsMade() const { return m_steps; }
+    bool inBackground() const { return m_input.background; }
+    bool quitRequested() const { return m_quit; }
+    SDL_Window* window() const { return m_window; }
+    // The last F12 screenshot's path (empty before any).
+    const std::string& lastScreenshot() const { return m_lastScreenshot; }
+
+private:
+    void enterBackground();
+    void enterForeground();
+    void toggleFullscreen();
+    void saveScreenshot();
+
+    Application& m_app;
+    DesktopConfig m_config;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SdlRenderer* m_backend = nullptr;  // owned by the director
+    bool m_sdlStarted = false;
+    DesktopInputState m_input;
+    double m_accumulator = 0.0;
+    uint64_t m_steps = 0;
+    bool m_quit = false;
+    bool m_screenshotWanted = false;
+    std::string m_lastScreenshot;
+};
+
+}  // namespace engine

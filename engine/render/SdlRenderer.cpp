@@ -1,0 +1,127 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Texture.h"
+
+namespace engine {
+
+struct SdlRenderer::State {
+    SDL_Renderer* renderer;
+};
+
+namespace {
+
+SDL_BlendMode sdlBlend(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size design)
+    : m_state(std::make_shared<State>(State{renderer})),
+      m_design(design.width > 0 && design.height > 0 ? design : Size{480.f, 800.f}),
+      m_backendId(Texture::newBackendId()) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    m_triangles = 0;
+    m_drawCalls = 0;
+    m_batchVertices = 0;
+    m_batchTexture = nullptr;
+    if (!m_enabled) return;
+    SDL_Renderer* r = m_state->renderer;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) w = 480, h = 800;
+    m_sx = static_cast<float>(w) / m_design.width;
+    m_sy = static_cast<float>(h) / m_design.height;
+    SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(r);
+}
+
+void* SdlRenderer::textureFor(const Texture& texture) {
+    // A slot holding null records a texture SDL refused: reported once, then skipped.
+    if (auto data = texture.backendData(m_backendId); data.use_count() > 0) return data.get();
+    SDL_Renderer* r = m_state->renderer;
+    const Image& img = texture.image();
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!t) {
+        logError("picture '%s' cannot become a %dx%d SDL texture: %s", texture.getName().c_str(), img.width,
+                 img.height, SDL_GetError());
+        // Remember the failure as an empty slot so it is reported once, not every frame.
+        texture.setBackendData(m_backendId, std::shared_ptr<void>(static_cast<void*>(nullptr), [](void*) {}));
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.width * 4);
+    SDL_SetTextureScaleMode(t, texture.getFilter() == TextureFilter::Linear ? SDL_ScaleModeLinear
+                                                                            : SDL_ScaleModeNearest);
+    std::weak_ptr<State> alive = m_state;
+    // SDL_DestroyRenderer frees its textures itself: a texture outliving this backend
+    // must not free its SDL texture again.
+    texture.setBackendData(m_backendId, std::shared_ptr<void>(t, [alive](void* p) {
+                               if (!alive.expired()) SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
+                           }));
+    return t;
+}
+
+void SdlRenderer::drawTriangles(const Vertex* vertices, size_t count, const Texture* texture, BlendMode blend) {
+    if (!vertices || count < 3) return;
+    count -= count % 3;
+    m_triangles += count / 3;
+    if (!m_enabled) return;
+    if (texture && texture->image().empty()) return;
+    if (m_batchVertices > 0 && (texture != m_batchTexture || blend != m_batchBlend)) flush();
+    m_batchTexture = texture;
+    m_batchBlend = blend;
+    const float dh = m_design.height;
+    m_batch.resize((m_batchVertices + count) * sizeof(SDL_Vertex));
+    auto* out = reinterpret_cast<SDL_Vertex*>(m_batch.data()) + m_batchVertices;
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        out[i].position = {v.pos.x * m_sx, (dh - v.pos.y) * m_sy};
+        out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+        out[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+    m_batchVertices += count;
+}
+
+void SdlRenderer::flush() {
+    if (m_batchVertices == 0) return;
+    SDL_Renderer* r = m_state->renderer;
+    SDL_Texture* t = nullptr;
+    if (m_batchTexture) {
+        t = static_cast<SDL_Texture*>(textureFor(*m_batchTexture));
+        if (!t) {
+            m_batchVertices = 0;
+            return;
+        }
+        SDL_SetTextureBlendMode(t, sdlBlend(m_batchBlend));
+    } else {
+        SDL_SetRenderDrawBlendMode(r, sdlBlend(m_batchBlend));
+    }
+    SDL_RenderGeometry(r, t, reinterpret_cast<const SDL_Vertex*>(m_batch.data()), static_cast<int>(m_batchVertices),
+                       nullptr, 0);
+    ++m_drawCalls;
+    m_batchVertices = 0;
+}
+
+void SdlRenderer::endFrame() {
+    if (m_enabled) flush();
+}
+
+bool SdlRenderer::readPixels(Image& out) const {
+    SDL_Renderer* r = m_state->renderer;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) return false;
+    // The window has no alpha channel worth keeping: a screenshot is opaque.
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+}
+
+}  // namespace engine

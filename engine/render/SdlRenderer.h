@@ -1,0 +1,63 @@
+// SdlRenderer: the window's backend, drawing through an SDL_Renderer with
+// SDL_RenderGeometry. Design units are mapped to the renderer's output pixels per axis
+// (exact fit) at every frame, so a resized window stretches. Consecutive draws with the
+// same texture and blend mode go out as one geometry call, so a screen of sprites from
+// one sheet costs a handful of calls. Textures are uploaded on first use and freed with
+// the engine texture.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/io/Image.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // Borrows the SDL renderer: destroy this object before SDL_DestroyRenderer.
+    explicit SdlRenderer(SDL_Renderer* renderer, Size design = {480.f, 800.f});
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(Color4B clear) override;
+    void drawTriangles(const Vertex* vertices, size_t count, const Texture* texture, BlendMode blend) override;
+    void endFrame() override;
+    size_t trianglesThisFrame() const override { return m_triangles; }
+    // Geometry calls made since beginFrame (batching shows here).
+    size_t drawCallsThisFrame() const { return m_drawCalls; }
+
+    // While off, frames cost nothing: the desktop loop steps the game without drawing
+    // and draws once per displayed frame.
+    void setDrawingEnabled(bool on) { m_enabled = on; }
+    bool isDrawingEnabled() const { return m_enabled; }
+
+    // The pixels of the frame just drawn (call after endFrame, before presenting).
+    bool readPixels(Image& out) const;
+
+    struct State;
+
+private:
+    void flush();
+    void* textureFor(const Texture& texture);
+
+    std::shared_ptr<State> m_state;
+    Size m_design;
+    float m_sx = 1.f, m_sy = 1.f;
+    bool m_enabled = true;
+    size_t m_triangles = 0;
+    size_t m_drawCalls = 0;
+    uint64_t m_backendId;
+    // The batch being built.
+    const Texture* m_batchTexture = nullptr;
+    BlendMode m_batchBlend = BlendMode::Alpha;
+    std::vector<unsigned char> m_batch;  // SDL_Vertex records
+    size_t m_batchVertices = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+// The desktop front end: SDL events as the game sees them (finger 0, back key,
+// background/foreground, window commands), the window's size, and the loop itself run
+// against SDL's dummy video driver: fixed steps from real time, input reaching the scene
+// in design units, nothing stepping in the background, F12 writing the window's picture.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DesktopInput.h"
+#include "engine/platform/DesktopLoop.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "test_render_support.h"
+
+namespace {
+
+using engine::DesktopCommand;
+using engine::InputType;
+using engine::Size;
+using engine::Vec2;
+using namespace media_test;
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+SDL_Event key(SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+SDL_Event window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
+    // A 240 x 400 window: half the design size, so one window point is two design units.
+    const Size win{240, 400}, design{480, 800};
+    struct Step {
+        const char* what;
+        SDL_Event event;
+        bool hasInput;
+        InputType type;
+        Vec2 at;
+        DesktopCommand command;
+    };
+    const Step steps[] = {
+        {"move with no button: nothing", mouseMotion(10, 10), false, {}, {}, DesktopCommand::None},
+        {"right button: not a finger", mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), false, {}, {},
+         DesktopCommand::None},
+        {"left down, y flipped", mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0), true, InputType::TouchDown, {1, 799},
+         DesktopCommand::None},
+        {"move while held", mouseMotion(120, 200), true, InputType::TouchMove, {241, 399}, DesktopCommand::None},
+        {"move past the edge is clamped", mouseMotion(-30, 500), true, InputType::TouchMove, {0, 0},
+         DesktopCommand::None},
+        {"second down while held: ignored", mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5), false, {}, {},
+         DesktopCommand::None},
+        {"left up", mouseButton(SDL_MOUSEBUTTONUP, 239, 399), true, InputType::TouchUp, {479, 1},
+         DesktopCommand::None},
+        {"move after up: nothing", mouseMotion(50, 50), false, {}, {}, DesktopCommand::None},
+        {"Esc is back", key(SDLK_ESCAPE), true, InputType::KeyBack, {}, DesktopCommand::None},
+        {"Backspace is back", key(SDLK_BACKSPACE), true, InputType::KeyBack, {}, DesktopCommand::None},
+        {"a held key repeats nothing", key(SDLK_ESCAPE, true), false, {}, {}, DesktopCommand::None},
+        {"F11", key(SDLK_F11), false, {}, {}, DesktopCommand::ToggleFullscreen},
+        {"F12", key(SDLK_F12), false, {}, {}, DesktopCommand::Screenshot},
+        {"down again", mouseButton(SDL_MOUSEBUTTONDOWN, 60, 100), true, InputType::TouchDown, {121, 599},
+         DesktopCommand::None},
+        // Leaving with the finger down cancels it: its release will never come.
+        {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), true, InputType::TouchCancel, {121, 599},
+         DesktopCommand::Background},
+        {"no finger in the background", mouseButton(SDL_MOUSEBUTTONDOWN, 60, 100), false, {}, {},
+         DesktopCommand::None},
+        {"no back key in the background", key(SDLK_ESCAPE), false, {}, {}, DesktopCommand::None},
+        {"minimised too", window(SDL_WINDOWEVENT_MINIMIZED), false, {}, {}, DesktopCommand::None},
+        {"restored but not focused yet", window(SDL_WINDOWEVENT_RESTORED), false, {}, {}, DesktopCommand::None},
+        {"focus back: foreground", window(SDL_WINDOWEVENT_FOCUS_GAINED), false, {}, {},
+         DesktopCommand::Foreground},
+        {"minimise alone", window(SDL_WINDOWEVENT_MINIMIZED), false, {}, {}, DesktopCommand::Background},
+        {"restore alone", window(SDL_WINDOWEVENT_RESTORED), false, {}, {}, DesktopCommand::Foreground},
+        {"close", window(SDL_WINDOWEVENT_CLOSE), false, {}, {}, DesktopCommand::Quit},
+    };
+    engine::DesktopInputState state;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        auto r = engine::translateSdlEvent(s.event, state, win, design);
+        EXPECT_EQ(r.command, s.command);
+        ASSERT_EQ(r.input.has_value(), s.hasInput);
+        if (!s.hasInput) continue;
+        EXPECT_EQ(r.input->type, s.type);
+        EXPECT_EQ(r.input->id, 0);
+        if (s.type != InputType::KeyBack) {
+            EXPECT_FLOAT_EQ(r.input->location.x, s.at.x);
+            EXPECT_FLOAT_EQ(r.input->location.y, s.at.y);
+        }
+    }
+}
+
+TEST(DesktopInputTest, WindowSizeKeepsTheDesignShape) {
+    struct Case {
+        Size display;
+        float scale;
+        Size expected;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, 0, {583, 972}},   // 90% of the height
+        {{1280, 1024}, 0, {553, 922}},
+        {{1920, 1080}, 1, {480, 800}},   // --scale 1: one pixel per design unit
+        {{1920, 1080}, 0.5f, {240, 400}},
+        {{0, 0}, 0, {480, 800}},         // unknown display
+    };
+    for (const auto& c : cases) {
+        Size s = engine::desktopWindowSize(c.display, {480, 800}, c.scale);
+        EXPECT_EQ(s, c.expected) << c.display.height << " scale " << c.scale << " -> " << s.width << "x"
+                                 << s.height;
+    }
+}
+
+// A scene with a red square at the design centre and a layer that records touches.
+class TouchRecorder : public engine::Layer {
+public:
+    static TouchRecorder* create() { return engine::makeAutoreleased<TouchRecorder>(); }
+    void onTouchesBegan(const std::vector<engine::Touch*>& t) override { seen.push_back({'b', t[0]->getLocation()}); }
+    void onTouchesEnded(const std::vector<engine::Touch*>& t) override { seen.push_back({'e', t[0]->getLocation()}); }
+    void onKeyBackClicked() override { seen.push_back({'k', {}}); }
+    std::vector<std::pair<char, Vec2>> seen;
+};
+
+class TestApp : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto* scene = engine::Scene::create();
+        layer = TouchRecorder::create();
+        layer->setTouchEnabled(true);
+        layer->setKeypadEnabled(true);
+        scene->addChild(layer);
+        engine::Sprite* s = engine::Sprite::create("red.png");
+        if (!s) return false;
+        s->setPosition(240, 400);
+        scene->addChild(s);
+        engine::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        ++backgrounds;
+        engine::Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        ++foregrounds;
+        engine::Director::getInstance()->startAnimation();
+    }
+    TouchRecorder* layer = nullptr;
+    int backgrounds = 0, foregrounds = 0;
+};
+
+class DesktopLoopTest : public MediaFixture {};
+
+TEST_F(DesktopLoopTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver) {
+    writePng("red.png", solidImage(48, 80, kRed));
+    TestApp app;
+    engine::DesktopConfig config;
+    config.scale = 0.5f;  // a 240 x 400 window
+    config.screenshotDir = path("shots");
+    engine::DesktopLoop loop(app, config);
+    std::string error;
+    ASSERT_TRUE(loop.open(error)) << error;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(loop.window(), &w, &h);
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(h, 400);
+
+    // Real time pays for whole 1/60 s steps; the rest waits for the next frame.
+    loop.advance(0.1);
+    EXPECT_EQ(loop.stepsMade(), 6u);
+    loop.advance(0.5 / 60.0);
+    EXPECT_EQ(loop.stepsMade(), 6u);
+    loop.advance(0.5 / 60.0);
+    EXPECT_EQ(loop.stepsMade(), 7u);
+    // A long stall does not make the game race: a few steps, the rest is dropped.
+    loop.advance(2.0);
+    EXPECT_EQ(loop.stepsMade(), 15u);
+
+    // A click at window point (60, 300) is design (121, 199), dispatched at the next step.
+    loop.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 60, 300));
+    EXPECT_TRUE(app.layer->seen.empty());
+    loop.advance(1 / 60.0);
+    loop.handleEvent(mouseButton(SDL_MOUSEBUTTONUP, 60, 300));
+    loop.handleEvent(key(SDLK_BACKSPACE));
+    loop.advance(1 / 60.0);
+    ASSERT_EQ(app.layer->seen.size(), 3u);
+    EXPECT_EQ(app.layer->seen[0].first, 'b');
+    EXPECT_FLOAT_EQ(app.layer->seen[0].second.x, 121);
+    EXPECT_FLOAT_EQ(app.layer->seen[0].second.y, 199);
+    EXPECT_EQ(app.layer->seen[1].first, 'e');
+    EXPECT_EQ(app.layer->seen[2].first, 'k');
+
+    // Minimised: the app hears it once and no steps are made, however long it stays.
+    uint64_t before = loop.stepsMade();
+    loop.handleEvent(window(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(loop.inBackground());
+    EXPECT_EQ(app.backgrounds, 1);
+    loop.advance(1.0);
+    EXPECT_EQ(loop.stepsMade(), before);
+    loop.handleEvent(window(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_EQ(app.foregrounds, 1);
+    loop.advance(1 / 60.0);
+    EXPECT_EQ(loop.stepsMade(), before + 1);
+
+    // F12: the next presented frame is written as a PNG of the window.
+    loop.handleEvent(key(SDLK_F12));
+    loop.present();
+    ASSERT_FALSE(loop.lastScreenshot().empty());
+    EXPECT_EQ(std::filesystem::path(loop.lastScreenshot()).parent_path(), path("shots"));
+    engine::Image shot;
+    ASSERT_TRUE(engine::loadImageFile(loop.lastScreenshot(), shot, error)) << error;
+    ASSERT_EQ(shot.width, 240);
+    ASSERT_EQ(shot.height, 400);
+    const uint8_t* centre = shot.pixel(120, 200);
+    EXPECT_EQ(centre[0], 255);
+    EXPECT_EQ(centre[1], 0);
+    const uint8_t* corner = shot.pixel(5, 5);
+    EXPECT_EQ(corner[0], 0);
+
+    loop.handleEvent(window(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(loop.quitRequested());
+    director()->end();
+    loop.close();
+}
+
+TEST_F(DesktopLoopTest, StopsAfterTheStepsAskedFor) {
+    writePng("red.png", solidImage(8, 8, kRed));
+    TestApp app;
+    engine::DesktopConfig config;
+    config.scale = 0.25f;
+    config.maxSteps = 3;
+    engine::DesktopLoop loop(app, config);
+    EXPECT_EQ(loop.run(), 0);
+    EXPECT_EQ(loop.stepsMade(), 3u);
+}
+
+}  // namespace
