@@ -109,7 +109,7 @@ void BM_MoveCycleHeadless(benchmark::State& state) {
     state.counters["frames_per_cycle"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_MoveCycleHeadless)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MoveCycleHeadless)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->UseRealTime()->ReportAggregatesOnly(true);
 
 }  // namespace
 
