@@ -23,7 +23,8 @@ GamePlayingLayer* openBoard(int level) {
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
     engine::Director::reset();
     auto& fu = engine::FileUtils::getInstance();
-    if (fu.searchRoots().size() < 3 || fu.searchRoots().back() != fixtureDir()) fu.addSearchRoot(fixtureDir());
+    if (fu.searchRoots().size() < 3 || fu.searchRoots().back() != fixtureDir())
+        fu.addSearchRoot(fixtureDir());
     GlobalStatic::instance()->setCurrentLevel(level);
     auto* director = engine::Director::getInstance();
     director->runWithScene(GamePlayingLayer::sceneWithLevelFile("boards.plist"));
@@ -50,7 +51,10 @@ void BM_CheckBlankDataFullBoard(benchmark::State& state) {
     }
     engine::Director::reset();
 }
-BENCHMARK(BM_CheckBlankDataFullBoard)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CheckBlankDataFullBoard)
+    ->Unit(benchmark::kNanosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_CheckTheLine(benchmark::State& state) {
     GamePlayingLayer* b = openBoard(kNoMove);
@@ -76,7 +80,10 @@ void BM_SwitchCheckBlankFullBoard(benchmark::State& state) {
     if (b->getChildByTag(1000)) state.SkipWithError("the board was reshuffled: the search found no move");
     engine::Director::reset();
 }
-BENCHMARK(BM_SwitchCheckBlankFullBoard)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SwitchCheckBlankFullBoard)
+    ->Unit(benchmark::kNanosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A whole move: the finger drags a fruit onto its neighbour, the line is cut, the board
 // refills and cascades until it is settled again. Frames stepped per second of wall time.
@@ -90,7 +97,8 @@ void BM_MoveCycleHeadless(benchmark::State& state) {
         const engine::Vec2 from{240.f, 170.f}, to{300.f, 170.f};  // cells 52 and 53
         director->queueInput({engine::InputType::TouchDown, 0, from});
         for (int i = 1; i <= 12; ++i) {
-            director->queueInput({engine::InputType::TouchMove, 0, from + (to - from) * (static_cast<float>(i) / 12.f)});
+            director->queueInput(
+                {engine::InputType::TouchMove, 0, from + (to - from) * (static_cast<float>(i) / 12.f)});
             director->mainLoop();
             ++frames;
         }
@@ -105,11 +113,17 @@ void BM_MoveCycleHeadless(benchmark::State& state) {
         engine::Director::reset();
         state.ResumeTiming();
     }
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["frames_per_cycle"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_MoveCycleHeadless)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->UseRealTime()->ReportAggregatesOnly(true);
+BENCHMARK(BM_MoveCycleHeadless)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->UseRealTime()
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

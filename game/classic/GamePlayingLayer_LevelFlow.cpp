@@ -27,13 +27,16 @@ void GamePlayingLayer::Init_LevelTarget_Positon() {
     GlobalStatic::instance()->setCurrentLevelData(m_levelData);
 }
 
-void GamePlayingLayer::ShowTargetLayer(float) { StartPlayGame(); }
+void GamePlayingLayer::ShowTargetLayer(float) {
+    StartPlayGame();
+}
 
 void GamePlayingLayer::FruitFlyToTarget(Node* sprite, int target) {
     if (!sprite) return;
     if (target >= 0 && target < 5 && m_nTargetLeft[target] > 0) m_nTargetLeft[target] -= 1;
-    sprite->runAction(engine::Sequence::create({engine::MoveTo::create(0.5f, Vec2{240.f, 760.f}),
-                                                engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+    sprite->runAction(
+        engine::Sequence::create({engine::MoveTo::create(0.5f, Vec2{240.f, 760.f}),
+                                  engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
 }
 
 void GamePlayingLayer::TheKeyIsDown(int) {}
@@ -99,7 +102,9 @@ void GamePlayingLayer::BombFruitBow(int cell) {
 }
 
 void GamePlayingLayer::JudgeBigFlyBow() {}
-void GamePlayingLayer::SpecialFreezeEnd(float) { SoundManager::instance()->PlaySoundEffect("Music/Red_Bomb.mp3"); }
+void GamePlayingLayer::SpecialFreezeEnd(float) {
+    SoundManager::instance()->PlaySoundEffect("Music/Red_Bomb.mp3");
+}
 void GamePlayingLayer::UpdateTotalScore(float) {}
 void GamePlayingLayer::ProgressLongWay() {}
 void GamePlayingLayer::TeachTipShow(int) {}

@@ -49,7 +49,8 @@ class BoardFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::FileUtils::getInstance().setSearchRoots("", ZM_TEST_ASSET_DIR, ZM_SOURCE_DIR "/tests/classic/fixtures");
+        engine::FileUtils::getInstance().setSearchRoots("", ZM_TEST_ASSET_DIR,
+                                                        ZM_SOURCE_DIR "/tests/classic/fixtures");
         auto backend = std::make_unique<engine::RecordingAudioBackend>();
         m_audio = backend.get();
         engine::AudioEngine::install(std::move(backend));
@@ -123,7 +124,8 @@ protected:
     }
     // Stops the four play timers so a test can set the board up and step it by hand.
     void stopTimers() {
-        for (const char* k : {"Check_Fruit_Cut", "Check_Blank_Data", "UpdateTotalScore", "Switch_Check_Blank"})
+        for (const char* k :
+             {"Check_Fruit_Cut", "Check_Blank_Data", "UpdateTotalScore", "Switch_Check_Blank"})
             m_board->unschedule(k);
     }
     // Empties a cell the way a cut does, without the cut's effects.

@@ -51,7 +51,7 @@ TEST_F(Obstacles, BlockerSearches) {
     EXPECT_EQ(b->GetHObstaleNum(11, 3), -1);
     EXPECT_EQ(b->GetVObstaleNum(1, 1), 8);
     EXPECT_EQ(b->GetVObstaleNum(50, 2), 8);
-    EXPECT_EQ(b->GetVObstaleNum(1, 2), -1);  // row 0 looks at itself only
+    EXPECT_EQ(b->GetVObstaleNum(1, 2), -1);   // row 0 looks at itself only
     EXPECT_EQ(b->GetVObstaleNum(31, 2), 31);  // the big block
 }
 
