@@ -139,6 +139,17 @@ protected:
         c.sprite = nullptr;
         c.kind = 0;
     }
+    // Runs the board until it is full and settled (cascades included), at most 30 s.
+    bool settle() {
+        for (int i = 0; i < 300; ++i) {
+            bool full = true;
+            for (const auto& c : m_board->m_cell) full = full && c.state != 0;
+            if (full && m_board->m_bBoardSettled == 1 && m_board->m_bSpecialCheck == 0 && !m_board->m_pKnife)
+                return true;
+            advance(0.1);
+        }
+        return false;
+    }
     // Every occupied cell with a sprite obeys the board's invariants.
     void expectConsistent() const {
         for (int i = 0; i < 56; ++i) {

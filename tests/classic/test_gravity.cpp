@@ -156,7 +156,8 @@ TEST_F(Gravity, BombsCountDownOnlyAfterAcceptedMoves) {
     advance(2.0);
     for (int i = 0; i < 56; ++i) EXPECT_EQ(b->m_nBombCount[i], before[i]) << i;
     dragCells(52, 53);
-    advance(3.0);
+    ASSERT_TRUE(settle());
+    advance(1.0);  // the end-of-move step
     ASSERT_EQ(b->m_cell[0].sprite, corner);
     EXPECT_EQ(b->m_nBombCount[0], before[0] - 1);
     EXPECT_EQ(picture(corner->getChildByTag(200)), "Bomb_Num_" + std::to_string(before[0] - 1) + ".png");

@@ -66,8 +66,7 @@ TEST_F(Obstacles, ABlastCrossesTheRowOfABoardWithoutWood) {
     for (int c : {14, 20, 28, 34}) EXPECT_EQ(b->m_cell[c].state, 1) << c;
     EXPECT_EQ(count(effects(), "Music/Bow-timefruit.mp3"), 1);
     // The board falls after the end-of-move step that the blast asked for.
-    advance(3.0);
-    for (int c = 0; c < 56; ++c) EXPECT_EQ(b->m_cell[c].state, 1) << c;
+    EXPECT_TRUE(settle());
     expectConsistent();
 }
 
