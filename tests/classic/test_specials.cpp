@@ -82,6 +82,33 @@ TEST_F(Specials, FoursMakeStripesAcrossTheirRun) {
     }
 }
 
+TEST_F(Specials, FiveInARowMakeARainbowInTheSwappedCellEvenThroughALock) {
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "plain");
+        // Row 7: 1 1 5 1 1; the 1 of cell 44 drops into 51.
+        auto cells = PlainBoard();
+        for (int c : {49, 50, 52, 53, 44}) cells[c] = "1";
+        GamePlayingLayer* b = playCells(cells);
+        ASSERT_NE(b, nullptr);
+        RefPtr<Node> mover(cellSprite(44));
+        if (locked) mover->addChild(GamePlayingLayer::MakeSprite("Lock.png"), 1, 300);
+        dragCells(44, 51, 0.1);
+        ASSERT_GE(until([&] { return kind(51) == 7; }, 1.0), 0.0) << "no rainbow";
+        Node* rainbow = cellSprite(51);
+        EXPECT_EQ(picture(rainbow), "Fruit7.png");
+        EXPECT_NE(rainbow, mover.get());
+        EXPECT_TRUE(gone(mover)) << "the fruit gives way to the rainbow";
+        EXPECT_EQ(b->FindFruit(mover.get()), b->m_mapFruit.end());
+        ASSERT_NE(b->FindFruit(rainbow), b->m_mapFruit.end());
+        EXPECT_EQ(b->FindFruit(rainbow)->second.data.type, 7);
+        int inCell = 0;
+        for (Node* c : b->getChildren()) inCell += c->getTag() == 51;
+        EXPECT_EQ(inCell, 1) << "one sprite stands in the cell";
+        advance(2.0);
+        expectConsistent();
+    }
+}
+
 TEST_F(Specials, ASecondStripeOnAStripedFruitClearsRowAndColumn) {
     auto cells = PlainBoard();
     cells[24] = "14";  // a horizontally striped 4
