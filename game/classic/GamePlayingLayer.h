@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,7 @@ public:
 
     engine::Vec2 m_ptTarget[4];         // icon of each target, where collected pieces fly
     int m_bKeyFlying = 0;               // a key or ground patch is on its way to target 0
+    std::set<std::uint64_t> m_setKeyFlights;  // serials of the keys and ground patches in the air
     int m_nTipsLeft = 0;                // tutorial steps not yet shown
     PlayingNumShow* m_pNumShow = nullptr;  // the HUD, a child of the board
     engine::Node* m_pProgress = nullptr;   // the score bar's fill; its x is the bar's head

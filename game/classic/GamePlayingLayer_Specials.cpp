@@ -147,7 +147,6 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
     if (mark == 1) {
         const int stripe = engine::Random() % 2 == 0 ? 0 : 1;
         if (!fruit->getChildByTag(stripe)) {
-            reorderChild(fruit, -1);
             if (engine::Sprite* m =
                     MakeSprite(stripe == 0 ? "KX_GameEffect_Horizontal.png" : "KX_GameEffect_Vertical.png")) {
                 m->setPosition(c);

@@ -161,6 +161,7 @@ void GamePlayingLayer::TheKeyFlyToTarget(Node* sprite, int cell) {
     if (!sprite || cell < 0 || cell >= kCells) return;
     SoundManager::instance()->PlaySoundEffect("Music/KeyDrop.mp3");
     m_bKeyFlying = 1;
+    m_setKeyFlights.insert(sprite->getSerial());
     sprite->removeChildByTag(0);
     sprite->removeChildByTag(1);
     if (sprite->getParent()) sprite->getParent()->reorderChild(sprite, 1);
@@ -192,9 +193,13 @@ void GamePlayingLayer::TargetUpdate(Node* sprite) {
     if (!sprite) return;
     const Vec2 p = sprite->getPosition();
     const int kind0 = m_levelData.bScoreTarget ? 0 : m_levelData.nTargetKind[0];
+    m_setKeyFlights.erase(sprite->getSerial());
     if (kind0 == 15 || kind0 == 16) {
         if (kind0 == 15 && m_nKeyColumn == -1) m_nKeyColumn = ChooseTheKeyTag();
-        m_bKeyFlying = 0;
+        // Only the last key (or patch) in the air lets the test decide: a fruit of another
+        // target, or the first of two keys, arriving meanwhile must not let it call a loss
+        // that the key still on its way would have turned into a win.
+        if (m_setKeyFlights.empty()) m_bKeyFlying = 0;
         // Its own timer: the end-of-move check may be waiting too, and neither must
         // push the other back.
         scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOverAfterKey");

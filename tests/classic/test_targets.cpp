@@ -94,6 +94,17 @@ TEST_F(Targets, ASingleNumberOf100OrLessIsNoScoreLevel) {
     EXPECT_TRUE(logContains("\"NumOfTarget\" is the single number 100")) << "the level file is told about";
 }
 
+TEST_F(Targets, AFifthTargetIsRefusedWithALineAndTheFourArePlayed) {
+    TestLevel level{Rows(PlainBoard())};
+    GamePlayingLayer* b = openLevel(level.set("NumOfTarget", "1,5,2,5,3,5,4,5,5,5"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->TargetCount(), 4);
+    EXPECT_EQ(GlobalStatic::instance()->GetCurrentLevelData().nTargetCount, 4);
+    EXPECT_EQ(b->getChildByTag(304), nullptr);
+    EXPECT_EQ(b->m_nTargetLeft[4], 0);
+    EXPECT_TRUE(logContains("lists 5 targets, only the first 4 are played"));
+}
+
 TEST_F(Targets, OutOfMovesWithATargetLeftLosesAndThreeMovesLeftWarns) {
     TestLevel level{Rows(PlainBoard())};
     GamePlayingLayer* b = playLevel(level.set("NumOfTarget", "1,5"));
@@ -180,6 +191,24 @@ TEST_F(Targets, AKeyArrivingAfterTheLastMoveDecidesItFourTenthsAfterArriving) {
     advance(0.1);
     EXPECT_EQ(b->m_bLevelDone, 1) << "won by the check 0.4 s after the arrival";
     EXPECT_FALSE(logContains("lost"));
+}
+
+TEST_F(Targets, AFruitArrivingWhileAKeyFliesDoesNotLetTheTestCallALoss) {
+    auto cells = LineOfOnes();
+    cells[6] = "99/2";  // a key standing on a portal
+    TestLevel level{Rows(cells)};
+    GamePlayingLayer* b = playLevel(level.set("NumOfTarget", "15,1,1,3").set("Moves", "1"));
+    ASSERT_NE(b, nullptr);
+    b->TheKeyIsDown(6);
+    ASSERT_EQ(b->m_bKeyFlying, 1);
+    dragCells(52, 51, 0.1);  // the last move cuts the three 1s of the second target
+    ASSERT_GE(until([&] { return b->m_nTargetLeft[1] == 0; }, 1.5), 0.0);
+    EXPECT_EQ(b->m_nTargetLeft[0], 1) << "the key is still on its way";
+    EXPECT_EQ(b->m_bKeyFlying, 1);
+    ASSERT_GE(until([&] { return b->m_nTargetLeft[0] == 0; }, 2.0), 0.0);
+    EXPECT_EQ(b->m_bGameOver, 0) << "a loss was called while the key flew";
+    ASSERT_GE(until([&] { return b->m_bGameOver == 1; }, 0.5), 0.0);
+    EXPECT_EQ(b->m_bLevelDone, 1);
 }
 
 TEST_F(Targets, APortalColumnKeepsProducingKeys) {

@@ -227,6 +227,14 @@ TEST_F(Popups, TheTargetPopupSlidesInFliesItsIconsAndStartsPlayAsItLeaves) {
     EXPECT_TRUE(b->isScheduled("Check_Blank_Data"));
 }
 
+TEST_F(Popups, ATargetPopupWithNothingToFlyStillStartsPlay) {
+    GamePlayingLayer* b = openWithGift(0, 0, "100");  // no valid target: nothing on the panel
+    ASSERT_NE(b, nullptr);
+    advance(4.1);
+    EXPECT_TRUE(popups<TargetShowLayer>().empty());
+    EXPECT_TRUE(b->isTouchEnabled());
+}
+
 TEST_F(Popups, ClosingTheGiftPopupWithoutALevelSelectKeepsThePopup) {
     openWithGift(3, 1);
     advance(0.6);
