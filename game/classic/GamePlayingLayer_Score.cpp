@@ -53,8 +53,9 @@ void GamePlayingLayer::ProgressLongWay() {
     for (int i = 0; i < 2; ++i) {
         // Missing thresholds are unreachable: their stars stand at the bar's end, which a
         // head that never moves never reaches.
-        const float x = thresholds ? head.x + static_cast<float>(m_vecScores[static_cast<size_t>(i)]) * m_fScoreScale
-                                   : m_ptStar[2].x;
+        const float x = thresholds
+                            ? head.x + static_cast<float>(m_vecScores[static_cast<size_t>(i)]) * m_fScoreScale
+                            : m_ptStar[2].x;
         m_ptStar[i] = Vec2{x, head.y + 5.f};
     }
     for (const Vec2& at : m_ptStar) {
@@ -72,7 +73,8 @@ void GamePlayingLayer::UpdateTotalScore(float) {
     if (m_nStarLevel == 3 || !m_pProgress) return;
     const float x = m_pProgress->getPositionX();
     if (x > m_ptStar[2].x) return;
-    const int target = static_cast<int>((m_ptStar[2].x - kBarLength) + static_cast<float>(m_nScore) * m_fScoreScale);
+    const int target =
+        static_cast<int>((m_ptStar[2].x - kBarLength) + static_cast<float>(m_nScore) * m_fScoreScale);
     float now = x;
     if (x < static_cast<float>(target)) {
         const int step = m_nLevel > 4 ? 6 : 12;
@@ -104,7 +106,8 @@ void GamePlayingLayer::StarShinSetLevel(int star) {
         lit->setPosition(at);
         lit->setScale(0.2f);
         addChild(lit, -2);
-        lit->runAction(engine::Sequence::create({engine::ScaleTo::create(0.4f, 1.8f), engine::ScaleTo::create(0.2f, 1.0f)}));
+        lit->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.4f, 1.8f), engine::ScaleTo::create(0.2f, 1.0f)}));
     }
     m_nStarLevel = star + 1;
     if (engine::Armature* birth = engine::Armature::create("Birth")) {

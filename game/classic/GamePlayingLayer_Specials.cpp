@@ -33,7 +33,9 @@ engine::Action* Wobble() {
          engine::ScaleTo::create(0.6f, 0.95f, 1.05f), engine::ScaleTo::create(0.6f, 1.f, 1.f)}));
 }
 
-Vec2 CentreOf(const Node* n) { return Vec2{n->getContentSize().width / 2, n->getContentSize().height / 2}; }
+Vec2 CentreOf(const Node* n) {
+    return Vec2{n->getContentSize().width / 2, n->getContentSize().height / 2};
+}
 
 }  // namespace
 
@@ -49,17 +51,19 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
             burst->setPosition(at);
             burst->setScale(1.8f);
             addChild(burst, 2);
-            burst->runAction(engine::Sequence::create(
-                {engine::Spawn::create({engine::FadeTo::create(0.4f, 255), engine::ScaleTo::create(0.4f, 0.3f)}),
-                 engine::RemoveSelf::create()}));
+            burst->runAction(
+                engine::Sequence::create({engine::Spawn::create({engine::FadeTo::create(0.4f, 255),
+                                                                 engine::ScaleTo::create(0.4f, 0.3f)}),
+                                          engine::RemoveSelf::create()}));
         }
         if (engine::Sprite* glow = MakeSprite("Select_Light.png")) {
             glow->setPosition(at);
             glow->setScale(0.3f);
             addChild(glow, 2);
-            glow->runAction(engine::Sequence::create(
-                {engine::Spawn::create({engine::FadeTo::create(0.5f, 255), engine::ScaleTo::create(0.5f, 2.0f)}),
-                 engine::RemoveSelf::create()}));
+            glow->runAction(
+                engine::Sequence::create({engine::Spawn::create({engine::FadeTo::create(0.5f, 255),
+                                                                 engine::ScaleTo::create(0.5f, 2.0f)}),
+                                          engine::RemoveSelf::create()}));
         }
         // The fruit gives way to the rainbow. A lock on it breaks with it: a cut that only
         // broke the lock would leave the old fruit under the rainbow, a second sprite in
@@ -138,7 +142,8 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
         cell = tag - 1100;
     }
     SoundManager::instance()->PlaySoundEffect("Music/RainbowCombo1.mp3");
-    light->runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), engine::RemoveSelf::create()}));
+    light->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.3f), engine::RemoveSelf::create()}));
     if (cell < 0 || cell >= kCells) return;
     Node* fruit = SpriteInCell(cell);
     const int kind = m_cell[cell].kind;
@@ -152,8 +157,8 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
                 m->setPosition(c);
                 m->setScale(0.8f);
                 fruit->addChild(m, -1, stripe);
-                m->runAction(engine::RepeatForever::create(
-                    engine::Sequence::create({engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
+                m->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                    {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
             }
         }
     } else if (mark == 2 && !fruit->getChildByTag(2)) {
@@ -196,8 +201,8 @@ void GamePlayingLayer::SetBombFruit(int cell, int count) {
             red->setPosition(0.75f * number->getContentSize().width, 16.f);
             red->setOpacity(200);
             number->addChild(red, -2);
-            red->runAction(engine::RepeatForever::create(
-                engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::FadeTo::create(0.5f, 160)})));
+            red->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::FadeTo::create(0.5f, 255), engine::FadeTo::create(0.5f, 160)})));
         }
     }
 }
@@ -213,8 +218,9 @@ void GamePlayingLayer::BombFruitBow(int cell) {
         addChild(boom, 2);
         std::vector<std::string> frames;
         for (int i = 0; i <= 12; ++i) frames.push_back(Numbered("Explosion_", i));
-        boom->runAction(engine::Sequence::create(
-            {engine::Animate::create(engine::Animation::create(frames, 0.12f)), engine::RemoveSelf::create()}));
+        boom->runAction(
+            engine::Sequence::create({engine::Animate::create(engine::Animation::create(frames, 0.12f)),
+                                      engine::RemoveSelf::create()}));
     }
     engine::RefPtr<Node> keep(bomb);
     EraseFruit(bomb);
@@ -231,8 +237,9 @@ void GamePlayingLayer::BombFruitBow(int cell) {
     // A bomb loses the level at once, unless the level is already decided.
     if (m_bGameOver != 0) return;
     setTouchEnabled(false);
-    runAction(engine::Sequence::create(
-        {ShakeAction::create(0.5f, 10.f), engine::CallFuncN::create([this](Node* n) { SetPositionToZero(n); })}));
+    runAction(
+        engine::Sequence::create({ShakeAction::create(0.5f, 10.f),
+                                  engine::CallFuncN::create([this](Node* n) { SetPositionToZero(n); })}));
     if (m_bCanRevive) {
         GlobalStatic::instance()->SetFailType(0);
         GlobalStatic::instance()->SetRelifeFlag(zm::host::GetVideoADStatus() == 1);
@@ -249,7 +256,8 @@ void GamePlayingLayer::JudgeBigFlyBow() {
             if (m_cell[c].state >= 0 && (m_cell[c].cube == 5 || m_cell[c].cube == 6)) {
                 bool iced = false;
                 for (int dr = -1; dr <= 1 && !iced; ++dr)
-                    for (int dc = -1; dc <= 1 && !iced; ++dc) iced = getChildByTag(800 + c + dr * kColumns + dc) != nullptr;
+                    for (int dc = -1; dc <= 1 && !iced; ++dc)
+                        iced = getChildByTag(800 + c + dr * kColumns + dc) != nullptr;
                 if (!iced) {
                     if (Node* ground = getChildByTag(900 + c)) TheKeyFlyToTarget(ground, c);
                     m_cell[c].cube = 0;
@@ -262,4 +270,6 @@ void GamePlayingLayer::JudgeBigFlyBow() {
     }
 }
 
-void GamePlayingLayer::SpecialFreezeEnd(float) { SoundManager::instance()->PlaySoundEffect("Music/Red_Bomb.mp3"); }
+void GamePlayingLayer::SpecialFreezeEnd(float) {
+    SoundManager::instance()->PlaySoundEffect("Music/Red_Bomb.mp3");
+}

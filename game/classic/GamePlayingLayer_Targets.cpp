@@ -104,7 +104,8 @@ void GamePlayingLayer::Init_LevelTarget_Positon() {
     if (m_levelData.bScoreTarget) {
         if (m_nTargetLeft[0] > 0) m_pNumShow->InitTargetLabel(0, m_ptTarget[0], m_nTargetLeft[0]);
     } else {
-        for (int i = 0; i < k && m_nTargetLeft[i] > 0; ++i) m_pNumShow->InitTargetLabel(i, m_ptTarget[i], m_nTargetLeft[i]);
+        for (int i = 0; i < k && m_nTargetLeft[i] > 0; ++i)
+            m_pNumShow->InitTargetLabel(i, m_ptTarget[i], m_nTargetLeft[i]);
     }
 }
 
@@ -114,7 +115,8 @@ void GamePlayingLayer::ShowTargetLayer(float) {
     if (!popup) return;
     popup->setPosition(-480.f, 0.f);
     addChild(popup, 3, kPopupTag);
-    popup->runAction(engine::Sequence::create({engine::MoveTo::create(0.4f, {30.f, 0.f}), engine::MoveTo::create(0.2f, {0.f, 0.f})}));
+    popup->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(0.4f, {30.f, 0.f}), engine::MoveTo::create(0.2f, {0.f, 0.f})}));
 }
 
 void GamePlayingLayer::TargetShowOut() {
@@ -122,7 +124,8 @@ void GamePlayingLayer::TargetShowOut() {
         Node* icon = getChildByTag(kTargetIconTag + i);
         if (!icon) continue;
         icon->setScale(0.8f);
-        icon->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.1f), engine::ScaleTo::create(0.2f, 0.8f)}));
+        icon->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.2f, 1.1f), engine::ScaleTo::create(0.2f, 0.8f)}));
     }
     if (m_pNumShow) m_pNumShow->TargetNumShowOut();
 }
@@ -135,10 +138,13 @@ void GamePlayingLayer::FruitFlyToTarget(Node* sprite, int target) {
     sprite->setScale(1.0f);
     if (sprite->getParent()) sprite->getParent()->reorderChild(sprite, 1);
     // Fruit from the three top rows have the shorter way; half of them go a little faster.
-    const float duration = (sprite->getTag() >= 0 && sprite->getTag() < 21 && engine::Random() % 2 == 0) ? 0.7f : 0.8f;
+    const float duration =
+        (sprite->getTag() >= 0 && sprite->getTag() < 21 && engine::Random() % 2 == 0) ? 0.7f : 0.8f;
     sprite->stopAllActions();
-    auto* path = engine::CardinalSplineTo::create(duration, {sprite->getPosition(), m_ptTarget[target]}, 0.3f);
-    sprite->runAction(engine::Sequence::create({path, engine::CallFuncN::create([this](Node* n) { TargetUpdate(n); })}));
+    auto* path =
+        engine::CardinalSplineTo::create(duration, {sprite->getPosition(), m_ptTarget[target]}, 0.3f);
+    sprite->runAction(
+        engine::Sequence::create({path, engine::CallFuncN::create([this](Node* n) { TargetUpdate(n); })}));
 }
 
 void GamePlayingLayer::TheKeyIsDown(int cell) {
@@ -185,8 +191,9 @@ void GamePlayingLayer::TheKeyFlyToTarget(Node* sprite, int cell) {
 
     const Vec2 from{static_cast<float>(m_cell[cell].x), static_cast<float>(m_cell[cell].y)};
     auto* path = engine::CardinalSplineTo::create(1.7f, {from, m_ptTarget[0]}, 0.3f);
-    sprite->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::EaseOut::create(path, 0.5f),
-                                                engine::CallFuncN::create([this](Node* n) { TargetUpdate(n); })}));
+    sprite->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.5f), engine::EaseOut::create(path, 0.5f),
+                                  engine::CallFuncN::create([this](Node* n) { TargetUpdate(n); })}));
 }
 
 void GamePlayingLayer::TargetUpdate(Node* sprite) {
@@ -280,7 +287,8 @@ void GamePlayingLayer::CheckTargetOver(float) {
 // level only stops play, which CheckTargetOver has done, and says how it ended.
 
 void GamePlayingLayer::LevelCompleteShow(float) {
-    engine::logInfo("level %d won: score %d, %d star(s), %d move(s) left", m_nLevel + 1, m_nScore, m_nStarLevel, m_nMoves);
+    engine::logInfo("level %d won: score %d, %d star(s), %d move(s) left", m_nLevel + 1, m_nScore,
+                    m_nStarLevel, m_nMoves);
 }
 
 void GamePlayingLayer::LevelFaileShow(float) {

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string Num(int n) { return std::to_string(n); }
+std::string Num(int n) {
+    return std::to_string(n);
+}
 
 // Up to 1.1 and back in `half` seconds each way.
 engine::ActionInterval* Pulse(float half, float up, float rest) {
@@ -59,8 +61,8 @@ void PlayingNumShow::InitTargetLabel(int index, engine::Vec2 iconPos, int count)
     // The score number is wider and sits up beside where the icons would be.
     engine::Vec2 pos = score ? engine::Vec2{iconPos.x + 8.f, iconPos.y - 2.f}
                              : engine::Vec2{iconPos.x + 16.f, iconPos.y - 14.f};
-    auto* label = engine::ui::LabelBMFont::create(Num(count),
-                                                  score ? "Game_Font_StepNum.fnt" : "StartGame_Fnt_TargetNum.fnt");
+    auto* label = engine::ui::LabelBMFont::create(
+        Num(count), score ? "Game_Font_StepNum.fnt" : "StartGame_Fnt_TargetNum.fnt");
     label->setPosition(pos);
     label->setScale(0.f);
     m_pWidgetLayer->addWidget(label);

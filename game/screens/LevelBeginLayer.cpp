@@ -34,7 +34,8 @@ bool LevelBeginLayer::init() {
     auto* armatures = engine::ArmatureDataManager::getInstance();
     armatures->addArmatureFileInfo("Export/GiftAnimation0.png", "Export/GiftAnimation0.plist",
                                    "Export/GiftAnimation.ExportJson");
-    armatures->addArmatureFileInfo("Export/PrizeFX0.png", "Export/PrizeFX0.plist", "Export/PrizeFX.ExportJson");
+    armatures->addArmatureFileInfo("Export/PrizeFX0.png", "Export/PrizeFX0.plist",
+                                   "Export/PrizeFX.ExportJson");
     m_nState = -1;
 
     m_pBlackMask = engine::ui::createPicture("KX_Win_Black.png");
@@ -51,8 +52,8 @@ bool LevelBeginLayer::init() {
     auto* widgets = engine::ui::TouchGroup::create();
     addChild(widgets);
 
-    m_pLevelLabel = engine::ui::LabelBMFont::create(std::to_string(GlobalStatic::instance()->GetCurrentLevel() + 1),
-                                                    "StartGame_Fnt_Level.fnt");
+    m_pLevelLabel = engine::ui::LabelBMFont::create(
+        std::to_string(GlobalStatic::instance()->GetCurrentLevel() + 1), "StartGame_Fnt_Level.fnt");
     m_pLevelLabel->setPosition(330.f, 630.f);
     widgets->addWidget(m_pLevelLabel);
 
@@ -106,7 +107,8 @@ void LevelBeginLayer::ShowGiftAds(engine::Ref*) {
         prize->getAnimation()->playWithIndex(0);
     }
     if (m_pGiftAnim) {
-        m_pGiftAnim->runAction(engine::Sequence::create({engine::FadeTo::create(0.3f, 180), engine::RemoveSelf::create()}));
+        m_pGiftAnim->runAction(
+            engine::Sequence::create({engine::FadeTo::create(0.3f, 180), engine::RemoveSelf::create()}));
         m_pGiftAnim = nullptr;
     }
     if (engine::Sprite* light = engine::ui::createPicture("Gift_light.png")) {
@@ -121,8 +123,8 @@ void LevelBeginLayer::ShowGiftAds(engine::Ref*) {
     if (engine::Sprite* reward = engine::ui::createPicture("reward" + std::to_string(type) + ".png")) {
         reward->setPosition(at);
         addChild(reward, 1);
-        reward->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.5f, 0.9f)})));
+        reward->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.5f, 0.9f)})));
     }
     GlobalStatic::instance()->SetGiftType(type);
     SoundManager::instance()->PlaySoundEffect("Music/Gift_Reward.mp3");
@@ -132,8 +134,9 @@ void LevelBeginLayer::SpecialToolCallBack(engine::Ref*) {
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
     if (m_nState != -1) return;
     m_nState = 0;
-    runAction(engine::Sequence::create({engine::MoveBy::create(0.3f, {0.f, 600.f}),
-                                        engine::CallFuncN::create([this](engine::Node* n) { RemoveItself(n); })}));
+    runAction(
+        engine::Sequence::create({engine::MoveBy::create(0.3f, {0.f, 600.f}),
+                                  engine::CallFuncN::create([this](engine::Node* n) { RemoveItself(n); })}));
     if (m_pBlackMask) {
         m_pBlackMask->removeFromParent();
         m_pBlackMask = nullptr;
@@ -143,7 +146,8 @@ void LevelBeginLayer::SpecialToolCallBack(engine::Ref*) {
 void LevelBeginLayer::ReturnToLevelChoose(engine::Ref*) {
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
 #ifdef ZM_HAS_SELECT_LEVEL
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.6f, SelectLevelLayer::scene()));
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(0.6f, SelectLevelLayer::scene()));
 #else
     engine::logWarning("LevelBeginLayer: the level select is not built; the popup stays");
 #endif

@@ -35,16 +35,19 @@ bool TargetShowLayer::init() {
 
     const LevelData data = GlobalStatic::instance()->GetCurrentLevelData();
     // The record holds four targets at most; a count beyond that shows the four.
-    m_nTargets = data.nTargetCount < 0 ? 0 : (data.nTargetCount > kMaxTargets ? kMaxTargets : data.nTargetCount);
+    m_nTargets =
+        data.nTargetCount < 0 ? 0 : (data.nTargetCount > kMaxTargets ? kMaxTargets : data.nTargetCount);
     m_nScoreTarget = data.bScoreTarget;
     const float x0 = 235.f - 35.f * static_cast<float>(m_nTargets);
     const float y = 440.f;
     auto destOf = [&data](int k) {
-        return engine::Vec2{static_cast<float>(data.nTargetPos[k][0]), static_cast<float>(data.nTargetPos[k][1])};
+        return engine::Vec2{static_cast<float>(data.nTargetPos[k][0]),
+                            static_cast<float>(data.nTargetPos[k][1])};
     };
 
     if (m_nScoreTarget == 1) {
-        auto* label = engine::ui::LabelBMFont::create(std::to_string(data.nTargetNum[0]), "Game_Font_StepNum.fnt");
+        auto* label =
+            engine::ui::LabelBMFont::create(std::to_string(data.nTargetNum[0]), "Game_Font_StepNum.fnt");
         label->setScale(0.8f);
         label->setPosition(x0 + 40.f, y);
         m_pContainer->addWidget(label);
@@ -60,7 +63,8 @@ bool TargetShowLayer::init() {
                 m_pContainer->addChild(sprite, -2, k);
             }
             m_pTargetIcon[k] = sprite;
-            auto* label = engine::ui::LabelBMFont::create(std::to_string(data.nTargetNum[k]), "StartGame_Fnt_TargetNum.fnt");
+            auto* label = engine::ui::LabelBMFont::create(std::to_string(data.nTargetNum[k]),
+                                                          "StartGame_Fnt_TargetNum.fnt");
             label->setPosition(at.x + 16.f, at.y - 20.f);
             m_pContainer->addWidget(label);
             m_pTargetNumLabel[k] = label;
@@ -73,14 +77,17 @@ bool TargetShowLayer::init() {
     return true;
 }
 
-void TargetShowLayer::TargetFlyStart(float) { SpecialToolCallBack(nullptr); }
+void TargetShowLayer::TargetFlyStart(float) {
+    SpecialToolCallBack(nullptr);
+}
 
 namespace {
 
 engine::FiniteTimeAction* FlyTo(engine::Node* node, engine::Vec2 dest, TargetShowLayer* popup) {
     auto* path = engine::CardinalSplineTo::create(0.7f, {node->getPosition(), dest}, 0.3f);
-    return engine::Sequence::create({engine::EaseOut::create(path, 1.f),
-                                     engine::CallFuncN::create([popup](engine::Node* n) { popup->FlyToTarget(n); })});
+    return engine::Sequence::create(
+        {engine::EaseOut::create(path, 1.f),
+         engine::CallFuncN::create([popup](engine::Node* n) { popup->FlyToTarget(n); })});
 }
 
 }  // namespace
@@ -95,7 +102,8 @@ void TargetShowLayer::SpecialToolCallBack(engine::Ref*) {
             ++flying;
         }
         if (engine::ui::LabelBMFont* label = m_pTargetNumLabel[k]) {
-            const engine::Vec2 offset = m_pTargetIcon[k] ? engine::Vec2{10.f, -20.f} : engine::Vec2{10.f, 0.f};
+            const engine::Vec2 offset =
+                m_pTargetIcon[k] ? engine::Vec2{10.f, -20.f} : engine::Vec2{10.f, 0.f};
             label->runAction(FlyTo(label, m_ptTargetDest[k] + offset, this));
             ++flying;
         }
@@ -109,9 +117,10 @@ void TargetShowLayer::FlyToTarget(engine::Node* node) {
         m_nState = 1;
         SoundManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
         if (auto* board = dynamic_cast<GamePlayingLayer*>(getParent())) board->TargetShowOut();
-        runAction(engine::Sequence::create({engine::DelayTime::create(0.4f), engine::MoveBy::create(0.2f, {0.f, -50.f}),
-                                            engine::MoveBy::create(0.3f, {0.f, 600.f}),
-                                            engine::CallFuncN::create([this](engine::Node* n) { RemoveItself(n); })}));
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.4f), engine::MoveBy::create(0.2f, {0.f, -50.f}),
+             engine::MoveBy::create(0.3f, {0.f, 600.f}),
+             engine::CallFuncN::create([this](engine::Node* n) { RemoveItself(n); })}));
     }
     if (node) {
         for (int k = 0; k < kMaxTargets; ++k) {

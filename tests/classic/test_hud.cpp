@@ -133,7 +133,6 @@ TEST_F(Hud, ScoreShowsTheSumOfWhatItWasTold) {
     EXPECT_EQ(hud->m_pScoreLabel->getString(), "100");
 }
 
-
 TEST_F(Hud, SpentMovesPulseOnceAndTheLastMovesPulseForEver) {
     struct Case {
         int start, delta;

@@ -34,7 +34,8 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         ASSERT_TRUE(engine::KeyValueStore::getInstance().open(m_dir));
-        engine::FileUtils::getInstance().setSearchRoots("", ZM_TEST_ASSET_DIR, std::string(ZM_SOURCE_DIR) + "/data");
+        engine::FileUtils::getInstance().setSearchRoots("", ZM_TEST_ASSET_DIR,
+                                                        std::string(ZM_SOURCE_DIR) + "/data");
         m_host = zm::host::installScriptedHost();
         auto audio = std::make_unique<engine::RecordingAudioBackend>();
         m_audio = audio.get();

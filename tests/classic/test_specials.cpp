@@ -34,7 +34,8 @@ protected:
     static bool gone(const RefPtr<Node>& s) { return s && s->getParent() == nullptr; }
     // Still on the board in its cell.
     bool stands(int cell, const RefPtr<Node>& s) const {
-        return s && s->getParent() == m_board && s->getTag() == cell && m_board->m_cell[cell].sprite == s.get();
+        return s && s->getParent() == m_board && s->getTag() == cell &&
+               m_board->m_cell[cell].sprite == s.get();
     }
     static std::vector<int> row(int r) {
         std::vector<int> v;
@@ -58,7 +59,12 @@ TEST_F(Specials, FoursMakeStripesAcrossTheirRun) {
     };
     const Case cases[] = {
         // Row 7: 1 1 5 1 6 ...; the 1 of cell 44 drops into 51: four across, a vertical stripe.
-        {"across", {{49, "1"}, {50, "1"}, {52, "1"}, {53, "6"}, {44, "1"}}, 44, 51, 1, "KX_GameEffect_Vertical.png"},
+        {"across",
+         {{49, "1"}, {50, "1"}, {52, "1"}, {53, "6"}, {44, "1"}},
+         44,
+         51,
+         1,
+         "KX_GameEffect_Vertical.png"},
         // Column 0, rows 3 to 6: 1 1 5 1; the 1 of cell 36 moves into 35: four down, a horizontal stripe.
         {"down", {{28, "1"}, {36, "1"}}, 36, 35, 0, "KX_GameEffect_Horizontal.png"},
     };
@@ -182,7 +188,8 @@ TEST_F(Specials, WoodStopsAStripeAndTakesTheHit) {
     EXPECT_EQ(impulses[0]->getParent(), b) << "the open side runs its full 400 units";
     advance(0.5);
     for (auto& [cell, sprite] : hit) EXPECT_TRUE(gone(sprite)) << "cell " << cell;
-    for (auto& [cell, sprite] : beyond) EXPECT_TRUE(stands(cell, sprite)) << "cell " << cell << " beyond the block";
+    for (auto& [cell, sprite] : beyond)
+        EXPECT_TRUE(stands(cell, sprite)) << "cell " << cell << " beyond the block";
 }
 
 TEST_F(Specials, TwoHorizontalStripesSwappedMakeACross) {
@@ -238,7 +245,8 @@ TEST_F(Specials, TwoRainbowsClearEveryFruit) {
         return n;
     };
     ASSERT_GE(until([&] { return marked() == 56; }, 3.0), 2.0) << "both rainbows and all 54 fruit";
-    for (auto& [cell, sprite] : before) EXPECT_FALSE(gone(sprite)) << "cell " << cell << " cut before the end";
+    for (auto& [cell, sprite] : before)
+        EXPECT_FALSE(gone(sprite)) << "cell " << cell << " cut before the end";
     advance(0.5);
     for (auto& [cell, sprite] : before) EXPECT_TRUE(gone(sprite)) << "cell " << cell;
 }

@@ -55,7 +55,8 @@ protected:
     }
     bool quiet() const {
         GamePlayingLayer* b = m_board;
-        if (!b->isTouchEnabled() || b->m_bBoardSettled != 1 || b->m_pKnife || b->m_bSpecialCheck) return false;
+        if (!b->isTouchEnabled() || b->m_bBoardSettled != 1 || b->m_pKnife || b->m_bSpecialCheck)
+            return false;
         if (b->getChildByTag(1000)) return false;  // a reshuffle is on
         for (const auto& [serial, e] : b->m_mapFruit)
             if (e.sprite->getActionByTag(10) || e.sprite->getActionByTag(25)) return false;
@@ -122,8 +123,8 @@ TEST_F(PlayedLevels, EachTargetKindPlaysToADecidedOutcome) {
         EXPECT_FALSE(b->isTouchEnabled());
         advance(3.0);  // let every flight and blast finish
         expectConsistent();
-        std::printf("[ level ] %-6s %-4s %2d moves, score %5d, %d star(s), %5.1f s of play, wall %.2f s\n", c.name,
-                    b->m_bLevelDone ? "won" : "lost", moves, b->m_nScore, b->m_nStarLevel,
+        std::printf("[ level ] %-6s %-4s %2d moves, score %5d, %d star(s), %5.1f s of play, wall %.2f s\n",
+                    c.name, b->m_bLevelDone ? "won" : "lost", moves, b->m_nScore, b->m_nStarLevel,
                     static_cast<double>(director()->getTotalFrames()) / 60.0 - gameStart - 3.0, wall);
     }
 }

@@ -24,7 +24,8 @@ namespace zmtest {
 
 struct TestLevel {
     std::string rows;  // 8 lines of 7 tokens
-    std::map<std::string, std::string> keys = {{"Moves", "20"}, {"Scores", "1000,2000,3000"}, {"NumOfTarget", "1,10"}};
+    std::map<std::string, std::string> keys = {
+        {"Moves", "20"}, {"Scores", "1000,2000,3000"}, {"NumOfTarget", "1,10"}};
     TestLevel& set(const std::string& key, const std::string& value) {
         keys[key] = value;
         return *this;
@@ -60,7 +61,8 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         ASSERT_TRUE(engine::KeyValueStore::getInstance().open(m_dir));
-        engine::FileUtils::getInstance().setSearchRoots(m_dir, ZM_TEST_ASSET_DIR, ZM_SOURCE_DIR "/tests/classic/fixtures");
+        engine::FileUtils::getInstance().setSearchRoots(m_dir, ZM_TEST_ASSET_DIR,
+                                                        ZM_SOURCE_DIR "/tests/classic/fixtures");
         m_host = zm::host::installScriptedHost();
         GlobalStatic::instance()->LoadPlayerData();
         GlobalStatic::instance()->SetBackMusicFlag(false);
@@ -76,7 +78,8 @@ protected:
     // Writes the levels as "Flow.plist" (level index i is levels[i]).
     void writeLevels(const std::vector<TestLevel>& levels) {
         std::ostringstream x;
-        x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>LevelDataList</key><array>\n";
+        x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+             "version=\"1.0\"><dict><key>LevelDataList</key><array>\n";
         for (const TestLevel& l : levels) {
             std::istringstream in(l.rows);
             std::string tok, line;

@@ -30,7 +30,9 @@ protected:
         TestLevel level{Rows(PlainBoard())};
         return openLevel(level.set("NumOfTarget", targets), levelIndex);
     }
-    int hostCalls(const std::string& method) const { return static_cast<int>(m_host->callsOf(method).size()); }
+    int hostCalls(const std::string& method) const {
+        return static_cast<int>(m_host->callsOf(method).size());
+    }
 };
 
 TEST_F(Popups, TheGiftPopupOpensOnlyFromLevelFourWhenTheHostHasAGift) {
@@ -39,7 +41,8 @@ TEST_F(Popups, TheGiftPopupOpensOnlyFromLevelFourWhenTheHostHasAGift) {
         int answer;
         bool gift;
     };
-    const Case cases[] = {{0, 1, false}, {2, 1, false}, {3, 1, true}, {3, 0, false}, {40, 1, true}, {40, 2, false}};
+    const Case cases[] = {{0, 1, false}, {2, 1, false}, {3, 1, true},
+                          {3, 0, false}, {40, 1, true}, {40, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level index " << c.levelIndex << ", host " << c.answer);
         GamePlayingLayer* b = openWithGift(c.levelIndex, c.answer);
@@ -55,7 +58,8 @@ TEST_F(Popups, TheGiftPopupOpensOnlyFromLevelFourWhenTheHostHasAGift) {
             EXPECT_EQ(gifts[0]->m_pLevelLabel->getString(), std::to_string(c.levelIndex + 1));
         }
         advance(1.0);
-        EXPECT_EQ(popups<TargetShowLayer>().size(), c.gift ? 0u : 1u) << "the target popup waits for the gift popup";
+        EXPECT_EQ(popups<TargetShowLayer>().size(), c.gift ? 0u : 1u)
+            << "the target popup waits for the gift popup";
     }
 }
 
@@ -158,7 +162,8 @@ TEST_F(Popups, TheTargetPopupShowsEachKindsPicture) {
             EXPECT_EQ(t->m_pTargetNumLabel[k]->getFntFile(), "StartGame_Fnt_TargetNum.fnt");
         }
         // Centred on 240.
-        EXPECT_FLOAT_EQ((t->m_pTargetIcon[0]->getPositionX() + t->m_pTargetIcon[n - 1]->getPositionX()) / 2, 240.f);
+        EXPECT_FLOAT_EQ((t->m_pTargetIcon[0]->getPositionX() + t->m_pTargetIcon[n - 1]->getPositionX()) / 2,
+                        240.f);
     }
 }
 
