@@ -36,13 +36,13 @@ public:
 
 private:
     void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture, BlendMode blend);
-    const std::vector<uint8_t>* premultiplied(const Texture& texture);
+    const std::vector<uint32_t>* premultiplied(const Texture& texture);
 
     int m_width;
     int m_height;
     Size m_design;
     float m_sx, m_sy;
-    std::vector<uint8_t> m_pixels;  // premultiplied RGBA, rows from the top
+    std::vector<uint32_t> m_pixels;  // premultiplied, R in the low byte, rows from the top
     size_t m_triangles = 0;
     uint64_t m_backendId;
 };
