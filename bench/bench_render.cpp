@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/input/Touch.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/platform/Application.h"
@@ -256,7 +257,7 @@ void BM_SdlBackend(benchmark::State& state) {
     engine::Director::reset();
     auto* scene = buildScene(g_sprites, false, nullptr);
     engine::Director::getInstance()->runWithScene(scene);
-    std::vector<double> ms;
+    std::vector<double> ms, submitMs;
     size_t calls = 0;
     {
         engine::SdlRenderer r(sdl);
@@ -265,12 +266,16 @@ void BM_SdlBackend(benchmark::State& state) {
             r.beginFrame({0, 0, 0, 255});
             scene->visit(r, engine::AffineTransform::identity(), 255, false);
             r.endFrame();
+            auto t1 = std::chrono::steady_clock::now();
             SDL_RenderPresent(sdl);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            // Our side of the frame: the scene walk, the vertices and the geometry calls.
+            submitMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             calls = r.drawCallsThisFrame();
         }
     }
     report(state, ms);
+    state.counters["submit_ms"] = median(submitMs);
     state.counters["draw_calls"] = static_cast<double>(calls);
     state.SetLabel(std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + "/" + info.name);
     engine::Director::reset();
@@ -338,11 +343,36 @@ BENCHMARK(BM_SoftwareBackend)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlBackend)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_HeadlessScreenshot)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Says what the window's input did, so a person trying the window can see it.
+class DemoInput : public engine::Layer {
+public:
+    static DemoInput* create() { return engine::makeAutoreleased<DemoInput>(); }
+    void onTouchesBegan(const std::vector<engine::Touch*>& t) override { say("touch began", t); }
+    void onTouchesMoved(const std::vector<engine::Touch*>& t) override { say("touch moved", t); }
+    void onTouchesEnded(const std::vector<engine::Touch*>& t) override { say("touch ended", t); }
+    void onTouchesCancelled(const std::vector<engine::Touch*>& t) override { say("touch cancelled", t); }
+    void onKeyBackClicked() override {
+        std::printf("back key\n");
+        std::fflush(stdout);
+    }
+
+private:
+    static void say(const char* what, const std::vector<engine::Touch*>& t) {
+        if (t.empty()) return;
+        std::printf("%s id %d at %.1f, %.1f\n", what, t[0]->getID(), t[0]->getLocation().x, t[0]->getLocation().y);
+        std::fflush(stdout);
+    }
+};
+
 // The demo scene as an application, for the window.
 class DemoApp : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
         auto* scene = buildScene(g_sprites, true, &m_spinners);
+        auto* input = DemoInput::create();
+        input->setTouchEnabled(true);
+        input->setKeypadEnabled(true);
+        scene->addChild(input, 100);
         scene->schedule(
             [this](float dt) {
                 for (auto& s : m_spinners) s.sprite->setRotation(s.sprite->getRotation() + s.speed * dt);
@@ -351,8 +381,18 @@ public:
         engine::Director::getInstance()->runWithScene(scene);
         return true;
     }
-    void applicationDidEnterBackground() override { engine::Director::getInstance()->stopAnimation(); }
-    void applicationWillEnterForeground() override { engine::Director::getInstance()->startAnimation(); }
+    void applicationDidEnterBackground() override {
+        std::printf("background at step %llu\n",
+                    static_cast<unsigned long long>(engine::Director::getInstance()->getTotalFrames()));
+        std::fflush(stdout);
+        engine::Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        std::printf("foreground at step %llu\n",
+                    static_cast<unsigned long long>(engine::Director::getInstance()->getTotalFrames()));
+        std::fflush(stdout);
+        engine::Director::getInstance()->startAnimation();
+    }
 
 private:
     std::vector<SpinningSprite> m_spinners;

@@ -71,6 +71,10 @@ bool DesktopLoop::open(std::string& error) {
     if (SDL_GetRendererInfo(m_renderer, &info) == 0)
         logInfo("window %dx%d, renderer %s%s", static_cast<int>(size.width), static_cast<int>(size.height), info.name,
                 (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+    // Making the window (and its GL context) shows, hides and shows it again: those are
+    // not the player leaving, and the app has not even launched yet.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     auto backend = std::make_unique<SdlRenderer>(m_renderer, design);
     m_backend = backend.get();
     d->setRenderer(std::move(backend));
