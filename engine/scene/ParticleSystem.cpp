@@ -8,16 +8,23 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistValue.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 namespace {
 
 // A draw in [-1, 1) from the engine's single random source.
-float randMinus1To1() { return static_cast<float>(static_cast<double>(Random()) / 2147483648.0 * 2.0 - 1.0); }
+float randMinus1To1() {
+    return static_cast<float>(static_cast<double>(Random()) / 2147483648.0 * 2.0 - 1.0);
+}
 
-float vary(float value, float variance) { return variance == 0.f ? value : value + variance * randMinus1To1(); }
+float vary(float value, float variance) {
+    return variance == 0.f ? value : value + variance * randMinus1To1();
+}
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
 // The linear part of t, inverted, applied to a vector (no translation).
 Vec2 inverseLinear(const AffineTransform& t, Vec2 v) {
@@ -118,7 +125,8 @@ bool ParticleConfig::fromPlist(const PlistValue& dict, ParticleConfig& c, std::s
     // A count beyond this is a typo, not an effect: it would allocate without bound.
     constexpr float kMaxParticlesLimit = 100000.f;
     if (!(maxParticles >= 0.f && maxParticles <= kMaxParticlesLimit)) {
-        error = "key 'maxParticles' is out of range (0.." + std::to_string(static_cast<int>(kMaxParticlesLimit)) + ")";
+        error = "key 'maxParticles' is out of range (0.." +
+                std::to_string(static_cast<int>(kMaxParticlesLimit)) + ")";
         return false;
     }
     c.maxParticles = static_cast<int>(maxParticles);
@@ -148,8 +156,8 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
 }
 
 void ParticleSystem::describe(NodeInfo& info) const {
-    info.image = m_config.textureFileName;
-    info.text = m_sourceName;
+    // The effect is known by its plist ("Juice3.plist"); a system built in code by its picture.
+    info.image = m_sourceName.empty() ? m_config.textureFileName : m_sourceName;
 }
 
 void ParticleSystem::onEnter() {
@@ -384,9 +392,21 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
     }
     ParticleSystemQuad* ps = createWithConfig(config);
     ps->m_sourceName = plistFile;
+    // The picture is named relative to the asset roots; a missing one is logged by the
+    // cache and the particles still show, as soft dots.
+    if (!config.textureFileName.empty()) {
+        // A system in a folder names its picture beside itself first.
+        std::string name = config.textureFileName;
+        auto slash = plistFile.rfind('/');
+        if (slash != std::string::npos && files.isFileExist(plistFile.substr(0, slash + 1) + name))
+            name = plistFile.substr(0, slash + 1) + name;
+        ps->setTexture(TextureCache::getInstance()->addImage(name));
+    }
     return ps;
 }
 
-const Texture* ParticleSystemQuad::particleTexture() const { return nullptr; }
+void ParticleSystemQuad::setTexture(Texture* texture) {
+    m_texture = texture;
+}
 
 }  // namespace engine

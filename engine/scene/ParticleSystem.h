@@ -24,6 +24,7 @@
 #include "engine/base/Types.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Texture.h"
 
 namespace engine {
 
@@ -38,7 +39,7 @@ struct ParticleConfig {
     enum class PositionType { Free = 0, Relative = 1, Grouped = 2 };
 
     int maxParticles = 0;
-    float duration = -1.f;  // -1: for ever
+    float duration = -1.f;     // -1: for ever
     float emissionRate = 0.f;  // particles a second; 0: maxParticles / particleLifespan
     EmitterType emitterType = EmitterType::Gravity;
     PositionType positionType = PositionType::Free;
@@ -79,8 +80,8 @@ struct ParticleConfig {
 class ParticleSystem : public Node {
 public:
     struct Particle {
-        Vec2 pos;        // offset from the emission point (gravity) / from the source (radial)
-        Vec2 origin;     // where the emission point was (node space, parent space or world)
+        Vec2 pos;     // offset from the emission point (gravity) / from the source (radial)
+        Vec2 origin;  // where the emission point was (node space, parent space or world)
         Color4F color, deltaColor;
         float size = 0.f, deltaSize = 0.f;
         float rotation = 0.f, deltaRotation = 0.f;
@@ -155,10 +156,17 @@ public:
     static ParticleSystemQuad* createWithConfig(const ParticleConfig& config);
     const char* typeName() const override { return "ParticleSystemQuad"; }
 
+    // The picture every particle shows; null draws soft dots.
+    void setTexture(Texture* texture);
+    Texture* getTexture() const { return m_texture.get(); }
+
     explicit ParticleSystemQuad(const ParticleConfig& config) : ParticleSystem(config) {}
 
 protected:
-    const Texture* particleTexture() const override;
+    const Texture* particleTexture() const override { return m_texture.get(); }
+
+private:
+    RefPtr<Texture> m_texture;
 };
 
 }  // namespace engine

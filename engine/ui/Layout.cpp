@@ -2,8 +2,12 @@
 
 namespace engine::ui {
 
-Layout::Layout() { setAnchorPoint({0.f, 0.f}); }
+Layout::Layout() {
+    setAnchorPoint({0.f, 0.f});
+}
 
-Layout* Layout::create() { return makeAutoreleased<Layout>(); }
+Layout* Layout::create() {
+    return makeAutoreleased<Layout>();
+}
 
 }  // namespace engine::ui

@@ -12,9 +12,13 @@ Menu::Menu() {
     setAnchorPoint({0.f, 0.f});
 }
 
-Menu* Menu::create() { return makeAutoreleased<Menu>(); }
+Menu* Menu::create() {
+    return makeAutoreleased<Menu>();
+}
 
-Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
+Menu* Menu::create(std::initializer_list<MenuItem*> items) {
+    return createWithArray(std::vector<MenuItem*>(items));
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     Menu* m = create();

@@ -2,9 +2,13 @@
 
 namespace engine {
 
-MenuItem::MenuItem() { setAnchorPoint({0.5f, 0.5f}); }
+MenuItem::MenuItem() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-void MenuItem::describe(NodeInfo& info) const { info.enabled = m_enabled ? 1 : 0; }
+void MenuItem::describe(NodeInfo& info) const {
+    info.enabled = m_enabled ? 1 : 0;
+}
 
 void MenuItem::setEnabled(bool on) {
     if (on == m_enabled) return;

@@ -12,11 +12,17 @@ namespace {
 const char* const kScrollKey = "pageview.scroll";
 }
 
-PageView::PageView() { setTouchEnabled(true); }
+PageView::PageView() {
+    setTouchEnabled(true);
+}
 
-PageView* PageView::create() { return makeAutoreleased<PageView>(); }
+PageView* PageView::create() {
+    return makeAutoreleased<PageView>();
+}
 
-double PageView::now() const { return Director::getInstance()->getScheduler()->getElapsedTime(); }
+double PageView::now() const {
+    return Director::getInstance()->getScheduler()->getElapsedTime();
+}
 
 void PageView::setContentSize(const Size& s) {
     Layout::setContentSize(s);
@@ -24,7 +30,9 @@ void PageView::setContentSize(const Size& s) {
     setOffset(-static_cast<float>(m_curPage) * s.width);
 }
 
-void PageView::addPage(Layout* page) { insertPage(page, m_pages.size()); }
+void PageView::addPage(Layout* page) {
+    insertPage(page, m_pages.size());
+}
 
 void PageView::insertPage(Layout* page, size_t index) {
     if (!page || page->getParent()) return;
@@ -41,7 +49,8 @@ void PageView::removePage(Layout* page) {
     if (it == m_pages.end()) return;
     m_pages.erase(it);
     removeChild(page);
-    if (m_curPage >= static_cast<int>(m_pages.size())) m_curPage = std::max(0, static_cast<int>(m_pages.size()) - 1);
+    if (m_curPage >= static_cast<int>(m_pages.size()))
+        m_curPage = std::max(0, static_cast<int>(m_pages.size()) - 1);
     setOffset(-static_cast<float>(m_curPage) * pageWidth());
 }
 
@@ -54,7 +63,8 @@ void PageView::removeAllPages() {
 
 void PageView::layoutPages() {
     float w = pageWidth();
-    for (size_t i = 0; i < m_pages.size(); ++i) m_pages[i]->setPosition(static_cast<float>(i) * w + m_offset, 0.f);
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        m_pages[i]->setPosition(static_cast<float>(i) * w + m_offset, 0.f);
 }
 
 void PageView::setOffset(float offset) {
@@ -92,9 +102,23 @@ void PageView::scrollStep(float dt) {
     }
 }
 
-void PageView::handleOwnTouch(TouchEventType type, Touch* touch) { drag(type, this, touch); }
+void PageView::handleOwnTouch(TouchEventType type, Touch* touch) {
+    drag(type, this, touch);
+}
 
-void PageView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) { drag(type, sender, touch); }
+void PageView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    // A view that takes no touches of its own does not swipe from its buttons either.
+    if (type == TouchEventType::Began && (!isEnabled() || !isTouchEnabled())) return;
+    drag(type, sender, touch);
+}
+
+void PageView::onExit() {
+    // A drag cut short by leaving the scene must not hold the view on re-entry.
+    m_dragging = false;
+    m_swiping = false;
+    m_samples.clear();
+    Layout::onExit();
+}
 
 void PageView::drag(TouchEventType type, Widget* sender, Touch* touch) {
     if (type == TouchEventType::Began) {
@@ -129,7 +153,8 @@ void PageView::drag(TouchEventType type, Widget* sender, Touch* touch) {
         if (m_swiping) {
             float w = pageWidth();
             float maxOffset = w * kOverscroll;
-            float minOffset = -static_cast<float>(std::max<size_t>(m_pages.size(), 1) - 1) * w - w * kOverscroll;
+            float minOffset =
+                -static_cast<float>(std::max<size_t>(m_pages.size(), 1) - 1) * w - w * kOverscroll;
             setOffset(std::clamp(m_dragStartOffset + dx, minOffset, maxOffset));
         }
         return;
@@ -165,7 +190,8 @@ void PageView::drag(TouchEventType type, Widget* sender, Touch* touch) {
             target -= 1;
         }
     }
-    float rest = -static_cast<float>(std::clamp(target, 0, static_cast<int>(m_pages.size()) - 1)) * pageWidth();
+    float rest =
+        -static_cast<float>(std::clamp(target, 0, static_cast<int>(m_pages.size()) - 1)) * pageWidth();
     // A tap on pages at rest leaves them be; anything else comes to rest with the event.
     if (wasSwiping || m_offset != rest) scrollToPage(target);
 }

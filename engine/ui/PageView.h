@@ -24,12 +24,12 @@ class PageView : public Layout {
 public:
     using EventCallback = std::function<void(Ref* sender, PageViewEventType type)>;
 
-    static constexpr float kSwipeThreshold = 8.f;      // design units sideways
-    static constexpr float kTurnFraction = 0.25f;      // of the page width
-    static constexpr float kFlickSpeed = 500.f;        // design units per second
-    static constexpr float kFlickWindow = 0.1f;        // seconds of movement the speed is taken over
-    static constexpr float kScrollDuration = 0.25f;    // seconds
-    static constexpr float kOverscroll = 0.2f;         // of the page width, past the first or last page
+    static constexpr float kSwipeThreshold = 8.f;    // design units sideways
+    static constexpr float kTurnFraction = 0.25f;    // of the page width
+    static constexpr float kFlickSpeed = 500.f;      // design units per second
+    static constexpr float kFlickWindow = 0.1f;      // seconds of movement the speed is taken over
+    static constexpr float kScrollDuration = 0.25f;  // seconds
+    static constexpr float kOverscroll = 0.2f;       // of the page width, past the first or last page
 
     static PageView* create();
     const char* typeName() const override { return "PageView"; }
@@ -54,6 +54,7 @@ public:
     bool clipsChildren() const override { return true; }
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     void setContentSize(const Size& s) override;
+    void onExit() override;
 
     PageView();
 

@@ -16,7 +16,9 @@ Widget* findWidget(const Node* root, const Pred& pred) {
 
 }  // namespace
 
-TouchGroup* TouchGroup::create() { return makeAutoreleased<TouchGroup>(); }
+TouchGroup* TouchGroup::create() {
+    return makeAutoreleased<TouchGroup>();
+}
 
 void TouchGroup::addWidget(Widget* widget) {
     if (widget) addChild(widget);

@@ -6,9 +6,54 @@
 
 namespace engine::ui {
 
-Widget::Widget() { setAnchorPoint({0.5f, 0.5f}); }
+Widget::Widget() {
+    m_content = Node::create();
+    Node::addChild(m_content, 0, kInvalidTag);
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-Widget* Widget::create() { return makeAutoreleased<Widget>(); }
+void Widget::placeContent() {
+    const Size& s = Node::getContentSize();
+    m_content->setPosition(getAnchorPoint().x * s.width, getAnchorPoint().y * s.height);
+}
+
+void Widget::setAnchorPoint(const Vec2& a) {
+    Node::setAnchorPoint(a);
+    placeContent();
+}
+
+void Widget::setContentSize(const Size& s) {
+    Node::setContentSize(s);
+    placeContent();
+}
+
+void Widget::addChild(Node* child, int zOrder, int tag) {
+    m_content->addChild(child, zOrder, tag);
+}
+
+void Widget::removeChild(Node* child, bool cleanup) {
+    if (child && child->getParent() == m_content) {
+        m_content->removeChild(child, cleanup);
+    } else {
+        Node::removeChild(child, cleanup);
+    }
+}
+
+void Widget::removeAllChildrenWithCleanup(bool cleanup) {
+    m_content->removeAllChildrenWithCleanup(cleanup);
+}
+
+const std::vector<Node*>& Widget::getChildren() const {
+    return m_content->getChildren();
+}
+
+Node* Widget::getChildByTag(int tag) const {
+    return m_content->getChildByTag(tag);
+}
+
+Widget* Widget::create() {
+    return makeAutoreleased<Widget>();
+}
 
 void Widget::describe(NodeInfo& info) const {
     if (m_touchEnabled) info.enabled = m_enabled ? 1 : 0;

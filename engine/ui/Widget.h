@@ -5,6 +5,13 @@
 // or taken away). Every event of a widget's touch is also shown to its parent widgets,
 // which may take the touch away: a page view does that when a drag that began on a
 // button becomes a swipe, so the button hears "cancelled" and never "ended".
+//
+// Children added to a widget are placed relative to the widget's anchor point, not its
+// bottom-left corner: a label at (0, -2) inside a button sits just below the button's
+// centre. (For layouts and page views, anchored at (0, 0), the two are the same.) They
+// hang under a content node that sits at the anchor point; getChildren, getChildByTag
+// and removeChild on a widget see them as its own. A widget's own pictures are drawn
+// below its children.
 #pragma once
 
 #include <functional>
@@ -67,6 +74,18 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    // --- children, relative to the anchor point ----------------------------------------
+    using Node::addChild;
+    void addChild(Node* child, int zOrder, int tag) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    // The children added to the widget (not its own pictures).
+    const std::vector<Node*>& getChildren() const;
+    size_t getChildrenCount() const { return getChildren().size(); }
+    Node* getChildByTag(int tag) const;
+    void setAnchorPoint(const Vec2& a) override;
+    void setContentSize(const Size& s) override;
+
     Widget();
 
 protected:
@@ -77,6 +96,9 @@ protected:
         (void)type;
         (void)touch;
     }
+    // Adds one of the widget's own pictures, in the widget's plain node space.
+    void addOwnChild(Node* child, int zOrder) { Node::addChild(child, zOrder, kInvalidTag); }
+    void removeOwnChild(Node* child) { Node::removeChild(child, true); }
 
 private:
     bool touchBegan(Touch* t);
@@ -86,6 +108,9 @@ private:
     void fire(TouchEventType type);
     void setHighlighted(bool on);
     void registerHandler();
+    void placeContent();
+
+    Node* m_content = nullptr;  // own child at the anchor point, parent of added children
 
     std::shared_ptr<TargetedTouchHandler> m_handler;
     TouchCallback m_listener;

@@ -6,12 +6,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/render/Screenshot.h"
 #include "game/host/VideoOverlay.h"
 
 namespace zm::host {
 namespace {
 
-uint64_t frameNow() { return engine::Director::getInstance()->getTotalFrames(); }
+uint64_t frameNow() {
+    return engine::Director::getInstance()->getTotalFrames();
+}
 
 int intArg(const std::vector<HostArg>& args, size_t i) {
     const int* v = i < args.size() ? std::get_if<int>(&args[i]) : nullptr;
@@ -20,9 +23,12 @@ int intArg(const std::vector<HostArg>& args, size_t i) {
 
 const char* boardName(int board) {
     switch (board) {
-        case 0: return "classic (gold medals)";
-        case 1: return "slice (score)";
-        default: return "other";
+        case 0:
+            return "classic (gold medals)";
+        case 1:
+            return "slice (score)";
+        default:
+            return "other";
     }
 }
 
@@ -33,18 +39,36 @@ struct Known {
 
 // The ad plugin's methods and the engine helper's: present, and doing nothing offline.
 constexpr Known kAdPluginMethods[] = {
-    {"ShowAds", "()V"},        {"HideAds", "()V"},          {"ShowMoreAds", "()V"},
-    {"onBackPressed", "()V"},  {"AddAchivment", "()V"},     {"PlayerRequestSignIn", "()V"},
-    {"showAchieveMent", "()V"}, {"HandleGooglePlayMessage", "(III)I"}, {"HandleAdsMessage", "(III)I"},
+    {"ShowAds", "()V"},
+    {"HideAds", "()V"},
+    {"ShowMoreAds", "()V"},
+    {"onBackPressed", "()V"},
+    {"AddAchivment", "()V"},
+    {"PlayerRequestSignIn", "()V"},
+    {"showAchieveMent", "()V"},
+    {"HandleGooglePlayMessage", "(III)I"},
+    {"HandleAdsMessage", "(III)I"},
 };
 
 constexpr Known kHostMethods[] = {
-    {"GoogleExitGame", "()V"},     {"GoogleLike", "()V"},          {"GoogleShare", "()V"},
-    {"GoogleClickIcon", "()V"},    {"GoogleLogin", "()V"},         {"GoogleHideIcon", "()V"},
-    {"GoogleLB", "()V"},           {"GoogleUploadLB", "(II)V"},    {"GoogleShowInterstitial2", "(III)V"},
-    {"GoogleHasNative", "()I"},    {"GoogleShowNative", "(IIII)V"}, {"GoogleRemoveBanner", "()V"},
-    {"GoogleHideNative", "()V"},   {"GoogleShowBanner", "(I)V"},   {"GetGiftADStatus", "()I"},
-    {"PlayGiftAD", "()V"},         {"GetVideoADStatus", "()I"},    {"PlayVideoAD", "()V"},
+    {"GoogleExitGame", "()V"},
+    {"GoogleLike", "()V"},
+    {"GoogleShare", "()V"},
+    {"GoogleClickIcon", "()V"},
+    {"GoogleLogin", "()V"},
+    {"GoogleHideIcon", "()V"},
+    {"GoogleLB", "()V"},
+    {"GoogleUploadLB", "(II)V"},
+    {"GoogleShowInterstitial2", "(III)V"},
+    {"GoogleHasNative", "()I"},
+    {"GoogleShowNative", "(IIII)V"},
+    {"GoogleRemoveBanner", "()V"},
+    {"GoogleHideNative", "()V"},
+    {"GoogleShowBanner", "(I)V"},
+    {"GetGiftADStatus", "()I"},
+    {"PlayGiftAD", "()V"},
+    {"GetVideoADStatus", "()I"},
+    {"PlayVideoAD", "()V"},
     {"GetVideoADPlayStatus", "()I"},
 };
 
@@ -60,7 +84,9 @@ bool known(const Known (&table)[N], const char* method, const char* signature) {
 DesktopHost::DesktopHost(std::string dataDir, bool generous)
     : m_dataDir(std::move(dataDir)),
       m_generous(generous),
-      m_leaderboard((std::filesystem::path(m_dataDir) / kLeaderboardFile).string()) {}
+      m_leaderboard((std::filesystem::path(m_dataDir) / kLeaderboardFile).string()),
+      m_screenshot(
+          [](const std::string& path, std::string& error) { return engine::saveScreenshot(path, error); }) {}
 
 bool DesktopHost::callStatic(const char* className, const char* method, const char* signature,
                              const std::vector<HostArg>& args, int* result) {
@@ -76,7 +102,8 @@ bool DesktopHost::callStatic(const char* className, const char* method, const ch
     }
     if (std::strcmp(className, kAdPluginClass) == 0) return known(kAdPluginMethods, method, signature);
     if (engineHelperClass() == className)
-        return std::strcmp(method, "CopyGameScreenPic") == 0 && std::strcmp(signature, "(Ljava/lang/String;)V") == 0;
+        return std::strcmp(method, "CopyGameScreenPic") == 0 &&
+               std::strcmp(signature, "(Ljava/lang/String;)V") == 0;
     return false;
 }
 
@@ -107,7 +134,9 @@ void DesktopHost::hostMethod(const std::string& m, const std::vector<HostArg>& a
     // Everything else is an ad or a link to a store page: nothing to show offline.
 }
 
-bool DesktopHost::videoPlaying() const { return m_videoPending && frameNow() < m_videoEndFrame; }
+bool DesktopHost::videoPlaying() const {
+    return m_videoPending && frameNow() < m_videoEndFrame;
+}
 
 void DesktopHost::startVideo(bool rewarded) {
     // A second press while the video runs does not start it again.
@@ -161,8 +190,10 @@ void DesktopHost::share() {
         file = dir / name;
         if (!std::filesystem::exists(file, ec)) break;
     }
-    if (!m_screenshot(file.string())) {
-        engine::logError("offline host: could not save the screenshot %s", file.string().c_str());
+    std::string error;
+    if (!m_screenshot(file.string(), error)) {
+        engine::logError("offline host: could not save the screenshot %s: %s", file.string().c_str(),
+                         error.empty() ? "no reason given" : error.c_str());
         return;
     }
     m_lastScreenshot = file.string();
@@ -182,6 +213,8 @@ DesktopHost* installDesktopHost(const std::string& dataDir, bool generous) {
     return raw;
 }
 
-DesktopHost* desktopHost() { return dynamic_cast<DesktopHost*>(backend()); }
+DesktopHost* desktopHost() {
+    return dynamic_cast<DesktopHost*>(backend());
+}
 
 }  // namespace zm::host

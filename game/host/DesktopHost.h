@@ -24,8 +24,9 @@ public:
     static constexpr const char* kLeaderboardFile = "leaderboards.json";
     static constexpr const char* kScreenshotDir = "screenshots";
 
-    // Writes a picture of the current screen to a PNG file; false when it could not.
-    using ScreenshotWriter = std::function<bool(const std::string& pngPath)>;
+    // Writes a picture of the current screen to a PNG file; false with a reason when it
+    // could not. The default draws the running scene through the engine's software renderer.
+    using ScreenshotWriter = std::function<bool(const std::string& pngPath, std::string& error)>;
 
     DesktopHost(std::string dataDir, bool generous);
 
@@ -33,7 +34,7 @@ public:
     // What "exit" does; without one, exitRequested() turns true for the loop to see.
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
     bool exitRequested() const { return m_exitRequested; }
-    // The front end's screen capture, used by "share".
+    // The screen capture "share" uses (an empty one: this front end cannot take pictures).
     void setScreenshotWriter(ScreenshotWriter writer) { m_screenshot = std::move(writer); }
     // Where the last share went (empty before the first).
     const std::string& lastScreenshot() const { return m_lastScreenshot; }

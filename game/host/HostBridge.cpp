@@ -38,7 +38,9 @@ void installBackend(std::unique_ptr<HostBackend> backend) {
     if (g_callDepth > 0 && installed()) retired().push_back(std::move(installed()));
     installed() = std::move(backend);
 }
-HostBackend* backend() { return installed().get(); }
+HostBackend* backend() {
+    return installed().get();
+}
 
 bool callHost(const char* className, const char* method, const char* signature,
               const std::vector<HostArg>& args, int* result) {
@@ -57,33 +59,71 @@ bool callHost(const char* className, const char* method, const char* signature,
 void setEngineHelperClass(std::string className) {
     helperClass() = className.empty() ? std::string(kDefaultEngineHelperClass) : std::move(className);
 }
-const std::string& engineHelperClass() { return helperClass(); }
+const std::string& engineHelperClass() {
+    return helperClass();
+}
 
-void GoogleExitGame() { callVoid(kHostClass, "GoogleExitGame", "()V"); }
-void GoogleLike() { callVoid(kHostClass, "GoogleLike", "()V"); }
-void GoogleShare() { callVoid(kHostClass, "GoogleShare", "()V"); }
-void GoogleClickIcon() { callVoid(kHostClass, "GoogleClickIcon", "()V"); }
-void GoogleLogin() { callVoid(kHostClass, "GoogleLogin", "()V"); }
-void GoogleHideIcon() { callVoid(kHostClass, "GoogleHideIcon", "()V"); }
-void GoogleLB() { callVoid(kHostClass, "GoogleLB", "()V"); }
-void GoogleUploadLB(int value, int board) { callVoid(kHostClass, "GoogleUploadLB", "(II)V", {value, board}); }
+void GoogleExitGame() {
+    callVoid(kHostClass, "GoogleExitGame", "()V");
+}
+void GoogleLike() {
+    callVoid(kHostClass, "GoogleLike", "()V");
+}
+void GoogleShare() {
+    callVoid(kHostClass, "GoogleShare", "()V");
+}
+void GoogleClickIcon() {
+    callVoid(kHostClass, "GoogleClickIcon", "()V");
+}
+void GoogleLogin() {
+    callVoid(kHostClass, "GoogleLogin", "()V");
+}
+void GoogleHideIcon() {
+    callVoid(kHostClass, "GoogleHideIcon", "()V");
+}
+void GoogleLB() {
+    callVoid(kHostClass, "GoogleLB", "()V");
+}
+void GoogleUploadLB(int value, int board) {
+    callVoid(kHostClass, "GoogleUploadLB", "(II)V", {value, board});
+}
 void GoogleShowInterstitial2(int a, int n, int b) {
     callVoid(kHostClass, "GoogleShowInterstitial2", "(III)V", {a, n, b});
 }
-int GoogleHasNative() { return callInt(kHostClass, "GoogleHasNative", "()I"); }
+int GoogleHasNative() {
+    return callInt(kHostClass, "GoogleHasNative", "()I");
+}
 void GoogleShowNative(int a, int b, int c, int d) {
     callVoid(kHostClass, "GoogleShowNative", "(IIII)V", {a, b, c, d});
 }
-void GoogleRemoveBanner() { callVoid(kHostClass, "GoogleRemoveBanner", "()V"); }
-void GoogleHideNative() { callVoid(kHostClass, "GoogleHideNative", "()V"); }
-void GoogleShowBanner(int where) { callVoid(kHostClass, "GoogleShowBanner", "(I)V", {where}); }
-int GetGiftADStatus() { return callInt(kHostClass, "GetGiftADStatus", "()I"); }
-void PlayGiftAD() { callVoid(kHostClass, "PlayGiftAD", "()V"); }
-int GetVideoADStatus() { return callInt(kHostClass, "GetVideoADStatus", "()I"); }
-void PlayVideoAD() { callVoid(kHostClass, "PlayVideoAD", "()V"); }
-int GetVideoADPlayStatus() { return callInt(kHostClass, "GetVideoADPlayStatus", "()I"); }
+void GoogleRemoveBanner() {
+    callVoid(kHostClass, "GoogleRemoveBanner", "()V");
+}
+void GoogleHideNative() {
+    callVoid(kHostClass, "GoogleHideNative", "()V");
+}
+void GoogleShowBanner(int where) {
+    callVoid(kHostClass, "GoogleShowBanner", "(I)V", {where});
+}
+int GetGiftADStatus() {
+    return callInt(kHostClass, "GetGiftADStatus", "()I");
+}
+void PlayGiftAD() {
+    callVoid(kHostClass, "PlayGiftAD", "()V");
+}
+int GetVideoADStatus() {
+    return callInt(kHostClass, "GetVideoADStatus", "()I");
+}
+void PlayVideoAD() {
+    callVoid(kHostClass, "PlayVideoAD", "()V");
+}
+int GetVideoADPlayStatus() {
+    return callInt(kHostClass, "GetVideoADPlayStatus", "()I");
+}
 
-void AdPluginCall(const char* method) { callVoid(kAdPluginClass, method, "()V"); }
+void AdPluginCall(const char* method) {
+    callVoid(kAdPluginClass, method, "()V");
+}
 int AdPluginMessage(const char* method, int a, int b, int c) {
     return callInt(kAdPluginClass, method, "(III)I", {a, b, c});
 }

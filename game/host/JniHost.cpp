@@ -41,6 +41,46 @@ bool parameterTypes(const char* signature, std::string& types, char& returns) {
     return returns != '\0';
 }
 
+// UTF-8 text as UTF-16 code units. JNI's NewStringUTF wants "modified" UTF-8, which a
+// path with a character outside the basic plane (or a stray byte) is not; decoding here
+// gives Java the right characters and a replacement mark for bytes that are no UTF-8.
+std::u16string utf16(const std::string& s) {
+    std::u16string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    const size_t n = s.size();
+    auto cont = [&](size_t k) { return k < n && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
+    while (i < n) {
+        auto b = static_cast<unsigned char>(s[i]);
+        char32_t cp = 0xFFFD;
+        size_t len = 1;
+        if (b < 0x80) {
+            cp = b;
+        } else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) {
+            cp = ((b & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) {
+            cp = ((b & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+            len = 3;
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+        } else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+            cp = ((b & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) |
+                 (s[i + 3] & 0x3Fu);
+            len = 4;
+            if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += len;
+    }
+    return out;
+}
+
 // Clears a pending exception; true when there was one.
 bool clearException(JNIEnv* env) {
     if (!env->ExceptionCheck()) return false;
@@ -50,13 +90,17 @@ bool clearException(JNIEnv* env) {
 
 }  // namespace
 
-JavaVM* loadedVm() { return g_vm; }
+JavaVM* loadedVm() {
+    return g_vm;
+}
 
 JniHost::JniHost(JavaVM* vm, jobject classLoader) : m_vm(vm), m_classLoader(classLoader) {}
 
 JniHost::~JniHost() {
-    if (!m_classLoader) return;
-    if (JNIEnv* e = env()) e->DeleteGlobalRef(m_classLoader);
+    // Only from a thread the VM knows: at process exit attaching one would be too late.
+    JNIEnv* e = nullptr;
+    if (m_classLoader && m_vm && m_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) == JNI_OK)
+        e->DeleteGlobalRef(m_classLoader);
 }
 
 JNIEnv* JniHost::env() {
@@ -82,7 +126,8 @@ jclass JniHost::findClass(JNIEnv* e, const char* className) {
         if (ch == '/') ch = '.';
     jclass loaderClass = e->GetObjectClass(m_classLoader);
     jmethodID loadClass =
-        loaderClass ? e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;") : nullptr;
+        loaderClass ? e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;")
+                    : nullptr;
     jstring name = loadClass ? e->NewStringUTF(dotted.c_str()) : nullptr;
     jobject found = name ? e->CallObjectMethod(m_classLoader, loadClass, name) : nullptr;
     if (clearException(e)) {  // ClassNotFoundException, or no loadClass at all
@@ -99,7 +144,9 @@ bool JniHost::callStatic(const char* className, const char* method, const char* 
     if (result) *result = 0;
     std::string types;
     char returns = 'V';
-    if (!className || !method || !parameterTypes(signature, types, returns) || types.size() != args.size()) {
+    // The host's methods return nothing, an int or a boolean.
+    if (!className || !method || !parameterTypes(signature, types, returns) || types.size() != args.size() ||
+        (returns != 'V' && returns != 'I' && returns != 'Z')) {
         engine::logError("host call %s.%s%s: bad signature or %zu arguments", className ? className : "?",
                          method ? method : "?", signature ? signature : "?", args.size());
         return false;
@@ -118,7 +165,8 @@ bool JniHost::callStatic(const char* className, const char* method, const char* 
     if (!mid) {
         clearException(e);  // NoSuchMethodError
         e->DeleteLocalRef(cls);
-        engine::log(engine::LogLevel::Debug, "host call skipped: no method %s.%s%s", className, method, signature);
+        engine::log(engine::LogLevel::Debug, "host call skipped: no method %s.%s%s", className, method,
+                    signature);
         return false;
     }
 
@@ -130,34 +178,48 @@ bool JniHost::callStatic(const char* className, const char* method, const char* 
         const std::string* s = std::get_if<std::string>(&args[i]);
         switch (types[i]) {
             case 'I':
-                if (n) values[i].i = *n; else argsOk = false;
+                if (n)
+                    values[i].i = *n;
+                else
+                    argsOk = false;
                 break;
             case 'Z':
-                if (n) values[i].z = *n ? JNI_TRUE : JNI_FALSE; else argsOk = false;
+                if (n)
+                    values[i].z = *n ? JNI_TRUE : JNI_FALSE;
+                else
+                    argsOk = false;
                 break;
             case 'L':
                 if (s) {
-                    jstring js = e->NewStringUTF(s->c_str());
-                    if (!js) { clearException(e); argsOk = false; break; }
+                    std::u16string text = utf16(*s);
+                    jstring js = e->NewString(reinterpret_cast<const jchar*>(text.data()),
+                                              static_cast<jsize>(text.size()));
+                    if (!js) {
+                        clearException(e);
+                        argsOk = false;
+                        break;
+                    }
                     locals.push_back(js);
                     values[i].l = js;
                 } else {
                     argsOk = false;
                 }
                 break;
-            default: argsOk = false;
+            default:
+                argsOk = false;
         }
     }
 
     bool called = false;
     if (argsOk) {
         int answer = 0;
-        switch (returns) {
-            case 'V': e->CallStaticVoidMethodA(cls, mid, values.data()); called = true; break;
-            case 'I': answer = e->CallStaticIntMethodA(cls, mid, values.data()); called = true; break;
-            case 'Z': answer = e->CallStaticBooleanMethodA(cls, mid, values.data()) ? 1 : 0; called = true; break;
-            default: break;
-        }
+        if (returns == 'V')
+            e->CallStaticVoidMethodA(cls, mid, values.data());
+        else if (returns == 'I')
+            answer = e->CallStaticIntMethodA(cls, mid, values.data());
+        else
+            answer = e->CallStaticBooleanMethodA(cls, mid, values.data()) ? 1 : 0;
+        called = true;
         // An exception thrown by the host's method ends with it: the answer is then 0.
         if (clearException(e)) {
             answer = 0;
@@ -165,7 +227,8 @@ bool JniHost::callStatic(const char* className, const char* method, const char* 
         }
         if (result) *result = answer;
     } else {
-        engine::logError("host call %s.%s%s: arguments do not fit the signature", className, method, signature);
+        engine::logError("host call %s.%s%s: arguments do not fit the signature", className, method,
+                         signature);
     }
 
     for (jobject o : locals) e->DeleteLocalRef(o);
@@ -175,23 +238,40 @@ bool JniHost::callStatic(const char* className, const char* method, const char* 
 
 void installJniHost(JavaVM* vm, JNIEnv* env) {
     g_vm = vm;
-    // JNI_OnLoad runs under the loader of the class that loaded us; keep that loader so
-    // that threads of our own can still find the app's classes.
+    // JNI_OnLoad runs under the loader of the class that loaded us, which knows the app's
+    // classes; keep it so that threads of our own can still find them. The host class
+    // leads to it; failing that, the loading thread's context loader.
     jobject loader = nullptr;
     if (env) {
-        jclass thread = env->FindClass("java/lang/Thread");
-        jmethodID current = thread ? env->GetStaticMethodID(thread, "currentThread", "()Ljava/lang/Thread;") : nullptr;
-        jmethodID getLoader =
-            thread ? env->GetMethodID(thread, "getContextClassLoader", "()Ljava/lang/ClassLoader;") : nullptr;
-        jobject t = (current && getLoader) ? env->CallStaticObjectMethod(thread, current) : nullptr;
-        jobject l = t ? env->CallObjectMethod(t, getLoader) : nullptr;
+        jobject l = nullptr;
+        if (jclass host = env->FindClass(kHostClass)) {
+            jclass classClass = env->GetObjectClass(host);
+            jmethodID getLoader =
+                classClass ? env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;")
+                           : nullptr;
+            l = getLoader ? env->CallObjectMethod(host, getLoader) : nullptr;
+            clearException(env);
+            if (classClass) env->DeleteLocalRef(classClass);
+            env->DeleteLocalRef(host);
+        }
         clearException(env);
+        if (!l) {
+            jclass thread = env->FindClass("java/lang/Thread");
+            jmethodID current =
+                thread ? env->GetStaticMethodID(thread, "currentThread", "()Ljava/lang/Thread;") : nullptr;
+            jmethodID getContext =
+                thread ? env->GetMethodID(thread, "getContextClassLoader", "()Ljava/lang/ClassLoader;")
+                       : nullptr;
+            jobject t = (current && getContext) ? env->CallStaticObjectMethod(thread, current) : nullptr;
+            l = t ? env->CallObjectMethod(t, getContext) : nullptr;
+            clearException(env);
+            if (t) env->DeleteLocalRef(t);
+            if (thread) env->DeleteLocalRef(thread);
+        }
         if (l) {
             loader = env->NewGlobalRef(l);
             env->DeleteLocalRef(l);
         }
-        if (t) env->DeleteLocalRef(t);
-        if (thread) env->DeleteLocalRef(thread);
     }
     installBackend(std::make_unique<JniHost>(vm, loader));
 }

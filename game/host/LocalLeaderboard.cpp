@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/base/Log.h"
 
@@ -21,7 +20,8 @@ bool parseBoardId(const std::string& key, int& id) {
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(key.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    if (errno != 0 || *end != '\0' || v < std::numeric_limits<int>::min() ||
+        v > std::numeric_limits<int>::max())
         return false;
     id = static_cast<int>(v);
     return true;
@@ -29,7 +29,9 @@ bool parseBoardId(const std::string& key, int& id) {
 
 }  // namespace
 
-LocalLeaderboard::LocalLeaderboard(std::string path) : m_path(std::move(path)) { load(); }
+LocalLeaderboard::LocalLeaderboard(std::string path) : m_path(std::move(path)) {
+    load();
+}
 
 void LocalLeaderboard::load() {
     m_best.clear();

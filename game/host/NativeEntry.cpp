@@ -38,22 +38,39 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     return JNI_VERSION_1_6;
 }
 
-JNIEXPORT void JNICALL Java_com_PlayHelper_onGameCall(JNIEnv* /*env*/, jclass /*cls*/, jint code, jint value) {
+JNIEXPORT void JNICALL Java_com_PlayHelper_onGameCall(JNIEnv* /*env*/, jclass /*cls*/, jint code,
+                                                      jint value) {
     zm::host::onGameCall(code, value);
 }
 
-JNIEXPORT void ShowAds() { zm::host::AdPluginCall("ShowAds"); }
-JNIEXPORT void HideAds() { zm::host::AdPluginCall("HideAds"); }
-JNIEXPORT void ShowMoreAds() { zm::host::AdPluginCall("ShowMoreAds"); }
-JNIEXPORT void onBackPressed() { zm::host::AdPluginCall("onBackPressed"); }
-JNIEXPORT void AddAchivment() { zm::host::AdPluginCall("AddAchivment"); }
-JNIEXPORT void PlayerRequestSignIn() { zm::host::AdPluginCall("PlayerRequestSignIn"); }
-JNIEXPORT void showAchieveMent() { zm::host::AdPluginCall("showAchieveMent"); }
+JNIEXPORT void ShowAds() {
+    zm::host::AdPluginCall("ShowAds");
+}
+JNIEXPORT void HideAds() {
+    zm::host::AdPluginCall("HideAds");
+}
+JNIEXPORT void ShowMoreAds() {
+    zm::host::AdPluginCall("ShowMoreAds");
+}
+JNIEXPORT void onBackPressed() {
+    zm::host::AdPluginCall("onBackPressed");
+}
+JNIEXPORT void AddAchivment() {
+    zm::host::AdPluginCall("AddAchivment");
+}
+JNIEXPORT void PlayerRequestSignIn() {
+    zm::host::AdPluginCall("PlayerRequestSignIn");
+}
+JNIEXPORT void showAchieveMent() {
+    zm::host::AdPluginCall("showAchieveMent");
+}
 
 JNIEXPORT int HandleGooglePlayMessage(int a, int b, int c) {
     return zm::host::AdPluginMessage("HandleGooglePlayMessage", a, b, c);
 }
-JNIEXPORT int HandleAdsMessage(int a, int b, int c) { return zm::host::AdPluginMessage("HandleAdsMessage", a, b, c); }
+JNIEXPORT int HandleAdsMessage(int a, int b, int c) {
+    return zm::host::AdPluginMessage("HandleAdsMessage", a, b, c);
+}
 
 JNIEXPORT void CopyGameScreenPicJNI(const char* path) {
     // A null path from the host's glue is no picture to copy.

@@ -15,9 +15,13 @@ char returnType(const char* signature) {
 
 }  // namespace
 
-void ScriptedHost::setAnswer(const std::string& method, int value) { m_answers[method] = value; }
+void ScriptedHost::setAnswer(const std::string& method, int value) {
+    m_answers[method] = value;
+}
 
-void ScriptedHost::pushAnswer(const std::string& method, int value) { m_queued[method].push_back(value); }
+void ScriptedHost::pushAnswer(const std::string& method, int value) {
+    m_queued[method].push_back(value);
+}
 
 void ScriptedHost::setMissing(const std::string& method, bool missing) {
     if (missing)
@@ -94,6 +98,8 @@ ScriptedHost* installScriptedHost() {
     return raw;
 }
 
-ScriptedHost* scriptedHost() { return dynamic_cast<ScriptedHost*>(backend()); }
+ScriptedHost* scriptedHost() {
+    return dynamic_cast<ScriptedHost*>(backend());
+}
 
 }  // namespace zm::host

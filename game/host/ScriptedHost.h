@@ -6,19 +6,18 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/host/HostBridge.h"
 
 namespace zm::host {
 
 struct HostCall {
-    uint64_t frame = 0;         // the director's frame count when the call was made
+    uint64_t frame = 0;  // the director's frame count when the call was made
     std::string className;
     std::string method;
     std::string signature;

@@ -27,28 +27,93 @@ std::vector<std::string>& capturedLog() {
 int callTyped(const std::string& m, const std::vector<int>& a, const char* text) {
     namespace h = zm::host;
     auto at = [&](size_t i) { return i < a.size() ? a[i] : 0; };
-    static const std::map<std::string, std::function<int(const std::function<int(size_t)>&, const char*)>> table = {
-        {"GoogleExitGame", [](auto&, auto) { h::GoogleExitGame(); return 0; }},
-        {"GoogleLike", [](auto&, auto) { h::GoogleLike(); return 0; }},
-        {"GoogleShare", [](auto&, auto) { h::GoogleShare(); return 0; }},
-        {"GoogleClickIcon", [](auto&, auto) { h::GoogleClickIcon(); return 0; }},
-        {"GoogleLogin", [](auto&, auto) { h::GoogleLogin(); return 0; }},
-        {"GoogleHideIcon", [](auto&, auto) { h::GoogleHideIcon(); return 0; }},
-        {"GoogleLB", [](auto&, auto) { h::GoogleLB(); return 0; }},
-        {"GoogleUploadLB", [](auto& x, auto) { h::GoogleUploadLB(x(0), x(1)); return 0; }},
-        {"GoogleShowInterstitial2", [](auto& x, auto) { h::GoogleShowInterstitial2(x(0), x(1), x(2)); return 0; }},
-        {"GoogleHasNative", [](auto&, auto) { return h::GoogleHasNative(); }},
-        {"GoogleShowNative", [](auto& x, auto) { h::GoogleShowNative(x(0), x(1), x(2), x(3)); return 0; }},
-        {"GoogleRemoveBanner", [](auto&, auto) { h::GoogleRemoveBanner(); return 0; }},
-        {"GoogleHideNative", [](auto&, auto) { h::GoogleHideNative(); return 0; }},
-        {"GoogleShowBanner", [](auto& x, auto) { h::GoogleShowBanner(x(0)); return 0; }},
-        {"GetGiftADStatus", [](auto&, auto) { return h::GetGiftADStatus(); }},
-        {"PlayGiftAD", [](auto&, auto) { h::PlayGiftAD(); return 0; }},
-        {"GetVideoADStatus", [](auto&, auto) { return h::GetVideoADStatus(); }},
-        {"PlayVideoAD", [](auto&, auto) { h::PlayVideoAD(); return 0; }},
-        {"GetVideoADPlayStatus", [](auto&, auto) { return h::GetVideoADPlayStatus(); }},
-        {"CopyGameScreenPic", [](auto&, const char* t) { h::CopyGameScreenPic(t ? t : ""); return 0; }},
-    };
+    static const std::map<std::string, std::function<int(const std::function<int(size_t)>&, const char*)>>
+        table = {
+            {"GoogleExitGame",
+             [](auto&, auto) {
+                 h::GoogleExitGame();
+                 return 0;
+             }},
+            {"GoogleLike",
+             [](auto&, auto) {
+                 h::GoogleLike();
+                 return 0;
+             }},
+            {"GoogleShare",
+             [](auto&, auto) {
+                 h::GoogleShare();
+                 return 0;
+             }},
+            {"GoogleClickIcon",
+             [](auto&, auto) {
+                 h::GoogleClickIcon();
+                 return 0;
+             }},
+            {"GoogleLogin",
+             [](auto&, auto) {
+                 h::GoogleLogin();
+                 return 0;
+             }},
+            {"GoogleHideIcon",
+             [](auto&, auto) {
+                 h::GoogleHideIcon();
+                 return 0;
+             }},
+            {"GoogleLB",
+             [](auto&, auto) {
+                 h::GoogleLB();
+                 return 0;
+             }},
+            {"GoogleUploadLB",
+             [](auto& x, auto) {
+                 h::GoogleUploadLB(x(0), x(1));
+                 return 0;
+             }},
+            {"GoogleShowInterstitial2",
+             [](auto& x, auto) {
+                 h::GoogleShowInterstitial2(x(0), x(1), x(2));
+                 return 0;
+             }},
+            {"GoogleHasNative", [](auto&, auto) { return h::GoogleHasNative(); }},
+            {"GoogleShowNative",
+             [](auto& x, auto) {
+                 h::GoogleShowNative(x(0), x(1), x(2), x(3));
+                 return 0;
+             }},
+            {"GoogleRemoveBanner",
+             [](auto&, auto) {
+                 h::GoogleRemoveBanner();
+                 return 0;
+             }},
+            {"GoogleHideNative",
+             [](auto&, auto) {
+                 h::GoogleHideNative();
+                 return 0;
+             }},
+            {"GoogleShowBanner",
+             [](auto& x, auto) {
+                 h::GoogleShowBanner(x(0));
+                 return 0;
+             }},
+            {"GetGiftADStatus", [](auto&, auto) { return h::GetGiftADStatus(); }},
+            {"PlayGiftAD",
+             [](auto&, auto) {
+                 h::PlayGiftAD();
+                 return 0;
+             }},
+            {"GetVideoADStatus", [](auto&, auto) { return h::GetVideoADStatus(); }},
+            {"PlayVideoAD",
+             [](auto&, auto) {
+                 h::PlayVideoAD();
+                 return 0;
+             }},
+            {"GetVideoADPlayStatus", [](auto&, auto) { return h::GetVideoADPlayStatus(); }},
+            {"CopyGameScreenPic",
+             [](auto&, const char* t) {
+                 h::CopyGameScreenPic(t ? t : "");
+                 return 0;
+             }},
+        };
     auto it = table.find(m);
     if (it == table.end()) return INT_MIN;
     return it->second([&](size_t i) { return at(i); }, text);
@@ -67,8 +132,8 @@ __attribute__((visibility("default"))) int zm_test_host_call(const char* method,
 
 // Any static method through the installed backend: 1 when it was called, 0 when skipped.
 __attribute__((visibility("default"))) int zm_test_call_static(const char* cls, const char* method,
-                                                               const char* signature, const int* args, int nargs,
-                                                               int* result) {
+                                                               const char* signature, const int* args,
+                                                               int nargs, int* result) {
     std::vector<HostArg> a;
     for (int i = 0; i < nargs; ++i) a.emplace_back(args[i]);
     return zm::host::callHost(cls, method, signature, a, result) ? 1 : 0;

@@ -19,7 +19,8 @@ constexpr unsigned char kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7
 
 void quad(engine::Renderer& r, const engine::AffineTransform& world, engine::Rect box, engine::Color4B c) {
     engine::Vec2 p0 = world.apply(box.origin), p1 = world.apply({box.getMaxX(), box.getMinY()}),
-                 p2 = world.apply({box.getMaxX(), box.getMaxY()}), p3 = world.apply({box.getMinX(), box.getMaxY()});
+                 p2 = world.apply({box.getMaxX(), box.getMaxY()}),
+                 p3 = world.apply({box.getMinX(), box.getMaxY()});
     engine::Vertex v[6] = {{p0, c, {}}, {p1, c, {}}, {p2, c, {}}, {p0, c, {}}, {p2, c, {}}, {p3, c, {}}};
     r.drawTriangles(v, 6, nullptr, engine::BlendMode::Alpha);
 }
@@ -39,7 +40,9 @@ void CountdownDigits::setValue(int value) {
     setContentSize({n * kDigitW + (n - 1.f) * kGap, kDigitH});
 }
 
-void CountdownDigits::describe(engine::NodeInfo& info) const { info.text = std::to_string(m_value); }
+void CountdownDigits::describe(engine::NodeInfo& info) const {
+    info.text = std::to_string(m_value);
+}
 
 void CountdownDigits::draw(engine::Renderer& renderer, const engine::AffineTransform& world) {
     engine::Color4B c{getColor().r, getColor().g, getColor().b, getDisplayedOpacity()};

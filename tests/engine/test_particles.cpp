@@ -10,9 +10,11 @@
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 #include "support/EngineFixture.h"
 
@@ -203,7 +205,8 @@ TEST_F(ParticleTest, SameRandomDrawsGiveTheSameParticles) {
 class CentreRecorder : public engine::Renderer {
 public:
     void beginFrame(engine::Color4B) override { centres.clear(); }
-    void drawTriangles(const engine::Vertex* v, size_t count, const engine::Texture*, engine::BlendMode b) override {
+    void drawTriangles(const engine::Vertex* v, size_t count, const engine::Texture*,
+                       engine::BlendMode b) override {
         blend = b;
         for (size_t i = 0; i < count; i += 36) centres.push_back(v[i].pos);
     }
@@ -232,6 +235,31 @@ TEST_F(ParticleTest, FreeParticlesStayBehindAMovingSystemGroupedOnesFollow) {
         EXPECT_NEAR(rec.centres[0].y, 100.f, 1e-3f);
         ps->removeFromParent();
     }
+}
+
+TEST_F(ParticleTest, TexturedParticlesDrawTheirPictureTintedBySize) {
+    midpointRandom();
+    engine::Image img;
+    img.width = img.height = 4;
+    img.rgba.assign(64, 0);
+    for (size_t i = 0; i < 64; i += 4) img.rgba[i] = img.rgba[i + 3] = 255;  // opaque red
+    engine::Texture* tex = engine::TextureCache::getInstance()->addImage(std::move(img), "red_dot.png");
+    ParticleConfig c = plainConfig(1, 5.f, -1.f);
+    c.emissionRate = 0.01f;
+    c.startParticleSize = c.finishParticleSize = 40.f;
+    c.startColor = {1.f, 1.f, 1.f, 1.f};
+    auto* ps = ParticleSystemQuad::createWithConfig(c);
+    ps->setTexture(tex);
+    ps->setPosition(240.f, 400.f);
+    layer->addChild(ps);
+    ps->step(100.f);
+    engine::SoftwareRenderer r;
+    r.beginFrame({0, 0, 0, 255});
+    scene->visit(r, engine::AffineTransform::identity(), 255, false);
+    EXPECT_EQ(r.pixelAtDesign(240.f, 400.f), (engine::Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(r.pixelAtDesign(255.f, 415.f), (engine::Color4B{255, 0, 0, 255}));  // inside the 40 x 40 quad
+    EXPECT_EQ(r.pixelAtDesign(265.f, 400.f), (engine::Color4B{0, 0, 0, 255}));    // outside it
+    engine::TextureCache::getInstance()->removeAllTextures();
 }
 
 class ParticlePlistTest : public ParticleTest {
@@ -300,6 +328,45 @@ TEST_F(ParticlePlistTest, ReadsTheDesignerKeys) {
     EXPECT_EQ(c.textureFileName, "spark.png");
     // The plist's source position is where the system stands until the game moves it.
     EXPECT_EQ(ps->getPosition(), (engine::Vec2{160.f, 240.f}));
+}
+
+TEST_F(ParticlePlistTest, MissingPictureStillGivesASystemThatDrawsDots) {
+    write("Dots.plist",
+          "<key>maxParticles</key><real>3</real><key>particleLifespan</key><real>1</real>"
+          "<key>duration</key><real>0</real><key>startParticleSize</key><real>10</real>"
+          "<key>finishParticleSize</key><real>-1</real>"
+          "<key>textureFileName</key><string>nowhere.png</string>");
+    size_t before = logLines().size();
+    ParticleSystemQuad* ps = ParticleSystemQuad::create("Dots.plist");
+    ASSERT_NE(ps, nullptr);
+    ASSERT_EQ(logLines().size(), before + 1);
+    EXPECT_NE(logLines().back().find("nowhere.png"), std::string::npos);
+    EXPECT_EQ(ps->getTexture(), nullptr);
+    layer->addChild(ps);
+    frames(1);
+    ASSERT_EQ(ps->getParticleCount(), 3u);
+    EXPECT_EQ(ps->getParticles()[0].size, 10.f);  // -1: the size stays
+    engine::NullRenderer r;
+    r.beginFrame({});
+    ps->visit(r, engine::AffineTransform::identity(), 255, false);
+    EXPECT_EQ(r.trianglesThisFrame(), 3u * 12u);  // a 12-triangle dot each
+}
+
+TEST_F(ParticlePlistTest, PictureBesideTheSystemIsFoundFirst) {
+    std::filesystem::create_directories(dir / "fx");
+    write("fx/Spark.plist",
+          "<key>maxParticles</key><real>1</real><key>textureFileName</key><string>dot.png</string>");
+    // A 2 x 2 picture in the folder and none at the top.
+    engine::Image img;
+    img.width = img.height = 2;
+    img.rgba.assign(16, 255);
+    std::string err;
+    ASSERT_TRUE(engine::writePngFile((dir / "fx" / "dot.png").string(), img, err)) << err;
+    ParticleSystemQuad* ps = ParticleSystemQuad::create("fx/Spark.plist");
+    ASSERT_NE(ps, nullptr);
+    ASSERT_NE(ps->getTexture(), nullptr);
+    EXPECT_EQ(ps->getTexture()->getName(), "fx/dot.png");
+    engine::TextureCache::getInstance()->removeAllTextures();
 }
 
 TEST_F(ParticlePlistTest, BlendFactorsMapToOurModes) {

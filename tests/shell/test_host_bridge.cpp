@@ -35,7 +35,12 @@ struct CallCase {
 };
 
 std::vector<CallCase> hostClassCases() {
-    auto v = [](std::function<void()> f) { return [f] { f(); return 0; }; };
+    auto v = [](std::function<void()> f) {
+        return [f] {
+            f();
+            return 0;
+        };
+    };
     return {
         {"GoogleExitGame", "()V", {}, v(h::GoogleExitGame), false},
         {"GoogleLike", "()V", {}, v(h::GoogleLike), false},
@@ -45,10 +50,17 @@ std::vector<CallCase> hostClassCases() {
         {"GoogleHideIcon", "()V", {}, v(h::GoogleHideIcon), false},
         {"GoogleLB", "()V", {}, v(h::GoogleLB), false},
         {"GoogleUploadLB", "(II)V", {41, 1}, v([] { h::GoogleUploadLB(41, 1); }), false},
-        {"GoogleShowInterstitial2", "(III)V", {1, 2, 1}, v([] { h::GoogleShowInterstitial2(1, 2, 1); }), false},
+        {"GoogleShowInterstitial2",
+         "(III)V",
+         {1, 2, 1},
+         v([] { h::GoogleShowInterstitial2(1, 2, 1); }),
+         false},
         {"GoogleHasNative", "()I", {}, h::GoogleHasNative, true},
-        {"GoogleShowNative", "(IIII)V", {460, 330, 240, 290},
-         v([] { h::GoogleShowNative(460, 330, 240, 290); }), false},
+        {"GoogleShowNative",
+         "(IIII)V",
+         {460, 330, 240, 290},
+         v([] { h::GoogleShowNative(460, 330, 240, 290); }),
+         false},
         {"GoogleRemoveBanner", "()V", {}, v(h::GoogleRemoveBanner), false},
         {"GoogleHideNative", "()V", {}, v(h::GoogleHideNative), false},
         {"GoogleShowBanner", "(I)V", {0}, v([] { h::GoogleShowBanner(0); }), false},
@@ -162,9 +174,12 @@ TEST_F(HostBridgeTest, ExportedFunctionsCallTheAdPluginAndTheEngineHelper) {
         const char* method;
         void (*fn)();
     };
-    const VoidExport voids[] = {{"ShowAds", ShowAds},           {"HideAds", HideAds},
-                                {"ShowMoreAds", ShowMoreAds},   {"onBackPressed", onBackPressed},
-                                {"AddAchivment", AddAchivment}, {"PlayerRequestSignIn", PlayerRequestSignIn},
+    const VoidExport voids[] = {{"ShowAds", ShowAds},
+                                {"HideAds", HideAds},
+                                {"ShowMoreAds", ShowMoreAds},
+                                {"onBackPressed", onBackPressed},
+                                {"AddAchivment", AddAchivment},
+                                {"PlayerRequestSignIn", PlayerRequestSignIn},
                                 {"showAchieveMent", showAchieveMent}};
     for (const VoidExport& e : voids) {
         SCOPED_TRACE(e.method);
@@ -205,7 +220,8 @@ TEST_F(HostBridgeTest, ExportedFunctionsCallTheAdPluginAndTheEngineHelper) {
 // itself off would) must not be freed while its call is still running.
 class HandOverHost : public h::HostBackend {
 public:
-    bool callStatic(const char*, const char*, const char*, const std::vector<h::HostArg>&, int* result) override {
+    bool callStatic(const char*, const char*, const char*, const std::vector<h::HostArg>&,
+                    int* result) override {
         h::installScriptedHost()->setAnswer("GetVideoADStatus", 2);
         m_answer = 1;  // touches this object after the swap
         *result = m_answer;

@@ -175,25 +175,34 @@ TEST_F(DesktopHostTest, ADamagedLeaderboardFileGivesOneLineAndFreshBoards) {
     }
 }
 
-TEST_F(DesktopHostTest, ShareSavesNumberedScreenshots) {
+TEST_F(DesktopHostTest, ShareSavesNumberedScreenshotsOfTheScreen) {
     h::DesktopHost* host = h::installDesktopHost(m_dir.path(), true);
-    h::GoogleShare();  // no way to take a picture yet: one line, nothing saved
-    EXPECT_EQ(logCount("cannot take one"), 1u);
-    EXPECT_TRUE(host->lastScreenshot().empty());
-
-    host->setScreenshotWriter([](const std::string& path) {
-        writeFile(path, "png");
-        return true;
-    });
     h::GoogleShare();
     h::GoogleShare();
     std::string dir = m_dir / h::DesktopHost::kScreenshotDir;
     EXPECT_EQ(host->lastScreenshot(), dir + "/share-002.png");
-    EXPECT_TRUE(std::filesystem::exists(dir + "/share-001.png"));
+    std::string png = readFile(dir + "/share-001.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    // The picture is of the whole design screen: width and height from the IHDR chunk.
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 480u);
+    EXPECT_EQ(be32(20), 800u);
 
-    host->setScreenshotWriter([](const std::string&) { return false; });
+    host->setScreenshotWriter([](const std::string&, std::string& error) {
+        error = "disk full";
+        return false;
+    });
     h::GoogleShare();
-    EXPECT_EQ(logCount("could not save the screenshot " + dir + "/share-003.png"), 1u);
+    EXPECT_EQ(logCount("could not save the screenshot " + dir + "/share-003.png: disk full"), 1u);
+
+    host->setScreenshotWriter(nullptr);
+    h::GoogleShare();
+    EXPECT_EQ(logCount("cannot take one"), 1u);
+    EXPECT_EQ(host->lastScreenshot(), dir + "/share-002.png");
 }
 
 TEST_F(DesktopHostTest, ExitQuitsThroughTheFrontEnd) {

@@ -18,8 +18,12 @@ namespace {
 
 using hosttest::HostFixture;
 
-std::string entryLine(int code) { return "----------Java_com_PlayHelper_onGameCall====" + std::to_string(code) + "--------"; }
-std::string reviveLine(int value) { return "----------onGameCall====" + std::to_string(value) + "--------"; }
+std::string entryLine(int code) {
+    return "----------Java_com_PlayHelper_onGameCall====" + std::to_string(code) + "--------";
+}
+std::string reviveLine(int value) {
+    return "----------onGameCall====" + std::to_string(value) + "--------";
+}
 
 struct EntryCase {
     int code, value;
