@@ -200,10 +200,10 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Tex
         }
         SpriteFrame* frame = SpriteFrame::create(texture, rect, rotated, offset, original);
         addSpriteFrame(frame, name);
-        m_framesOfSheet[source].insert(name);
+        m_framesOfSheet[source][name] = frame;
         for (const std::string& alias : aliases) {
             addSpriteFrame(frame, alias);
-            m_framesOfSheet[source].insert(alias);
+            m_framesOfSheet[source][alias] = frame;
         }
         ++added;
     }
@@ -230,7 +230,10 @@ void SpriteFrameCache::removeSpriteFrames() {
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = m_framesOfSheet.find(plist);
     if (it != m_framesOfSheet.end()) {
-        for (const std::string& name : it->second) m_frames.erase(name);
+        for (const auto& [name, frame] : it->second) {
+            auto f = m_frames.find(name);
+            if (f != m_frames.end() && f->second.get() == frame) m_frames.erase(f);
+        }
         m_framesOfSheet.erase(it);
     }
     m_loadedSheets.erase(plist);

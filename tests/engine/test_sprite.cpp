@@ -171,8 +171,18 @@ TEST_F(SpriteSheetTest, FrameLookupAndWhatTheSceneDumpSees) {
     EXPECT_EQ(p->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
     EXPECT_EQ(Sprite::create("pic.png")->getTexture(), p->getTexture());
 
+    // A second sheet naming the same frame takes it over; removing the first sheet keeps it.
+    writePng("other.png", solidImage(32, 32, kWhite));
+    writeSheet("other.plist",
+               "<key>plain.png</key><dict><key>frame</key><string>{{1,1},{4,4}}</string>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string></dict>",
+               "<key>format</key><integer>2</integer>");
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("other.plist"));
     cache->removeSpriteFramesFromFile("ui/sheet.plist");
-    EXPECT_EQ(cache->getSpriteFrameByName("plain.png"), nullptr);
+    ASSERT_NE(cache->getSpriteFrameByName("plain.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("plain.png")->getRect(), (Rect{1, 1, 4, 4}));
+    EXPECT_EQ(cache->getSpriteFrameByName("turned.png"), nullptr);
+    EXPECT_FALSE(cache->isSheetLoaded("ui/sheet.plist"));
     EXPECT_TRUE(logLines().empty());
 }
 
