@@ -7,6 +7,8 @@
 //   bench_render --show [--seconds S]    open the demo scene in a window (the desktop loop)
 //   --sprites N                          sprites in the scene (default 2000)
 //   --game-screen                        with --screenshot: the full game screen of the benchmark
+//   --assets DIR                         with --screenshot: frames of DIR's Blast.plist and a
+//                                        label in each of its fonts (a look at the real assets)
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -404,6 +407,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     bool show = false;
     bool gameScreen = false;
+    std::string assetDir;
     double seconds = -1;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -411,13 +415,48 @@ int main(int argc, char** argv) {
         if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
         else if (a == "--show") show = true;
         else if (a == "--game-screen") gameScreen = true;
+        else if (a == "--assets" && i + 1 < argc) assetDir = argv[++i];
         else if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (a == "--sprites" && i + 1 < argc) g_sprites = std::max(0, std::atoi(argv[++i]));
         else rest.push_back(argv[i]);
     }
     int code = 0;
     if (!screenshot.empty()) {
-        auto* scene = gameScreen ? buildGameScreen() : buildScene(g_sprites, true, nullptr);
+        engine::Scene* scene = nullptr;
+        if (!assetDir.empty()) {
+            engine::FileUtils::getInstance().setSearchRoots("", assetDir, "");
+            scene = engine::Scene::create();
+            scene->addChild(engine::LayerColor::create({70, 70, 90, 255}), -1);
+            if (engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Blast.plist")) {
+                std::ifstream in(assetDir + "/Blast.plist");
+                std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                int n = 0;
+                for (size_t at = 0; (at = text.find("<key>", at + 1)) != std::string::npos && n < 48;) {
+                    std::string key = text.substr(at + 5, text.find("</key>", at) - at - 5);
+                    if (key.size() < 5 || key.substr(key.size() - 4) != ".png") continue;
+                    if (auto* s = engine::Sprite::createWithSpriteFrameName(key)) {
+                        float fit = 56.f / std::max(s->getContentSize().width, s->getContentSize().height);
+                        s->setScale(std::min(1.f, fit));
+                        s->setPosition(40.f + static_cast<float>(n % 8) * 57.f, 760.f - static_cast<float>(n / 8) * 60.f);
+                        scene->addChild(s);
+                        ++n;
+                    }
+                }
+            }
+            float y = 380;
+            for (const auto& e : std::filesystem::directory_iterator(assetDir)) {
+                if (e.path().extension() != ".fnt" || y < 20) continue;
+                if (auto* l = engine::LabelBMFont::create("0123456789 +x/%", e.path().filename().string())) {
+                    l->setAnchorPoint({0, 0.5f});
+                    l->setPosition(10, y);
+                    l->setScale(std::min(1.f, 30.f / l->getContentSize().height));
+                    scene->addChild(l);
+                    y -= 36;
+                }
+            }
+        } else {
+            scene = gameScreen ? buildGameScreen() : buildScene(g_sprites, true, nullptr);
+        }
         engine::Director::getInstance()->runWithScene(scene);
         auto t0 = std::chrono::steady_clock::now();
         engine::SoftwareRenderer r;
