@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/action/Animate.h"
+#include "engine/action/Animation.h"
 #include "engine/scene/Sprite.h"
 #include "test_render_support.h"
 
@@ -277,6 +279,65 @@ TEST_F(SpriteFrameDisplayTest, ShowsFramesAndFilesByName) {
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_NE(logLines()[0].find("neither.png"), std::string::npos);
     EXPECT_EQ(d->getDisplayFrameName(), "loose.png");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace media_test;
+
+class SpriteAnimateTest : public MediaFixture {};
+
+// Animate on a real sprite: each sheet frame is the sprite's picture (and content size)
+// in its turn, and a restored animation puts the original picture file back.
+TEST_F(SpriteAnimateTest, AnimateShowsSheetFramesAndRestoresTheOriginalPicture) {
+    engine::Image img = solidImage(32, 8, kRed);
+    fillRect(img, 8, 0, 8, 8, kGreen);
+    fillRect(img, 16, 0, 16, 8, kBlue);
+    writePng("anim.png", img);
+    writeSheet("anim.plist",
+               "<key>f0.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{8,8}</string></dict>"
+               "<key>f1.png</key><dict><key>frame</key><string>{{8,0},{8,8}}</string>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{8,8}</string></dict>"
+               "<key>f2.png</key><dict><key>frame</key><string>{{16,0},{16,8}}</string>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{16,8}</string></dict>",
+               "<key>format</key><integer>2</integer>");
+    writePng("idle.png", solidImage(4, 4, kWhite));
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("anim.plist"));
+    engine::Sprite* s = engine::Sprite::create("idle.png");
+    s->setPosition(100, 100);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(s);
+    director()->runWithScene(scene);
+
+    auto* anim = engine::Animation::create({"f0.png", "f1.png", "f2.png"}, 0.1f);
+    anim->setRestoreOriginalFrame(true);
+    s->runAction(engine::Animate::create(anim));
+    auto shown = [&] {
+        engine::NodeInfo info;
+        s->describe(info);
+        return info.image;
+    };
+    frames(1);
+    EXPECT_EQ(shown(), "f0.png");
+    engine::SoftwareRenderer r;
+    r.beginFrame(kBlack);
+    scene->visit(r, engine::AffineTransform::identity(), 255, false);
+    EXPECT_EQ(r.pixelAtDesign(100, 100), kRed);
+    frames(6);
+    EXPECT_EQ(shown(), "f1.png");
+    frames(6);
+    EXPECT_EQ(shown(), "f2.png");
+    EXPECT_EQ(s->getContentSize(), (engine::Size{16, 8}));
+    r.beginFrame(kBlack);
+    scene->visit(r, engine::AffineTransform::identity(), 255, false);
+    EXPECT_EQ(r.pixelAtDesign(100, 100), kBlue);
+    frames(20);
+    EXPECT_EQ(shown(), "idle.png");
+    EXPECT_EQ(s->getContentSize(), (engine::Size{4, 4}));
+    EXPECT_TRUE(logLines().empty());
 }
 
 }  // namespace
