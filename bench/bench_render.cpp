@@ -9,10 +9,10 @@
 //   --game-screen                        with --screenshot: the full game screen of the benchmark
 //   --assets DIR                         with --screenshot: frames of DIR's Blast.plist and a
 //                                        label in each of its fonts (a look at the real assets)
-#include <benchmark/benchmark.h>
-
 #include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
 #include <stb/stb_easy_font.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -66,7 +65,8 @@ void blendInto(uint8_t* p, Color4B c, float coverage) {
     float oa = a + da * (1.f - a);
     auto ch = [&](uint8_t dst, uint8_t src) {
         if (oa <= 0.f) return uint8_t{0};
-        return static_cast<uint8_t>((static_cast<float>(src) * a + static_cast<float>(dst) * da * (1.f - a)) / oa + 0.5f);
+        return static_cast<uint8_t>(
+            (static_cast<float>(src) * a + static_cast<float>(dst) * da * (1.f - a)) / oa + 0.5f);
     };
     p[0] = ch(p[0], c.r), p[1] = ch(p[1], c.g), p[2] = ch(p[2], c.b);
     p[3] = static_cast<uint8_t>(oa * 255.f + 0.5f);
@@ -77,17 +77,18 @@ void makeFruitSheet() {
     Image img;
     img.width = img.height = 256;
     img.rgba.assign(256 * 256 * 4, 0);
-    const Color4B colours[16] = {{230, 40, 40, 255},  {250, 150, 30, 255}, {250, 220, 40, 255}, {120, 200, 50, 255},
-                                 {40, 160, 230, 255}, {150, 70, 200, 255}, {240, 100, 160, 255}, {100, 60, 30, 255},
-                                 {200, 30, 90, 255},  {60, 200, 180, 255}, {255, 255, 255, 255}, {90, 90, 90, 255},
-                                 {250, 190, 120, 255}, {30, 90, 200, 255}, {180, 230, 90, 255}, {240, 60, 20, 255}};
+    const Color4B colours[16] = {
+        {230, 40, 40, 255},   {250, 150, 30, 255}, {250, 220, 40, 255},  {120, 200, 50, 255},
+        {40, 160, 230, 255},  {150, 70, 200, 255}, {240, 100, 160, 255}, {100, 60, 30, 255},
+        {200, 30, 90, 255},   {60, 200, 180, 255}, {255, 255, 255, 255}, {90, 90, 90, 255},
+        {250, 190, 120, 255}, {30, 90, 200, 255},  {180, 230, 90, 255},  {240, 60, 20, 255}};
     auto* frames = engine::SpriteFrameCache::getInstance();
     engine::Texture* tex = nullptr;
     for (int i = 0; i < 16; ++i) {
         int ox = (i % 4) * 64, oy = (i / 4) * 64;
         Color4B c = colours[i];
-        Color4B rim{static_cast<uint8_t>(c.r * 0.6f), static_cast<uint8_t>(c.g * 0.6f), static_cast<uint8_t>(c.b * 0.6f),
-                    255};
+        Color4B rim{static_cast<uint8_t>(c.r * 0.6f), static_cast<uint8_t>(c.g * 0.6f),
+                    static_cast<uint8_t>(c.b * 0.6f), 255};
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 float dx = static_cast<float>(x) + 0.5f - 32.f, dy = static_cast<float>(y) + 0.5f - 32.f;
@@ -115,8 +116,9 @@ bool writeDemoFont(const std::string& dir) {
     img.width = 256;
     img.height = 160;
     img.rgba.assign(static_cast<size_t>(img.width) * img.height * 4, 0);
-    std::string fnt = "info face=\"easy\" size=24\ncommon lineHeight=24 base=18 scaleW=256 scaleH=160 pages=1\n"
-                      "page id=0 file=\"demo.png\"\n";
+    std::string fnt =
+        "info face=\"easy\" size=24\ncommon lineHeight=24 base=18 scaleW=256 scaleH=160 pages=1\n"
+        "page id=0 file=\"demo.png\"\n";
     std::vector<char> buf(20000);
     for (int ch = 32; ch < 127; ++ch) {
         int idx = ch - 32, cx = (idx % perRow) * cellW, cy = (idx / perRow) * cellH;
@@ -125,8 +127,10 @@ bool writeDemoFont(const std::string& dir) {
         for (int q = 0; q < quads; ++q) {
             const float* v = reinterpret_cast<const float*>(buf.data() + q * 4 * 16);
             float x0 = v[0], y0 = v[1], x1 = v[2 * 4], y1 = v[2 * 4 + 1];
-            for (int y = static_cast<int>(std::min(y0, y1) * 2); y < static_cast<int>(std::max(y0, y1) * 2); ++y)
-                for (int x = static_cast<int>(std::min(x0, x1) * 2); x < static_cast<int>(std::max(x0, x1) * 2); ++x) {
+            for (int y = static_cast<int>(std::min(y0, y1) * 2); y < static_cast<int>(std::max(y0, y1) * 2);
+                 ++y)
+                for (int x = static_cast<int>(std::min(x0, x1) * 2);
+                     x < static_cast<int>(std::max(x0, x1) * 2); ++x) {
                     int px = cx + x + 1, py = cy + y + 2;
                     if (px < cx || px >= cx + cellW || py < cy || py >= cy + cellH) continue;
                     uint8_t* p = img.pixel(px, py);
@@ -154,7 +158,8 @@ void prepareAssets() {
     // A run that emptied the caches gets its sheet back.
     if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("fruit_0.png")) makeFruitSheet();
     if (!g_assetDir.empty()) return;
-    g_assetDir = (std::filesystem::temp_directory_path() / ("zm-bench-render-" + std::to_string(::getpid()))).string();
+    g_assetDir =
+        (std::filesystem::temp_directory_path() / ("zm-bench-render-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(g_assetDir);
     writeDemoFont(g_assetDir);
     engine::FileUtils::getInstance().addSearchRoot(g_assetDir);
@@ -192,7 +197,8 @@ engine::Scene* buildScene(int count, bool decorations, std::vector<SpinningSprit
         auto* star = engine::DrawNode::create();
         std::vector<Vec2> pts;
         for (int k = 0; k < 10; ++k) {
-            float r = k % 2 ? 30.f : 70.f, a = engine::kPi * 2.f * static_cast<float>(k) / 10.f + engine::kPi / 2.f;
+            float r = k % 2 ? 30.f : 70.f,
+                  a = engine::kPi * 2.f * static_cast<float>(k) / 10.f + engine::kPi / 2.f;
             pts.push_back(Vec2{240, 400} + Vec2::forAngle(a) * r);
         }
         star->drawPolygon(pts.data(), pts.size(), {1.f, 0.85f, 0.2f, 1.f}, 4.f, {0.6f, 0.2f, 0.f, 1.f});
@@ -234,7 +240,8 @@ void BM_SoftwareBackend(benchmark::State& state) {
         r.beginFrame({0, 0, 0, 255});
         scene->visit(r, engine::AffineTransform::identity(), 255, false);
         r.endFrame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     report(state, ms);
     engine::Director::reset();
@@ -246,7 +253,8 @@ void BM_SdlBackend(benchmark::State& state) {
         state.SkipWithError((std::string("no SDL video: ") + SDL_GetError()).c_str());
         return;
     }
-    SDL_Window* win = SDL_CreateWindow("bench_render", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480, 800, 0);
+    SDL_Window* win =
+        SDL_CreateWindow("bench_render", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480, 800, 0);
     SDL_Renderer* sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (win && !sdl) sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) {
@@ -271,7 +279,8 @@ void BM_SdlBackend(benchmark::State& state) {
             r.endFrame();
             auto t1 = std::chrono::steady_clock::now();
             SDL_RenderPresent(sdl);
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             // Our side of the frame: the scene walk, the vertices and the geometry calls.
             submitMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             calls = r.drawCallsThisFrame();
@@ -280,7 +289,8 @@ void BM_SdlBackend(benchmark::State& state) {
     report(state, ms);
     state.counters["submit_ms"] = median(submitMs);
     state.counters["draw_calls"] = static_cast<double>(calls);
-    state.SetLabel(std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + "/" + info.name);
+    state.SetLabel(std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + "/" +
+                   info.name);
     engine::Director::reset();
     engine::TextureCache::getInstance()->removeAllTextures();  // the next run uploads afresh
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -307,7 +317,8 @@ engine::Scene* buildGameScreen() {
         engine::TextureCache::getInstance()->addImage(std::move(bg), "bench/background.png");
     }
     auto* scene = buildScene(0, true, nullptr);
-    auto* bg = engine::Sprite::createWithTexture(engine::TextureCache::getInstance()->getTextureForKey("bench/background.png"));
+    auto* bg = engine::Sprite::createWithTexture(
+        engine::TextureCache::getInstance()->getTextureForKey("bench/background.png"));
     bg->setPosition(240, 400);
     scene->addChild(bg, -5);
     for (int i = 0; i < 56; ++i) {
@@ -362,7 +373,8 @@ public:
 private:
     static void say(const char* what, const std::vector<engine::Touch*>& t) {
         if (t.empty()) return;
-        std::printf("%s id %d at %.1f, %.1f\n", what, t[0]->getID(), t[0]->getLocation().x, t[0]->getLocation().y);
+        std::printf("%s id %d at %.1f, %.1f\n", what, t[0]->getID(), t[0]->getLocation().x,
+                    t[0]->getLocation().y);
         std::fflush(stdout);
     }
 };
@@ -412,13 +424,20 @@ int main(int argc, char** argv) {
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
-        else if (a == "--show") show = true;
-        else if (a == "--game-screen") gameScreen = true;
-        else if (a == "--assets" && i + 1 < argc) assetDir = argv[++i];
-        else if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-        else if (a == "--sprites" && i + 1 < argc) g_sprites = std::max(0, std::atoi(argv[++i]));
-        else rest.push_back(argv[i]);
+        if (a == "--screenshot" && i + 1 < argc)
+            screenshot = argv[++i];
+        else if (a == "--show")
+            show = true;
+        else if (a == "--game-screen")
+            gameScreen = true;
+        else if (a == "--assets" && i + 1 < argc)
+            assetDir = argv[++i];
+        else if (a == "--seconds" && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (a == "--sprites" && i + 1 < argc)
+            g_sprites = std::max(0, std::atoi(argv[++i]));
+        else
+            rest.push_back(argv[i]);
     }
     int code = 0;
     if (!screenshot.empty()) {
@@ -437,7 +456,8 @@ int main(int argc, char** argv) {
                     if (auto* s = engine::Sprite::createWithSpriteFrameName(key)) {
                         float fit = 56.f / std::max(s->getContentSize().width, s->getContentSize().height);
                         s->setScale(std::min(1.f, fit));
-                        s->setPosition(40.f + static_cast<float>(n % 8) * 57.f, 760.f - static_cast<float>(n / 8) * 60.f);
+                        s->setPosition(40.f + static_cast<float>(n % 8) * 57.f,
+                                       760.f - static_cast<float>(n / 8) * 60.f);
                         scene->addChild(s);
                         ++n;
                     }

@@ -71,7 +71,8 @@ bool writePngFile(const std::string& path, const Image& image, std::string& erro
     // the time of a screenshot, and no bigger for our pictures. Restored for other users.
     const int oldFilter = stbi_write_force_png_filter;
     stbi_write_force_png_filter = 1;
-    const int ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    const int ok =
+        stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
     stbi_write_force_png_filter = oldFilter;
     if (!ok) {
         error = path + ": cannot write the PNG file";

@@ -43,9 +43,9 @@ struct Tri {
     // attribute planes in pixel units: value = base + dx * px + dy * py at pixel centres
     float u0 = 0, udx = 0, udy = 0, v0 = 0, vdx = 0, vdy = 0;
     float c0[4] = {}, cdx[4] = {}, cdy[4] = {};
-    uint32_t flat[4] = {};   // premultiplied flat colour, per channel
-    uint32_t flatPacked = 0; // the same packed
-    bool grey = false;       // flat colour is white times an alpha: one scale for all channels
+    uint32_t flat[4] = {};    // premultiplied flat colour, per channel
+    uint32_t flatPacked = 0;  // the same packed
+    bool grey = false;        // flat colour is white times an alpha: one scale for all channels
 };
 
 constexpr uint32_t kRB = 0x00FF00FFu;
@@ -69,11 +69,13 @@ inline uint32_t scalePacked(uint32_t p, uint32_t s) {
 
 // Each channel times the matching channel of c, / 255.
 inline uint32_t modulatePacked(uint32_t p, const uint32_t c[4]) {
-    return mul255(p & 0xFF, c[0]) | (mul255((p >> 8) & 0xFF, c[1]) << 8) | (mul255((p >> 16) & 0xFF, c[2]) << 16) |
-           (mul255(p >> 24, c[3]) << 24);
+    return mul255(p & 0xFF, c[0]) | (mul255((p >> 8) & 0xFF, c[1]) << 8) |
+           (mul255((p >> 16) & 0xFF, c[2]) << 16) | (mul255(p >> 24, c[3]) << 24);
 }
 
-inline uint32_t pack(const uint32_t c[4]) { return c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24); }
+inline uint32_t pack(const uint32_t c[4]) {
+    return c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24);
+}
 
 // Texture coordinates are 16.16 fixed point in texel units.
 inline uint32_t fetchNearest(const Tri& t, int32_t u, int32_t v) {
@@ -173,7 +175,8 @@ SpanFn pickBlend(BlendMode b) {
 }
 
 SpanFn pickSpan(bool textured, bool bilinear, bool flat, bool modulate, BlendMode b) {
-    if (!textured) return flat ? pickBlend<false, false, true, true>(b) : pickBlend<false, false, false, true>(b);
+    if (!textured)
+        return flat ? pickBlend<false, false, true, true>(b) : pickBlend<false, false, false, true>(b);
     if (bilinear) {
         if (!flat) return pickBlend<true, true, false, true>(b);
         return modulate ? pickBlend<true, true, true, true>(b) : pickBlend<true, true, true, false>(b);
@@ -225,7 +228,8 @@ void SoftwareRenderer::beginFrame(Color4B clear) {
 }
 
 const std::vector<uint32_t>* SoftwareRenderer::premultiplied(const Texture& texture) {
-    if (auto data = texture.backendData(m_backendId)) return static_cast<const std::vector<uint32_t>*>(data.get());
+    if (auto data = texture.backendData(m_backendId))
+        return static_cast<const std::vector<uint32_t>*>(data.get());
     const Image& img = texture.image();
     auto pm = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(img.width) * img.height);
     for (size_t i = 0; i < pm->size(); ++i) {
@@ -238,7 +242,8 @@ const std::vector<uint32_t>* SoftwareRenderer::premultiplied(const Texture& text
     return pm.get();
 }
 
-void SoftwareRenderer::drawTriangles(const Vertex* vertices, size_t count, const Texture* texture, BlendMode blend) {
+void SoftwareRenderer::drawTriangles(const Vertex* vertices, size_t count, const Texture* texture,
+                                     BlendMode blend) {
     if (!vertices) return;
     for (size_t i = 0; i + 2 < count; i += 3) {
         ++m_triangles;
@@ -246,8 +251,8 @@ void SoftwareRenderer::drawTriangles(const Vertex* vertices, size_t count, const
     }
 }
 
-void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Vertex& vc, const Texture* texture,
-                                    BlendMode blend) {
+void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
+                                    const Texture* texture, BlendMode blend) {
     const Vertex* v[3] = {&va, &vb, &vc};
     float fx[3], fy[3];
     int64_t X[3], Y[3];
@@ -272,7 +277,8 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
         fy[i] = static_cast<float>(Y[i]) / kSub;
     }
     // With y down and this winding, inside is where every edge function is >= 0 after bias.
-    Edge e[3] = {makeEdge(X[1], Y[1], X[2], Y[2]), makeEdge(X[2], Y[2], X[0], Y[0]), makeEdge(X[0], Y[0], X[1], Y[1])};
+    Edge e[3] = {makeEdge(X[1], Y[1], X[2], Y[2]), makeEdge(X[2], Y[2], X[0], Y[0]),
+                 makeEdge(X[0], Y[0], X[1], Y[1])};
     if ((e[0].a * X[0] + e[0].b * Y[0] + e[0].c) < 0)
         for (auto& ed : e) ed.a = -ed.a, ed.b = -ed.b, ed.c = -ed.c, ed.bias = 1 - ed.bias;
 
@@ -325,7 +331,8 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
     const uint32_t fillWord = t.flatPacked;
 
     // Edge values at the centre of pixel (x0, y0), and their steps per pixel.
-    const int64_t cx = static_cast<int64_t>(x0) * kSub + kSub / 2, cy = static_cast<int64_t>(y0) * kSub + kSub / 2;
+    const int64_t cx = static_cast<int64_t>(x0) * kSub + kSub / 2,
+                  cy = static_cast<int64_t>(y0) * kSub + kSub / 2;
     int64_t rowE[3], stepX[3], stepY[3];
     for (int i = 0; i < 3; ++i) {
         rowE[i] = e[i].a * cx + e[i].b * cy + e[i].c - e[i].bias;
@@ -353,8 +360,8 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
 Color4B SoftwareRenderer::pixel(int x, int row) const {
     if (x < 0 || row < 0 || x >= m_width || row >= m_height) return {0, 0, 0, 0};
     const uint32_t v = m_pixels[static_cast<size_t>(row) * m_width + x];
-    const uint8_t p[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                          static_cast<uint8_t>(v >> 24)};
+    const uint8_t p[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
     if (p[3] == 255 || p[3] == 0) return {p[0], p[1], p[2], p[3]};
     auto un = [a = p[3]](uint8_t c) { return static_cast<uint8_t>(std::min(255u, (c * 255u + a / 2u) / a)); };
     return {un(p[0]), un(p[1]), un(p[2]), p[3]};
@@ -375,7 +382,8 @@ Image SoftwareRenderer::image() const {
     for (size_t i = 0; i < m_pixels.size(); ++i, d += 4) {
         const uint32_t v = m_pixels[i];
         if ((v >> 24) == 255) {  // the usual case: opaque, nothing to undo
-            d[0] = static_cast<uint8_t>(v), d[1] = static_cast<uint8_t>(v >> 8), d[2] = static_cast<uint8_t>(v >> 16);
+            d[0] = static_cast<uint8_t>(v), d[1] = static_cast<uint8_t>(v >> 8),
+            d[2] = static_cast<uint8_t>(v >> 16);
             d[3] = 255;
         } else {
             Color4B c = pixel(static_cast<int>(i % static_cast<size_t>(m_width)),

@@ -20,7 +20,8 @@ public:
     explicit SoftwareRenderer(int width = 480, int height = 800, Size design = {480.f, 800.f});
 
     void beginFrame(Color4B clear) override;
-    void drawTriangles(const Vertex* vertices, size_t count, const Texture* texture, BlendMode blend) override;
+    void drawTriangles(const Vertex* vertices, size_t count, const Texture* texture,
+                       BlendMode blend) override;
     void endFrame() override {}
     size_t trianglesThisFrame() const override { return m_triangles; }
 
@@ -35,7 +36,8 @@ public:
     bool writePng(const std::string& path, std::string& error) const;
 
 private:
-    void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture, BlendMode blend);
+    void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture,
+                      BlendMode blend);
     const std::vector<uint32_t>* premultiplied(const Texture& texture);
 
     int m_width;

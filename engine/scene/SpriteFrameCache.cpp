@@ -121,8 +121,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
             texName = directoryOf(plist) + file->asString();
         } else {
             auto dot = plist.rfind('.');
-            texName = (dot == std::string::npos || dot < directoryOf(plist).size() ? plist : plist.substr(0, dot)) +
-                      ".png";
+            texName =
+                (dot == std::string::npos || dot < directoryOf(plist).size() ? plist : plist.substr(0, dot)) +
+                ".png";
         }
     }
     Texture* texture = TextureCache::getInstance()->addImage(texName);
@@ -133,7 +134,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 }
 
 int SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Texture* texture,
-                                                     const std::string& source) {
+                                                    const std::string& source) {
     const PlistValue* frames = sheet.get("frames");
     if (!texture || !frames || !frames->isDict()) return 0;
     int format = -1;
@@ -239,6 +240,8 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     m_loadedSheets.erase(plist);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_frames.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    m_frames.erase(name);
+}
 
 }  // namespace engine

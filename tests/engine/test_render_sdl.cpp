@@ -1,9 +1,8 @@
 // The SDL backend on SDL's software renderer over a plain surface (no display needed):
 // the same design-to-pixel mapping as the software backend, batching of consecutive
 // draws from one texture, additive blending, and textures that outlive the renderer.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Sprite.h"
@@ -25,7 +24,7 @@ protected:
         ASSERT_NE(m_sdl, nullptr) << SDL_GetError();
     }
     void TearDown() override {
-        MediaFixture::TearDown();  // textures go with the caches, after...
+        MediaFixture::TearDown();               // textures go with the caches, after...
         if (m_sdl) SDL_DestroyRenderer(m_sdl);  // ...or before the renderer: both must be safe
         if (m_surface) SDL_FreeSurface(m_surface);
     }
@@ -80,7 +79,7 @@ TEST_F(SdlRendererTest, MapsDesignUnitsLikeTheSoftwareBackendAndBatchesBySheet) 
     EXPECT_EQ(at(img, 2, 197), kRed);
     EXPECT_EQ(at(img, 12, 197), kBlack);
     EXPECT_EQ(at(img, 2, 187), kBlack);
-    EXPECT_EQ(at(img, 60, 100), kGreen);   // centre of the design area
+    EXPECT_EQ(at(img, 60, 100), kGreen);  // centre of the design area
     EXPECT_EQ(at(img, 100, 25), (engine::Color4B{255, 255, 0, 255}));
     EXPECT_EQ(at(img, 60, 110), kBlack);
 

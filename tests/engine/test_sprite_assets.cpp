@@ -56,7 +56,8 @@ TEST_F(GeneratedAssetsTest, EverySheetLoadsWithEveryFrame) {
         ASSERT_TRUE(cache->addSpriteFramesWithFile(plist));
         // Every frame key of the file is in the cache and makes a sprite of its size.
         size_t keys = 0;
-        for (size_t at = text.find("<key>frames</key>"); (at = text.find("<key>", at + 1)) != std::string::npos;) {
+        for (size_t at = text.find("<key>frames</key>");
+             (at = text.find("<key>", at + 1)) != std::string::npos;) {
             size_t end = text.find("</key>", at);
             std::string key = text.substr(at + 5, end - at - 5);
             if (key == "metadata") break;
