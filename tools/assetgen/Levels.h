@@ -1,0 +1,28 @@
+// Levels: what the tutorial pictures need from the classic level file (which levels
+// teach, their steps, the cells the finger traces, and what the level is about).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+struct TutorialCell {
+  int cell = 0;
+  float x = 0, y = 0;  // cell centre, design coordinates (y up)
+};
+
+struct TutorialLevel {
+  int level = 0;  // 1-based level number
+  int steps = 0;  // 1..3
+  std::vector<std::vector<TutorialCell>> paths;  // finger path per step (may be empty)
+  std::vector<std::pair<int, int>> targets;      // (kind, count)
+  std::vector<std::string> newThings;            // mechanics this level shows for the first time
+  bool scoreTarget = false;
+};
+
+// Reads the classic level file; an absent file gives no levels (nothing to teach yet).
+// A malformed file is reported on stderr with the file and level and yields false.
+bool readTutorials(const std::string& path, std::vector<TutorialLevel>& out);
+
+}  // namespace assetgen
