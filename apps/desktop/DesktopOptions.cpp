@@ -31,57 +31,89 @@ bool parseDouble(const std::string& s, double& out) {
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult r;
+    DesktopOptions& o = r.options;
+    bool framesGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* flag) -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
                 r.error = std::string(flag) + " needs a value";
                 return std::nullopt;
             }
             return args[++i];
         };
+        // Flags that take a file or directory name.
+        struct PathFlag {
+            const char* name;
+            std::string* target;
+        };
+        const PathFlag pathFlags[] = {{"--data-dir", &o.dataDir}, {"--store-init", &o.storeInit},
+                                      {"--script", &o.script},    {"--screenshot", &o.screenshot},
+                                      {"--replay", &o.replay},    {"--record", &o.record}};
+        const PathFlag* pathFlag = nullptr;
+        for (const auto& f : pathFlags)
+            if (a == f.name) pathFlag = &f;
+
         if (a == "--help" || a == "-h") {
-            r.options.help = true;
+            o.help = true;
         } else if (a == "--version") {
-            r.options.version = true;
+            o.version = true;
         } else if (a == "--headless") {
-            r.options.headless = true;
+            o.headless = true;
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return r;
-            if (!parseLong(*v, r.options.frames) || r.options.frames < 0) {
+            if (!parseLong(*v, o.frames) || o.frames < 0) {
                 r.error = "--frames needs a whole number of frames >= 0, got '" + *v + "'";
                 return r;
             }
+            framesGiven = true;
         } else if (a == "--windowed") {
-            r.options.fullscreen = false;
+            o.fullscreen = false;
         } else if (a == "--fullscreen") {
-            r.options.fullscreen = true;
+            o.fullscreen = true;
         } else if (a == "--scale") {
             auto v = value("--scale");
             if (!v) return r;
-            if (!parseDouble(*v, r.options.scale) || !(r.options.scale >= 0.1 && r.options.scale <= 8.0)) {
+            if (!parseDouble(*v, o.scale) || !(o.scale >= 0.1 && o.scale <= 8.0)) {
                 r.error = "--scale needs a factor from 0.1 to 8 (1 = 480 x 800 pixels), got '" + *v + "'";
                 return r;
             }
-        } else if (a == "--screenshot") {
-            auto v = value("--screenshot");
-            if (!v) return r;
-            r.options.screenshot = *v;
         } else if (a.rfind("--offline-host=", 0) == 0) {
             std::string v = a.substr(std::strlen("--offline-host="));
             if (v != "generous" && v != "stingy") {
                 r.error = "--offline-host needs generous or stingy, got '" + v + "'";
                 return r;
             }
-            r.options.offlineHostGenerous = v == "generous";
+            o.offlineHostGenerous = v == "generous";
+        } else if (pathFlag) {
+            auto v = value(pathFlag->name);
+            if (!v) return r;
+            *pathFlag->target = *v;
         } else {
             r.error = "unknown option '" + a + "' (see --help)";
             return r;
         }
     }
-    if (!r.options.screenshot.empty() && !r.options.headless && !r.options.help && !r.options.version)
-        r.error = "--screenshot works with --headless only (press F12 in the window)";
+    if (o.help || o.version) return r;
+    if (!o.headless) {
+        if (!o.script.empty()) {
+            r.error = "--script works with --headless only";
+            return r;
+        }
+        if (!o.screenshot.empty()) {
+            r.error = "--screenshot works with --headless only (press F12 in the window)";
+            return r;
+        }
+    }
+    if (framesGiven && !o.script.empty()) {
+        r.error = "--frames and --script do not go together (use 'frames N' in the script)";
+        return r;
+    }
+    if (!o.replay.empty() && o.replay == o.record) {
+        r.error = "--replay and --record name the same file";
+        return r;
+    }
     return r;
 }
 
@@ -90,14 +122,23 @@ std::string usageText() {
            "  --help              show this text\n"
            "  --version           print the version\n"
            "  --headless          run without a window, 1/60 s per frame, as fast as possible\n"
-           "  --frames N          run N frames and exit\n"
+           "  --frames N          run N frames and exit (without --script)\n"
+           "  --data-dir DIR      keep the store in DIR (else $ZINDLEMARK_DATA_DIR,\n"
+           "                      $XDG_DATA_HOME/zindlemark, ~/.local/share/zindlemark)\n"
+           "  --store-init FILE   write the integer keys of a JSON object into the store\n"
+           "                      before the game starts\n"
+           "  --script FILE|-     headless: run the automation script (- reads stdin)\n"
+           "  --screenshot FILE   headless: write the last frame as a PNG\n"
+           "  --record FILE       write every input event with its frame number\n"
+           "  --replay FILE       feed a recorded input file back at its frames\n"
            "  --offline-host=generous|stingy  offline videos and gifts: always (default) or never\n"
            "  --windowed          open a window (the default)\n"
            "  --fullscreen        start in full screen (F11 toggles it)\n"
            "  --scale F           window of F x 480 x 800 pixels (default: 90% of the screen height)\n"
-           "  --screenshot FILE   headless: write the last frame as a PNG\n"
            "In the window: the mouse is the finger, Esc or Backspace is the back key,\n"
-           "F11 toggles full screen, F12 saves a screenshot into the data directory.\n";
+           "F11 toggles full screen, F12 saves a screenshot into the data directory.\n"
+           "Exit codes: 0 done, 1 the game or the engine failed, 2 bad flag, script or file.\n"
+           "See docs/automation.md for the script commands and the dumps.\n";
 }
 
 }  // namespace zm::desktop

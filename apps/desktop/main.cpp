@@ -1,52 +1,31 @@
 // zindlemark: the desktop game and its headless mode.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/DesktopOptions.h"
-#include "engine/director/Director.h"
-#include "engine/platform/DesktopLoop.h"
-#include "engine/platform/HeadlessLoop.h"
-#include "engine/render/Screenshot.h"
+#include "apps/desktop/GameScriptCommands.h"
+#include "apps/desktop/WindowedSession.h"
+#include "engine/platform/ScriptSession.h"
 #include "game/shell/AppDelegate.h"
 
 namespace {
 
 int runHeadless(const zm::desktop::DesktopOptions& options) {
+    engine::ScriptSessionOptions s;
+    s.dataDir = options.dataDir;
+    s.storeInit = options.storeInit;
+    s.scriptPath = options.script;
+    s.frames = options.frames;
+    s.screenshot = options.screenshot;
+    s.replay = options.replay;
+    s.record = options.record;
+    // A fresh process already starts unseeded; leave the generator alone.
+    s.freshRandom = false;
     zm::AppDelegate app;
-    engine::HeadlessLoop loop(app);
-    if (!loop.launch()) {
-        std::fprintf(stderr, "zindlemark: the game refused to start\n");
-        return 1;
-    }
-    loop.frames(options.frames < 0 ? 1 : static_cast<uint64_t>(options.frames));
-    int code = 0;
-    if (!options.screenshot.empty()) {
-        std::string error;
-        if (!engine::saveScreenshot(options.screenshot, error)) {
-            std::fprintf(stderr, "zindlemark: screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
-            code = 1;
-        }
-    }
-    engine::Director::reset();
-    return code;
-}
-
-int runWindowed(const zm::desktop::DesktopOptions& options) {
-    engine::DesktopConfig config;
-    config.scale = static_cast<float>(options.scale);
-    config.fullscreen = options.fullscreen;
-    config.maxSteps = options.frames;
-    zm::AppDelegate app;
-    engine::DesktopLoop loop(app, config);
-    std::string error;
-    if (!loop.open(error)) {
-        std::fprintf(stderr, "zindlemark: %s (try --headless)\n", error.c_str());
-        return 1;
-    }
-    int code = loop.run();
-    engine::Director::reset();
-    return code;
+    zm::desktop::GameScriptExtensions game;
+    return engine::runScriptSession(app, s, &game, std::cin, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -67,5 +46,7 @@ int main(int argc, char** argv) {
         std::printf("zindlemark %s\n", ZM_VERSION);
         return 0;
     }
-    return options.headless ? runHeadless(options) : runWindowed(options);
+    if (options.headless) return runHeadless(options);
+    zm::AppDelegate app;
+    return zm::desktop::runWindowedSession(app, options);
 }

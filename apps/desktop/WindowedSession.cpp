@@ -1,0 +1,142 @@
+#include "apps/desktop/WindowedSession.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/io/DataDir.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DesktopLoop.h"
+#include "engine/platform/ReplayFile.h"
+#include "engine/platform/ScriptSession.h"
+#include "engine/render/Screenshot.h"
+#include "game/host/DesktopHost.h"
+
+namespace zm::desktop {
+namespace {
+
+double nowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The window's loop as DesktopLoop::run makes it, except that the game is stepped one
+// 1/60 s at a time, so the recording's events go in just before the step of their frame.
+int runReplaying(engine::DesktopLoop& loop, engine::Application& app, engine::ReplayPlayer& replay) {
+    if (!app.applicationDidFinishLaunching()) {
+        engine::logError("the game refused to start");
+        return 1;
+    }
+    engine::Director* d = engine::Director::getInstance();
+    const double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
+    double last = nowSeconds();
+    double owed = 0.0;
+    while (!loop.quitRequested()) {
+        double frameStart = nowSeconds();
+        if (loop.inBackground()) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 200)) {
+                loop.handleEvent(e);
+                loop.handleEvents();
+            }
+            last = nowSeconds();
+            owed = 0.0;
+            loop.present();
+            continue;
+        }
+        if (!loop.handleEvents()) break;
+        double real = frameStart - last;
+        last = frameStart;
+        // A display at 60 Hz gives a hair more or less than 1/60 s: count it as one step.
+        owed += std::abs(real - interval) < 0.0005 ? interval : std::max(0.0, real);
+        // After a stall, catch up a few steps at most (as the loop does), not all at once.
+        owed = std::min(owed, 8 * interval);
+        while (owed + 1e-9 >= interval && !loop.quitRequested() && d->isAnimating() && !loop.inBackground()) {
+            replay.feed(*d);
+            loop.advance(interval);  // exactly one step
+            owed -= interval;
+        }
+        if (loop.quitRequested()) break;
+        loop.present();
+        double spent = nowSeconds() - frameStart;
+        if (spent < interval - 0.002) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+    }
+    d->end();
+    loop.close();
+    return 0;
+}
+
+}  // namespace
+
+int runWindowedSession(engine::Application& app, const DesktopOptions& options) {
+    auto fail = [](int code, const std::string& message) {
+        std::fprintf(stderr, "zindlemark: %s\n", message.c_str());
+        return code;
+    };
+    std::vector<engine::ReplayEvent> events;
+    if (!options.replay.empty()) {
+        std::string why;
+        if (!engine::loadReplayFile(options.replay, events, &why)) return fail(2, "--replay " + why);
+    }
+
+    std::string dataDir = engine::resolveDataDir(options.dataDir);
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    if (!store.open(dataDir)) {
+        store.close();
+        return fail(1, "cannot open the store in '" + dataDir + "' (see the line above)");
+    }
+    if (!options.storeInit.empty()) {
+        std::string why;
+        if (!engine::applyStoreInit(options.storeInit, &why)) {
+            store.close();
+            return fail(2, why);
+        }
+    }
+
+    engine::AudioEngine::installDesktop();
+    engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
+    host::DesktopHost* deskHost = host::installDesktopHost(dataDir, options.offlineHostGenerous);
+    // "Exit" on the host closes the window the way the window's close button does.
+    deskHost->setQuitHandler([] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+
+    engine::DesktopConfig config;
+    config.scale = static_cast<float>(options.scale);
+    config.fullscreen = options.fullscreen;
+    config.maxSteps = options.frames;
+    config.screenshotDir = dataDir + "/screenshots";
+    engine::DesktopLoop loop(app, config);
+    int code = 0;
+    std::string error;
+    if (!loop.open(error)) {
+        code = fail(1, error + " (try --headless)");
+    } else {
+        engine::ReplayRecorder recorder;
+        if (!options.record.empty() && !recorder.start(options.record, &error)) {
+            code = fail(1, "--record " + error);
+        } else {
+            engine::ReplayPlayer replay(std::move(events));
+            code = options.replay.empty() ? loop.run() : runReplaying(loop, app, replay);
+            recorder.stop();
+        }
+    }
+    engine::Director::reset();
+    host::installBackend(nullptr);
+    engine::AudioEngine::setFrameSource(nullptr);
+    engine::AudioEngine::shutdown();
+    store.close();
+    return code;
+}
+
+}  // namespace zm::desktop

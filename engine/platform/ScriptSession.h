@@ -1,0 +1,66 @@
+// ScriptSession: one whole headless run of an application, as `zindlemark --headless`
+// makes it and as tests make it in-process: the store opened in the data directory and
+// seeded from --store-init, the recording audio backend counting director frames, the
+// launch, then a script (or a number of frames), recorded input fed back at its frames,
+// a final screenshot, and everything torn down again.
+//
+// Exit codes: 0 done, 1 the engine or the game failed, 2 bad input (a bad script line,
+// store-init file or recording); the message goes to err as one line.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace engine {
+
+class Application;
+class ScriptRunner;
+
+// The game's part of a session: its scripted services and its script commands.
+class ScriptExtensions {
+public:
+    virtual ~ScriptExtensions() = default;
+    // Before the launch: install what the game scripts (its host backend).
+    virtual void beforeLaunch() {}
+    // Register the game's commands (`dump board`, `dump host`, `host`, `native`), which
+    // replace the runner's placeholders.
+    virtual void registerCommands(ScriptRunner& runner) { (void)runner; }
+    // After the run, while the last scene still exists.
+    virtual void afterRun() {}
+};
+
+struct ScriptSessionOptions {
+    std::string dataDir;                    // "" = resolveDataDir()'s choice (the environment's)
+    std::string storeInit;                  // JSON object of integer keys written before the launch
+    std::string scriptPath;                 // "-" = the input stream given to run; "" = no script
+    std::optional<std::string> scriptText;  // in-process: the script itself (wins over scriptPath)
+    long frames = -1;                       // without a script: frames to run (-1: 1, or to the replay's end)
+    std::string screenshot;                 // PNG of the last frame, written after the run
+    std::string replay;                     // recorded input fed back at its frames
+    std::string record;                     // every dispatched input event written here
+    // Puts lrand48 back to the state an unseeded process starts in, so that in-process
+    // sessions draw as a fresh program would.
+    bool freshRandom = true;
+};
+
+// Runs the session; stdinScript is what `--script -` reads.
+int runScriptSession(Application& app, const ScriptSessionOptions& options, ScriptExtensions* extensions,
+                     std::istream& stdinScript, std::ostream& out, std::ostream& err);
+
+struct ScriptSessionResult {
+    int exitCode = 0;
+    std::string out;  // dumps written to stdout
+    std::string err;  // error lines
+};
+// In-process convenience: options.scriptText is the script; output is captured.
+ScriptSessionResult runScriptSessionCaptured(Application& app, const ScriptSessionOptions& options,
+                                             ScriptExtensions* extensions = nullptr);
+
+// Reads a store-init file: a JSON object whose values are integers. On failure false and
+// *error names the file and what is wrong.
+bool applyStoreInit(const std::string& path, std::string* error);
+
+}  // namespace engine

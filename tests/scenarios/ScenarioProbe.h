@@ -1,0 +1,178 @@
+// A small application for the automation tests: one touch- and keypad-enabled layer that
+// journals what reaches it with the frame it arrived on, a timer that moves a node by
+// random draws every frame (so a replay that drifts shows in the dump), a node that
+// describes itself like a sprite, and a scratch data directory per test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/ScriptRunner.h"
+#include "engine/platform/ScriptSession.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "game/host/HostBridge.h"
+
+namespace zmtest {
+
+struct ProbeJournal {
+    std::vector<std::string> lines;
+    void add(const std::string& what) {
+        lines.push_back(std::to_string(engine::Director::getInstance()->getTotalFrames()) + " " + what);
+    }
+};
+
+inline std::string num(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+class ProbeLayer : public engine::Layer {
+public:
+    explicit ProbeLayer(ProbeJournal* j) : m_j(j) {}
+    const char* typeName() const override { return "ProbeLayer"; }
+    void onTouchesBegan(const std::vector<engine::Touch*>& t) override {
+        note("began", t);
+        engine::AudioEngine::getInstance().playEffect("Music/probe.mp3");
+    }
+    void onTouchesMoved(const std::vector<engine::Touch*>& t) override { note("moved", t); }
+    void onTouchesEnded(const std::vector<engine::Touch*>& t) override { note("ended", t); }
+    void onTouchesCancelled(const std::vector<engine::Touch*>& t) override { note("cancelled", t); }
+    // The back key asks the host something, so scripts can see the host table answer.
+    void onKeyBackClicked() override {
+        m_j->add("back video=" + std::to_string(zm::host::GetVideoADStatus()));
+    }
+
+private:
+    void note(const char* what, const std::vector<engine::Touch*>& t) {
+        for (auto* touch : t)
+            m_j->add(std::string(what) + " " + std::to_string(touch->getID()) + " " +
+                     num(touch->getLocation().x) + " " + num(touch->getLocation().y));
+    }
+    ProbeJournal* m_j;
+};
+
+// Shows what a sprite shows, for the dump's optional fields.
+class ProbePicture : public engine::Node {
+public:
+    const char* typeName() const override { return "ProbePicture"; }
+    void describe(engine::NodeInfo& info) const override {
+        info.image = "fruit_3.png";
+        info.text = "x3";
+        info.enabled = 0;
+    }
+};
+
+class ProbeApp : public engine::Application {
+public:
+    ProbeJournal journal;
+    bool refuse = false;
+
+    bool applicationDidFinishLaunching() override {
+        if (refuse) return false;
+        auto* scene = engine::Scene::create();
+        auto* layer = new ProbeLayer(&journal);
+        layer->autorelease();
+        layer->setTouchEnabled(true);
+        layer->setKeypadEnabled(true);
+        scene->addChild(layer, 0, 7);
+        auto* front = new ProbePicture();
+        front->autorelease();
+        front->setPosition(1.23456f, -0.0001f);
+        layer->addChild(front, 5, 2);
+        auto* back = engine::Node::create();
+        back->setRotation(12.5f);
+        layer->addChild(back, -1, 1);
+        auto* wanderer = engine::Node::create();
+        layer->addChild(wanderer, 0, 3);
+        wanderer->schedule(
+            [wanderer](float) {
+                wanderer->setPosition(static_cast<float>(engine::Random() % 480),
+                                      static_cast<float>(engine::Random() % 800));
+            },
+            "wander");
+        engine::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        journal.add("background");
+        engine::Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        journal.add("foreground");
+        engine::Director::getInstance()->startAnimation();
+    }
+};
+
+// Game commands as a game would add them: its own board dump, a host table, one draw.
+class ProbeExtensions : public engine::ScriptExtensions {
+public:
+    std::vector<std::string> hostLines;
+    uint64_t framesAtEnd = 0;
+    bool launched = false;
+
+    void beforeLaunch() override { launched = true; }
+    void registerCommands(engine::ScriptRunner& runner) override {
+        runner.registerDump("board", [] {
+            engine::DumpJson j;
+            j["m_nMoves"] = 12;
+            return j;
+        });
+        runner.registerCommand("host", [this](engine::ScriptCall& c) {
+            if (!c.expectCount(2, 2, "host METHOD VALUE|missing")) return c.error();
+            hostLines.push_back(c.arg(0) + "=" + c.arg(1));
+            return engine::ScriptResult::ok();
+        });
+        runner.registerCommand("draw", [](engine::ScriptCall& c) {
+            return c.runner().write(std::to_string(engine::Random()) + "\n", "");
+        });
+    }
+    void afterRun() override { framesAtEnd = engine::Director::getInstance()->getTotalFrames(); }
+};
+
+// A fresh directory for one test, removed afterwards.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zm-scenario-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        const char* made = mkdtemp(buf.data());
+        EXPECT_NE(made, nullptr);
+        m_path = made ? made : "";
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    const std::string& path() const { return m_path; }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(file(name), std::ios::binary) << text;
+        return file(name);
+    }
+
+private:
+    std::string m_path;
+};
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace zmtest

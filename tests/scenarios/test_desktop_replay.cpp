@@ -1,0 +1,132 @@
+// A desktop session, driven through the real window loop with synthetic SDL events
+// (mouse as finger 0, Esc as the back key, focus loss as the background), recorded, and
+// replayed headless: the headless run reaches the same dumps on the same frame.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "ScenarioProbe.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/platform/DesktopLoop.h"
+#include "engine/platform/Dump.h"
+#include "engine/platform/ReplayFile.h"
+
+namespace {
+
+using zmtest::ProbeApp;
+using zmtest::ScratchDir;
+
+SDL_Event mouseButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event key(SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+TEST(DesktopReplayTest, RecordedWindowSessionReplaysHeadlessToTheSameDumps) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ScratchDir dir;
+    std::string recording = dir.file("desktop.rec");
+    std::string desktopDumps;
+    std::vector<std::string> desktopJournal;
+    uint64_t steps = 0;
+    {
+        // The desktop side, set up as the windowed program sets itself up, except that
+        // sound is the recording backend so that its calls can be compared.
+        engine::Director::reset();
+        unsigned short fresh[3] = {0x330E, 0xABCD, 0x1234};
+        seed48(fresh);
+        ASSERT_TRUE(engine::KeyValueStore::getInstance().open(dir.file("desktop-data")));
+        engine::AudioEngine::installHeadless();
+        engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
+        ProbeApp app;
+        engine::DesktopConfig config;
+        config.scale = 1.f;  // a 480 x 800 window: window pixels are design units, y flipped
+        engine::DesktopLoop loop(app, config);
+        std::string error;
+        ASSERT_TRUE(loop.open(error)) << error;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(loop.window(), &w, &h);
+        ASSERT_GT(w, 0);
+        engine::ReplayRecorder recorder;
+        ASSERT_TRUE(recorder.start(recording, &error)) << error;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+
+        // Each frame: the events that arrived, then one 1/60 s of real time.
+        std::vector<std::vector<SDL_Event>> frames(40);
+        frames[3] = {mouseButton(SDL_MOUSEBUTTONDOWN, w / 4, h / 2)};
+        for (int i = 4; i < 12; ++i) frames[i] = {mouseMotion(w / 4 + (i - 3) * 9, h / 2 - (i - 3) * 13)};
+        frames[12] = {mouseButton(SDL_MOUSEBUTTONUP, w / 4 + 80, h / 2 - 110)};
+        frames[15] = {key(SDLK_ESCAPE)};
+        frames[18] = {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)};
+        frames[19] = {mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5)};  // ignored in the background
+        frames[24] = {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)};
+        frames[30] = {mouseButton(SDL_MOUSEBUTTONDOWN, w - 1, h - 1),
+                      mouseButton(SDL_MOUSEBUTTONUP, w - 1, h - 1)};
+        for (auto& events : frames) {
+            for (const SDL_Event& e : events) loop.handleEvent(e);
+            loop.advance(1.0 / 60.0);
+            loop.present();
+        }
+        steps = engine::Director::getInstance()->getTotalFrames();
+        desktopDumps = engine::dumpText(engine::dumpScene()) + engine::dumpText(engine::dumpAudio());
+        desktopJournal = app.journal.lines;
+        recorder.stop();
+        engine::Director::reset();
+        loop.close();
+        engine::AudioEngine::setFrameSource(nullptr);
+        engine::KeyValueStore::getInstance().close();
+    }
+    ASSERT_EQ(steps, 34u);  // 40 frames, 6 of them in the background
+    ASSERT_GE(desktopJournal.size(), 12u);
+    std::vector<engine::ReplayEvent> events;
+    std::string error;
+    ASSERT_TRUE(engine::loadReplayFile(recording, events, &error)) << error;
+    ASSERT_EQ(events.size(), 13u);  // down, 8 moves, up, back, down, up
+    EXPECT_EQ(events[0].frame, 3u);
+    EXPECT_EQ(events[0].event.type, engine::InputType::TouchDown);
+    EXPECT_EQ(events[10].frame, 15u);
+    EXPECT_EQ(events[10].event.type, engine::InputType::KeyBack);
+    // The background stopped the frame count: the window's frame 30 is the game's 24.
+    EXPECT_EQ(events[12].frame, 24u);
+
+    ProbeApp app;
+    engine::ScriptSessionOptions o;
+    o.dataDir = dir.file("headless-data");
+    o.replay = recording;
+    o.scriptText = "frames " + std::to_string(steps) + "\ndump scene\ndump audio\n";
+    auto r = engine::runScriptSessionCaptured(app, o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, desktopDumps);
+    std::erase_if(desktopJournal, [](const std::string& l) {
+        return l.find("background") != std::string::npos || l.find("foreground") != std::string::npos;
+    });
+    EXPECT_EQ(app.journal.lines, desktopJournal);
+}
+
+}  // namespace

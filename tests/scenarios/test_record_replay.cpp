@@ -1,0 +1,192 @@
+// Record and replay, and the determinism they rest on: a recorded session fed back gives
+// the same dumps, two runs of one script give the same bytes, and a damaged recording is
+// refused with the line that is wrong.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ScenarioProbe.h"
+#include "engine/platform/ReplayFile.h"
+
+namespace {
+
+using zmtest::ProbeApp;
+using zmtest::ProbeExtensions;
+using zmtest::ScratchDir;
+
+struct Outcome {
+    engine::ScriptSessionResult result;
+    std::vector<std::string> journal;
+    uint64_t frames = 0;
+};
+
+Outcome session(const ScratchDir& dir, engine::ScriptSessionOptions o) {
+    ProbeApp app;
+    ProbeExtensions ext;
+    if (o.dataDir.empty()) o.dataDir = dir.file("data");
+    Outcome r;
+    r.result = engine::runScriptSessionCaptured(app, o, &ext);
+    r.journal = app.journal.lines;
+    r.frames = ext.framesAtEnd;
+    return r;
+}
+
+constexpr const char* kPlay =
+    "frames 5\n"
+    "tap 120.25 333.3\n"
+    "drag 10 700 470 20.5 0.3\n"
+    "touch down 3 1.1 2.2\n"
+    "touch down 4 9 9\n"
+    "frames 2\n"
+    "touch move 3 -5 805\n"
+    "touch cancel 4 9 9\n"
+    "touch up 3 0.1 0.2\n"
+    "background\n"
+    "frames 10\n"
+    "foreground\n"
+    "key back\n"
+    "wait 1\n";
+
+TEST(RecordReplayTest, ReplayGivesTheSameDumpsAsTheRecordedRun) {
+    ScratchDir dir;
+    engine::ScriptSessionOptions rec;
+    rec.record = dir.file("input.rec");
+    rec.scriptText = std::string(kPlay) + "dump scene\ndump audio\ndump store\n";
+    Outcome recorded = session(dir, rec);
+    ASSERT_EQ(recorded.result.exitCode, 0) << recorded.result.err;
+    ASSERT_GT(recorded.journal.size(), 20u);
+
+    ScratchDir other;
+    engine::ScriptSessionOptions play;
+    play.replay = rec.record;
+    play.scriptText = "frames " + std::to_string(recorded.frames) + "\ndump scene\ndump audio\ndump store\n";
+    Outcome replayed = session(other, play);
+    ASSERT_EQ(replayed.result.exitCode, 0) << replayed.result.err;
+    EXPECT_EQ(replayed.result.out, recorded.result.out);
+
+    // Every touch reached the layer on the frame it did when recorded.
+    auto inputOnly = [](std::vector<std::string> lines) {
+        std::erase_if(lines, [](const std::string& l) {
+            return l.find("background") != std::string::npos || l.find("foreground") != std::string::npos;
+        });
+        return lines;
+    };
+    EXPECT_EQ(inputOnly(replayed.journal), inputOnly(recorded.journal));
+}
+
+TEST(RecordReplayTest, WithoutAScriptAReplayPlaysToItsLastEvent) {
+    ScratchDir dir;
+    std::string file = dir.write("input.rec", "# hand-written\n4 down 0 10 10\n\n9 up 0 10 10 # lift\n");
+    engine::ScriptSessionOptions o;
+    o.replay = file;
+    Outcome r = session(dir, o);
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
+    EXPECT_EQ(r.journal, (std::vector<std::string>{"4 began 0 10 10", "9 ended 0 10 10"}));
+    EXPECT_EQ(r.frames, 10u);
+}
+
+TEST(RecordReplayTest, AScriptThatStopsEarlySaysSo) {
+    ScratchDir dir;
+    engine::ScriptSessionOptions o;
+    o.replay = dir.write("input.rec", "4 down 0 10 10\n90 up 0 10 10\n");
+    o.scriptText = "frames 20\n";
+    Outcome r = session(dir, o);
+    EXPECT_EQ(r.result.exitCode, 0);
+    EXPECT_EQ(r.journal, (std::vector<std::string>{"4 began 0 10 10"}));
+    EXPECT_EQ(r.result.err,
+              "zindlemark: note: the run ended at frame 20, before the recording's last event (frame 90)\n");
+}
+
+TEST(RecordReplayTest, TwoRunsOfOneScriptGiveIdenticalBytes) {
+    ScratchDir a, b;
+    engine::ScriptSessionOptions o;
+    o.scriptText = std::string(kPlay) + "dump scene\ndump audio\n";
+    Outcome first = session(a, o);
+    Outcome second = session(b, o);
+    ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
+    EXPECT_EQ(first.result.out, second.result.out);
+    // The wandering node moved by random draws, so the dump really depends on them.
+    ScratchDir c;
+    o.scriptText = "seed 99\n" + *o.scriptText;
+    EXPECT_NE(session(c, o).result.out, first.result.out);
+}
+
+TEST(ReplayFileTest, LinesReadBackAsTheSameEvents) {
+    const engine::InputEvent events[] = {
+        {engine::InputType::TouchDown, 0, {0.1f, 799.99994f}},
+        {engine::InputType::TouchMove, 12, {-3.4e-7f, 123456.789f}},
+        {engine::InputType::TouchUp, 0, {480.f, 0.f}},
+        {engine::InputType::TouchCancel, -1, {1.f / 3.f, 2.f / 3.f}},
+        {engine::InputType::KeyBack, 0, {0.f, 0.f}},
+    };
+    std::string text;
+    uint64_t frame = 0;
+    for (const auto& e : events) text += engine::formatReplayLine(frame += 7, e) + "\n";
+    std::istringstream in(text);
+    std::vector<engine::ReplayEvent> back;
+    std::string error;
+    ASSERT_TRUE(engine::parseReplay(in, "rec", back, &error)) << error;
+    ASSERT_EQ(back.size(), std::size(events));
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].frame, 7 * (i + 1));
+        EXPECT_EQ(back[i].event.type, events[i].type);
+        EXPECT_EQ(back[i].event.id, events[i].id);
+        // Bit for bit: a replay that rounds drifts.
+        EXPECT_EQ(back[i].event.location.x, events[i].location.x) << text;
+        EXPECT_EQ(back[i].event.location.y, events[i].location.y) << text;
+    }
+    EXPECT_EQ(engine::formatReplayLine(3, events[4]), "3 back 0 0 0");
+}
+
+struct BadRecording {
+    const char* text;
+    int line;
+    const char* message;
+};
+
+void PrintTo(const BadRecording& b, std::ostream* os) {
+    *os << '"' << b.text << '"';
+}
+
+class ReplayParseTest : public ::testing::TestWithParam<BadRecording> {};
+
+TEST_P(ReplayParseTest, RefusesWithTheLine) {
+    std::istringstream in(GetParam().text);
+    std::vector<engine::ReplayEvent> events;
+    std::string error;
+    EXPECT_FALSE(engine::parseReplay(in, "input.rec", events, &error));
+    EXPECT_TRUE(events.empty());
+    std::string prefix = "input.rec:" + std::to_string(GetParam().line) + ": ";
+    EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, ReplayParseTest,
+                         ::testing::Values(BadRecording{"1 down 0 1 1\n2 down 0 1\n", 2, "got 4 fields"},
+                                           BadRecording{"1 press 0 1 1\n", 1, "unknown event 'press'"},
+                                           BadRecording{"-1 down 0 1 1\n", 1, "bad frame number '-1'"},
+                                           BadRecording{"x down 0 1 1\n", 1, "bad frame number"},
+                                           BadRecording{"1 down a 1 1\n", 1, "bad touch id 'a'"},
+                                           BadRecording{"1 down 0 nan 1\n", 1, "bad x 'nan'"},
+                                           BadRecording{"1 down 0 1 1e99\n", 1, "bad y '1e99'"},
+                                           BadRecording{"# c\n5 down 0 1 1\n4 up 0 1 1\n", 3,
+                                                        "frame 4 comes after frame 5"}));
+
+TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
+    ScratchDir dir;
+    engine::ScriptSessionOptions o;
+    o.replay = dir.write("bad.rec", "1 down 0 1 1\n2 sideways 0 1 1\n");
+    o.scriptText = "frames 5\n";
+    Outcome r = session(dir, o);
+    EXPECT_EQ(r.result.exitCode, 2);
+    EXPECT_EQ(r.result.err, "zindlemark: --replay " + o.replay +
+                                ":2: unknown event 'sideways' (down, move, up, cancel, back)\n");
+    EXPECT_TRUE(r.journal.empty());
+
+    o.replay = dir.file("absent.rec");
+    r = session(dir, o);
+    EXPECT_EQ(r.result.exitCode, 2);
+    EXPECT_NE(r.result.err.find("absent.rec: cannot open"), std::string::npos) << r.result.err;
+}
+
+}  // namespace

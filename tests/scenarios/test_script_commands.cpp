@@ -1,0 +1,345 @@
+// The script commands, run in-process through the same session the program runs: what
+// each command delivers and on which frame, the dumps, and the first bad line of a script.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ScenarioProbe.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+using zmtest::ProbeApp;
+using zmtest::ProbeExtensions;
+using zmtest::ScratchDir;
+
+struct RunOutcome {
+    engine::ScriptSessionResult result;
+    std::vector<std::string> journal;
+    uint64_t frames = 0;
+    std::vector<std::string> hostLines;
+};
+
+RunOutcome runScript(const ScratchDir& dir, const std::string& script, bool withGame = false) {
+    ProbeApp app;
+    ProbeExtensions ext;
+    engine::ScriptSessionOptions o;
+    o.dataDir = dir.file("data");
+    o.scriptText = script;
+    // The probe's extension supplies the end frame count; without it the runner's own
+    // placeholders answer the game's commands.
+    struct Counter : engine::ScriptExtensions {
+        uint64_t frames = 0;
+        void afterRun() override { frames = engine::Director::getInstance()->getTotalFrames(); }
+    } counter;
+    RunOutcome r;
+    r.result = engine::runScriptSessionCaptured(
+        app, o, withGame ? static_cast<engine::ScriptExtensions*>(&ext) : &counter);
+    r.journal = app.journal.lines;
+    r.frames = withGame ? ext.framesAtEnd : counter.frames;
+    r.hostLines = ext.hostLines;
+    return r;
+}
+
+struct CommandCase {
+    const char* name;
+    const char* script;
+    std::vector<std::string> journal;  // "FRAME what" as the probe layer saw it
+    uint64_t frames;                   // director frames at the end
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ScriptCommandTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(ScriptCommandTest, DeliversOnTheExpectedFrames) {
+    ScratchDir dir;
+    const CommandCase& c = GetParam();
+    RunOutcome r = runScript(dir, c.script);
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
+    EXPECT_EQ(r.journal, c.journal);
+    EXPECT_EQ(r.frames, c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ScriptCommandTest,
+    ::testing::Values(
+        CommandCase{"frames", "frames 7\n", {}, 7}, CommandCase{"wait_whole_frames", "wait 0.5\n", {}, 30},
+        CommandCase{"wait_rounds_up", "wait 0.51\n", {}, 31}, CommandCase{"wait_zero", "wait 0\n", {}, 0},
+        CommandCase{
+            "touch_waits_for_next_frame",
+            "frames 3\ntouch down 1 10 20\nframes 1\ntouch move 1 11 21.5\ntouch up 1 12 22\nframes 1\n",
+            {"3 began 1 10 20", "4 moved 1 11 21.5", "4 ended 1 12 22"},
+            5},
+        CommandCase{"touch_not_delivered_without_a_frame", "touch down 0 5 5\n", {}, 0},
+        CommandCase{"touch_cancel",
+                    "touch down 2 1 1\ntouch cancel 2 1 1\nframes 1\n",
+                    {"0 began 2 1 1", "0 cancelled 2 1 1"},
+                    1},
+        CommandCase{"tap_holds_two_frames", "tap 100 200\n", {"0 began 0 100 200", "2 ended 0 100 200"}, 3},
+        CommandCase{
+            "drag_moves_every_frame",
+            "drag 0 0 30 60 0.05\n",
+            {"0 began 0 0 0", "1 moved 0 10 20", "2 moved 0 20 40", "3 moved 0 30 60", "4 ended 0 30 60"},
+            5},
+        CommandCase{"key_back", "key back\nframes 1\n", {"0 back video=0"}, 1},
+        CommandCase{"background_stops_time",
+                    "frames 2\nbackground\nframes 5\nforeground\nframes 1\n",
+                    {"2 background", "2 foreground"},
+                    3},
+        CommandCase{"background_twice_is_one",
+                    "background\nbackground\nforeground\nforeground\n",
+                    {"0 background", "0 foreground"},
+                    0},
+        CommandCase{"quit_ends_the_run", "frames 1\nquit\nframes 5\nthis is not a command\n", {}, 1},
+        CommandCase{
+            "comments_and_blank_lines", "# setup\n\n   \nframes 2 # two frames\r\n#frames 9\n", {}, 2},
+        CommandCase{"host_and_native_accepted_without_the_game",
+                    "host GetVideoADStatus 1\nhost GoogleHasNative missing\nnative -1 1\nframes 1\n",
+                    {},
+                    1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScriptDumpTest, SceneDumpHasTheDocumentedFieldsInOrder) {
+    ScratchDir dir;
+    RunOutcome r = runScript(dir, "frames 3\ndump scene\n");
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
+    auto j = nlohmann::ordered_json::parse(r.result.out);
+    std::vector<std::string> top;
+    for (auto& [k, v] : j.items()) top.push_back(k);
+    EXPECT_EQ(top, (std::vector<std::string>{"frame", "time", "timeScale", "scene"}));
+    EXPECT_EQ(j["frame"], 3);
+    EXPECT_EQ(j["time"], 0.05);
+    auto& layer = j["scene"]["children"][0];
+    EXPECT_EQ(layer["type"], "ProbeLayer");
+    EXPECT_EQ(layer["tag"], 7);
+    // Drawing order: z -1, then z 0, then z 5.
+    ASSERT_EQ(layer["children"].size(), 3u);
+    EXPECT_EQ(layer["children"][0]["tag"], 1);
+    EXPECT_EQ(layer["children"][0]["rotation"], 12.5);
+    EXPECT_EQ(layer["children"][1]["tag"], 3);
+    auto& picture = layer["children"][2];
+    std::vector<std::string> keys;
+    for (auto& [k, v] : picture.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"type", "tag", "z", "x", "y", "anchorX", "anchorY", "scaleX",
+                                              "scaleY", "rotation", "opacity", "visible", "actions", "image",
+                                              "text", "enabled", "children"}));
+    EXPECT_EQ(picture["z"], 5);
+    EXPECT_EQ(picture["image"], "fruit_3.png");
+    EXPECT_EQ(picture["text"], "x3");
+    EXPECT_EQ(picture["enabled"], false);
+    // Floats are rounded to three decimals and a tiny negative is written as 0, not -0.0.
+    EXPECT_NE(r.result.out.find("\"x\": 1.235,"), std::string::npos) << r.result.out;
+    EXPECT_NE(r.result.out.find("\"y\": 0.0,"), std::string::npos);
+    EXPECT_EQ(r.result.out.find("-0.0"), std::string::npos);
+    // Plain nodes carry no image, text or enabled.
+    EXPECT_FALSE(layer["children"][0].contains("image"));
+    EXPECT_FALSE(layer["children"][0].contains("enabled"));
+}
+
+TEST(ScriptDumpTest, AudioDumpKeepsTheFrameOfEachCall) {
+    ScratchDir dir;
+    RunOutcome r = runScript(dir, "frames 4\ntap 10 10\nframes 2\ntouch down 1 5 5\nframes 1\ndump audio\n");
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
+    auto j = nlohmann::ordered_json::parse(r.result.out);
+    ASSERT_EQ(j.size(), 2u);
+    EXPECT_EQ(j[0]["frame"], 4);
+    EXPECT_EQ(j[1]["frame"], 9);
+    EXPECT_EQ(j[0]["call"], "playEffect");
+    EXPECT_EQ(j[0]["path"], "Music/probe.mp3");
+    EXPECT_EQ(j[0].begin().key(), "frame");
+}
+
+TEST(ScriptDumpTest, StoreDumpShowsTheInitialisedKeys) {
+    ScratchDir dir;
+    ProbeApp app;
+    engine::ScriptSessionOptions o;
+    o.dataDir = dir.file("data");
+    o.storeInit = dir.write("init.json", R"({"Mode1_Level": 21, "Mode1_Level0_Star": 3, "Neg": -5})");
+    o.scriptText = "dump store\n";
+    auto r = engine::runScriptSessionCaptured(app, o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{\n  \"Mode1_Level\": 21,\n  \"Mode1_Level0_Star\": 3,\n  \"Neg\": -5\n}\n");
+    // The values are in the database, not only in memory: a second run without init sees them.
+    o.storeInit.clear();
+    auto again = engine::runScriptSessionCaptured(app, o);
+    EXPECT_EQ(again.out, r.out);
+}
+
+TEST(ScriptDumpTest, GamePlaceholdersUntilTheGameRegisters) {
+    ScratchDir dir;
+    RunOutcome plain = runScript(dir, "dump board\ndump host\n");
+    ASSERT_EQ(plain.result.exitCode, 0) << plain.result.err;
+    EXPECT_EQ(plain.result.out, "null\n[]\n");
+
+    RunOutcome game =
+        runScript(dir, "host GetVideoADStatus 1\nhost PlayVideoAD missing\ndump board\ndump host\n", true);
+    ASSERT_EQ(game.result.exitCode, 0) << game.result.err;
+    EXPECT_EQ(game.result.out, "{\n  \"m_nMoves\": 12\n}\n[]\n");
+    EXPECT_EQ(game.hostLines, (std::vector<std::string>{"GetVideoADStatus=1", "PlayVideoAD=missing"}));
+}
+
+TEST(ScriptDumpTest, DumpToFileWritesOnlyTheFile) {
+    ScratchDir dir;
+    RunOutcome r = runScript(dir, "frames 2\ndump scene " + dir.file("scene.json") + "\ndump store " +
+                                      dir.file("store.json") + "\n");
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
+    EXPECT_EQ(r.result.out, "");
+    EXPECT_EQ(nlohmann::json::parse(zmtest::readFile(dir.file("scene.json")))["frame"], 2);
+    EXPECT_EQ(zmtest::readFile(dir.file("store.json")), "{}\n");
+}
+
+TEST(ScriptDumpTest, UnwritableDumpFileIsARunError) {
+    ScratchDir dir;
+    RunOutcome r =
+        runScript(dir, "frames 1\ndump scene " + dir.file("no/such/dir/scene.json") + "\nframes 1\n");
+    EXPECT_EQ(r.result.exitCode, 1);
+    EXPECT_EQ(r.result.err.rfind("script:2: cannot write '", 0), 0u) << r.result.err;
+    EXPECT_EQ(r.frames, 1u);  // the run stopped there
+}
+
+TEST(ScriptRandomTest, SeedReseedsAndEachSessionStartsUnseeded) {
+    ScratchDir dir;
+    srand48(7);
+    long afterSeven = lrand48();
+    unsigned short fresh[3] = {0x330E, 0xABCD, 0x1234};
+    seed48(fresh);
+    long unseeded = lrand48();
+
+    RunOutcome seeded = runScript(dir, "seed 7\ndraw\n", true);
+    ASSERT_EQ(seeded.result.exitCode, 0) << seeded.result.err;
+    EXPECT_EQ(seeded.result.out, std::to_string(afterSeven) + "\n");
+    // The seed of one session does not leak into the next.
+    RunOutcome next = runScript(dir, "draw\n", true);
+    EXPECT_EQ(next.result.out, std::to_string(unseeded) + "\n");
+}
+
+struct BadLine {
+    const char* script;
+    int line;
+    const char* message;  // what the error line must contain
+};
+
+void PrintTo(const BadLine& b, std::ostream* os) {
+    *os << '"' << b.script << '"';
+}
+
+class ScriptErrorTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptErrorTest, ExitsTwoNamingTheLine) {
+    ScratchDir dir;
+    const BadLine& b = GetParam();
+    RunOutcome r = runScript(dir, b.script);
+    EXPECT_EQ(r.result.exitCode, 2);
+    std::string prefix = "script:" + std::to_string(b.line) + ": ";
+    EXPECT_EQ(r.result.err.rfind(prefix, 0), 0u) << r.result.err;
+    EXPECT_NE(r.result.err.find(b.message), std::string::npos) << r.result.err;
+    EXPECT_EQ(std::count(r.result.err.begin(), r.result.err.end(), '\n'), 1) << "one line: " << r.result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, ScriptErrorTest,
+    ::testing::Values(
+        BadLine{"frames 1\nfrobnicate 3\n", 2, "unknown command 'frobnicate'"},
+        BadLine{"wait abc\n", 1, "bad number 'abc' for SECONDS"}, BadLine{"wait -1\n", 1, "bad number '-1'"},
+        BadLine{"wait nan\n", 1, "bad number 'nan'"}, BadLine{"wait 0x10\n", 1, "bad number '0x10'"},
+        BadLine{"wait 1e300\n", 1, "bad number '1e300'"},
+        BadLine{"frames 1.5\n", 1, "bad number '1.5' for N"},
+        BadLine{"frames 99999999999999999999\n", 1, "bad number"},
+        BadLine{"frames\n", 1, "'frames' takes 1 argument, got 0"},
+        BadLine{"tap 1\n", 1, "'tap' takes 2 arguments, got 1 (usage: tap X Y)"},
+        BadLine{"tap 1 2 3\n", 1, "takes 2 arguments"}, BadLine{"drag 0 0 1 1\n", 1, "takes 5 arguments"},
+        BadLine{"drag 0 0 1 1 -2\n", 1, "bad number '-2' for SECONDS"},
+        BadLine{"touch press 0 1 1\n", 1, "unknown touch phase 'press'"},
+        BadLine{"touch down zero 1 1\n", 1, "bad number 'zero' for ID"},
+        BadLine{"touch down 0 1 y\n", 1, "bad number 'y' for Y"},
+        BadLine{"key home\n", 1, "unknown key 'home'"},
+        BadLine{"background now\n", 1, "'background' takes 0 arguments"},
+        BadLine{"dump everything\n", 1, "unknown dump 'everything'"},
+        BadLine{"dump\n", 1, "'dump' needs what to dump"},
+        BadLine{"dump scene a b\n", 1, "usage: dump scene [FILE]"},
+        BadLine{"host GetVideoADStatus lots\n", 1, "bad number 'lots' for VALUE"},
+        BadLine{"host GetVideoADStatus\n", 1, "usage: host METHOD VALUE|missing"},
+        BadLine{"native 1\n", 1, "usage: native CODE VALUE"},
+        BadLine{"native 1 4294967296\n", 1, "bad number '4294967296' for VALUE"},
+        BadLine{"seed x\n", 1, "bad number 'x' for N"}, BadLine{"screenshot\n", 1, "usage: screenshot FILE"},
+        BadLine{"\n\n# fine\nframes 2\nquit now\n", 5, "'quit' takes 0 arguments"}));
+
+TEST(ScriptRunTest, LinesBeforeTheBadOneHaveRun) {
+    ScratchDir dir;
+    RunOutcome r = runScript(dir, "frames 2\ndump scene\nframes x\ndump scene\n");
+    EXPECT_EQ(r.result.exitCode, 2);
+    EXPECT_EQ(r.frames, 2u);
+    auto dumps = r.result.out.find("\"frame\"") != std::string::npos;
+    EXPECT_TRUE(dumps);
+    EXPECT_EQ(r.result.out.find("\"frame\"", r.result.out.find("\"frame\"") + 1), std::string::npos)
+        << "one dump only";
+}
+
+struct BadInit {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+void PrintTo(const BadInit& b, std::ostream* os) {
+    *os << b.name;
+}
+
+class StoreInitTest : public ::testing::TestWithParam<BadInit> {};
+
+TEST_P(StoreInitTest, BadFileExitsTwoAndWritesNothing) {
+    ScratchDir dir;
+    ProbeApp app;
+    engine::ScriptSessionOptions o;
+    o.dataDir = dir.file("data");
+    o.storeInit = dir.write("init.json", GetParam().text);
+    o.scriptText = "dump store\n";
+    auto r = engine::runScriptSessionCaptured(app, o);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--store-init " + o.storeInit + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_TRUE(app.journal.lines.empty());
+    o.storeInit.clear();
+    EXPECT_EQ(engine::runScriptSessionCaptured(app, o).out, "{}\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoreInitTest,
+    ::testing::Values(BadInit{"not_json", "{\"Mode1_Level\": 2", "not valid JSON"},
+                      BadInit{"array", "[1, 2]", "expected a JSON object"},
+                      BadInit{"string_value", R"({"A": 1, "Mode1_Level": "21"})",
+                              "key \"Mode1_Level\" is \"21\""},
+                      BadInit{"float_value", R"({"A": 1.5})", "key \"A\" is 1.5"},
+                      BadInit{"bool_value", R"({"A": true})", "key \"A\" is true"},
+                      BadInit{"too_big", R"({"A": 1, "B": 2147483648})", "key \"B\" is 2147483648"},
+                      BadInit{"too_small", R"({"A": -2147483649})", "not a 32-bit integer"},
+                      BadInit{"empty_file", "", "not valid JSON"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StoreInitFileTest, MissingFileNamesIt) {
+    ScratchDir dir;
+    ProbeApp app;
+    engine::ScriptSessionOptions o;
+    o.dataDir = dir.file("data");
+    o.storeInit = dir.file("absent.json");
+    auto r = engine::runScriptSessionCaptured(app, o);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--store-init " + o.storeInit + ": cannot open"), std::string::npos) << r.err;
+}
+
+TEST(ScriptSessionTest, RefusedLaunchIsARunError) {
+    ScratchDir dir;
+    ProbeApp app;
+    app.refuse = true;
+    engine::ScriptSessionOptions o;
+    o.dataDir = dir.file("data");
+    o.scriptText = "frames 1\n";
+    auto r = engine::runScriptSessionCaptured(app, o);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("refused to start"), std::string::npos);
+}
+
+}  // namespace
