@@ -118,6 +118,9 @@ TEST(AssetNames, UnknownNamesAndPatternsAreReported) {
   EXPECT_EQ(expandPattern(m, "Game_ScoreAdd-%d.png").size(), 6u);
 }
 
+// Names the game writes (screenshots it saves), which are not assets it reads.
+const std::set<std::string> kFilesTheGameWrites = {"share-%03d.png"};
+
 TEST(AssetNames, EveryNameInTheGameSourcesIsGenerated) {
   Manifest m = buildManifest(classicTutorials());
   Provided p(m);
@@ -126,8 +129,10 @@ TEST(AssetNames, EveryNameInTheGameSourcesIsGenerated) {
   for (const auto& e : fs::recursive_directory_iterator(game)) {
     std::string ext = e.path().extension().string();
     if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-    for (const std::string& name : quotedAssetNames(readFile(e.path())))
+    for (const std::string& name : quotedAssetNames(readFile(e.path()))) {
+      if (kFilesTheGameWrites.count(name)) continue;
       for (const std::string& miss : p.missing(name)) ADD_FAILURE() << e.path().string() << ": asset " << miss << " is not generated";
+    }
   }
 }
 

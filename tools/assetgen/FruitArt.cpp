@@ -52,10 +52,21 @@ Sdf strawberryBody(const U& u) {
 Sdf watermelonBody(const U& u) {
   return transformed(intersect(circle(u.p(0, -0.2f), u.r(0.52f)), roundRect(u.p(0, 0.2f), {u.r(0.6f), u.r(0.4f)}, 0)), u.c, -12);
 }
+// A curved banana: an arc whose thickness swells in the middle and tapers to both tips.
 Sdf bananaBody(const U& u) {
-  Sdf a = circle(u.p(0.06f, -0.42f), u.r(0.72f));
-  Sdf b = circle(u.p(0.2f, -0.62f), u.r(0.68f));
-  return transformed(rounded(intersect(subtract(a, b), circle(u.c, u.r(0.5f))), u.r(0.04f)), u.c, -8);
+  V2 c = u.p(0.0f, -0.48f);
+  float r = u.r(0.6f), a0 = 35 * 3.14159265f / 180, a1 = 145 * 3.14159265f / 180, wmax = u.r(0.2f);
+  V2 e0 = {c.x + std::cos(a0) * r, c.y + std::sin(a0) * r}, e1 = {c.x + std::cos(a1) * r, c.y + std::sin(a1) * r};
+  return [=](V2 p) {
+    V2 q = p - c;
+    float a = std::atan2(q.y, q.x);
+    if (a >= a0 && a <= a1) {
+      float t = (a - a0) / (a1 - a0);
+      float w = wmax * std::pow(std::sin(3.14159265f * t), 0.55f) + u.r(0.02f);
+      return std::fabs(len(q) - r) - w;
+    }
+    return std::min(len(p - e0), len(p - e1)) - u.r(0.02f);
+  };
 }
 Sdf appleBody(const U& u) {
   Sdf body = unite(unite(circle(u.p(-0.17f, 0.0f), u.r(0.3f)), circle(u.p(0.17f, 0.0f), u.r(0.3f))), ellipse(u.p(0, 0.1f), u.r(0.36f), u.r(0.34f)));
@@ -169,6 +180,8 @@ void drawFruit(Canvas& cv, Fruit f, V2 c, float size) {
         cv.fill(circle(u.p(d.x, d.y + 0.04f), u.r(0.05f)), hex(0x5E6670));
       }
       highlight(cv, u, body, {-0.14f, -0.22f}, 0.16f, 0.07f);
+      stem(cv, u, {0.0f, -0.4f}, {0.04f, -0.5f}, 0.03f);
+      leaf(cv, u, {0.15f, -0.47f}, 0.12f, 0.05f, -20, hex(0x8A9A8A));
       break;
     }
     case Fruit::Strawberry: {
@@ -202,14 +215,15 @@ void drawFruit(Canvas& cv, Fruit f, V2 c, float size) {
       break;
     }
     case Fruit::Banana: {
-      Sdf body = bananaBody(u);
+      Sdf body = transformed(bananaBody(u), u.c, -12);
       shadedBody(cv, u, body, fruitColour(f), 0.4f, 0.2f);
-      Sdf ridge = transformed(arc(u.p(0.06f, -0.42f), u.r(0.64f), u.r(0.012f), 50, 125), u.c, -8);
+      Sdf ridge = transformed(arc(u.p(0.0f, -0.48f), u.r(0.55f), u.r(0.012f), 50, 130), u.c, -12);
       cv.fill(intersect(ridge, grow(body, -u.r(0.02f))), hex(0xD89A12), 0.8f);
-      V2 tipA = rotate({-0.36f, -0.05f}, -8), tipB = rotate({0.46f, -0.12f}, -8);
-      cv.fill(circle(u.p(tipA.x, tipA.y), u.r(0.045f)), hex(0x5A3A14));
-      stem(cv, u, {tipB.x - 0.04f, tipB.y + 0.02f}, {tipB.x + 0.02f, tipB.y - 0.07f}, 0.035f);
-      highlight(cv, u, body, {-0.05f, 0.2f}, 0.2f, 0.035f, -12, 0.6f);
+      V2 tipA = rotate({0.6f * std::cos(145 * 3.14159f / 180), -0.48f + 0.6f * std::sin(145 * 3.14159f / 180)}, -12);
+      V2 tipB = rotate({0.6f * std::cos(35 * 3.14159f / 180), -0.48f + 0.6f * std::sin(35 * 3.14159f / 180)}, -12);
+      cv.fill(circle(u.p(tipA.x, tipA.y), u.r(0.035f)), hex(0x5A3A14));
+      stem(cv, u, {tipB.x, tipB.y}, {tipB.x + 0.07f, tipB.y - 0.09f}, 0.035f);
+      highlight(cv, u, body, {-0.08f, 0.06f}, 0.2f, 0.035f, -18, 0.6f);
       break;
     }
     case Fruit::Kiwi: drawKiwiFace(cv, u); break;
@@ -285,23 +299,25 @@ void drawFruit(Canvas& cv, Fruit f, V2 c, float size) {
       break;
     }
     case Fruit::DragonFruit: {
-      Sdf core = ellipse(u.p(0, 0.04f), u.r(0.3f), u.r(0.38f));
-      Sdf scales = core;
-      for (int i = 0; i < 8; ++i) {
-        float a = -90 + i * 45.0f;
-        V2 b = rotate({0.26f, 0}, a), t = rotate({0.46f, 0}, a + 18);
-        V2 s1 = rotate({0.24f, 0}, a - 16), s2 = rotate({0.24f, 0}, a + 16);
-        (void)b;
-        scales = unite(scales, polygon({u.p(s1.x, s1.y * 1.2f + 0.04f), u.p(t.x, t.y * 1.15f + 0.04f), u.p(s2.x, s2.y * 1.2f + 0.04f)}));
+      // A magenta oval wrapped in leafy scales that curl outward with green tips.
+      Sdf core = ellipse(u.p(0, 0.04f), u.r(0.3f), u.r(0.37f));
+      struct Scale { V2 at, tip; float deg; };
+      std::vector<Scale> scales;
+      for (int i = 0; i < 9; ++i) {
+        float a = -90 + i * 40.0f;
+        V2 d = rotate({1, 0}, a);
+        V2 at = {d.x * 0.27f, d.y * 0.33f + 0.04f};
+        scales.push_back({at, {at.x + d.x * 0.13f, at.y + d.y * 0.13f}, a + 25});
       }
-      Sdf body = rounded(scales, u.r(0.02f));
+      Sdf body = core;
+      for (const Scale& sc : scales) body = unite(body, transformed(ellipse(u.p(sc.at.x, sc.at.y), u.r(0.15f), u.r(0.055f)), u.p(sc.at.x, sc.at.y), sc.deg));
       shadedBody(cv, u, body, fruitColour(f), 0.35f, 0.3f);
-      for (int i = 0; i < 8; ++i) {
-        float a = -90 + i * 45.0f;
-        V2 t = rotate({0.44f, 0}, a + 18), m = rotate({0.33f, 0}, a + 10);
-        cv.fill(segment(u.p(m.x, m.y * 1.15f + 0.04f), u.p(t.x, t.y * 1.15f + 0.04f), u.r(0.03f)), hex(0x7ED23A));
+      for (const Scale& sc : scales) {
+        Sdf leafS = transformed(ellipse(u.p(sc.at.x, sc.at.y), u.r(0.15f), u.r(0.055f)), u.p(sc.at.x, sc.at.y), sc.deg);
+        V2 tipC = rotate({0.11f, 0}, sc.deg);
+        cv.fill(intersect(leafS, circle(u.p(sc.at.x + tipC.x, sc.at.y + tipC.y), u.r(0.07f))), linear(u.p(sc.at.x, sc.at.y), hex(0xB8F05A), u.p(sc.at.x + tipC.x, sc.at.y + tipC.y), hex(0x4CA82A)));
       }
-      highlight(cv, u, core, {-0.12f, -0.16f}, 0.1f, 0.07f, -40);
+      highlight(cv, u, core, {-0.12f, -0.14f}, 0.1f, 0.07f, -40);
       break;
     }
     case Fruit::Pear: {
@@ -369,21 +385,18 @@ void drawFruit(Canvas& cv, Fruit f, V2 c, float size) {
     }
     case Fruit::Bomb: drawBomb(cv, c, size, true); break;
     case Fruit::Key: {
-      Col gold = hex(0xFFC928);
-      Sdf bow = ring(u.p(-0.2f, -0.17f), u.r(0.16f), u.r(0.065f));
-      Sdf shaft = roundRect(u.p(0.08f, 0.1f), {u.r(0.3f), u.r(0.06f)}, u.r(0.03f));
-      shaft = transformed(shaft, u.p(-0.2f, -0.17f), 45);
-      V2 t1 = rotate({0.3f, 0.0f}, 45), t2 = rotate({0.45f, 0.0f}, 45);
-      Sdf teeth = unite(roundRect(u.p(-0.2f + t1.x + 0.07f, -0.17f + t1.y - 0.02f), {u.r(0.05f), u.r(0.08f)}, u.r(0.02f)),
-                        roundRect(u.p(-0.2f + t2.x + 0.07f, -0.17f + t2.y - 0.02f), {u.r(0.05f), u.r(0.07f)}, u.r(0.02f)));
-      Sdf body = unite(unite(bow, shaft), teeth);
+      // Built lying flat (bow on the left, teeth hanging from the shaft), then tilted.
+      Sdf bow = ring(u.p(-0.24f, 0), u.r(0.16f), u.r(0.065f));
+      Sdf shaft = roundRect(u.p(0.1f, 0), {u.r(0.28f), u.r(0.06f)}, u.r(0.03f));
+      Sdf teeth = unite(roundRect(u.p(0.22f, 0.1f), {u.r(0.045f), u.r(0.09f)}, u.r(0.02f)), roundRect(u.p(0.34f, 0.09f), {u.r(0.045f), u.r(0.075f)}, u.r(0.02f)));
+      Sdf body = transformed(unite(unite(bow, shaft), teeth), u.c, -35);
       cv.glow(body, u.r(0.12f), rgb(255, 230, 120, 0.5f));
       cv.shadow(body, {0, u.r(0.05f)}, u.r(0.06f), rgb(60, 30, 0, 0.4f));
       cv.fill(grow(body, outlineWidth(u.s)), hex(0x6A4200));
       cv.fill(body, linear(u.p(-0.3f, -0.4f), hex(0xFFF3A0), u.p(0.3f, 0.4f), hex(0xE08A00)));
-      cv.fill(circle(u.p(-0.2f, -0.17f), u.r(0.05f)), hex(0xFF4F6A));
-      drawSparkle(cv, u.p(-0.3f, -0.3f), u.r(0.1f), Col{1, 1, 1, 0.9f});
-      (void)gold;
+      V2 gem = rotate({-0.24f, 0}, -35);
+      cv.fill(circle(u.p(gem.x, gem.y), u.r(0.06f)), radial(u.p(gem.x - 0.02f, gem.y - 0.02f), u.r(0.07f), hex(0xFF9AAA), hex(0xD81E3A)));
+      drawSparkle(cv, u.p(-0.36f, -0.22f), u.r(0.1f), Col{1, 1, 1, 0.9f});
       break;
     }
   }
