@@ -67,6 +67,7 @@ protected:
     }
     void TearDown() override {
         engine::setRandomSource({});
+        m_keepBoard.reset();
         EngineFixture::TearDown();
         engine::AudioEngine::install(nullptr);
         GlobalStatic::resetForTests();
@@ -75,11 +76,15 @@ protected:
     // Builds the board of a fixture level and runs it; play has not started yet.
     GamePlayingLayer* open(int level, const std::string& file = "boards.plist") {
         GlobalStatic::instance()->setCurrentLevel(level);
-        director()->runWithScene(GamePlayingLayer::sceneWithLevelFile(file));
+        engine::Scene* scene = GamePlayingLayer::sceneWithLevelFile(file);
+        director()->runWithScene(scene);
+        // Taken before the first frame and kept: a refused level leaves for the level
+        // select in that frame, and the test still asks the board what it did.
+        m_board = scene && !scene->getChildren().empty()
+                      ? dynamic_cast<GamePlayingLayer*>(scene->getChildren()[0])
+                      : nullptr;
+        m_keepBoard = m_board;
         frames(1);
-        auto* scene = director()->getRunningScene();
-        if (!scene || scene->getChildren().empty()) return nullptr;
-        m_board = dynamic_cast<GamePlayingLayer*>(scene->getChildren()[0]);
         return m_board;
     }
     // Builds it and waits until play starts (the target popup leaves 4.0 s after set-up),
@@ -168,6 +173,7 @@ protected:
 
     engine::RecordingAudioBackend* m_audio = nullptr;
     GamePlayingLayer* m_board = nullptr;
+    engine::RefPtr<GamePlayingLayer> m_keepBoard;
     unsigned long m_seed = 0;
 };
 
