@@ -240,12 +240,17 @@ TEST_F(Popups, ATargetPopupWithNothingToFlyStillStartsPlay) {
     EXPECT_TRUE(b->isTouchEnabled());
 }
 
-TEST_F(Popups, ClosingTheGiftPopupWithoutALevelSelectKeepsThePopup) {
+TEST_F(Popups, ClosingTheGiftPopupFadesToTheLevelSelect) {
     openWithGift(3, 1);
     advance(0.6);
     tap(426.f, 630.f);
     EXPECT_EQ(count(effects(), "Music/buttonSub.mp3"), 1);
-    EXPECT_EQ(popups<LevelBeginLayer>().size(), 1u);
+    advance(0.7);
+    engine::Scene* running = director()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_STREQ(running->getChildren()[0]->typeName(), "SelectLevelLayer");
+    EXPECT_EQ(GlobalStatic::instance()->GetGiftType(), -1) << "the level was abandoned without a gift";
 }
 
 }  // namespace
