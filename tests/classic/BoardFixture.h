@@ -150,10 +150,13 @@ protected:
         }
         std::string empties;
         for (int i = 0; i < 56; ++i)
-            if (m_board->m_cell[i].state == 0) empties += " " + std::to_string(i);
+            if (m_board->m_cell[i].state == 0) {
+                empties += ' ';
+                empties += std::to_string(i);
+            }
         ADD_FAILURE() << "not settled: m_bBoardSettled " << m_board->m_bBoardSettled << ", m_bSpecialCheck "
-                      << m_board->m_bSpecialCheck << ", knife " << (m_board->m_pKnife != nullptr) << ", empty cells"
-                      << empties;
+                      << m_board->m_bSpecialCheck << ", knife " << (m_board->m_pKnife != nullptr)
+                      << ", empty cells" << empties;
         return false;
     }
     // Every occupied cell with a sprite obeys the board's invariants.

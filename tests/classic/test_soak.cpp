@@ -63,13 +63,17 @@ TEST_F(Soak, AnotherLevelFile) {
     const char* file = std::getenv("ZM_CLASSIC_SOAK_FILE");
     const char* levels = std::getenv("ZM_CLASSIC_SOAK_LEVELS");
     if (!file || !levels) GTEST_SKIP() << "set ZM_CLASSIC_SOAK_FILE and ZM_CLASSIC_SOAK_LEVELS";
+    int total = 0;
     for (int level = 0; level < std::atoi(levels); ++level) {
         SCOPED_TRACE(level);
         ASSERT_NE(open(level, file), nullptr);
         ASSERT_FALSE(board()->IsLevelRefused());
         advance(0.7);
         EXPECT_TRUE(playMoves(10, 99u + static_cast<unsigned>(level)));
+        EXPECT_GE(m_made, 1);
+        total += m_made;
     }
+    std::printf("moves made on %s: %d\n", file, total);
 }
 
 }  // namespace
