@@ -154,6 +154,15 @@ protected:
                 return true;
             advance(0.1);
         }
+        std::string empties;
+        for (int i = 0; i < 56; ++i)
+            if (m_board->m_cell[i].state == 0) {
+                empties += ' ';
+                empties += std::to_string(i);
+            }
+        ADD_FAILURE() << "not settled: m_bBoardSettled " << m_board->m_bBoardSettled << ", m_bSpecialCheck "
+                      << m_board->m_bSpecialCheck << ", knife " << (m_board->m_pKnife != nullptr)
+                      << ", empty cells" << empties;
         return false;
     }
     // Every occupied cell with a sprite obeys the board's invariants.
