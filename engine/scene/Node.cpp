@@ -154,11 +154,14 @@ void Node::cleanup() {
 // --- transforms --------------------------------------------------------------------------
 
 AffineTransform Node::getNodeToParentTransform() const {
+    if (!m_transformDirty) return m_transform;
     Vec2 anchorPx{m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height};
     AffineTransform t = AffineTransform::translation(m_position.x, m_position.y);
     if (m_rotation != 0.f) t = t * AffineTransform::rotationDegrees(m_rotation);
     if (m_scaleX != 1.f || m_scaleY != 1.f) t = t * AffineTransform::scale(m_scaleX, m_scaleY);
     if (anchorPx.x != 0.f || anchorPx.y != 0.f) t = t * AffineTransform::translation(-anchorPx.x, -anchorPx.y);
+    m_transform = t;
+    m_transformDirty = false;
     return t;
 }
 

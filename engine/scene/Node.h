@@ -69,7 +69,10 @@ public:
     void setZOrder(int z) { setLocalZOrder(z); }
 
     const Vec2& getPosition() const { return m_position; }
-    virtual void setPosition(const Vec2& p) { m_position = p; }
+    virtual void setPosition(const Vec2& p) {
+        m_position = p;
+        m_transformDirty = true;
+    }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     float getPositionX() const { return m_position.x; }
     float getPositionY() const { return m_position.y; }
@@ -77,22 +80,37 @@ public:
     void setPositionY(float y) { setPosition(Vec2{m_position.x, y}); }
 
     const Vec2& getAnchorPoint() const { return m_anchor; }
-    virtual void setAnchorPoint(const Vec2& a) { m_anchor = a; }
+    virtual void setAnchorPoint(const Vec2& a) {
+        m_anchor = a;
+        m_transformDirty = true;
+    }
     const Size& getContentSize() const { return m_contentSize; }
-    virtual void setContentSize(const Size& s) { m_contentSize = s; }
+    virtual void setContentSize(const Size& s) {
+        m_contentSize = s;
+        m_transformDirty = true;
+    }
 
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
     // The uniform scale (scale x; meaningful when both are equal).
     float getScale() const { return m_scaleX; }
-    virtual void setScaleX(float s) { m_scaleX = s; }
-    virtual void setScaleY(float s) { m_scaleY = s; }
+    virtual void setScaleX(float s) {
+        m_scaleX = s;
+        m_transformDirty = true;
+    }
+    virtual void setScaleY(float s) {
+        m_scaleY = s;
+        m_transformDirty = true;
+    }
     void setScale(float s) { setScaleX(s); setScaleY(s); }
     void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
 
     // Degrees, positive turns clockwise on screen.
     float getRotation() const { return m_rotation; }
-    virtual void setRotation(float degrees) { m_rotation = degrees; }
+    virtual void setRotation(float degrees) {
+        m_rotation = degrees;
+        m_transformDirty = true;
+    }
 
     uint8_t getOpacity() const { return m_opacity; }
     virtual void setOpacity(uint8_t o) { m_opacity = o; }
@@ -183,6 +201,9 @@ private:
     float m_scaleX = 1.f;
     float m_scaleY = 1.f;
     float m_rotation = 0.f;
+    // The node-to-parent transform, rebuilt only after a change of place, size, scale or turn.
+    mutable AffineTransform m_transform;
+    mutable bool m_transformDirty = true;
     uint8_t m_opacity = 255;
     uint8_t m_displayedOpacity = 255;
     bool m_cascadeOpacity = false;
