@@ -612,8 +612,12 @@ void setTargets(const Recipe& r, ClassicLevel& L, const std::vector<int>& fruitK
         L.targets = {std::max(target, 500)};
         return;
     }
-    if (r.keyTarget > 0) t.insert(t.end(), {kTargetKey, r.keyTarget});
-    if (r.ground > 0) t.insert(t.end(), {kTargetGround, r.ground});
+    double scale = r.tuning.countPercent / 100.0;
+    if (r.keyTarget > 0)
+        t.insert(t.end(), {kTargetKey, std::max(1, static_cast<int>(std::lround(r.keyTarget * scale)))});
+    if (r.ground > 0)
+        t.insert(t.end(),
+                 {kTargetGround, std::clamp(static_cast<int>(std::lround(r.ground * scale)), 1, r.ground)});
     if (r.iceTarget) {
         int layers = 0;
         for (int c = 0; c < kCells; ++c)

@@ -19,6 +19,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
@@ -80,8 +81,10 @@ struct Probe {
 
 class Player {
 public:
-    Player(const std::string& dataDir, const std::string& assetDir)
-        : dataDir_(dataDir), assetDir_(assetDir) {}
+    Player(const std::string& dataDir, const std::string& assetDir) : dataDir_(dataDir), assetDir_(assetDir) {
+        // The board says how each level ended; the table says it for all of them.
+        engine::setLogSink([](engine::LogLevel, const std::string&) {});
+    }
 
     Run play(int levelIndex, uint64_t seed, Probe* probe = nullptr) {
         engine::Director::reset();
@@ -112,14 +115,18 @@ public:
         shot(levelIndex, "start");
         std::array<int, 4> start{};
         if (probe) {
-            auto& t = board_->m_vecTarget;
+            const auto& t = board_->m_vecTarget;
             probe->originalMoves = board_->m_nMoves;
             board_->m_nMoves = std::min(80, 2 * board_->m_nMoves);
-            if (t.size() == 1) t[0] = 1000000000;
-            for (size_t i = 0; i + 1 < t.size() && i / 2 < 4; i += 2)
-                if (t[i] >= 1 && t[i] <= 6) board_->m_nTargetLeft[i / 2] = 100000;
+            if (t.size() == 1)
+                board_->m_nTargetLeft[0] = 1000000000;
+            else
+                for (size_t i = 0; i + 1 < t.size() && i / 2 < 4; i += 2)
+                    board_->m_nTargetLeft[i / 2] = 100000;
             for (int i = 0; i < 4; ++i) start[static_cast<size_t>(i)] = board_->m_nTargetLeft[i];
         }
+        // Play starts when the target popup has gone.
+        for (int f = 0; f < 600 && !board_->isTouchEnabled(); ++f) frames(1);
         int rejected = 0, stuck = 0;
         for (int swipes = 0; board_->m_nMoves > 0 && !board_->m_bGameOver && swipes < 400; ++swipes) {
             if (!waitSettled()) break;
@@ -156,7 +163,7 @@ public:
                     const auto& t = board_->m_vecTarget;
                     if (probe->iceClearedAt < 0 && t.size() >= 2)
                         for (size_t i = 0; i + 1 < t.size() && i / 2 < 4; i += 2)
-                            if (t[i] == kTargetIce && board_->m_nTargetLeft[i / 2] == 0)
+                            if (t[i] == kTargetIce && got[i / 2] >= t[i + 1])
                                 probe->iceClearedAt = run.movesMade;
                 }
             } else {
@@ -169,13 +176,16 @@ public:
                          board_->m_nMoves, board_->m_bGameOver, board_->m_bLevelDone, targetsMet(),
                          board_->m_nScore, board_->m_nTargetLeft[0]);
         waitSettled();
+        // The decision comes 1 s after the end of the last move, later while a key flies.
+        for (int f = 0; f < 600 && !board_->m_bGameOver && !targetsMet(); ++f) frames(1);
         frames(150);  // the end-of-move step and the flights into the target icons
         shot(levelIndex, "end");
         // A move past the last one is one the level end would have refused: no win.
-        if ((targetsMet() || board_->m_bLevelDone) && board_->m_nMoves >= 0) {
+        if (targetsMet() && board_->m_nMoves >= 0) {
             run.won = true;
             run.movesLeft = board_->m_nMoves;
-            frames(60 * 30);  // let the bonus run when the level end plays it
+            frames(60 * 35);  // the bar's head crawls to the score (and the bonus runs, once there is one)
+            run.stars = board_->m_nStarLevel;
         }
         return finish(run);
     }
@@ -195,8 +205,6 @@ private:
                 }
                 run.progress = want > 0 ? got / want : 0;
             }
-            for (size_t i = 0; i < scores_.size() && i < 3; ++i)
-                run.stars += run.won && run.score >= scores_[i];
         }
         board_ = nullptr;
         engine::Director::reset();
@@ -246,7 +254,9 @@ private:
         return false;
     }
 
+    // The board's own decision; on a probe run, what the real counts would have said.
     bool targetsMet() const {
+        if (board_->m_bLevelDone) return true;
         const auto& t = board_->m_vecTarget;
         if (t.size() == 1) return board_->m_nScore >= t[0];
         for (size_t i = 0; i < t.size() / 2 && i < 4; ++i)
@@ -404,9 +414,9 @@ LevelTuning fitLevel(int n, const std::vector<Probe>& probes) {
     double reach = r.lesson != Lesson::None ? 0.8 : n % 10 == 0 ? std::max(0.3, normal - 0.15) : normal;
     LevelTuning t{100, 0, 0};
     const auto& tg = base.targets;
-    bool fixed = !tg.empty() && (tg[0] == kTargetKey || tg[0] == kTargetGround);
+    bool fixed = false;  // every target is counted by the board now
     int moves = base.moves;
-    if (fixed && tg[0] != kTargetIce) t = old;  // keys and ground: the play check cannot count them yet
+    (void)old;
     int at = std::max(1, static_cast<int>(std::lround(aim * moves)));
     auto valueAt = [&](const Probe& p, auto get) {
         if (p.score.empty()) return 0;
@@ -423,14 +433,16 @@ LevelTuning fitLevel(int n, const std::vector<Probe>& probes) {
     } else if (!fixed) {
         double ratio = 1e9;
         for (size_t k = 0; k + 1 < tg.size() && k / 2 < 4; k += 2) {
-            if ((tg[k] < 1 || tg[k] > 6) && tg[k] != kTargetIce) continue;
+            if (tg[k] < 1 || tg[k] > kTargetIce) continue;
             std::vector<int> v;
             for (const Probe& p : probes)
                 v.push_back(valueAt(p, [k](const Probe& q, size_t i) { return q.collected[i][k / 2]; }));
             ratio = std::min(ratio, static_cast<double>(quantile(v, 1.0 - reach)) / std::max(1, tg[k + 1]));
         }
         if (ratio < 1e8) t.countPercent = std::clamp(static_cast<int>(std::lround(100.0 * ratio)), 20, 400);
-        if (ratio < 1e8 && !tg.empty() && tg[0] == kTargetIce) t.countPercent = std::min(t.countPercent, 100);
+        // Ice and ground are bounded by the board: ask at most for all of it.
+        if (ratio < 1e8 && !tg.empty() && (tg[0] == kTargetIce || tg[0] == kTargetGround))
+            t.countPercent = std::min(t.countPercent, 100);
     }
     // The thresholds follow what a whole level of moves scores.
     std::vector<int> full;
