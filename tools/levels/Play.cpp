@@ -511,8 +511,8 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
         return 0;
     }
     std::string table =
-        "| level | win rate | average score | moves left on wins | stars (1/2/3) on wins "
-        "|\n|---|---|---|---|---|\n";
+        "| level | wins of runs | win rate | average score | moves left on wins | wins with 0/1/2/3 stars "
+        "|\n|---|---|---|---|---|---|\n";
     std::printf("%s", table.c_str());
     int below = 0;
     for (int n = first; n <= last; ++n) {
@@ -532,9 +532,9 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
             }
         }
         char line[256];
-        std::snprintf(line, sizeof line, "| %d | %d%% | %lld | %.1f | %d/%d/%d |\n", n, 100 * wins / runs,
-                      score / runs, wins ? static_cast<double>(movesLeft) / wins : 0.0, stars[1], stars[2],
-                      stars[3]);
+        std::snprintf(line, sizeof line, "| %d | %d/%d | %d%% | %lld | %.1f | %d/%d/%d/%d |\n", n, wins, runs,
+                      100 * wins / runs, score / runs, wins ? static_cast<double>(movesLeft) / wins : 0.0,
+                      stars[0], stars[1], stars[2], stars[3]);
         std::printf("%s", line);
         std::fflush(stdout);
         table += line;
