@@ -67,6 +67,8 @@ protected:
     }
     void TearDown() override {
         engine::setRandomSource({});
+        m_board = nullptr;
+        m_scene.reset();
         EngineFixture::TearDown();
         engine::AudioEngine::install(nullptr);
         GlobalStatic::resetForTests();
@@ -75,11 +77,13 @@ protected:
     // Builds the board of a fixture level and runs it; play has not started yet.
     GamePlayingLayer* open(int level, const std::string& file = "boards.plist") {
         GlobalStatic::instance()->setCurrentLevel(level);
-        director()->runWithScene(GamePlayingLayer::sceneWithLevelFile(file));
+        // Kept here too: a refused level leaves its scene at once, and the test still
+        // looks at the board it left.
+        m_scene = GamePlayingLayer::sceneWithLevelFile(file);
+        m_board = m_scene->getChildren().empty() ? nullptr
+                                                 : dynamic_cast<GamePlayingLayer*>(m_scene->getChildren()[0]);
+        director()->runWithScene(m_scene.get());
         frames(1);
-        auto* scene = director()->getRunningScene();
-        if (!scene || scene->getChildren().empty()) return nullptr;
-        m_board = dynamic_cast<GamePlayingLayer*>(scene->getChildren()[0]);
         return m_board;
     }
     // Builds it and waits until play starts (0.6 s after set-up), and the pop-in is over.
@@ -176,6 +180,7 @@ protected:
 
     engine::RecordingAudioBackend* m_audio = nullptr;
     GamePlayingLayer* m_board = nullptr;
+    engine::RefPtr<engine::Scene> m_scene;
     unsigned long m_seed = 0;
 };
 
