@@ -36,6 +36,10 @@ engine::DumpJson DumpClassicBoard(const GamePlayingLayer* b) {
     j["m_pKnife"] = b->m_pKnife != nullptr;
     j["m_nKinds"] = std::vector<int>(b->m_nKinds, b->m_nKinds + 6);
     j["m_nTargetLeft"] = std::vector<int>(b->m_nTargetLeft, b->m_nTargetLeft + 5);
+    j["m_bKeyFlying"] = b->m_bKeyFlying;
+    j["m_bGameOver"] = b->m_bGameOver;
+    j["m_nStarLevel"] = b->m_nStarLevel;
+    j["m_pProgress"] = b->m_pProgress ? b->m_pProgress->getPositionX() : 0.f;
     DumpJson cells = DumpJson::array();
     for (const BoardCell& c : b->m_cell) {
         DumpJson cell;

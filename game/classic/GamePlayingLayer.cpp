@@ -17,6 +17,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "game/host/HostBridge.h"
+#include "game/screens/LevelBeginLayer.h"
 #include "game/screens/SelectLevelLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SceneFlow.h"
@@ -209,10 +210,17 @@ bool GamePlayingLayer::init() {
     InitFruitPostion();
     gs->SetLimitMoves(m_nMoves);
 
-    // The gift popup and the target popup come with the popup screens; until then the
-    // target step starts play 0.6 s after set-up (see ShowTargetLayer).
-    (void)zm::host::GetGiftADStatus();
-    scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");
+    // From level 4 on, a host with a gift ad opens the gift popup first; otherwise the
+    // target popup comes 0.6 s after set-up. Play starts when the target popup leaves.
+    if (zm::host::GetGiftADStatus() == 1 && m_nLevel > 2) {
+        if (LevelBeginLayer* gift = LevelBeginLayer::create()) {
+            gift->setPosition(0.f, 1100.f);
+            addChild(gift, 3, kPopupTag);
+            gift->runAction(engine::MoveTo::create(0.5f, Vec2{0.f, 0.f}));
+        }
+    } else {
+        scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");
+    }
 
     m_ptTouch = Vec2{0.f, 0.f};
     m_nSelectFirst = -1;

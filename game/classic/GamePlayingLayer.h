@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class Scene;
 class Sprite;
 class Touch;
 }  // namespace engine
+
+class PlayingNumShow;
 
 // What a board sprite is: for fruit the kind, for keys 99 (placed) or 9 (refilled), for
 // wooden blocks their negative code; the cube code it was placed with; where it was made.
@@ -207,10 +210,33 @@ public:
     int m_nScore = 0;  // the level's score
     int m_nTargetLeft[5] = {0, 0, 0, 0, 0};
     int m_bGameOver = 0;
-    int m_bCanRevive = 0;
+    int m_bCanRevive = 1;                    // the revive offer may still be made in this level
     engine::Node* m_pTeachFinger = nullptr;  // tutorial nodes, removed at touch end
     engine::Node* m_pTeachTip = nullptr;
     int m_nChangeFruit[4] = {-1, -1, -1, -1};  // the four fruit-change members of the specials
+
+    // ---- level flow: targets, score bar, level end -------------------------------------------
+    void TargetShowOut();
+    void TheKeyFlyToTarget(engine::Node* sprite, int cell);
+    void TargetUpdate(engine::Node* sprite);
+    int ChooseTheKeyTag();
+    void StarShinSetLevel(int star);
+    void LevelCompleteShow(float dt);
+    void LevelFaileShow(float dt);
+    void MovesZeroToOver(float dt);
+    void ShowWarningToOver(float dt);
+    // Collection targets of the level (0 on a score level).
+    int TargetCount() const;
+
+    engine::Vec2 m_ptTarget[4];               // icon of each target, where collected pieces fly
+    int m_bKeyFlying = 0;                     // a key or ground patch is on its way to target 0
+    std::set<std::uint64_t> m_setKeyFlights;  // serials of the keys and ground patches in the air
+    int m_nTipsLeft = 0;                      // tutorial steps not yet shown
+    PlayingNumShow* m_pNumShow = nullptr;     // the HUD, a child of the board
+    engine::Node* m_pProgress = nullptr;      // the score bar's fill; its x is the bar's head
+    float m_fScoreScale = 0.f;                // bar units per score point
+    engine::Vec2 m_ptStar[3];                 // the stars on the bar; m_ptStar[2].x is its end
+    int m_nStarLevel = 0;                     // stars lit, 0..3
 
     // ---- helpers shared by the source files ---------------------------------------------------
     // The map entry of a board sprite, or end().

@@ -67,8 +67,7 @@ protected:
     }
     void TearDown() override {
         engine::setRandomSource({});
-        m_board = nullptr;
-        m_scene.reset();
+        m_keepBoard.reset();
         EngineFixture::TearDown();
         engine::AudioEngine::install(nullptr);
         GlobalStatic::resetForTests();
@@ -77,19 +76,22 @@ protected:
     // Builds the board of a fixture level and runs it; play has not started yet.
     GamePlayingLayer* open(int level, const std::string& file = "boards.plist") {
         GlobalStatic::instance()->setCurrentLevel(level);
-        // Kept here too: a refused level leaves its scene at once, and the test still
-        // looks at the board it left.
-        m_scene = GamePlayingLayer::sceneWithLevelFile(file);
-        m_board = m_scene->getChildren().empty() ? nullptr
-                                                 : dynamic_cast<GamePlayingLayer*>(m_scene->getChildren()[0]);
-        director()->runWithScene(m_scene.get());
+        engine::Scene* scene = GamePlayingLayer::sceneWithLevelFile(file);
+        director()->runWithScene(scene);
+        // Taken before the first frame and kept: a refused level leaves for the level
+        // select in that frame, and the test still asks the board what it did.
+        m_board = scene && !scene->getChildren().empty()
+                      ? dynamic_cast<GamePlayingLayer*>(scene->getChildren()[0])
+                      : nullptr;
+        m_keepBoard = m_board;
         frames(1);
         return m_board;
     }
-    // Builds it and waits until play starts (0.6 s after set-up), and the pop-in is over.
+    // Builds it and waits until play starts (the target popup leaves 4.0 s after set-up),
+    // and the pop-in is over.
     GamePlayingLayer* play(int level) {
         GamePlayingLayer* b = open(level);
-        if (b) advance(0.7);
+        if (b) advance(4.1);
         return b;
     }
 
@@ -180,7 +182,7 @@ protected:
 
     engine::RecordingAudioBackend* m_audio = nullptr;
     GamePlayingLayer* m_board = nullptr;
-    engine::RefPtr<engine::Scene> m_scene;
+    engine::RefPtr<GamePlayingLayer> m_keepBoard;
     unsigned long m_seed = 0;
 };
 

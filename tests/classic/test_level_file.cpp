@@ -96,9 +96,12 @@ TEST_F(LevelFile, ReadsTheKeysAndDefaults) {
     EXPECT_EQ(b->m_nStageCount, 1);
     EXPECT_EQ(b->m_nTargetDrawMod, 4);  // two integers of target data
     EXPECT_EQ(GlobalStatic::instance()->GetLimitMoves(), 20);
-    // Touch waits for the start of play, 0.6 s later.
+    // Touch waits for the start of play: the target popup comes 0.6 s after set-up and
+    // starts play as it leaves, 3.4 s later.
     EXPECT_FALSE(b->isTouchEnabled());
-    advance(0.6);
+    advance(3.9);
+    EXPECT_FALSE(b->isTouchEnabled());
+    advance(0.1);
     EXPECT_TRUE(b->isTouchEnabled());
     EXPECT_TRUE(b->isScheduled("Check_Fruit_Cut"));
 }

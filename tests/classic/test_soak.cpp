@@ -53,6 +53,7 @@ TEST_F(Soak, FixtureBoardsStayConsistentOverManyMoves) {
         SCOPED_TRACE(level);
         ASSERT_NE(play(level), nullptr);
         board()->m_nMoves = 100;
+        board()->m_nTargetLeft[0] = 100000;  // the level must not be won while it soaks
         EXPECT_TRUE(playMoves(12, 7u + static_cast<unsigned>(level)));
         EXPECT_GE(m_made, 6);
         expectConsistent();
@@ -68,7 +69,8 @@ TEST_F(Soak, AnotherLevelFile) {
         SCOPED_TRACE(level);
         ASSERT_NE(open(level, file), nullptr);
         ASSERT_FALSE(board()->IsLevelRefused());
-        advance(0.7);
+        advance(4.1);  // the target popup starts play as it leaves
+        board()->m_nTargetLeft[0] = 100000;
         EXPECT_TRUE(playMoves(10, 99u + static_cast<unsigned>(level)));
         EXPECT_GE(m_made, 1);
         total += m_made;
