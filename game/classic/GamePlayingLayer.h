@@ -246,6 +246,11 @@ public:
     // The sprite in a cell, looked up by the layer's child tag (what the game's code does).
     engine::Node* SpriteInCell(int cell) const;
     bool IsSwapping(engine::Node* sprite) const;
+    // True while the selected pair is on its way (its sprites run their swap actions).
+    bool SwapRunning() const;
+    // A sprite of the running swap is about to leave the board: the pair stops where the
+    // cell records already put it, and the selection ends.
+    void EndSwapOf(engine::Node* sprite);
     // A picture from the loaded sheets when one has that name, else the picture file.
     static engine::Sprite* MakeSprite(const std::string& name);
     // Adds a particle system that removes itself when finished; null when it cannot load.
