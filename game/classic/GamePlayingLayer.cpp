@@ -1,0 +1,501 @@
+// The board's set-up: the scene factory, reading the level, building the cells with their
+// sprites, obstacles and border lines, and the start of play.
+#include "game/classic/GamePlayingLayer.h"
+
+#include <cstdio>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/scene/ArmatureDataManager.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "game/host/HostBridge.h"
+#include "game/screens/LevelBeginLayer.h"
+#include "game/shell/GlobalStatic.h"
+#include "game/shell/SoundManager.h"
+#if __has_include("game/screens/SelectLevelLayer.h")
+#include "game/screens/SelectLevelLayer.h"
+#define ZM_HAS_SELECT_LEVEL 1
+#endif
+
+using engine::Node;
+using engine::Sprite;
+using engine::Vec2;
+
+namespace {
+
+std::string fmt(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Scene factory and life cycle
+
+engine::Scene* GamePlayingLayer::scene() { return sceneWithLevelFile("LevelOfClassic.plist"); }
+
+engine::Scene* GamePlayingLayer::sceneWithLevelFile(const std::string& levelFile) {
+    engine::Scene* s = engine::Scene::create();
+    if (GamePlayingLayer* layer = create(levelFile)) s->addChild(layer, 0);
+    return s;
+}
+
+GamePlayingLayer* GamePlayingLayer::create(const std::string& levelFile) {
+    auto* layer = new GamePlayingLayer(levelFile);
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+GamePlayingLayer::GamePlayingLayer(std::string levelFile) : m_strLevelFile(std::move(levelFile)) {
+    InitBlankData();
+    initComibCut();
+}
+
+GamePlayingLayer::~GamePlayingLayer() = default;
+
+void GamePlayingLayer::RemoveItself(Node* node) {
+    if (node) node->removeFromParentAndCleanup(true);
+}
+
+void GamePlayingLayer::SetPositionToZero(Node* node) {
+    if (node) node->setPosition(0.f, 0.f);
+}
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+Sprite* GamePlayingLayer::MakeSprite(const std::string& name) {
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        return Sprite::createWithSpriteFrameName(name);
+    return Sprite::create(name);
+}
+
+Node* GamePlayingLayer::AddParticle(Node* parent, const std::string& file, Vec2 pos, int z) {
+    auto* p = engine::ParticleSystemQuad::create(file);
+    if (!p || !parent) return nullptr;
+    p->setAutoRemoveOnFinish(true);
+    p->setPosition(pos);
+    parent->addChild(p, z);
+    return p;
+}
+
+std::map<std::uint64_t, FruitEntry>::iterator GamePlayingLayer::FindFruit(Node* sprite) {
+    if (!sprite) return m_mapFruit.end();
+    auto it = m_mapFruit.find(sprite->getSerial());
+    // A serial is only reused by the same node, but be sure the entry is that sprite.
+    if (it != m_mapFruit.end() && it->second.sprite.get() != sprite) return m_mapFruit.end();
+    return it;
+}
+
+void GamePlayingLayer::InsertFruit(Node* sprite, const FruitData& data) {
+    if (sprite) m_mapFruit[sprite->getSerial()] = FruitEntry{engine::RefPtr<Node>(sprite), data};
+}
+
+void GamePlayingLayer::EraseFruit(Node* sprite) {
+    auto it = FindFruit(sprite);
+    if (it != m_mapFruit.end()) m_mapFruit.erase(it);
+}
+
+Node* GamePlayingLayer::SpriteInCell(int cell) const {
+    if (cell < 0 || cell >= kCells) return nullptr;
+    return getChildByTag(cell);
+}
+
+bool GamePlayingLayer::IsSwapping(Node* sprite) const {
+    return sprite && sprite->getActionByTag(kSwapActionTag) != nullptr;
+}
+
+void GamePlayingLayer::AddStripeMarker(Node* fruit, int tag, int kind, bool lowered) {
+    if (!fruit) return;
+    const auto& sz = fruit->getContentSize();
+    if (fruit->getParent()) fruit->getParent()->reorderChild(fruit, -1);
+    if (Sprite* mark = MakeSprite(tag == 0 ? "KX_GameEffect_Horizontal.png" : "KX_GameEffect_Vertical.png")) {
+        mark->setPosition(sz.width / 2, sz.height / 2 - (lowered ? 2.f : 0.f));
+        mark->setScale(0.8f);
+        fruit->addChild(mark, -1, tag);
+        mark->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
+    }
+    if (Sprite* hl = MakeSprite(fruit->getChildByTag(200) ? "HLight_Bomb.png" : fmt("HLight%d.png", kind))) {
+        hl->setPosition(sz.width / 2, sz.height / 2);
+        fruit->addChild(hl, 1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Set-up
+
+void GamePlayingLayer::InitBlankData() {
+    for (int i = 0; i < kCells; ++i) {
+        m_cell[i].state = -1;
+        m_cell[i].sprite = nullptr;
+        m_cell[i].kind = 0;
+        m_nBombCount[i] = -1;
+    }
+}
+
+void GamePlayingLayer::initComibCut() {
+    for (int i = 0; i < 7; ++i) m_nLineH1[i] = m_nLineH2[i] = -1;
+    for (int i = 0; i < 8; ++i) m_nLineV1[i] = m_nLineV2[i] = -1;
+}
+
+void GamePlayingLayer::SeperateStringArr(const std::string& text, std::vector<std::string>& parts, char separator) {
+    ::SeperateStringArr(text, parts, separator);
+}
+
+void GamePlayingLayer::TransferStringToIntArr(const std::string& text, std::vector<int>& values) {
+    ::TransferStringToIntArr(text, values);
+}
+
+bool GamePlayingLayer::init() {
+    GlobalStatic* gs = GlobalStatic::instance();
+    gs->SetGiftType(-1);
+    engine::Director::getInstance()->setTimeScale(1.0f);
+
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("BlastLineSource.plist");
+    const auto vis = engine::Director::getInstance()->getVisibleSize();
+    if (Sprite* bg = MakeSprite("Gamebg.png")) {
+        bg->setPosition(vis.width / 2, vis.height / 2);
+        addChild(bg, -5, 99);
+    }
+    auto* arm = engine::ArmatureDataManager::getInstance();
+    arm->addArmatureFileInfo("Export/anim10.png", "Export/anim10.plist", "Export/anim1.ExportJson");
+    arm->addArmatureFileInfo("Export/Disapper0.png", "Export/Disapper0.plist", "Export/Disapper.ExportJson");
+    arm->addArmatureFileInfo("Export/Birth0.png", "Export/Birth0.plist", "Export/Birth.ExportJson");
+
+    for (int& t : m_nTargetLeft) t = 0;
+    for (int& k : m_nKinds) k = 0;
+    gs->SetFailType(1);
+    m_ptTouch = Vec2{0.f, 0.f};
+    m_nSelectFirst = -1;
+    m_nLastTouchTag = -1;
+    m_bBoardSettled = 1;
+    m_nCombo = 0;
+    m_nCutCount = 0;
+    m_pKnife = nullptr;
+    m_bLevelDone = 0;
+    m_bSpecialCheck = 0;
+    m_nKeyColumn = -1;
+    m_bHasWood = 0;
+    m_bHasGround = 0;
+    InitBlankData();
+    initComibCut();
+    gs->SetRelifeFlag(true);
+    m_nLevel = gs->GetCurrentLevel();
+
+    if (!LoadLevel()) {
+        // A level the board cannot play: nothing is built and the player goes back to the
+        // level select on the next frame, rather than playing on bad data.
+        m_bLevelRefused = true;
+        scheduleOnce([this](float dt) { LeaveRefusedLevel(dt); }, 0.f, "LeaveRefusedLevel");
+        return true;
+    }
+
+    Init_LevelTarget_Positon();
+    InitFruitPostion();
+    gs->SetLimitMoves(m_nMoves);
+
+    // From level 4 on, a host with a gift ad opens the gift popup first; otherwise the
+    // target popup comes 0.6 s after set-up. Play starts when the target popup leaves.
+    if (zm::host::GetGiftADStatus() == 1 && m_nLevel > 2) {
+        if (LevelBeginLayer* gift = LevelBeginLayer::create()) {
+            gift->setPosition(0.f, 1100.f);
+            addChild(gift, 3, kPopupTag);
+            gift->runAction(engine::MoveTo::create(0.5f, Vec2{0.f, 0.f}));
+        }
+    } else {
+        scheduleOnce([this](float dt) { ShowTargetLayer(dt); }, 0.6f, "ShowTargetLayer");
+    }
+
+    m_ptTouch = Vec2{0.f, 0.f};
+    m_nSelectFirst = -1;
+    for (int& c : m_nChangeFruit) c = -1;
+
+    if (auto* pause = engine::MenuItemImage::create("Game_Btn_Stop_1.png", "Game_Btn_Stop_2.png",
+                                                    [this](engine::Ref*) { PauseGameCallback(nullptr); })) {
+        pause->setPosition(416.f, 710.f);
+        auto* menu = engine::Menu::create({pause});
+        menu->setPosition(0.f, 0.f);
+        addChild(menu, 1);
+    }
+    m_nGameMode = gs->GetModeOfCurrent();
+    ProgressLongWay();
+    if (gs->GetBacakMusicFlagOfGame() && !SoundManager::instance()->IsPlayBackMusic())
+        SoundManager::instance()->PlayBackMusic("Music/GameBGM.mp3", true);
+
+    m_nTargetDrawMod = 3;
+    if (m_nTargetDataCount < 4 || m_nTargetDataCount == 6 || m_nTargetDataCount == 7) m_nTargetDrawMod = 4;
+
+    setTouchEnabled(false);
+    return true;
+}
+
+bool GamePlayingLayer::LoadLevel() {
+    std::string error;
+    if (!LoadClassicLevel(m_strLevelFile, m_nLevel, m_level, error)) {
+        engine::logError("%s", error.c_str());
+        return false;
+    }
+    m_nStageCount = m_level.stageCount;
+    m_nStageIndex = 0;
+    m_vecTips = m_level.tips;
+    m_vecTips2 = m_level.tips2;
+    m_vecTips3 = m_level.tips3;
+    m_nTipsCount = m_level.tipsCount;
+    m_nMoves = m_level.moves;
+    m_levelData.nMoves = m_level.moves;
+    m_levelData.nBombRate = m_level.bombRate;
+    m_levelData.nLockRate = m_level.lockRate;
+    m_vecScores = m_level.scores;
+    m_vecTarget = m_level.target;
+    m_nTargetDataCount = static_cast<int>(m_vecTarget.size());
+    m_vecLineData = m_level.lineData;
+    return true;
+}
+
+void GamePlayingLayer::LeaveRefusedLevel(float) {
+#ifdef ZM_HAS_SELECT_LEVEL
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.5f, SelectLevelLayer::scene()));
+#endif
+}
+
+// ---------------------------------------------------------------------------------------
+// Building the board
+
+void GamePlayingLayer::InitFruitPostion() {
+    const int bombRate = m_levelData.nBombRate;
+    const int lockRate = m_levelData.nLockRate;
+    for (size_t r = 0; r + 5 <= m_vecLineData.size(); r += 5) {
+        const int c = m_vecLineData[r];
+        const int x = m_vecLineData[r + 1];
+        const int y = m_vecLineData[r + 2] - 35;
+        const int code = m_vecLineData[r + 3];
+        const int cube = m_vecLineData[r + 4];
+        if (c < 0 || c >= kCells) continue;  // the loader refuses such a level
+        BoardCell& cell = m_cell[c];
+        cell.state = 1;
+        cell.x = x;
+        cell.y = y;
+        cell.cube = cube;
+        cell.kind = code % 10;
+
+        Sprite* s = nullptr;
+        int type = 0;
+        if (code == 99) {
+            s = MakeSprite("Game_Key_Gold.png");
+            type = 99;
+            if (s) {
+                s->setPosition(static_cast<float>(x), static_cast<float>(y));
+                addChild(s, -2, c);
+            }
+        } else if (code < 0) {
+            s = MakeSprite("Ground23.png");
+            type = code;
+            if (s) {
+                s->setPosition(static_cast<float>(x), static_cast<float>(y));
+                addChild(s, -2, c);
+                if (code == -2) {
+                    if (Sprite* big = MakeSprite("obstacleBig.png")) {
+                        big->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
+                        s->addChild(big, 1, 22);
+                    }
+                }
+            }
+            m_bHasWood = 1;
+        } else if (code >= 1 && code <= 98) {
+            const int kind = code % 10;
+            type = kind;
+            bool bomb = false;
+            if (bombRate >= 1) bomb = engine::Random() % bombRate == 0;
+            for (int& k : m_nKinds) {
+                if (k == kind) break;
+                if (k == 0) {
+                    k = kind;
+                    break;
+                }
+            }
+            s = MakeSprite(fmt(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
+            if (s) {
+                s->setPosition(static_cast<float>(x), static_cast<float>(y));
+                s->setScale(0.f);
+                addChild(s, -2, c);
+                // Codes ending in 0 (10, 20, 30, 40) carry no marker.
+                auto in = [code](int lo, int hi) { return code >= lo && code <= hi; };
+                if (in(11, 19) || in(41, 49)) AddStripeMarker(s, 0, kind, true);
+                if (in(21, 29) || in(41, 49)) AddStripeMarker(s, 1, kind, true);
+                if (in(31, 39)) {
+                    reorderChild(s, -1);
+                    const auto& sz = s->getContentSize();
+                    if (Sprite* th = MakeSprite("GameEffect_Thunder.png")) {
+                        th->setPosition(sz.width / 2, sz.height / 2 - 2);
+                        s->addChild(th, 1, 2);
+                    }
+                    if (Sprite* hl = MakeSprite(fmt("HLight%d.png", kind))) {
+                        hl->setPosition(sz.width / 2, sz.height / 2);
+                        s->addChild(hl, 1);
+                    }
+                }
+            }
+            if (lockRate > 0 && engine::Random() % lockRate == 0 && s) {
+                if (Sprite* lock = MakeSprite("Lock.png")) {
+                    lock->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
+                    s->addChild(lock, 1, 300);
+                }
+            }
+            if (bomb) {
+                const int count = static_cast<int>(engine::Random() % 6) + 15;
+                m_nBombCount[c] = count;
+                if (s) {
+                    const auto& sz = s->getContentSize();
+                    if (Sprite* num = MakeSprite(fmt("Bomb_Num_%d.png", count))) {
+                        num->setPosition(sz.width / 2, sz.height / 2);
+                        s->addChild(num, 2, 200);
+                    }
+                    AddParticle(s, "BombFrame.plist", Vec2{sz.width - 6, sz.height - 4}, 0);
+                }
+            }
+        }
+        // Codes 0 and above 99: the cell exists and is occupied but shows nothing.
+        if (s) {
+            s->runAction(engine::ScaleTo::create(0.5f, 1.0f));
+            cell.sprite = s;
+            InsertFruit(s, FruitData{type, cube, x, y});
+        }
+    }
+
+    // Second pass: the cell backgrounds, obstacles and border lines, for every cell that
+    // shows a sprite.
+    auto has = [this](int tag) { return tag >= 0 && tag < kCells && getChildByTag(tag) != nullptr; };
+    for (int c = 0; c < kCells; ++c) {
+        Node* s = getChildByTag(c);
+        if (!s) continue;
+        const Vec2 pos = s->getPosition();
+        Sprite* back = MakeSprite(c % 2 ? "kx_cube1.png" : "kx_cube2.png");
+        if (back) {
+            back->setPosition(pos);
+            addChild(back, -5);
+        }
+        const int cube = m_cell[c].cube;
+        auto addIce = [&](bool twice) {
+            if (Sprite* ice = MakeSprite("ice_cube.png")) {
+                ice->setPosition(pos);
+                addChild(ice, -4, 800 + c);
+                if (twice) {
+                    if (Sprite* dbl = MakeSprite("ice_cube_double.png")) {
+                        dbl->setPosition(ice->getContentSize().width / 2, ice->getContentSize().height / 2);
+                        ice->addChild(dbl, 1, 22);
+                    }
+                }
+            }
+        };
+        if (cube == 5 || cube == 6) {
+            if (Sprite* g = MakeSprite("Ground24.png")) {
+                g->setPosition(pos);
+                addChild(g, -5, 900 + c);
+            }
+            addIce(cube == 6);
+            m_bHasGround = 1;
+        } else if (cube == 1 || cube == 3) {
+            addIce(cube == 3);
+        } else if (cube == 2 && back) {
+            if (Sprite* portal = MakeSprite("Game_Portal.png")) {
+                portal->setPosition(back->getContentSize().width / 2, 0.f);
+                back->addChild(portal, 1);
+                if (Node* light = AddParticle(portal, "Portal_Light.plist",
+                                              Vec2{portal->getContentSize().width / 2,
+                                                   portal->getContentSize().height / 2},
+                                              1))
+                    light->setScale(1.2f);
+            }
+        }
+        if (!back) continue;
+        const auto& bs = back->getContentSize();
+        bool shadow = false;
+        auto line = [&](const char* name, bool bottomOrRight) {
+            if (Sprite* l = MakeSprite(name)) {
+                l->setPosition(bs.width / 2, bs.height / 2);
+                back->addChild(l);
+            }
+            if (bottomOrRight && !shadow) {
+                shadow = true;
+                if (Sprite* sh = MakeSprite("kx_cube_shadow.png")) {
+                    sh->setPosition(bs.width / 2 + 3, bs.height / 2 - 3);
+                    back->addChild(sh, -2, c);
+                }
+            }
+        };
+        // The first eight and the last eight cells always close the board at the top and
+        // the bottom.
+        if (c <= 7) {
+            line("kx_cube_line1.png", false);
+            if (!has(c + 7)) line("kx_cube_line2.png", true);
+        } else if (c >= 48) {
+            line("kx_cube_line2.png", true);
+            if (!has(c - 7)) line("kx_cube_line1.png", false);
+        } else {
+            if (!has(c - 7)) line("kx_cube_line1.png", false);
+            if (!has(c + 7)) line("kx_cube_line2.png", true);
+        }
+        const int col = c % kColumns;
+        if (col == 6) {
+            line("kx_cube_line4.png", true);
+        } else if (col == 0) {
+            line("kx_cube_line3.png", false);
+        } else {
+            if (!has(c - 1)) line("kx_cube_line3.png", false);
+            if (!has(c + 1)) line("kx_cube_line4.png", true);
+        }
+    }
+}
+
+int GamePlayingLayer::GetFlyDotNum() {
+    for (int i = 0; i < 20; ++i) {
+        const int c = 8 * static_cast<int>(engine::Random() % 7);
+        const BoardCell& cell = m_cell[c];
+        Node* s = SpriteInCell(c);
+        if (cell.state == 1 && cell.sprite && s && cell.kind >= 1 && cell.kind <= 6 && !s->getChildByTag(0) &&
+            !s->getChildByTag(1) && !s->getChildByTag(22))
+            return c;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Start of play
+
+void GamePlayingLayer::StartPlayGame() {
+    if (m_bLevelRefused) return;
+    setTouchEnabled(true);
+    schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.02f, "Check_Fruit_Cut");
+    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.07f, "Check_Blank_Data");
+    schedule([this](float dt) { UpdateTotalScore(dt); }, 0.5f, "UpdateTotalScore");
+    schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");
+    if (m_nTipsCount > 0) TeachTipShow(1);
+    ApplyGiftAtStart();
+}
+
+void GamePlayingLayer::ApplyGiftAtStart() {
+    int type = 0;
+    switch (GlobalStatic::instance()->GetGiftType()) {
+        case 0: type = 3; break;
+        case 1: type = 2; break;
+        case 2: type = 5; break;
+        case 3: type = 4; break;
+        default: return;
+    }
+    CreatSpecialFruit(type, GetFlyDotNum());
+}

@@ -1,0 +1,264 @@
+// GamePlayingLayer: the classic board. It reads one level from the classic level file,
+// builds the cells with their fruit, keys, wooden blocks and obstacles, and plays the
+// level through four timers: the hit test under the finger (0.02 s), the gravity scan
+// (0.07 s), the score bar (0.5 s) and the look-out for a stuck board (3.0 s).
+//
+// The class is split along its concerns: GamePlayingLayer.cpp (set-up, scene factory,
+// building the board), _Swap (touches and the swap), _Lines (lines and the cut of a fruit),
+// _Gravity (falling, refill, end of move), _Obstacles (wooden blocks and line blasts),
+// _Reshuffle (a stuck board), _LevelFlow (the hooks that the level-flow screens fill:
+// targets, score, HUD, specials, popups).
+//
+// Board state lives in plain public members under the game's own names, so the level-flow
+// code, the scripted dump and the tests read them as they are.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Layer.h"
+#include "game/classic/ClassicLevelFile.h"
+#include "game/shell/LevelData.h"
+
+namespace engine {
+class Node;
+class Scene;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+class PlayingNumShow;
+
+// What a board sprite is: for fruit the kind, for keys 99 (placed) or 9 (refilled), for
+// wooden blocks their negative code; the cube code it was placed with; where it was made.
+struct FruitData {
+    std::int32_t type = 0;
+    std::int32_t cube = 0;
+    std::int32_t posX = 0;
+    std::int32_t posY = 0;
+};
+
+// One cell of the board.
+struct BoardCell {
+    std::int32_t state = -1;            // -1 no cell (a hole), 0 empty, 1 occupied
+    engine::Node* sprite = nullptr;     // the layer's child tagged with the cell, or none
+    std::int32_t kind = 0;              // 1..6 fruit, 7 rainbow, 9 key, < 0 wood, 0 empty
+    std::int32_t cube = 0;              // the cell's obstacle code from the level
+    std::int32_t x = 0;                 // cell centre, design pixels
+    std::int32_t y = 0;
+};
+
+// A sprite on the board and its record. The map is keyed by the sprite's creation serial,
+// so its order is the order in which the sprites were made and every run walks it the same
+// way. The entry keeps the sprite alive while it is on the board.
+struct FruitEntry {
+    engine::RefPtr<engine::Node> sprite;
+    FruitData data;
+};
+
+class GamePlayingLayer : public engine::Layer {
+public:
+    static constexpr int kCells = 56;
+    static constexpr int kColumns = 7;
+    static constexpr int kRows = 8;
+    static constexpr int kSwapActionTag = 25;
+    static constexpr int kFallActionTag = 10;
+    static constexpr int kPopupTag = 102;
+
+    // A scene with a board for the current level of GlobalStatic, from "LevelOfClassic.plist".
+    static engine::Scene* scene();
+    // The same from another level file (an asset name); the tests' fixture levels.
+    static engine::Scene* sceneWithLevelFile(const std::string& levelFile);
+    static GamePlayingLayer* create(const std::string& levelFile);
+
+    const char* typeName() const override { return "GamePlayingLayer"; }
+    ~GamePlayingLayer() override;
+
+    // ---- set-up and board building ---------------------------------------------------
+    bool init();
+    void InitBlankData();
+    void initComibCut();
+    static void SeperateStringArr(const std::string& text, std::vector<std::string>& parts, char separator);
+    static void TransferStringToIntArr(const std::string& text, std::vector<int>& values);
+    void InitFruitPostion();
+    void StartPlayGame();
+    int GetFlyDotNum();
+    void RemoveItself(engine::Node* node);
+    void SetPositionToZero(engine::Node* node);
+    // True when the level was refused at load; the board is empty and leaves at once.
+    bool IsLevelRefused() const { return m_bLevelRefused; }
+
+    // ---- touches and the swap -------------------------------------------------------------
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
+    void touchBegan(engine::Touch* touch);
+    void touchMoved(engine::Touch* touch);
+    void touchEnded(engine::Touch* touch);
+    void Check_Fruit_Cut(float dt);
+    void AddCutedTag(int cell);
+    void SwitchFruitTag(int first, int second);
+    void FruitMoveCheck(engine::Node* node);
+    void FruitMoveOver(engine::Node* node);
+    static float GetDistanceBeteenTwoPoint(engine::Vec2 a, engine::Vec2 b);
+
+    // ---- lines and cuts --------------------------------------------------------------------
+    int CheckTheLine(int cell, int set);
+    void LineFruitBow(int code, int cell, int set);
+    void FruitCutedBow(engine::Node* sprite);
+    void CutAllSameType(int cell, int kind, int marker);
+    void HightLightFlyDot(engine::Node* fairy);
+    void KnifeRemoveItself(engine::Node* node);
+    void ChongJiBoRemoveItself(engine::Node* node);
+
+    // ---- gravity, refill, end of move ----------------------------------------------------
+    void Check_Blank_Data(float dt);
+    void CreateNewFruit(int cell, int above);
+    void DropFruitDown(engine::Node* sprite, int cell, int y, int rows);
+    void MoveOverSetBlank(engine::Node* sprite);
+    void Check_Blank_Bow(float dt);
+    void SetStartDrop(float dt);
+
+    // ---- obstacles and line blasts --------------------------------------------------------
+    void setObscaleBow(int cell);
+    int GetHObstaleNum(int cell, int direction);
+    int GetVObstaleNum(int cell, int direction);
+    void CrossFruitBow(engine::Vec2 pos, int cell, int direction);
+    void CrossLineBow(engine::Vec2 pos, int direction, int lowObstacle, int highObstacle);
+    void CrossStartBow(int cell, int order);
+
+    // ---- reshuffle ---------------------------------------------------------------------------
+    void Switch_Check_Blank(float dt);
+    void Switch_The_Blank();
+    void SwitchRemoveItself(engine::Node* node);
+    void Switch_Over_Fly(float dt);
+
+    // ---- level flow: targets, score, HUD, specials, popups (filled by the level-flow work;
+    // the board's own rules never rely on what they do) -------------------------------------
+    void Init_LevelTarget_Positon();
+    void ShowTargetLayer(float dt);
+    void FruitFlyToTarget(engine::Node* sprite, int target);
+    void TheKeyIsDown(int cell);
+    void CheckTargetOver(float dt);
+    void CreatSpecialFruit(int type, int cell);
+    void FlyToSameType(engine::Node* light);
+    void LightBowType(float dt);
+    void SetBombFruit(int cell, int count);
+    void BombFruitBow(int cell);
+    void JudgeBigFlyBow();
+    void SpecialFreezeEnd(float dt);
+    void UpdateTotalScore(float dt);
+    void ProgressLongWay();
+    void TeachTipShow(int step);
+    void UpdateLimitMove(int delta);   // the HUD's move counter
+    void UpdateScoreLabel(int value);  // the HUD's score
+    void PauseGameCallback(engine::Node* sender);
+
+    // ---- the board --------------------------------------------------------------------------
+    BoardCell m_cell[kCells];
+    std::map<std::uint64_t, FruitEntry> m_mapFruit;
+    int m_nBombCount[kCells];
+    int m_nKinds[6] = {0, 0, 0, 0, 0, 0};
+
+    // ---- the level as read ------------------------------------------------------------------
+    std::string m_strLevelFile;
+    int m_nLevel = 0;
+    int m_nMoves = 0;
+    LevelData m_levelData{};
+    int m_nGameMode = 0;
+    int m_nStageCount = 0;
+    int m_nStageIndex = 0;
+    ClassicLevelEntry m_level;  // the level entry as loaded (the file's board dictionaries)
+    std::vector<int> m_vecLineData;
+    std::vector<int> m_vecTarget;
+    std::vector<int> m_vecScores;
+    std::vector<int> m_vecTips;
+    std::vector<int> m_vecTips2;
+    std::vector<int> m_vecTips3;
+    int m_nTipsCount = 0;
+    int m_nTargetDataCount = 0;  // integers in "NumOfTarget"
+    int m_nTargetDrawMod = 3;
+
+    // ---- play state --------------------------------------------------------------------------
+    engine::Vec2 m_ptTouch{0.f, 0.f};
+    int m_nSelectFirst = -1;
+    int m_nSelectSecond = -1;
+    int m_nLastTouchTag = -1;
+    int m_bBoardSettled = 1;
+    std::uint8_t m_bSwapDone = 0;
+    int m_nCombo = 0;
+    int m_nCutCount = 0;
+    int m_nLastMatchKind = 0;
+    engine::Node* m_pKnife = nullptr;  // child of the layer while it flies
+    int m_bLevelDone = 0;
+    int m_bSpecialCheck = 0;
+    int m_nKeyColumn = -1;
+    std::uint8_t m_bHasWood = 0;
+    std::uint8_t m_bHasGround = 0;
+    int m_nLineH1[7];
+    int m_nLineV1[8];
+    int m_nLineH2[7];
+    int m_nLineV2[8];
+
+    // ---- level flow (owned by the level-flow Parts; the board only adds to them) -----------
+    int m_nScore = 0;                 // the level's score
+    int m_nTargetLeft[5] = {0, 0, 0, 0, 0};
+    int m_bGameOver = 0;
+    int m_bCanRevive = 0;
+    engine::Node* m_pTeachFinger = nullptr;  // tutorial nodes, removed at touch end
+    engine::Node* m_pTeachTip = nullptr;
+    int m_nChangeFruit[4] = {-1, -1, -1, -1};  // the four fruit-change members of the specials
+
+    // ---- level flow: targets, score bar, level end -------------------------------------------
+    void TargetShowOut();
+    void TheKeyFlyToTarget(engine::Node* sprite, int cell);
+    void TargetUpdate(engine::Node* sprite);
+    int ChooseTheKeyTag();
+    void StarShinSetLevel(int star);
+    void LevelCompleteShow(float dt);
+    void LevelFaileShow(float dt);
+    void MovesZeroToOver(float dt);
+    void ShowWarningToOver(float dt);
+    // Collection targets of the level (0 on a score level).
+    int TargetCount() const;
+
+    engine::Vec2 m_ptTarget[4];         // icon of each target, where collected pieces fly
+    int m_bKeyFlying = 0;               // a key or ground patch is on its way to target 0
+    int m_nTipsLeft = 0;                // tutorial steps not yet shown
+    PlayingNumShow* m_pNumShow = nullptr;  // the HUD, a child of the board
+    engine::Node* m_pProgress = nullptr;   // the score bar's fill; its x is the bar's head
+    float m_fScoreScale = 0.f;          // bar units per score point
+    engine::Vec2 m_ptStar[3];           // the stars on the bar; m_ptStar[2].x is its end
+    int m_nStarLevel = 0;               // stars lit, 0..3
+
+    // ---- helpers shared by the source files ---------------------------------------------------
+    // The map entry of a board sprite, or end().
+    std::map<std::uint64_t, FruitEntry>::iterator FindFruit(engine::Node* sprite);
+    void InsertFruit(engine::Node* sprite, const FruitData& data);
+    void EraseFruit(engine::Node* sprite);
+    // The sprite in a cell, looked up by the layer's child tag (what the game's code does).
+    engine::Node* SpriteInCell(int cell) const;
+    bool IsSwapping(engine::Node* sprite) const;
+    // A picture from the loaded sheets when one has that name, else the picture file.
+    static engine::Sprite* MakeSprite(const std::string& name);
+    // Adds a particle system that removes itself when finished; null when it cannot load.
+    engine::Node* AddParticle(engine::Node* parent, const std::string& file, engine::Vec2 pos, int z);
+    // Adds the pulsing stripe marker (tag 0 horizontal, 1 vertical) and the highlight.
+    void AddStripeMarker(engine::Node* fruit, int tag, int kind, bool lowered);
+    // The first free fairy tag of 600..606 (base 600) or 650..656 (base 650).
+    int FreeFairyTag(int base) const;
+    void RingAndFairy(engine::Node* sprite, int fairyBase);
+    // Leaves a refused level for the level select.
+    void LeaveRefusedLevel(float dt);
+
+private:
+    explicit GamePlayingLayer(std::string levelFile);
+    bool LoadLevel();
+    void ApplyGiftAtStart();
+    bool m_bLevelRefused = false;
+};

@@ -1,0 +1,265 @@
+// Gravity and refill: the 0.07 s scan that moves or creates one fruit per tick, the fall
+// and landing of a fruit (where cascades start), the sweep after a reshuffle and the
+// end-of-move step.
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Sprite.h"
+#include "game/classic/GamePlayingLayer.h"
+#include "game/shell/SoundManager.h"
+
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+std::string fmt(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+}  // namespace
+
+void GamePlayingLayer::Check_Blank_Data(float) {
+    // A settled board (or one waiting for a line blast to finish) praises the move and
+    // hands over to the end-of-move step instead of scanning.
+    if ((m_bSpecialCheck == 1 || m_bBoardSettled == 1) && m_bLevelDone == 0) {
+        if (m_nCombo > 2) {
+            const char* pic = "Game_Awesome_2.png";
+            const char* sound = "Music/Awesome.mp3";
+            if (m_nCombo == 3) {
+                pic = "Game_Great.png";
+                sound = "Music/Great.mp3";
+            } else if (m_nCombo == 4) {
+                pic = "Game_Cool.png";
+                sound = "Music/Cool.mp3";
+            } else if (m_nCombo == 5) {
+                pic = "Game_Excellent.png";
+                sound = "Music/Excellent.mp3";
+            }
+            SoundManager::instance()->PlaySoundEffect(sound);
+            if (engine::Sprite* p = MakeSprite(pic)) {
+                p->setPosition(240.f, 540.f);
+                p->setOpacity(100);
+                addChild(p, 3);
+                p->runAction(engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(1.2f),
+                                                       engine::FadeTo::create(0.5f, 100),
+                                                       engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+            }
+            m_nCombo = 0;
+            scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.3f, "SetStartDrop");
+        }
+        return;
+    }
+    if (m_pKnife) return;
+
+    m_bBoardSettled = 1;
+    bool firstOccupied = true;
+    for (int i = kCells - 1; i >= 0; --i) {
+        BoardCell& cell = m_cell[i];
+        if (cell.state == 0) {
+            m_bBoardSettled = 0;
+            for (int k = 1; k <= 7; ++k) {
+                const int n = i - 7 * k;
+                if (n < 0) {
+                    CreateNewFruit(i, n);
+                    return;
+                }
+                BoardCell& above = m_cell[n];
+                if (above.state == 1) {
+                    if (IsSwapping(above.sprite)) return;
+                    Node* s = above.sprite;
+                    cell.state = 1;
+                    cell.sprite = s;
+                    cell.kind = above.kind;
+                    above.state = 0;
+                    above.sprite = nullptr;
+                    above.kind = 0;
+                    if (s && s->getChildByTag(200)) {
+                        m_nBombCount[i] = m_nBombCount[n];
+                        m_nBombCount[n] = -1;
+                    }
+                    DropFruitDown(s, i, 0, 0);
+                    TheKeyIsDown(i);
+                    return;
+                }
+                // Empty cells and holes are passed over: the fruit falls through them.
+            }
+        } else if (cell.state == 1) {
+            if (!(firstOccupied && i / kColumns != 0)) TheKeyIsDown(i);
+            firstOccupied = false;
+        }
+    }
+}
+
+void GamePlayingLayer::CreateNewFruit(int i, int n) {
+    if (i < 0 || i >= kCells) return;
+    const int column = n + 7;
+    const Vec2 start{static_cast<float>(60 * column + 60), 650.f};
+    const long r0 = engine::Random();
+
+    engine::Sprite* s = nullptr;
+    int kind = 0;
+    if (column == m_nKeyColumn) {
+        s = MakeSprite("Game_Key_Gold.png");
+        kind = 9;
+        m_nKeyColumn = -1;
+    } else {
+        int t = 2;
+        if (!m_vecTarget.empty() && m_vecTarget[0] < 15) t = static_cast<int>(r0 % m_nTargetDrawMod);
+
+        bool found = false;
+        for (int d = 0; d < 6 && !found; ++d) {
+            const int slot = static_cast<int>(engine::Random() % 6);
+            if (m_nKinds[slot] > 0) {
+                kind = m_nKinds[slot];
+                found = true;
+            }
+        }
+        if (!found) {
+            int slot = static_cast<int>(engine::Random() % 4);
+            if (m_nKinds[slot] == 0) slot = 0;
+            kind = m_nKinds[slot];
+        }
+
+        const int targets = std::min(m_nTargetDataCount / 2, 4);
+        if (t == 0 && targets > 0) {
+            const int j = static_cast<int>(engine::Random() % targets);
+            if (m_nTargetLeft[j] > 0) {
+                kind = m_vecTarget[2 * j];
+            } else {
+                // Walk the targets still wanted until one wins a coin toss.
+                for (;;) {
+                    bool anyLeft = false;
+                    bool taken = false;
+                    for (int q = 0; q < targets; ++q) {
+                        if (m_nTargetLeft[q] <= 0) continue;
+                        anyLeft = true;
+                        if (engine::Random() % 2 == 0) {
+                            kind = m_vecTarget[2 * q];
+                            taken = true;
+                            break;
+                        }
+                    }
+                    if (taken || !anyLeft) break;
+                }
+            }
+        }
+        if (kind > 6) kind %= 6;
+        if (kind < 1 || kind > 6) return;  // nothing this tick; the next scan tries again
+
+        bool bomb = false;
+        if (m_levelData.nBombRate >= 1) bomb = engine::Random() % m_levelData.nBombRate == 0;
+        s = MakeSprite(fmt(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
+        if (m_levelData.nLockRate > 0 && engine::Random() % m_levelData.nLockRate == 0 && s) {
+            if (engine::Sprite* lock = MakeSprite("Lock.png")) {
+                lock->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
+                s->addChild(lock, 1, 300);
+            }
+        }
+        if (bomb && s) {
+            const int count = static_cast<int>(engine::Random() % 6) + 15;
+            const auto& sz = s->getContentSize();
+            if (engine::Sprite* num = MakeSprite(fmt("Bomb_Num_%d.png", count))) {
+                num->setPosition(sz.width / 2, sz.height / 2);
+                s->addChild(num, 1, 200);
+            }
+            AddParticle(s, "BombFrame.plist", Vec2{sz.width - 6, sz.height - 4}, 0);
+            m_nBombCount[i] = count;
+        }
+    }
+    if (!s) return;  // a missing picture: the cell stays empty
+
+    s->setPosition(start);
+    s->setScale(0.5f);
+    s->setOpacity(140);
+    addChild(s, -2, i);
+    s->runAction(engine::ScaleTo::create(0.1f, 1.0f));
+    InsertFruit(s, FruitData{kind, (kind - 1) % 3 + 1, static_cast<int>(start.x), 650});
+    m_cell[i].state = 1;
+    m_cell[i].sprite = s;
+    m_cell[i].kind = kind;
+    DropFruitDown(s, i, 0, 0);
+}
+
+void GamePlayingLayer::DropFruitDown(Node* s, int i, int, int) {
+    if (!s || i < 0 || i >= kCells) return;
+    SoundManager::instance()->PlaySoundEffect("Music/FruitDropdown.mp3");
+    s->stopActionByTag(kFallActionTag);
+    s->setTag(i);
+    const Vec2 to{static_cast<float>(m_cell[i].x), static_cast<float>(m_cell[i].y)};
+    engine::FiniteTimeAction* fall = engine::EaseSineInOut::create(engine::Sequence::create(
+        {engine::MoveTo::create(0.18f, Vec2{to.x, to.y - 6.f}), engine::MoveTo::create(0.04f, to)}));
+    if (s->getOpacity() < 255) fall = engine::Spawn::create({fall, engine::FadeTo::create(0.1f, 255)});
+    auto* seq = engine::Sequence::create({fall, engine::CallFuncN::create([this](Node* n) { MoveOverSetBlank(n); })});
+    seq->setTag(kFallActionTag);
+    s->runAction(seq);
+}
+
+void GamePlayingLayer::MoveOverSetBlank(Node* s) {
+    if (!s) return;
+    s->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.15f, 1.25f, 0.75f), engine::ScaleTo::create(0.15f, 1.f, 1.f)}));
+    const int tag = s->getTag();
+    const int r = CheckTheLine(tag, 1);
+    if (r >= 1) {
+        m_nCombo += 1;
+        LineFruitBow(r, tag, 1);
+        m_bBoardSettled = 0;
+    }
+}
+
+void GamePlayingLayer::Check_Blank_Bow(float) {
+    for (int i = 0; i < kCells; ++i) {
+        if (m_cell[i].state != 1 || !m_cell[i].sprite || m_cell[i].kind > 6) continue;
+        const int r = CheckTheLine(i, 1);
+        if (r > 0) {
+            LineFruitBow(r, i, 1);
+            m_bBoardSettled = 0;
+        }
+    }
+}
+
+void GamePlayingLayer::SetStartDrop(float) {
+    if (m_bLevelDone == 1) return;
+    const char* pic = nullptr;
+    const char* sound = nullptr;
+    if (m_nCombo >= 14) {
+        pic = "Game_Awesome_2.png";
+        sound = "Music/Awesome.mp3";
+    } else if (m_nCombo >= 12) {
+        pic = "Game_Cool.png";
+        sound = "Music/Cool.mp3";
+    } else if (m_nCombo >= 9) {
+        pic = "Game_Great.png";
+        sound = "Music/Great.mp3";
+    }
+    if (pic) {
+        SoundManager::instance()->PlaySoundEffect(sound);
+        if (engine::Sprite* p = MakeSprite(pic)) {
+            p->setPosition(240.f, 580.f);
+            p->setOpacity(100);
+            addChild(p, 3);
+            p->runAction(engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(2.f),
+                                                   engine::FadeTo::create(0.8f, 100),
+                                                   engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+        }
+    }
+    m_bSpecialCheck = 0;
+    if (m_bHasGround) JudgeBigFlyBow();
+    if (m_levelData.nBombRate > 0 && m_bSwapDone) {
+        for (int k = 0; k < kCells; ++k) {
+            if (m_nBombCount[k] <= 0) continue;
+            m_nBombCount[k] -= 1;
+            if (m_nBombCount[k] == 0)
+                BombFruitBow(k);
+            else
+                SetBombFruit(k, m_nBombCount[k]);
+        }
+    }
+    m_bSwapDone = 0;
+    scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 1.0f, "CheckTargetOver");
+}

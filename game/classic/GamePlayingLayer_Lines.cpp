@@ -1,0 +1,436 @@
+// Lines and cuts: which fruit form a line through a cell, cutting the line, and the cut of
+// one fruit with everything it sets off (lock, sound, burst, score, ice, markers, knife,
+// targets, halves, wooden neighbours). Also the rainbow's spread and the knife's end.
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Armature.h"
+#include "engine/scene/Sprite.h"
+#include "game/classic/GamePlayingLayer.h"
+#include "game/screens/ShakeAction.h"
+#include "game/shell/SoundManager.h"
+
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+std::string fmt(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+Vec2 cellCentre(const BoardCell& c) { return Vec2{static_cast<float>(c.x), static_cast<float>(c.y)}; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Lines
+
+int GamePlayingLayer::CheckTheLine(int c, int set) {
+    if (c < 0 || c >= kCells) return 0;
+    const int k = m_cell[c].kind;
+    if (k < 0 || k > 6) return 0;
+    m_nCutCount = 0;
+    int* H = set == 2 ? m_nLineH2 : m_nLineH1;
+    int* V = set == 2 ? m_nLineV2 : m_nLineV1;
+
+    const int row = c / kColumns;
+    int h = 0;
+    H[h++] = c;
+    for (int i = c - 1; i >= 0 && i / kColumns == row && m_cell[i].kind == k; --i) H[h++] = i;
+    for (int i = c + 1; i < kCells && i / kColumns == row && m_cell[i].kind == k; ++i) H[h++] = i;
+    int v = 0;
+    V[v++] = c;
+    for (int i = c - 7; i >= 0 && m_cell[i].kind == k; i -= 7) V[v++] = i;
+    for (int i = c + 7; i < kCells && m_cell[i].kind == k; i += 7) V[v++] = i;
+    // End each list after what was written, so a shorter run never picks up the tail of
+    // an older one.
+    if (h < 7) H[h] = -1;
+    if (v < 8) V[v] = -1;
+
+    if (h < 3 && v < 3) return 0;
+    if (h < 3) {
+        H[0] = H[1] = -1;
+        return v == 3 ? 1 : v == 4 ? 3 : 4;
+    }
+    if (v >= 3) return 5;
+    V[0] = V[1] = -1;
+    return h == 3 ? 1 : h == 4 ? 2 : 4;
+}
+
+void GamePlayingLayer::LineFruitBow(int code, int cell, int set) {
+    int* H = set == 2 ? m_nLineH2 : m_nLineH1;
+    int* V = set == 2 ? m_nLineV2 : m_nLineV1;
+    auto cutList = [&](int* list, int n) {
+        for (int i = 0; i < n && list[i] != -1; ++i) {
+            const int e = list[i];
+            list[i] = -1;
+            if (code >= 2 && e == cell) continue;
+            if (Node* s = SpriteInCell(e)) FruitCutedBow(s);
+        }
+    };
+    cutList(H, 7);
+    cutList(V, 8);
+    if (code >= 2) CreatSpecialFruit(code, cell);
+}
+
+// ---------------------------------------------------------------------------------------
+// The cut of one fruit
+
+int GamePlayingLayer::FreeFairyTag(int base) const {
+    for (int t = base; t <= base + 6; ++t)
+        if (!getChildByTag(t)) return t;
+    return base;
+}
+
+void GamePlayingLayer::RingAndFairy(Node* s, int fairyBase) {
+    const Vec2 p = s->getPosition();
+    if (engine::Sprite* ring = MakeSprite("Ring1.png")) {
+        ring->setPosition(p);
+        ring->setScale(0.3f);
+        ring->setOpacity(0);
+        addChild(ring, 2);
+        ring->runAction(engine::Sequence::create(
+            {engine::Spawn::create({engine::FadeTo::create(0.6f, 255), engine::ScaleTo::create(0.6f, 1.4f)}),
+             engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+    }
+    if (engine::Sprite* fairy = MakeSprite("Game_Fairy.png")) {
+        fairy->setScale(1.2f);
+        fairy->setPosition(p);
+        addChild(fairy, 3, FreeFairyTag(fairyBase));
+    }
+}
+
+void GamePlayingLayer::FruitCutedBow(Node* s) {
+    if (!s) return;
+    engine::RefPtr<Node> keep(s);  // the map entry may be the last owner below
+    const int c = s->getTag();
+    const Vec2 P = s->getPosition();
+    auto remove = [this](Node* n) { RemoveItself(n); };
+
+    // 1. The board jolts at every cut.
+    if (auto* shake = ShakeAction::create(0.2f, 5.f))
+        runAction(engine::Sequence::create({shake, engine::CallFuncN::create([this](Node* n) { SetPositionToZero(n); })}));
+
+    // 2. A lock takes the cut instead of the fruit.
+    if (Node* lock = s->getChildByTag(300)) {
+        lock->removeFromParentAndCleanup(true);
+        SoundManager::instance()->PlaySoundEffect("Music/Lock.mp3");
+        AddParticle(this, "LockSpiece.plist", P, 1);
+        s->removeChildByTag(22);
+        s->stopActionByTag(23);
+        if (Node* n = s->getChildByTag(15)) {
+            RingAndFairy(s, 600);
+            n->removeFromParentAndCleanup(true);
+        }
+        if (Node* n = s->getChildByTag(25)) {
+            RingAndFairy(s, 650);
+            n->removeFromParentAndCleanup(true);
+        }
+        return;
+    }
+
+    // 3. Only board sprites are cut.
+    auto it = FindFruit(s);
+    if (it == m_mapFruit.end()) return;
+    const int t = it->second.data.type;
+    const bool bomb = s->getChildByTag(200) != nullptr;
+
+    // 4. Sound.
+    switch (m_nCombo % 3) {
+        case 1: SoundManager::instance()->PlayFruitBowEffect(-1); break;
+        case 2: SoundManager::instance()->PlayFruitBowEffect(-2); break;
+        default: SoundManager::instance()->PlayFruitBowEffect(-3); break;
+    }
+
+    // 5. Burst.
+    if (!bomb) {
+        if (engine::Sprite* cross = MakeSprite("Game_BlastCross.png")) {
+            cross->setPosition(P);
+            cross->setScale(0.5f);
+            addChild(cross, -2);
+            cross->runAction(engine::Sequence::create({engine::ScaleTo::create(0.3f, 0.6f), engine::CallFuncN::create(remove)}));
+        }
+        if (engine::Sprite* circle = MakeSprite("Game_SwapCircle2.png")) {
+            circle->setPosition(P);
+            circle->setOpacity(215);
+            addChild(circle, -2);
+            circle->runAction(engine::Sequence::create({engine::ScaleTo::create(0.4f, 1.5f), engine::CallFuncN::create(remove)}));
+        }
+        if (t >= 1 && t <= 9) AddParticle(this, fmt("Juice%d.plist", t > 6 ? t % 6 : t), P, -1);
+    } else if (engine::Sprite* blast = MakeSprite("4.png")) {
+        blast->setPosition(P);
+        blast->setScale(0.9f);
+        addChild(blast, -2);
+        blast->runAction(engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.6f), engine::CallFuncN::create(remove)}));
+    }
+
+    // 6. Fairies riding on the fruit take off.
+    if (Node* n = s->getChildByTag(15)) {
+        RingAndFairy(s, 600);
+        n->removeFromParentAndCleanup(true);
+    }
+    if (Node* n = s->getChildByTag(25)) {
+        RingAndFairy(s, 650);
+        n->removeFromParentAndCleanup(true);
+    }
+
+    // 7. Score: the more fruit one line check sets off, the more each is worth.
+    m_nCutCount += 1;
+    if (t < 15) {
+        const int value = 10 * (std::min(m_nCutCount / 5, 5) + 1);
+        if (engine::Sprite* add = MakeSprite(fmt("Game_ScoreAdd-%d.png", value))) {
+            add->setPosition(P + Vec2{0.f, 20.f});
+            addChild(add, 1);
+            add->runAction(engine::Sequence::create(
+                {engine::Spawn::create({engine::FadeTo::create(1.4f, 200), engine::MoveTo::create(1.4f, P + Vec2{0.f, 30.f})}),
+                 engine::CallFuncN::create(remove)}));
+        }
+        m_nScore += value;
+        UpdateScoreLabel(value);
+    }
+
+    // 8. Ice under the fruit cracks.
+    Node* ice = (c >= 0 && c < kCells) ? getChildByTag(800 + c) : nullptr;
+    Node* doubleIce = nullptr;
+    if (ice) {
+        if (Node* p = AddParticle(this, "IceeSpiece.plist", P, -1)) p->setScale(1.2f);
+        SoundManager::instance()->PlaySoundEffect("Music/IceBreak.mp3");
+        doubleIce = ice->getChildByTag(22);
+    }
+
+    // 9. Markers fire.
+    if (s->getChildByTag(0)) CrossFruitBow(P, c, 0);
+    if (s->getChildByTag(1)) CrossFruitBow(P, c, 1);
+    if (t == 7) CutAllSameType(c, m_nLastMatchKind, -1);
+
+    // 10. A thunder fruit lets the knife fly; the hit test cuts whatever it passes over.
+    if (s->getChildByTag(2)) {
+        if (engine::Sprite* knife = MakeSprite("FireKnife.png")) {
+            m_bBoardSettled = 1;
+            m_pKnife = knife;
+            knife->setScale(0.5f);
+            knife->setPosition(P);
+            addChild(knife, 2);
+            const float turn = -(720.f + 20.f * static_cast<float>(engine::Random() % 18));
+            knife->runAction(engine::Sequence::create(
+                {engine::Spawn::create({engine::ScaleTo::create(0.7f, 1.0f), engine::RotateBy::create(0.7f, turn)}),
+                 engine::DelayTime::create(0.2f), engine::CallFuncN::create([this](Node* n) { KnifeRemoveItself(n); })}));
+            if (auto* anim = engine::Armature::create("anim1")) {
+                anim->setPosition(P);
+                addChild(anim, 1);
+                anim->getAnimation()->playWithIndex(0);
+            }
+            scheduleOnce([this](float dt) { SpecialFreezeEnd(dt); }, 0.1f, "SpecialFreezeEnd");
+        }
+    }
+
+    // 11. Targets: the fruit or its ice flies to the first target it counts for.
+    bool flies = false;
+    for (size_t i = 0; i < m_vecTarget.size() / 2; ++i) {
+        const int kind = m_vecTarget[2 * i];
+        if (t == kind && t < 10 && !bomb) {
+            // A flying fruit no longer falls or swaps: those ends would put it back.
+            s->stopActionByTag(kFallActionTag);
+            s->stopActionByTag(kSwapActionTag);
+            FruitFlyToTarget(s, static_cast<int>(i));
+            // The flying sprite no longer stands for the cell, which is refilled at once.
+            s->setTag(-1);
+            flies = true;
+            break;
+        }
+        if (kind == 20 && ice) {
+            if (!doubleIce) {
+                FruitFlyToTarget(ice, static_cast<int>(i));
+                ice->setTag(-1);
+                ice = nullptr;
+            } else {
+                if (engine::Sprite* copy = MakeSprite("ice_cube.png")) {
+                    copy->setPosition(P);
+                    addChild(copy, -4);
+                    FruitFlyToTarget(copy, static_cast<int>(i));
+                }
+                doubleIce->removeFromParentAndCleanup(true);
+                doubleIce = nullptr;
+            }
+            break;
+        }
+    }
+
+    // 12. The cell is free at once; gravity may refill it in its next tick.
+    if (c >= 0 && c < kCells && m_cell[c].sprite == s) {
+        m_cell[c].state = 0;
+        m_cell[c].sprite = nullptr;
+        m_cell[c].kind = 0;
+        m_nBombCount[c] = -1;
+    }
+
+    // 13. The fruit falls apart in two halves.
+    if (!flies) {
+        s->removeFromParentAndCleanup(true);
+        if (t >= 1 && t <= 6) {
+            engine::Sprite* left = MakeSprite(fmt("Fruit%d_Left.png", t));
+            engine::Sprite* right = MakeSprite(fmt("Fruit%d_Right.png", t));
+            const float d = P.y * 2.2f / 500.f;
+            const float r = static_cast<float>(engine::Random() % 100);
+            const long r2 = engine::Random();
+            const float dRight = r2 % 3 == 0 ? d : (r2 % 2 ? d * 1.2f : d * 0.8f);
+            const long ease = engine::Random() % 3;
+            auto fall = [&](engine::Sprite* half, float x, float time, float turn, bool eased) {
+                if (!half) return;
+                half->setPosition(x, P.y + 10.f);
+                half->setScale(0.9f);
+                addChild(half, 1);
+                engine::ActionInterval* move = engine::MoveTo::create(time, Vec2{x, -80.f});
+                if (eased) move = engine::EaseSineOut::create(move);
+                half->runAction(engine::Sequence::create(
+                    {engine::Spawn::create({engine::RotateBy::create(time, turn), move}), engine::CallFuncN::create(remove)}));
+            };
+            if (left) fall(left, P.x - left->getContentSize().width / 2 / 2, d, -(500.f + r), ease == 1);
+            if (right) fall(right, P.x + right->getContentSize().width / 2 / 2, dRight, 500.f + r, ease == 0);
+        }
+    }
+
+    // 14. Ice breaks (a double layer first) unless it flew to an ice target.
+    if (ice && !(m_vecTarget.size() >= 1 && m_vecTarget[0] == 20)) {
+        if (Node* dbl = ice->getChildByTag(22)) {
+            if (dbl->getOpacity() > 240) dbl->removeFromParentAndCleanup(true);
+        } else if (ice->getOpacity() > 240) {
+            ice->removeFromParentAndCleanup(true);
+        }
+    }
+
+    // 15. A fruit cut beside a wooden block hits it.
+    if (m_bHasWood && t >= 1 && t <= 6 && c >= 0 && c < kCells) {
+        if (c % kColumns != 0) setObscaleBow(c - 1);
+        if (c - 7 >= 0) setObscaleBow(c - 7);
+        if (c + 7 < kCells) setObscaleBow(c + 7);
+        if (c % kColumns != 6) setObscaleBow(c + 1);
+    }
+
+    // 16.
+    EraseFruit(s);
+}
+
+// ---------------------------------------------------------------------------------------
+// The rainbow
+
+void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
+    if (c < 0 || c >= kCells) return;
+    const Vec2 point = cellCentre(m_cell[c]);
+    auto mark = [this](Node* s) {
+        if (!s) return;
+        if (engine::Sprite* hl = MakeSprite("HLight7.png")) {
+            hl->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
+            s->addChild(hl, 1, 33);
+        }
+        s->runAction(engine::ScaleTo::create(0.2f, 1.1f));
+    };
+    mark(SpriteInCell(c));
+    if (k == 7 && m_nSelectFirst >= 0) mark(SpriteInCell(m_nSelectFirst));
+
+    auto launch = [&](int i, int base, int n) {
+        auto* light = AddParticle(this, fmt("Rainbow_Particle_%d.plist", 1 + static_cast<int>(engine::Random() % 7)),
+                                  point, 1);
+        if (!light) return;
+        light->setTag(base + i);
+        light->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(static_cast<float>(n) * 0.08f), engine::MoveTo::create(0.3f, cellCentre(m_cell[i])),
+             engine::CallFuncN::create([this](Node* l) { FlyToSameType(l); })}));
+    };
+    if (k != 7) {
+        const int base = (m == 0 || m == 1) ? 1200 : m == 2 ? 1300 : 1100;
+        int n = 0;
+        for (int i = 0; i < kCells; ++i)
+            if (m_cell[i].state > 0 && m_cell[i].kind == k) launch(i, base, n++);
+        scheduleOnce([this](float dt) { LightBowType(dt); }, static_cast<float>(n) * 0.08f + 0.5f, "LightBowType");
+    } else {
+        int n1 = 0, n2 = 0;
+        for (int i = 0; i <= 27; ++i)
+            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7) launch(i, 1100, n1++);
+        for (int i = 55; i >= 28; --i)
+            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7) launch(i, 1100, n2++);
+        scheduleOnce([this](float dt) { LightBowType(dt); }, static_cast<float>(std::max(n1, n2)) * 0.08f + 0.5f,
+                     "LightBowType");
+    }
+    m_nLastMatchKind = 0;
+}
+
+// A Blast Time fairy reached its fruit: the fruit gets a stripe.
+void GamePlayingLayer::HightLightFlyDot(Node* f) {
+    if (!f) return;
+    engine::RefPtr<Node> keep(f);
+    const int tag = f->getTag();
+    if (tag >= 600) {
+        const bool vertical = tag >= 650;
+        const int c = vertical ? tag - 650 : tag - 600;
+        if (Node* s = SpriteInCell(c)) {
+            SoundManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
+            if (Node* lock = s->getChildByTag(300)) {
+                lock->removeFromParentAndCleanup(true);
+                AddParticle(this, "LockSpiece.plist", s->getPosition(), 1);
+            }
+            if (engine::Sprite* ring = MakeSprite("Game_Circle.png")) {
+                ring->setPosition(s->getPosition());
+                ring->setOpacity(150);
+                ring->setScale(0.2f);
+                addChild(ring, 2);
+                ring->runAction(engine::Sequence::create(
+                    {engine::Spawn::create({engine::FadeTo::create(0.4f, 200), engine::ScaleTo::create(0.4f, 4.f)}),
+                     engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+            }
+            const int markTag = vertical ? 1 : 0;
+            const int kind = (c < kCells) ? m_cell[c].kind : 0;
+            if (!s->getChildByTag(markTag)) {
+                // The stripe marker; the highlight only for fruit kinds (no key or block glow).
+                const auto& sz = s->getContentSize();
+                reorderChild(s, -1);
+                if (engine::Sprite* mk = MakeSprite(vertical ? "KX_GameEffect_Vertical.png" : "KX_GameEffect_Horizontal.png")) {
+                    mk->setPosition(sz.width / 2, sz.height / 2 - (vertical ? 0.f : 2.f));
+                    mk->setScale(0.8f);
+                    s->addChild(mk, -1, markTag);
+                    mk->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                        {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
+                }
+                if (kind >= 1 && kind <= 7) {
+                    if (engine::Sprite* hl = MakeSprite(s->getChildByTag(200) ? "HLight_Bomb.png" : fmt("HLight%d.png", kind))) {
+                        hl->setPosition(sz.width / 2, sz.height / 2);
+                        s->addChild(hl, 1);
+                    }
+                }
+            }
+            if (m_bLevelDone == 1) {
+                auto* slash = engine::Sprite::create();
+                slash->setPosition(s->getPosition());
+                if (vertical) slash->setRotation(90.f);
+                addChild(slash, 2);
+                auto* anim = engine::Animation::create({"ui_daofeng_1.png", "ui_daofeng_2.png", "ui_daofeng_3.png"}, 0.05f);
+                slash->runAction(engine::Sequence::create(
+                    {engine::Animate::create(anim), engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+            }
+        }
+    }
+    f->removeFromParentAndCleanup(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// End callbacks
+
+void GamePlayingLayer::KnifeRemoveItself(Node* node) {
+    // Only the knife in flight is forgotten: a second knife thrown while the first flew
+    // keeps cutting until its own end.
+    if (node == m_pKnife) m_pKnife = nullptr;
+    RemoveItself(node);
+    m_nSelectFirst = m_nSelectSecond = -1;
+    m_ptTouch = Vec2{0.f, 0.f};
+    m_bBoardSettled = 0;
+}
+
+void GamePlayingLayer::ChongJiBoRemoveItself(Node* node) {
+    RemoveItself(node);
+    m_bBoardSettled = 0;
+}

@@ -1,0 +1,167 @@
+// Obstacles: the hit on a wooden block, and the blocker searches that end a line blast at
+// the nearest block. The line blast of a striped fruit lives here too, as the searches'
+// only caller.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/action/Actions.h"
+#include "engine/scene/Sprite.h"
+#include "game/classic/GamePlayingLayer.h"
+#include "game/shell/SoundManager.h"
+
+using engine::Node;
+using engine::Vec2;
+
+void GamePlayingLayer::setObscaleBow(int c) {
+    if (c < 0 || c >= kCells) return;
+    BoardCell& cell = m_cell[c];
+    if (cell.state != 1 || !cell.sprite) return;
+    Node* s = cell.sprite;
+    auto it = FindFruit(s);
+    if (it == m_mapFruit.end()) return;
+    const int type = it->second.data.type;
+    if (type == -1) {
+        SoundManager::instance()->PlaySoundEffect("Music/WoodSpiece.mp3");
+        AddParticle(this, "ObstacleSpiece.plist", s->getPosition(), -1);
+        engine::RefPtr<Node> keep(s);
+        m_mapFruit.erase(it);
+        s->removeFromParentAndCleanup(true);
+        cell.state = 0;
+        cell.sprite = nullptr;
+        cell.kind = 0;
+        m_nBombCount[c] = -1;
+    } else if (type == -2) {
+        // A big block loses its top first and is an ordinary block from then on.
+        SoundManager::instance()->PlaySoundEffect("Music/WoodSpiece.mp3");
+        AddParticle(this, "ObstacleSpiece_2.plist", s->getPosition(), -1);
+        s->removeChildByTag(22);
+        it->second.data.type = -1;
+        cell.kind = -1;
+        m_nBombCount[c] = -1;
+    }
+}
+
+int GamePlayingLayer::GetHObstaleNum(int cell, int direction) {
+    if (cell < 0 || cell >= kCells) return -1;
+    const int rowStart = cell / kColumns * kColumns;
+    if (direction == 1) {
+        for (int i = cell; i >= rowStart; --i)
+            if (m_cell[i].kind < 0) return i;
+    } else if (direction == 2) {
+        for (int i = cell; i < rowStart + kColumns; ++i)
+            if (m_cell[i].kind < 0) return i;
+    }
+    return -1;
+}
+
+int GamePlayingLayer::GetVObstaleNum(int cell, int direction) {
+    if (cell < 0 || cell >= kCells) return -1;
+    if (direction == 1) {
+        for (int i = cell; i < kCells; i += kColumns)
+            if (m_cell[i].kind < 0) return i;
+    } else if (direction == 2) {
+        for (int i = cell; i >= 0; i -= kColumns)
+            if (m_cell[i].kind < 0) return i;
+    }
+    return -1;
+}
+
+void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
+    SoundManager::instance()->PlaySoundEffect("Music/Bow-timefruit.mp3");
+    m_bSpecialCheck = 1;
+
+    // The blocker search starts from the cell the blast goes through. A caller that fires
+    // a blast through a point of its own (the swap of two specials passes cell 0) gets the
+    // cell under that point, so wood elsewhere on the board never stops it.
+    if (cell < 0 || cell >= kCells || static_cast<int>(pos.x) != m_cell[cell].x ||
+        static_cast<int>(pos.y) != m_cell[cell].y) {
+        for (int i = 0; i < kCells; ++i) {
+            if (m_cell[i].state >= 0 && m_cell[i].x == static_cast<int>(pos.x) && m_cell[i].y == static_cast<int>(pos.y)) {
+                cell = i;
+                break;
+            }
+        }
+    }
+    int low = -1, high = -1;
+    if (m_bHasWood && cell >= 0 && cell < kCells) {
+        if (direction == 0) {
+            low = GetHObstaleNum(cell, 1);
+            high = GetHObstaleNum(cell, 2);
+        } else {
+            low = GetVObstaleNum(cell, 1);
+            high = GetVObstaleNum(cell, 2);
+        }
+    }
+
+    // Two impulses run out along the line; the first one's end lets the board fall. A
+    // missing picture still leaves a bare node to carry that end.
+    auto impulse = [&](float rotation, Vec2 dir, int bound, bool carriesEnd) {
+        Node* im = MakeSprite("Game_Impulse.png");
+        if (!im && carriesEnd) im = Node::create();
+        float dist = 400.f;
+        if (bound > 0 && bound < kCells) {
+            const Vec2 b{static_cast<float>(m_cell[bound].x), static_cast<float>(m_cell[bound].y)};
+            dist = std::abs(direction == 0 ? b.x - pos.x : b.y - pos.y);
+        }
+        const float time = std::max(0.1f, 0.7f * dist / 400.f);
+        if (im) {
+            im->setPosition(pos);
+            im->setRotation(rotation);
+            addChild(im, 1);
+            im->runAction(engine::Sequence::create(
+                {engine::MoveTo::create(time, pos + dir * dist),
+                 engine::CallFuncN::create([this, carriesEnd](Node* n) {
+                     if (carriesEnd)
+                         ChongJiBoRemoveItself(n);
+                     else
+                         RemoveItself(n);
+                 })}));
+        }
+        if (Node* p = AddParticle(this, "StripParticle.plist", pos, 1))
+            p->runAction(engine::Sequence::create({engine::MoveTo::create(1.f, pos + dir * 400.f),
+                                                   engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+    };
+    if (direction == 0) {
+        impulse(0.f, Vec2{-1.f, 0.f}, low, true);
+        impulse(-180.f, Vec2{1.f, 0.f}, high, false);
+    } else {
+        impulse(90.f, Vec2{0.f, 1.f}, high, true);
+        impulse(-90.f, Vec2{0.f, -1.f}, low, false);
+    }
+    CrossLineBow(pos, direction, low, high);
+}
+
+void GamePlayingLayer::CrossLineBow(Vec2 pos, int direction, int low, int high) {
+    m_bSpecialCheck = 1;
+    const bool bounded = m_bHasWood != 0;
+    auto along = [direction](Vec2 p) { return direction == 0 ? static_cast<int>(p.x) : static_cast<int>(p.y); };
+    auto cellAlong = [&](int c) { return direction == 0 ? m_cell[c].x : m_cell[c].y; };
+    const bool lowOpen = low <= 0 || low >= kCells;
+    const bool highOpen = high <= 0 || high >= kCells;
+    std::vector<int> hits;
+    for (auto& [serial, entry] : m_mapFruit) {
+        if (entry.data.type >= 8) continue;  // keys ride the blast out
+        const Vec2 p = entry.sprite->getPosition();
+        const bool onLine = direction == 0 ? static_cast<int>(p.y) == static_cast<int>(pos.y)
+                                           : static_cast<int>(p.x) == static_cast<int>(pos.x);
+        if (!onLine) continue;
+        if (bounded) {
+            const int a = along(p);
+            if (!lowOpen && a < cellAlong(low)) continue;
+            if (!highOpen && a > cellAlong(high)) continue;
+        }
+        hits.push_back(entry.sprite->getTag());
+    }
+    int n = 0;
+    for (int tag : hits) CrossStartBow(tag, ++n);
+    scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.1f * static_cast<float>(n) + 0.4f, "SetStartDrop");
+}
+
+void GamePlayingLayer::CrossStartBow(int cell, int order) {
+    m_bSpecialCheck = 1;
+    Node* s = SpriteInCell(cell);
+    if (!s) return;
+    s->runAction(engine::Sequence::create({engine::DelayTime::create(0.09f * static_cast<float>(order)),
+                                           engine::CallFuncN::create([this](Node* n) { FruitCutedBow(n); })}));
+}

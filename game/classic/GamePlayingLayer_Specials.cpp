@@ -1,0 +1,265 @@
+// The board's special fruit: turning a fruit into a striped, rainbow or thunder fruit, the
+// marking step of a rainbow's effect, the bombs' countdown picture and explosion, and the
+// uncovering of ground patches.
+#include <string>
+#include <vector>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Sprite.h"
+#include "game/classic/GamePlayingLayer.h"
+#include "game/host/HostBridge.h"
+#include "game/screens/ShakeAction.h"
+#include "game/shell/GlobalStatic.h"
+#include "game/shell/SoundManager.h"
+
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kRainbowMarkTag = 33;
+constexpr int kBombNumberTag = 200;
+constexpr int kLockTag = 300;
+
+std::string Numbered(const char* prefix, int n, const char* suffix = ".png") {
+    return prefix + std::to_string(n) + suffix;
+}
+
+// The rainbow and thunder fruit breathe for ever.
+engine::Action* Wobble() {
+    return engine::RepeatForever::create(engine::Sequence::create(
+        {engine::ScaleTo::create(0.6f, 1.05f, 0.95f), engine::ScaleTo::create(0.6f, 1.f, 1.f),
+         engine::ScaleTo::create(0.6f, 0.95f, 1.05f), engine::ScaleTo::create(0.6f, 1.f, 1.f)}));
+}
+
+Vec2 CentreOf(const Node* n) { return Vec2{n->getContentSize().width / 2, n->getContentSize().height / 2}; }
+
+}  // namespace
+
+void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
+    if (cell < 0 || cell >= kCells) return;
+    Node* fruit = SpriteInCell(cell);
+    if (!fruit || m_cell[cell].kind == 0) return;
+    SoundManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
+    const Vec2 at = fruit->getPosition();
+
+    if (type == 4) {
+        if (engine::Sprite* burst = MakeSprite("Rainbow_Create_1.png")) {
+            burst->setPosition(at);
+            burst->setScale(1.8f);
+            addChild(burst, 2);
+            burst->runAction(engine::Sequence::create(
+                {engine::Spawn::create({engine::FadeTo::create(0.4f, 255), engine::ScaleTo::create(0.4f, 0.3f)}),
+                 engine::RemoveSelf::create()}));
+        }
+        if (engine::Sprite* glow = MakeSprite("Select_Light.png")) {
+            glow->setPosition(at);
+            glow->setScale(0.3f);
+            addChild(glow, 2);
+            glow->runAction(engine::Sequence::create(
+                {engine::Spawn::create({engine::FadeTo::create(0.5f, 255), engine::ScaleTo::create(0.5f, 2.0f)}),
+                 engine::RemoveSelf::create()}));
+        }
+        // The fruit gives way to the rainbow. A lock on it breaks with it: a cut that only
+        // broke the lock would leave the old fruit under the rainbow, a second sprite in
+        // the cell that the finger and the blasts would still find.
+        fruit->removeChildByTag(kLockTag);
+        FruitCutedBow(fruit);
+        if (FindFruit(fruit) != m_mapFruit.end()) {
+            EraseFruit(fruit);
+            fruit->removeFromParent();
+        }
+
+        engine::Sprite* rainbow = MakeSprite("Fruit7.png");
+        if (!rainbow) return;
+        const Vec2 centre{static_cast<float>(m_cell[cell].x), static_cast<float>(m_cell[cell].y)};
+        rainbow->setPosition(centre);
+        rainbow->setScale(0.2f);
+        addChild(rainbow, 1, cell);
+        if (engine::Sprite* hl = MakeSprite("HLight7.png")) {
+            hl->setPosition(CentreOf(rainbow));
+            rainbow->addChild(hl, 1);
+        }
+        rainbow->runAction(Wobble());
+        m_cell[cell].state = 1;
+        m_cell[cell].sprite = rainbow;
+        m_cell[cell].kind = 7;
+        InsertFruit(rainbow, FruitData{7, 0, m_cell[cell].x, m_cell[cell].y});
+        return;
+    }
+    if (type != 2 && type != 3 && type != 5) return;
+
+    if (engine::Sprite* ring = MakeSprite("Game_Circle.png")) {
+        ring->setPosition(at);
+        ring->setOpacity(150);
+        ring->setScale(0.2f);
+        addChild(ring, 2);
+        ring->runAction(engine::Sequence::create(
+            {engine::Spawn::create({engine::FadeTo::create(0.4f, 200), engine::ScaleTo::create(0.4f, 4.0f)}),
+             engine::RemoveSelf::create()}));
+    }
+    const int kind = m_cell[cell].kind;
+    if (type == 2 || type == 3) {
+        // The stripe the run asks for, or the other one when the fruit already has it; a
+        // fruit with both stripes has nothing more to take.
+        const int wanted = type == 3 ? 0 : 1;
+        const int tag = fruit->getChildByTag(wanted) ? 1 - wanted : wanted;
+        if (!fruit->getChildByTag(tag)) AddStripeMarker(fruit, tag, kind, false);
+        return;
+    }
+    // Thunder.
+    if (fruit->getChildByTag(2)) return;
+    reorderChild(fruit, -1);
+    const Vec2 c = CentreOf(fruit);
+    if (engine::Sprite* mark = MakeSprite("GameEffect_Thunder.png")) {
+        mark->setPosition(c.x, c.y - 2.f);
+        fruit->addChild(mark, 1, 2);
+    }
+    if (engine::Sprite* hl = MakeSprite(Numbered("HLight", kind))) {
+        hl->setPosition(c);
+        fruit->addChild(hl, 1);
+    }
+    fruit->runAction(Wobble());
+}
+
+void GamePlayingLayer::FlyToSameType(Node* light) {
+    if (!light) return;
+    const int tag = light->getTag();
+    int cell = -1, mark = 0;  // 0 plain, 1 stripe, 2 thunder
+    if (tag >= 1300) {
+        cell = tag - 1300;
+        mark = 2;
+    } else if (tag >= 1200) {
+        cell = tag - 1200;
+        mark = 1;
+    } else if (tag >= 1100) {
+        cell = tag - 1100;
+    }
+    SoundManager::instance()->PlaySoundEffect("Music/RainbowCombo1.mp3");
+    light->runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), engine::RemoveSelf::create()}));
+    if (cell < 0 || cell >= kCells) return;
+    Node* fruit = SpriteInCell(cell);
+    const int kind = m_cell[cell].kind;
+    if (!fruit || kind < 1 || kind > 6) return;
+    const Vec2 c = CentreOf(fruit);
+    if (mark == 1) {
+        const int stripe = engine::Random() % 2 == 0 ? 0 : 1;
+        if (!fruit->getChildByTag(stripe)) {
+            reorderChild(fruit, -1);
+            if (engine::Sprite* m =
+                    MakeSprite(stripe == 0 ? "KX_GameEffect_Horizontal.png" : "KX_GameEffect_Vertical.png")) {
+                m->setPosition(c);
+                m->setScale(0.8f);
+                fruit->addChild(m, -1, stripe);
+                m->runAction(engine::RepeatForever::create(
+                    engine::Sequence::create({engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
+            }
+        }
+    } else if (mark == 2 && !fruit->getChildByTag(2)) {
+        if (engine::Sprite* m = MakeSprite("GameEffect_Thunder.png")) {
+            m->setPosition(c.x, c.y - 2.f);
+            fruit->addChild(m, 1, 2);
+        }
+    }
+    if (!fruit->getChildByTag(kRainbowMarkTag)) {
+        if (engine::Sprite* hl = MakeSprite(Numbered("HLight", kind))) {
+            hl->setPosition(c);
+            fruit->addChild(hl, 1, kRainbowMarkTag);
+        }
+    }
+    fruit->runAction(engine::ScaleTo::create(0.2f, 1.1f));
+}
+
+void GamePlayingLayer::LightBowType(float) {
+    for (int c = 0; c < kCells; ++c) {
+        Node* fruit = SpriteInCell(c);
+        if (fruit && fruit->getChildByTag(kRainbowMarkTag)) {
+            fruit->removeChildByTag(kRainbowMarkTag);
+            FruitCutedBow(fruit);
+        }
+        removeChildByTag(1100 + c);
+    }
+    m_bBoardSettled = 0;
+}
+
+void GamePlayingLayer::SetBombFruit(int cell, int count) {
+    Node* fruit = SpriteInCell(cell);
+    if (!fruit || !fruit->getChildByTag(kBombNumberTag)) return;
+    fruit->removeChildByTag(kBombNumberTag);
+    engine::Sprite* number = MakeSprite(Numbered("Bomb_Num_", count));
+    if (!number) return;
+    number->setPosition(CentreOf(fruit));
+    fruit->addChild(number, 2, kBombNumberTag);
+    if (count < 4) {
+        if (engine::Sprite* red = MakeSprite("Bomb_Num_RedCircle.png")) {
+            red->setPosition(0.75f * number->getContentSize().width, 16.f);
+            red->setOpacity(200);
+            number->addChild(red, -2);
+            red->runAction(engine::RepeatForever::create(
+                engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::FadeTo::create(0.5f, 160)})));
+        }
+    }
+}
+
+void GamePlayingLayer::BombFruitBow(int cell) {
+    Node* bomb = SpriteInCell(cell);
+    if (!bomb) return;
+    SoundManager::instance()->PlaySoundEffect("Music/Bomb.mp3");
+    const Vec2 at = bomb->getPosition();
+    if (engine::Sprite* boom = engine::Sprite::create("Explosion_0.png")) {
+        boom->setPosition(at);
+        boom->setScale(1.5f);
+        addChild(boom, 2);
+        std::vector<std::string> frames;
+        for (int i = 0; i <= 12; ++i) frames.push_back(Numbered("Explosion_", i));
+        boom->runAction(engine::Sequence::create(
+            {engine::Animate::create(engine::Animation::create(frames, 0.12f)), engine::RemoveSelf::create()}));
+    }
+    engine::RefPtr<Node> keep(bomb);
+    EraseFruit(bomb);
+    bomb->removeFromParent();
+    if (cell >= 0 && cell < kCells) {
+        m_cell[cell].state = 0;
+        m_cell[cell].sprite = nullptr;
+        m_cell[cell].kind = 0;
+        m_nBombCount[cell] = -1;
+    }
+    // The hole refills like any cut; a settled board would not scan for it.
+    m_bBoardSettled = 0;
+
+    // A bomb loses the level at once, unless the level is already decided.
+    if (m_bGameOver != 0) return;
+    setTouchEnabled(false);
+    runAction(engine::Sequence::create(
+        {ShakeAction::create(0.5f, 10.f), engine::CallFuncN::create([this](Node* n) { SetPositionToZero(n); })}));
+    if (m_bCanRevive) {
+        GlobalStatic::instance()->SetFailType(0);
+        GlobalStatic::instance()->SetRelifeFlag(zm::host::GetVideoADStatus() == 1);
+    }
+    scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 2.f, "MovesZeroToOver");
+    m_bGameOver = 1;
+}
+
+void GamePlayingLayer::JudgeBigFlyBow() {
+    for (int row = 1; row <= 6; ++row) {
+        int col = 1;
+        while (col <= 5) {
+            const int c = row * kColumns + col;
+            if (m_cell[c].state >= 0 && (m_cell[c].cube == 5 || m_cell[c].cube == 6)) {
+                bool iced = false;
+                for (int dr = -1; dr <= 1 && !iced; ++dr)
+                    for (int dc = -1; dc <= 1 && !iced; ++dc) iced = getChildByTag(800 + c + dr * kColumns + dc) != nullptr;
+                if (!iced) {
+                    if (Node* ground = getChildByTag(900 + c)) TheKeyFlyToTarget(ground, c);
+                    m_cell[c].cube = 0;
+                }
+                col += 3;
+            } else {
+                col += 1;
+            }
+        }
+    }
+}
+
+void GamePlayingLayer::SpecialFreezeEnd(float) { SoundManager::instance()->PlaySoundEffect("Music/Red_Bomb.mp3"); }

@@ -1,0 +1,338 @@
+// The finger on the board: touches, the hit test that finds the fruit under the finger
+// (or under the flying knife), the swap of two neighbours and the decision taken half-way
+// through it.
+#include <cmath>
+#include <cstdio>
+
+#include "engine/action/Actions.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Sprite.h"
+#include "game/classic/GamePlayingLayer.h"
+#include "game/shell/SoundManager.h"
+
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+std::string fmt(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+Vec2 cellCentre(const BoardCell& c) { return Vec2{static_cast<float>(c.x), static_cast<float>(c.y)}; }
+
+// The first stripe or thunder marker (tag 0, 1, 2) a fruit carries, -1 for none.
+int firstMarker(Node* s) {
+    if (!s) return -1;
+    for (int t = 0; t <= 2; ++t)
+        if (s->getChildByTag(t)) return t;
+    return -1;
+}
+
+bool hasStripe(Node* s) { return s && (s->getChildByTag(0) || s->getChildByTag(1)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Touches
+
+void GamePlayingLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
+    Layer::onTouchesBegan(touches);
+    for (auto* t : touches) touchBegan(t);
+}
+void GamePlayingLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
+    Layer::onTouchesMoved(touches);
+    for (auto* t : touches) touchMoved(t);
+}
+void GamePlayingLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
+    Layer::onTouchesEnded(touches);
+    for (auto* t : touches) touchEnded(t);
+}
+void GamePlayingLayer::onTouchesCancelled(const std::vector<engine::Touch*>& touches) {
+    // A cancelled finger leaves the board as a lifted one does, so the move still ends.
+    Layer::onTouchesCancelled(touches);
+    for (auto* t : touches) touchEnded(t);
+}
+
+void GamePlayingLayer::touchBegan(engine::Touch* touch) {
+    const bool swapping = m_nSelectFirst != -1 && m_nSelectSecond != -1 &&
+                          (IsSwapping(SpriteInCell(m_nSelectFirst)) || IsSwapping(SpriteInCell(m_nSelectSecond)));
+    // While the reshuffle picture turns, the fruit stand gathered in the middle: no swap.
+    const bool reshuffling = getChildByTag(1000) != nullptr;
+    if (m_bBoardSettled == 0 || swapping || reshuffling) {
+        m_ptTouch = Vec2{0.f, 0.f};
+        return;
+    }
+    m_nSelectFirst = m_nSelectSecond = -1;
+    m_ptTouch = convertTouchToNodeSpace(touch);
+    m_nCombo = 0;
+    m_bSwapDone = 0;
+    m_nLastMatchKind = 0;
+}
+
+void GamePlayingLayer::touchMoved(engine::Touch* touch) {
+    if (m_ptTouch.x == 0.f) return;
+    m_ptTouch = convertTouchToNodeSpace(touch);
+}
+
+void GamePlayingLayer::touchEnded(engine::Touch*) {
+    m_ptTouch = Vec2{0.f, 0.f};
+    m_nLastTouchTag = -1;
+    m_nCutCount = 0;
+    initComibCut();
+    if (m_pTeachFinger) {
+        m_pTeachFinger->removeFromParentAndCleanup(true);
+        m_pTeachFinger = nullptr;
+    }
+    if (m_pTeachTip) {
+        m_pTeachTip->removeFromParentAndCleanup(true);
+        m_pTeachTip = nullptr;
+    }
+    if (m_nMoves < 1) setTouchEnabled(false);
+    scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.4f, "SetStartDrop");
+}
+
+float GamePlayingLayer::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
+    const int dx = static_cast<int>(a.x) - static_cast<int>(b.x);
+    const int dy = static_cast<int>(a.y) - static_cast<int>(b.y);
+    return std::sqrt(static_cast<float>(dx * dx + dy * dy));
+}
+
+// ---------------------------------------------------------------------------------------
+// Hit test, every 0.02 s: a resting finger acts once, because the same cell found twice in
+// a row is ignored.
+
+void GamePlayingLayer::Check_Fruit_Cut(float) {
+    int radius = 32;
+    if (m_pKnife) {
+        m_ptTouch = m_pKnife->getPosition();
+        radius = static_cast<int>(m_pKnife->getScale() * 100 + 10);
+    }
+    if (m_ptTouch.x == 0.f && m_ptTouch.y == 0.f) return;
+
+    Node* hit = nullptr;
+    FruitData data;
+    for (auto& [serial, entry] : m_mapFruit) {
+        Node* s = entry.sprite.get();
+        if (IsSwapping(s)) return;
+        if (static_cast<int>(GetDistanceBeteenTwoPoint(m_ptTouch, s->getPosition())) < radius) {
+            hit = s;
+            data = entry.data;
+            break;
+        }
+    }
+    if (!hit) return;
+
+    const int cell = hit->getTag();
+    if (cell == m_nLastTouchTag) return;
+    m_nLastTouchTag = cell;
+
+    if (m_nSelectFirst == -1) {
+        m_nSelectFirst = cell;
+        if (data.type >= 1 && data.type <= 7) {
+            const bool bomb = hit->getChildByTag(200) != nullptr;
+            if (engine::Sprite* hl = MakeSprite(bomb ? "HLight_Bomb.png" : fmt("HLight%d.png", data.type))) {
+                hl->setPosition(hit->getContentSize().width / 2, hit->getContentSize().height / 2);
+                hl->setOpacity(0);
+                hit->addChild(hl, 1);
+                hl->runAction(engine::Sequence::create(
+                    {engine::FadeTo::create(0.5f, 255),
+                     engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+            }
+        }
+    }
+    if (IsSwapping(hit)) return;
+    if (!m_pKnife) {
+        AddCutedTag(cell);
+    } else if (data.type < 8) {
+        // Keys (9 and 99) ride over the knife; everything else it touches is cut.
+        m_nSelectFirst = m_nSelectSecond = -1;
+        FruitCutedBow(hit);
+    }
+}
+
+void GamePlayingLayer::AddCutedTag(int cell) {
+    const int f = m_nSelectFirst;
+    if (f < 0 || cell == f) return;
+    if (cell == f + 7 || cell == f - 7 || ((cell == f + 1 || cell == f - 1) && cell / 7 == f / 7))
+        SwitchFruitTag(f, cell);
+}
+
+// ---------------------------------------------------------------------------------------
+// The swap
+
+void GamePlayingLayer::SwitchFruitTag(int a, int b) {
+    if (a < 0 || a >= kCells || b < 0 || b >= kCells) return;
+    Node* first = m_cell[a].sprite;
+    Node* second = m_cell[b].sprite;
+    if (!first || !second || IsSwapping(first) || IsSwapping(second)) return;
+
+    auto ring = [this](Vec2 pos, float from, float to) {
+        if (engine::Sprite* r = MakeSprite("Game_SwapCircle2.png")) {
+            r->setPosition(pos);
+            r->setScale(from);
+            addChild(r, -3);
+            r->runAction(engine::Sequence::create(
+                {engine::ScaleTo::create(0.3f, to), engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+        }
+    };
+    const Vec2 pa = cellCentre(m_cell[a]);
+    const Vec2 pb = cellCentre(m_cell[b]);
+    ring(pa, 1.3f, 0.6f);
+    ring(pb, 1.4f, 0.7f);
+
+    std::swap(m_cell[a].kind, m_cell[b].kind);
+    std::swap(m_cell[a].sprite, m_cell[b].sprite);
+    // The bomb counter belongs to the bomb, not to the cell: it goes where the bomb goes.
+    std::swap(m_nBombCount[a], m_nBombCount[b]);
+    first->setTag(b);
+    second->setTag(a);
+    m_nSelectSecond = b;
+
+    auto* go = engine::Sequence::create({engine::MoveTo::create(0.2f, pb),
+                                         engine::CallFuncN::create([this](Node* n) { FruitMoveCheck(n); }),
+                                         engine::MoveTo::create(0.2f, pa),
+                                         engine::CallFuncN::create([this](Node* n) { FruitMoveOver(n); })});
+    go->setTag(kSwapActionTag);
+    first->runAction(go);
+    auto* back = engine::Sequence::create({engine::MoveTo::create(0.2f, pa), engine::MoveTo::create(0.2f, pb)});
+    back->setTag(kSwapActionTag);
+    second->runAction(back);
+}
+
+void GamePlayingLayer::FruitMoveCheck(Node* p) {
+    const int a = m_nSelectFirst;
+    if (!p || a == -1 || m_nSelectSecond == -1) return;
+    const int b = p->getTag();
+    if (b < 0 || b >= kCells) return;
+    Node* o = m_cell[a].sprite;
+    const int k1 = m_cell[b].kind;
+    const int k2 = m_cell[a].kind;
+    if (k1 < 0 || k2 < 0) return;  // wooden blocks never swap
+
+    auto settle = [&] {
+        p->stopActionByTag(kSwapActionTag);
+        p->setPosition(cellCentre(m_cell[b]));
+        if (o) {
+            o->stopActionByTag(kSwapActionTag);
+            o->setPosition(cellCentre(m_cell[a]));
+        }
+    };
+    auto close = [&] {
+        m_bSwapDone = 1;
+        m_nSelectFirst = m_nSelectSecond = -1;
+    };
+    // Keep both alive through the cuts below, which may remove them.
+    engine::RefPtr<Node> keepP(p), keepO(o);
+
+    if (k1 == 7 && k2 == 7) {
+        settle();
+        m_nCombo += 3;
+        CutAllSameType(b, 7, -1);
+        close();
+        return;
+    }
+    if (k1 == 7 || k2 == 7) {
+        settle();
+        m_nCombo += 2;
+        if (k1 == 7)
+            CutAllSameType(b, k2, firstMarker(o));
+        else
+            CutAllSameType(a, k1, firstMarker(p));
+        close();
+        return;
+    }
+    if (k1 <= 6 && k2 <= 6 && o && firstMarker(p) >= 0 && firstMarker(o) >= 0) {
+        settle();
+        const float xb = static_cast<float>(m_cell[b].x);
+        const float yb = static_cast<float>(m_cell[b].y);
+        auto rows = [&] {
+            for (float d : {-60.f, 0.f, 60.f}) CrossFruitBow(Vec2{xb, yb + d}, 0, 0);
+        };
+        auto columns = [&] {
+            for (float d : {-60.f, 0.f, 60.f}) CrossFruitBow(Vec2{xb + d, yb}, 0, 1);
+        };
+        auto removeMarker = [](Node* s, int tag) {
+            if (Node* m = s->getChildByTag(tag)) m->removeFromParentAndCleanup(true);
+        };
+        // The striped one fires its rows or columns around the thunder fruit.
+        auto thunderWith = [&](Node* thunder, Node* other) {
+            removeMarker(thunder, 2);
+            m_nCombo += 2;
+            if (other->getChildByTag(0)) {
+                removeMarker(other, 0);
+                rows();
+            }
+            if (other->getChildByTag(1)) {
+                removeMarker(other, 1);
+                columns();
+            }
+        };
+        if (hasStripe(p) && hasStripe(o)) {
+            m_nCombo += 2;
+            // Two equal stripes make a cross.
+            if (p->getChildByTag(0) && o->getChildByTag(0)) {
+                Node* m = o->getChildByTag(0);
+                m->setTag(1);
+                m->setRotation(m->getRotation() + 90.f);
+            } else if (p->getChildByTag(1) && o->getChildByTag(1)) {
+                Node* m = o->getChildByTag(1);
+                m->setTag(0);
+                m->setRotation(m->getRotation() + 90.f);
+            }
+            FruitCutedBow(o);
+            FruitCutedBow(p);
+        } else if (p->getChildByTag(2) && o->getChildByTag(2)) {
+            removeMarker(p, 2);
+            removeMarker(o, 2);
+            m_nCombo += 2;
+            for (float d : {-60.f, 0.f, 60.f}) {
+                CrossFruitBow(Vec2{xb, yb + d}, 0, 0);
+                CrossFruitBow(Vec2{xb + d, yb}, 0, 1);
+            }
+        } else if (p->getChildByTag(2)) {
+            thunderWith(p, o);
+        } else if (o->getChildByTag(2)) {
+            thunderWith(o, p);
+        }
+        close();
+        return;
+    }
+
+    const int r1 = CheckTheLine(b, 1);
+    const int r2 = CheckTheLine(a, 2);
+    if (r1 <= 0 && r2 <= 0) return;
+    m_nCombo += 1;
+    settle();
+    TheKeyIsDown(b);
+    TheKeyIsDown(a);
+    close();
+    if (r1 > 0) {
+        m_nLastMatchKind = m_cell[b].kind;
+        LineFruitBow(r1, b, 1);
+    }
+    if (r2 > 0) {
+        m_nLastMatchKind = m_cell[a].kind;
+        LineFruitBow(r2, a, 2);
+    }
+    UpdateLimitMove(-1);
+    m_nMoves -= 1;
+    m_bBoardSettled = 0;
+}
+
+void GamePlayingLayer::FruitMoveOver(Node* p) {
+    SoundManager::instance()->PlaySoundEffect("Music/FruitExchange.mp3");
+    const int a = m_nSelectFirst;
+    const int b = m_nSelectSecond;
+    if (!p || a == -1 || b == -1) return;
+    Node* o = m_cell[a].sprite;
+    std::swap(m_cell[a].kind, m_cell[b].kind);
+    std::swap(m_nBombCount[a], m_nBombCount[b]);
+    m_cell[a].sprite = p;
+    m_cell[b].sprite = o;
+    p->setTag(a);
+    if (o) o->setTag(b);
+    m_nSelectFirst = m_nSelectSecond = -1;
+}
