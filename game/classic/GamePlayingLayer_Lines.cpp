@@ -231,6 +231,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
 
     // 11. Targets: the fruit or its ice flies to the first target it counts for.
     bool flies = false;
+    bool iceCounted = false;
     for (size_t i = 0; i < m_vecTarget.size() / 2; ++i) {
         const int kind = m_vecTarget[2 * i];
         if (t == kind && t < 10 && !bomb) {
@@ -244,6 +245,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
             break;
         }
         if (kind == 20 && ice) {
+            iceCounted = true;
             if (!doubleIce) {
                 FruitFlyToTarget(ice, static_cast<int>(i));
                 ice->setTag(-1);
@@ -295,8 +297,9 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
         }
     }
 
-    // 14. Ice breaks (a double layer first) unless it flew to an ice target.
-    if (ice && !(m_vecTarget.size() >= 1 && m_vecTarget[0] == 20)) {
+    // 14. Ice breaks (a double layer first) unless an ice target took this cut's layer:
+    // one cut never takes both layers of double ice.
+    if (ice && !iceCounted && !(m_vecTarget.size() >= 1 && m_vecTarget[0] == 20)) {
         if (Node* dbl = ice->getChildByTag(22)) {
             if (dbl->getOpacity() > 240) dbl->removeFromParentAndCleanup(true);
         } else if (ice->getOpacity() > 240) {

@@ -38,6 +38,11 @@ enum FixtureLevel {
     kRefusedNoLineData = 11,
     kRefusedNoTarget = 12,
     kRefusedZeroScore = 13,
+    kAllBombs = 14,
+    kAllLocked = 15,
+    kZeroKindTarget = 16,
+    kIceNoTarget = 17,
+    kIceSecondTarget = 18,
 };
 
 class BoardFixture : public EngineFixture {
