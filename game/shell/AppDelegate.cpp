@@ -2,20 +2,32 @@
 
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/screens/EnterLogoLayer.h"
+#include "game/shell/GlobalStatic.h"
+#include "game/shell/SoundManager.h"
 
 namespace zm {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
     director->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::ExactFit);
+    // Both modes' progress is in memory before the first screen reads it.
+    GlobalStatic::instance()->LoadPlayerData();
     director->setAnimationInterval(1.0 / 60.0);
-    // The main menu arrives with the shell; until then the game starts on an empty scene.
-    director->runWithScene(engine::Scene::create());
+    director->runWithScene(EnterLogoLayer::scene());
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    // Nothing to save here: every store write was flushed when it was made.
+    engine::Director::getInstance()->stopAnimation();
+    SoundManager::instance()->PauseCurrentBgMusic();
+    SoundManager::instance()->StopAllEffect();
+}
 
-void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    SoundManager::instance()->ResumCurrentBgMusic();
+}
 
 }  // namespace zm

@@ -1,0 +1,59 @@
+// EnterLogoLayer: the main menu, the first screen and the hub of the game. It picks the
+// mode (classic "Play" or "Slice"), switches music and sound effects, and offers the
+// host's sign-in, leaderboard, rating, sharing and cross-promotion. The back key asks the
+// host to quit; the host decides.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class MenuItem;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+class EnterLogoLayer : public engine::Layer {
+public:
+    // The layer's place in its scene; the host's sign-in result finds the sign-in item
+    // through these tags.
+    static constexpr int kLayerTag = 22;
+    static constexpr int kLayerZ = -1;
+    static constexpr int kMenuTag = 7;
+    static constexpr int kPlayItemTag = 1;
+    static constexpr int kSliceItemTag = 2;
+    static constexpr int kSignInItemTag = 22;
+    static constexpr int kMusicOverlayTag = 8;
+    static constexpr int kSoundOverlayTag = 6;
+
+    // A new scene holding a new main menu (just the scene when the menu cannot be built).
+    static engine::Scene* scene();
+    // Autoreleased; null when set-up fails.
+    static EnterLogoLayer* create();
+    const char* typeName() const override { return "EnterLogoLayer"; }
+
+    // Entry animation: the logo slides down into place, the mode buttons grow in.
+    void onEnter() override;
+    void onKeyBackClicked() override;
+
+    // --- button handlers -----------------------------------------------------------------
+    void PingjiaCallback(engine::Ref* sender);     // rate the game
+    void FenXiangCallBack(engine::Ref* sender);    // share
+    void ClickIconScreen(engine::Ref* sender);     // cross-promotion icon
+    void CheckGoogleLoginFor(engine::Ref* sender); // sign in
+    void ChenJiuCallFor(engine::Ref* sender);      // leaderboard
+    void MenuItemCallBack(engine::Ref* sender);    // Play (tag 1) or Slice (tag 2)
+    void MusicButtonCallFor(engine::Ref* sender);
+    void SoundButtonCallFor(engine::Ref* sender);
+
+    EnterLogoLayer() = default;
+
+private:
+    bool init();
+    void addMusicOverlay();
+    void addSoundOverlay();
+
+    engine::Sprite* m_pLogo = nullptr;        // children, kept for the entry animation
+    engine::MenuItem* m_pPlayItem = nullptr;
+    engine::MenuItem* m_pSliceItem = nullptr;
+    bool m_bEntered = false;                  // the entry animation ran
+};
