@@ -67,7 +67,14 @@ bool writePngFile(const std::string& path, const Image& image, std::string& erro
         error = path + ": nothing to write (empty image)";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    // One row filter for the whole picture instead of trying all five on every row: half
+    // the time of a screenshot, and no bigger for our pictures. Restored for other users.
+    const int oldFilter = stbi_write_force_png_filter;
+    stbi_write_force_png_filter = 1;
+    const int ok =
+        stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    stbi_write_force_png_filter = oldFilter;
+    if (!ok) {
         error = path + ": cannot write the PNG file";
         return false;
     }

@@ -36,10 +36,14 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
                                      Size designSize) {
     DesktopEventResult r;
     switch (e.type) {
-        case SDL_QUIT: r.command = DesktopCommand::Quit; break;
+        case SDL_QUIT:
+            r.command = DesktopCommand::Quit;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: r.command = DesktopCommand::Quit; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    r.command = DesktopCommand::Quit;
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     state.minimized = true;
@@ -60,8 +64,11 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
                     updateBackground(state, r);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: r.command = DesktopCommand::Redraw; break;
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    r.command = DesktopCommand::Redraw;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
@@ -72,9 +79,14 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
                 case SDLK_AC_BACK:
                     if (!state.background) r.input = InputEvent{InputType::KeyBack, 0, {}};
                     break;
-                case SDLK_F11: r.command = DesktopCommand::ToggleFullscreen; break;
-                case SDLK_F12: r.command = DesktopCommand::Screenshot; break;
-                default: break;
+                case SDLK_F11:
+                    r.command = DesktopCommand::ToggleFullscreen;
+                    break;
+                case SDLK_F12:
+                    r.command = DesktopCommand::Screenshot;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -98,7 +110,8 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
             state.lastTouch = windowToDesign(e.button.x, e.button.y, windowSize, designSize);
             r.input = InputEvent{InputType::TouchUp, 0, state.lastTouch};
             break;
-        default: break;
+        default:
+            break;
     }
     return r;
 }

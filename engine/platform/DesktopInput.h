@@ -21,9 +21,9 @@ enum class DesktopCommand { None, Quit, Background, Foreground, ToggleFullscreen
 // What the translation remembers between events.
 struct DesktopInputState {
     bool mouseDown = false;
-    Vec2 lastTouch;          // design units, where finger 0 last was
+    Vec2 lastTouch;  // design units, where finger 0 last was
     bool minimized = false;
-    bool focused = true;     // a new window is taken as focused until told otherwise
+    bool focused = true;  // a new window is taken as focused until told otherwise
     bool background = false;
 };
 

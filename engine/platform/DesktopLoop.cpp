@@ -23,21 +23,25 @@ namespace {
 constexpr int kMaxStepsPerFrame = 8;
 
 double nowSeconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
 
 Size desktopWindowSize(Size display, Size design, float scale) {
     if (design.width <= 0 || design.height <= 0) design = {480, 800};
-    float h = scale > 0.f ? design.height * scale : (display.height > 0 ? display.height * 0.9f : design.height);
+    float h =
+        scale > 0.f ? design.height * scale : (display.height > 0 ? display.height * 0.9f : design.height);
     float w = h * design.width / design.height;
     return {std::max(1.f, std::round(w)), std::max(1.f, std::round(h))};
 }
 
 DesktopLoop::DesktopLoop(Application& app, DesktopConfig config) : m_app(app), m_config(std::move(config)) {}
 
-DesktopLoop::~DesktopLoop() { close(); }
+DesktopLoop::~DesktopLoop() {
+    close();
+}
 
 bool DesktopLoop::open(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -49,7 +53,8 @@ bool DesktopLoop::open(std::string& error) {
     Size design = d->getWinSize();
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    Size size = desktopWindowSize({static_cast<float>(usable.w), static_cast<float>(usable.h)}, design, m_config.scale);
+    Size size = desktopWindowSize({static_cast<float>(usable.w), static_cast<float>(usable.h)}, design,
+                                  m_config.scale);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m_config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -69,8 +74,12 @@ bool DesktopLoop::open(std::string& error) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer, &info) == 0)
-        logInfo("window %dx%d, renderer %s%s", static_cast<int>(size.width), static_cast<int>(size.height), info.name,
-                (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+        logInfo("window %dx%d, renderer %s%s", static_cast<int>(size.width), static_cast<int>(size.height),
+                info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+    // Making the window (and its GL context) shows, hides and shows it again: those are
+    // not the player leaving, and the app has not even launched yet.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     auto backend = std::make_unique<SdlRenderer>(m_renderer, design);
     m_backend = backend.get();
     d->setRenderer(std::move(backend));
@@ -91,7 +100,9 @@ void DesktopLoop::close() {
     m_sdlStarted = false;
 }
 
-void DesktopLoop::enterBackground() { m_app.applicationDidEnterBackground(); }
+void DesktopLoop::enterBackground() {
+    m_app.applicationDidEnterBackground();
+}
 void DesktopLoop::enterForeground() {
     m_accumulator = 0.0;  // time spent away is not game time
     m_app.applicationWillEnterForeground();
@@ -112,13 +123,24 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
         translateSdlEvent(event, m_input, {static_cast<float>(w), static_cast<float>(h)}, d->getWinSize());
     if (r.input) d->queueInput(*r.input);
     switch (r.command) {
-        case DesktopCommand::Quit: m_quit = true; break;
-        case DesktopCommand::Background: enterBackground(); break;
-        case DesktopCommand::Foreground: enterForeground(); break;
-        case DesktopCommand::ToggleFullscreen: toggleFullscreen(); break;
-        case DesktopCommand::Screenshot: m_screenshotWanted = true; break;
+        case DesktopCommand::Quit:
+            m_quit = true;
+            break;
+        case DesktopCommand::Background:
+            enterBackground();
+            break;
+        case DesktopCommand::Foreground:
+            enterForeground();
+            break;
+        case DesktopCommand::ToggleFullscreen:
+            toggleFullscreen();
+            break;
+        case DesktopCommand::Screenshot:
+            m_screenshotWanted = true;
+            break;
         case DesktopCommand::Redraw:
-        case DesktopCommand::None: break;
+        case DesktopCommand::None:
+            break;
     }
 }
 

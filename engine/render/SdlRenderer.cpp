@@ -15,7 +15,9 @@ struct SdlRenderer::State {
 
 namespace {
 
-SDL_BlendMode sdlBlend(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode sdlBlend(BlendMode b) {
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ void* SdlRenderer::textureFor(const Texture& texture) {
     if (auto data = texture.backendData(m_backendId); data.use_count() > 0) return data.get();
     SDL_Renderer* r = m_state->renderer;
     const Image& img = texture.image();
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!t) {
         logError("picture '%s' cannot become a %dx%d SDL texture: %s", texture.getName().c_str(), img.width,
                  img.height, SDL_GetError());
@@ -55,8 +58,8 @@ void* SdlRenderer::textureFor(const Texture& texture) {
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.width * 4);
-    SDL_SetTextureScaleMode(t, texture.getFilter() == TextureFilter::Linear ? SDL_ScaleModeLinear
-                                                                            : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(
+        t, texture.getFilter() == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     std::weak_ptr<State> alive = m_state;
     // SDL_DestroyRenderer frees its textures itself: a texture outliving this backend
     // must not free its SDL texture again.
@@ -66,7 +69,8 @@ void* SdlRenderer::textureFor(const Texture& texture) {
     return t;
 }
 
-void SdlRenderer::drawTriangles(const Vertex* vertices, size_t count, const Texture* texture, BlendMode blend) {
+void SdlRenderer::drawTriangles(const Vertex* vertices, size_t count, const Texture* texture,
+                                BlendMode blend) {
     if (!vertices || count < 3) return;
     count -= count % 3;
     m_triangles += count / 3;
@@ -101,8 +105,8 @@ void SdlRenderer::flush() {
     } else {
         SDL_SetRenderDrawBlendMode(r, sdlBlend(m_batchBlend));
     }
-    SDL_RenderGeometry(r, t, reinterpret_cast<const SDL_Vertex*>(m_batch.data()), static_cast<int>(m_batchVertices),
-                       nullptr, 0);
+    SDL_RenderGeometry(r, t, reinterpret_cast<const SDL_Vertex*>(m_batch.data()),
+                       static_cast<int>(m_batchVertices), nullptr, 0);
     ++m_drawCalls;
     m_batchVertices = 0;
 }

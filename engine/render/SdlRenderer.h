@@ -26,7 +26,8 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void beginFrame(Color4B clear) override;
-    void drawTriangles(const Vertex* vertices, size_t count, const Texture* texture, BlendMode blend) override;
+    void drawTriangles(const Vertex* vertices, size_t count, const Texture* texture,
+                       BlendMode blend) override;
     void endFrame() override;
     size_t trianglesThisFrame() const override { return m_triangles; }
     // Geometry calls made since beginFrame (batching shows here).

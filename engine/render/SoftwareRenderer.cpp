@@ -21,9 +21,6 @@ inline uint32_t mul255(uint32_t a, uint32_t b) {
     return (t + (t >> 8)) >> 8;
 }
 
-// Fast floor for values well above -65536 (texture coordinates always are).
-inline int fastFloor(float v) { return static_cast<int>(v + 65536.f) - 65536; }
-
 struct Edge {
     int64_t a, b, c;  // E(X, Y) = a X + b Y + c on the sub-pixel grid; > 0 inside
     int64_t bias;     // 0 when points exactly on the edge belong to this triangle, else 1
@@ -40,73 +37,106 @@ Edge makeEdge(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
 
 // What the span loops need for one triangle.
 struct Tri {
-    // texture
-    const uint8_t* tex = nullptr;  // premultiplied RGBA
+    // texture: premultiplied RGBA, one uint32 per texel (R in the low byte)
+    const uint32_t* tex = nullptr;
     int tw = 0, th = 0;
     // attribute planes in pixel units: value = base + dx * px + dy * py at pixel centres
     float u0 = 0, udx = 0, udy = 0, v0 = 0, vdx = 0, vdy = 0;
     float c0[4] = {}, cdx[4] = {}, cdy[4] = {};
-    uint32_t flat[4] = {};  // premultiplied flat colour
+    uint32_t flat[4] = {};    // premultiplied flat colour, per channel
+    uint32_t flatPacked = 0;  // the same packed
+    bool grey = false;        // flat colour is white times an alpha: one scale for all channels
 };
 
-inline void fetchNearest(const Tri& t, float u, float v, uint32_t out[4]) {
-    int x = std::clamp(fastFloor(u), 0, t.tw - 1);
-    int y = std::clamp(fastFloor(v), 0, t.th - 1);
-    const uint8_t* p = t.tex + (static_cast<size_t>(y) * t.tw + x) * 4;
-    out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = p[3];
+constexpr uint32_t kRB = 0x00FF00FFu;
+
+// Channel-wise a * (256 - f) + b * f, f in 0..256, two channels per multiply.
+inline uint32_t lerpPacked(uint32_t a, uint32_t b, uint32_t f) {
+    uint32_t g = 256 - f;
+    uint32_t rb = (((a & kRB) * g + (b & kRB) * f) >> 8) & kRB;
+    uint32_t ag = (((a >> 8) & kRB) * g + ((b >> 8) & kRB) * f) & ~kRB;
+    return rb | ag;
 }
 
-inline void fetchBilinear(const Tri& t, float u, float v, uint32_t out[4]) {
-    float fu = u - 0.5f, fv = v - 0.5f;
-    int x0 = fastFloor(fu), y0 = fastFloor(fv);
-    uint32_t fx = static_cast<uint32_t>((fu - static_cast<float>(x0)) * 256.f);
-    uint32_t fy = static_cast<uint32_t>((fv - static_cast<float>(y0)) * 256.f);
-    fx = std::min(fx, 256u), fy = std::min(fy, 256u);
+// Every channel times s / 255, rounded as mul255 does, two channels per multiply.
+inline uint32_t scalePacked(uint32_t p, uint32_t s) {
+    uint32_t rb = (p & kRB) * s + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & kRB)) >> 8) & kRB;
+    uint32_t ag = ((p >> 8) & kRB) * s + 0x00800080u;
+    ag = (ag + ((ag >> 8) & kRB)) & ~kRB;
+    return rb | ag;
+}
+
+// Each channel times the matching channel of c, / 255.
+inline uint32_t modulatePacked(uint32_t p, const uint32_t c[4]) {
+    return mul255(p & 0xFF, c[0]) | (mul255((p >> 8) & 0xFF, c[1]) << 8) |
+           (mul255((p >> 16) & 0xFF, c[2]) << 16) | (mul255(p >> 24, c[3]) << 24);
+}
+
+inline uint32_t pack(const uint32_t c[4]) {
+    return c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24);
+}
+
+// Texture coordinates are 16.16 fixed point in texel units.
+inline uint32_t fetchNearest(const Tri& t, int32_t u, int32_t v) {
+    int x = std::clamp(u >> 16, 0, t.tw - 1);
+    int y = std::clamp(v >> 16, 0, t.th - 1);
+    return t.tex[static_cast<size_t>(y) * t.tw + x];
+}
+
+inline uint32_t fetchBilinear(const Tri& t, int32_t u, int32_t v) {
+    u -= 0x8000;  // texel centres
+    v -= 0x8000;
+    int x0 = u >> 16, y0 = v >> 16;
+    uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
     int x1 = std::clamp(x0 + 1, 0, t.tw - 1), y1 = std::clamp(y0 + 1, 0, t.th - 1);
     x0 = std::clamp(x0, 0, t.tw - 1), y0 = std::clamp(y0, 0, t.th - 1);
-    const uint8_t* r0 = t.tex + static_cast<size_t>(y0) * t.tw * 4;
-    const uint8_t* r1 = t.tex + static_cast<size_t>(y1) * t.tw * 4;
-    const uint8_t* p00 = r0 + x0 * 4;
-    const uint8_t* p10 = r0 + x1 * 4;
-    const uint8_t* p01 = r1 + x0 * 4;
-    const uint8_t* p11 = r1 + x1 * 4;
-    uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-    for (int i = 0; i < 4; ++i)
-        out[i] = (p00[i] * w00 + p10[i] * w10 + p01[i] * w01 + p11[i] * w11 + 32768) >> 16;
+    const uint32_t* r0 = t.tex + static_cast<size_t>(y0) * t.tw;
+    const uint32_t* r1 = t.tex + static_cast<size_t>(y1) * t.tw;
+    return lerpPacked(lerpPacked(r0[x0], r0[x1], fx), lerpPacked(r1[x0], r1[x1], fx), fy);
 }
 
 template <BlendMode Blend>
-inline void blendPixel(uint8_t* d, const uint32_t s[4]) {
+inline void blendPixel(uint32_t* d, uint32_t s) {
     if constexpr (Blend == BlendMode::Alpha) {
-        uint32_t inv = 255 - s[3];
-        d[0] = static_cast<uint8_t>(s[0] + mul255(d[0], inv));
-        d[1] = static_cast<uint8_t>(s[1] + mul255(d[1], inv));
-        d[2] = static_cast<uint8_t>(s[2] + mul255(d[2], inv));
-        d[3] = static_cast<uint8_t>(s[3] + mul255(d[3], inv));
+        uint32_t a = s >> 24;
+        if (a == 255) {
+            *d = s;
+        } else if (a != 0 || (s & 0xFFFFFFu) != 0) {
+            *d = s + scalePacked(*d, 255 - a);
+        }
     } else {
-        d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, d[0] + s[0]));
-        d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, d[1] + s[1]));
-        d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, d[2] + s[2]));
+        uint32_t dv = *d;
+        uint32_t r = std::min<uint32_t>(255, (dv & 0xFF) + (s & 0xFF));
+        uint32_t g = std::min<uint32_t>(255, ((dv >> 8) & 0xFF) + ((s >> 8) & 0xFF));
+        uint32_t b = std::min<uint32_t>(255, ((dv >> 16) & 0xFF) + ((s >> 16) & 0xFF));
+        *d = r | (g << 8) | (b << 16) | (dv & 0xFF000000u);
     }
+}
+
+inline int32_t toFixed(float v) {
+    // Far outside any texture: clamp before converting so the cast stays defined.
+    return static_cast<int32_t>(std::clamp(v, -32768.f, 32767.f) * 65536.f);
 }
 
 // One span of n pixels starting at pixel (px, py).
 template <bool Textured, bool Bilinear, bool Flat, bool Modulate, BlendMode Blend>
-void drawSpan(const Tri& t, uint8_t* dst, int px, int py, int n) {
+void drawSpan(const Tri& t, uint32_t* dst, int px, int py, int n) {
     const float cx = static_cast<float>(px) + 0.5f, cy = static_cast<float>(py) + 0.5f;
-    float u = 0, v = 0;
+    int32_t u = 0, v = 0, du = 0, dv = 0;
     if constexpr (Textured) {
-        u = t.u0 + t.udx * cx + t.udy * cy;
-        v = t.v0 + t.vdx * cx + t.vdy * cy;
+        u = toFixed(t.u0 + t.udx * cx + t.udy * cy);
+        v = toFixed(t.v0 + t.vdx * cx + t.vdy * cy);
+        du = toFixed(t.udx);
+        dv = toFixed(t.vdx);
     }
     float c[4] = {};
     if constexpr (!Flat)
         for (int i = 0; i < 4; ++i) c[i] = t.c0[i] + t.cdx[i] * cx + t.cdy[i] * cy;
-    for (int k = 0; k < n; ++k, dst += 4) {
+    const uint32_t greyScale = t.flat[3];
+    for (int k = 0; k < n; ++k, ++dst) {
         uint32_t col[4];
-        if constexpr (Flat) {
-            col[0] = t.flat[0], col[1] = t.flat[1], col[2] = t.flat[2], col[3] = t.flat[3];
-        } else {
+        if constexpr (!Flat) {
             for (int i = 0; i < 4; ++i) {
                 col[i] = static_cast<uint32_t>(std::clamp(c[i], 0.f, 255.f) + 0.5f);
                 c[i] += t.cdx[i];
@@ -114,31 +144,29 @@ void drawSpan(const Tri& t, uint8_t* dst, int px, int py, int n) {
             // Interpolated colour is straight; premultiply it.
             for (int i = 0; i < 3; ++i) col[i] = mul255(col[i], col[3]);
         }
-        uint32_t s[4];
+        uint32_t src;
         if constexpr (Textured) {
-            uint32_t texel[4];
-            if constexpr (Bilinear)
-                fetchBilinear(t, u, v, texel);
-            else
-                fetchNearest(t, u, v, texel);
-            u += t.udx;
-            v += t.vdx;
-            if constexpr (Modulate || !Flat) {
-                // texel (premultiplied) times the vertex colour: rgb by the colour's
-                // premultiplied rgb, alpha by its alpha.
-                for (int i = 0; i < 4; ++i) s[i] = mul255(texel[i], col[i]);
+            uint32_t texel = Bilinear ? fetchBilinear(t, u, v) : fetchNearest(t, u, v);
+            u += du;
+            v += dv;
+            if (texel == 0) continue;  // clear texels (a round sprite's corners) change nothing
+            if constexpr (!Flat) {
+                src = modulatePacked(texel, col);
+            } else if constexpr (Modulate) {
+                src = t.grey ? scalePacked(texel, greyScale) : modulatePacked(texel, t.flat);
             } else {
-                for (int i = 0; i < 4; ++i) s[i] = texel[i];
+                src = texel;
             }
-            if (s[3] == 0 && (Blend == BlendMode::Alpha ? true : (s[0] | s[1] | s[2]) == 0)) continue;
+        } else if constexpr (Flat) {
+            src = t.flatPacked;
         } else {
-            for (int i = 0; i < 4; ++i) s[i] = col[i];
+            src = pack(col);
         }
-        blendPixel<Blend>(dst, s);
+        blendPixel<Blend>(dst, src);
     }
 }
 
-using SpanFn = void (*)(const Tri&, uint8_t*, int, int, int);
+using SpanFn = void (*)(const Tri&, uint32_t*, int, int, int);
 
 template <bool Textured, bool Bilinear, bool Flat, bool Modulate>
 SpanFn pickBlend(BlendMode b) {
@@ -147,7 +175,8 @@ SpanFn pickBlend(BlendMode b) {
 }
 
 SpanFn pickSpan(bool textured, bool bilinear, bool flat, bool modulate, BlendMode b) {
-    if (!textured) return flat ? pickBlend<false, false, true, true>(b) : pickBlend<false, false, false, true>(b);
+    if (!textured)
+        return flat ? pickBlend<false, false, true, true>(b) : pickBlend<false, false, false, true>(b);
     if (bilinear) {
         if (!flat) return pickBlend<true, true, false, true>(b);
         return modulate ? pickBlend<true, true, true, true>(b) : pickBlend<true, true, true, false>(b);
@@ -189,33 +218,32 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, Size design)
       m_design(design.width > 0 && design.height > 0 ? design : Size{480.f, 800.f}),
       m_sx(static_cast<float>(m_width) / m_design.width),
       m_sy(static_cast<float>(m_height) / m_design.height),
-      m_pixels(static_cast<size_t>(m_width) * m_height * 4, 0),
+      m_pixels(static_cast<size_t>(m_width) * m_height, 0),
       m_backendId(Texture::newBackendId()) {}
 
 void SoftwareRenderer::beginFrame(Color4B clear) {
     m_triangles = 0;
-    uint8_t p[4] = {static_cast<uint8_t>(mul255(clear.r, clear.a)), static_cast<uint8_t>(mul255(clear.g, clear.a)),
-                    static_cast<uint8_t>(mul255(clear.b, clear.a)), clear.a};
-    uint32_t word;
-    std::memcpy(&word, p, 4);
-    auto* dst = reinterpret_cast<uint32_t*>(m_pixels.data());
-    std::fill(dst, dst + static_cast<size_t>(m_width) * m_height, word);
+    uint32_t c[4] = {mul255(clear.r, clear.a), mul255(clear.g, clear.a), mul255(clear.b, clear.a), clear.a};
+    std::fill(m_pixels.begin(), m_pixels.end(), pack(c));
 }
 
-const std::vector<uint8_t>* SoftwareRenderer::premultiplied(const Texture& texture) {
-    if (auto data = texture.backendData(m_backendId)) return static_cast<const std::vector<uint8_t>*>(data.get());
+const std::vector<uint32_t>* SoftwareRenderer::premultiplied(const Texture& texture) {
+    if (auto data = texture.backendData(m_backendId))
+        return static_cast<const std::vector<uint32_t>*>(data.get());
     const Image& img = texture.image();
-    auto pm = std::make_shared<std::vector<uint8_t>>(img.rgba);
-    for (size_t i = 0; i + 3 < pm->size(); i += 4) {
-        uint32_t a = (*pm)[i + 3];
-        if (a == 255) continue;
-        for (int k = 0; k < 3; ++k) (*pm)[i + k] = static_cast<uint8_t>(mul255((*pm)[i + k], a));
+    auto pm = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(img.width) * img.height);
+    for (size_t i = 0; i < pm->size(); ++i) {
+        const uint8_t* p = &img.rgba[i * 4];
+        uint32_t a = p[3];
+        uint32_t c[4] = {mul255(p[0], a), mul255(p[1], a), mul255(p[2], a), a};
+        (*pm)[i] = pack(c);
     }
     texture.setBackendData(m_backendId, pm);
     return pm.get();
 }
 
-void SoftwareRenderer::drawTriangles(const Vertex* vertices, size_t count, const Texture* texture, BlendMode blend) {
+void SoftwareRenderer::drawTriangles(const Vertex* vertices, size_t count, const Texture* texture,
+                                     BlendMode blend) {
     if (!vertices) return;
     for (size_t i = 0; i + 2 < count; i += 3) {
         ++m_triangles;
@@ -223,8 +251,8 @@ void SoftwareRenderer::drawTriangles(const Vertex* vertices, size_t count, const
     }
 }
 
-void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Vertex& vc, const Texture* texture,
-                                    BlendMode blend) {
+void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
+                                    const Texture* texture, BlendMode blend) {
     const Vertex* v[3] = {&va, &vb, &vc};
     float fx[3], fy[3];
     int64_t X[3], Y[3];
@@ -249,7 +277,8 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
         fy[i] = static_cast<float>(Y[i]) / kSub;
     }
     // With y down and this winding, inside is where every edge function is >= 0 after bias.
-    Edge e[3] = {makeEdge(X[1], Y[1], X[2], Y[2]), makeEdge(X[2], Y[2], X[0], Y[0]), makeEdge(X[0], Y[0], X[1], Y[1])};
+    Edge e[3] = {makeEdge(X[1], Y[1], X[2], Y[2]), makeEdge(X[2], Y[2], X[0], Y[0]),
+                 makeEdge(X[0], Y[0], X[1], Y[1])};
     if ((e[0].a * X[0] + e[0].b * Y[0] + e[0].c) < 0)
         for (auto& ed : e) ed.a = -ed.a, ed.b = -ed.b, ed.c = -ed.c, ed.bias = 1 - ed.bias;
 
@@ -284,6 +313,8 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
         if (c0.a == 0 && blend == BlendMode::Alpha) return;
         t.flat[0] = mul255(c0.r, c0.a), t.flat[1] = mul255(c0.g, c0.a), t.flat[2] = mul255(c0.b, c0.a);
         t.flat[3] = c0.a;
+        t.flatPacked = pack(t.flat);
+        t.grey = c0.r == 255 && c0.g == 255 && c0.b == 255;
     } else {
         for (int ch = 0; ch < 4; ++ch) {
             float a[3];
@@ -297,14 +328,11 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
     bool modulate = !(flat && c0.r == 255 && c0.g == 255 && c0.b == 255 && c0.a == 255);
     bool opaqueFill = !textured && flat && c0.a == 255 && blend == BlendMode::Alpha;
     SpanFn span = pickSpan(textured, bilinear, flat, modulate, blend);
-    uint32_t fillWord = 0;
-    if (opaqueFill) {
-        uint8_t p[4] = {c0.r, c0.g, c0.b, 255};
-        std::memcpy(&fillWord, p, 4);
-    }
+    const uint32_t fillWord = t.flatPacked;
 
     // Edge values at the centre of pixel (x0, y0), and their steps per pixel.
-    const int64_t cx = static_cast<int64_t>(x0) * kSub + kSub / 2, cy = static_cast<int64_t>(y0) * kSub + kSub / 2;
+    const int64_t cx = static_cast<int64_t>(x0) * kSub + kSub / 2,
+                  cy = static_cast<int64_t>(y0) * kSub + kSub / 2;
     int64_t rowE[3], stepX[3], stepY[3];
     for (int i = 0; i < 3; ++i) {
         rowE[i] = e[i].a * cx + e[i].b * cy + e[i].c - e[i].bias;
@@ -318,10 +346,9 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
         if (any) {
             int px = x0 + static_cast<int>(lo);
             int n = static_cast<int>(hi - lo + 1);
-            uint8_t* dst = &m_pixels[(static_cast<size_t>(py) * m_width + px) * 4];
+            uint32_t* dst = &m_pixels[static_cast<size_t>(py) * m_width + px];
             if (opaqueFill) {
-                auto* d32 = reinterpret_cast<uint32_t*>(dst);
-                std::fill(d32, d32 + n, fillWord);
+                std::fill(dst, dst + n, fillWord);
             } else {
                 span(t, dst, px, py, n);
             }
@@ -332,7 +359,9 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
 
 Color4B SoftwareRenderer::pixel(int x, int row) const {
     if (x < 0 || row < 0 || x >= m_width || row >= m_height) return {0, 0, 0, 0};
-    const uint8_t* p = &m_pixels[(static_cast<size_t>(row) * m_width + x) * 4];
+    const uint32_t v = m_pixels[static_cast<size_t>(row) * m_width + x];
+    const uint8_t p[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
     if (p[3] == 255 || p[3] == 0) return {p[0], p[1], p[2], p[3]};
     auto un = [a = p[3]](uint8_t c) { return static_cast<uint8_t>(std::min(255u, (c * 255u + a / 2u) / a)); };
     return {un(p[0]), un(p[1]), un(p[2]), p[3]};
@@ -348,13 +377,20 @@ Image SoftwareRenderer::image() const {
     Image img;
     img.width = m_width;
     img.height = m_height;
-    img.rgba.resize(m_pixels.size());
-    for (int row = 0; row < m_height; ++row)
-        for (int x = 0; x < m_width; ++x) {
-            Color4B c = pixel(x, row);
-            uint8_t* d = img.pixel(x, row);
+    img.rgba.resize(m_pixels.size() * 4);
+    uint8_t* d = img.rgba.data();
+    for (size_t i = 0; i < m_pixels.size(); ++i, d += 4) {
+        const uint32_t v = m_pixels[i];
+        if ((v >> 24) == 255) {  // the usual case: opaque, nothing to undo
+            d[0] = static_cast<uint8_t>(v), d[1] = static_cast<uint8_t>(v >> 8),
+            d[2] = static_cast<uint8_t>(v >> 16);
+            d[3] = 255;
+        } else {
+            Color4B c = pixel(static_cast<int>(i % static_cast<size_t>(m_width)),
+                              static_cast<int>(i / static_cast<size_t>(m_width)));
             d[0] = c.r, d[1] = c.g, d[2] = c.b, d[3] = c.a;
         }
+    }
     return img;
 }
 

@@ -20,7 +20,8 @@ public:
     explicit SoftwareRenderer(int width = 480, int height = 800, Size design = {480.f, 800.f});
 
     void beginFrame(Color4B clear) override;
-    void drawTriangles(const Vertex* vertices, size_t count, const Texture* texture, BlendMode blend) override;
+    void drawTriangles(const Vertex* vertices, size_t count, const Texture* texture,
+                       BlendMode blend) override;
     void endFrame() override {}
     size_t trianglesThisFrame() const override { return m_triangles; }
 
@@ -35,14 +36,15 @@ public:
     bool writePng(const std::string& path, std::string& error) const;
 
 private:
-    void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture, BlendMode blend);
-    const std::vector<uint8_t>* premultiplied(const Texture& texture);
+    void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture,
+                      BlendMode blend);
+    const std::vector<uint32_t>* premultiplied(const Texture& texture);
 
     int m_width;
     int m_height;
     Size m_design;
     float m_sx, m_sy;
-    std::vector<uint8_t> m_pixels;  // premultiplied RGBA, rows from the top
+    std::vector<uint32_t> m_pixels;  // premultiplied, R in the low byte, rows from the top
     size_t m_triangles = 0;
     uint64_t m_backendId;
 };

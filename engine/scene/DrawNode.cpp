@@ -6,7 +6,9 @@
 namespace engine {
 namespace {
 
-float cross(const Vec2& o, const Vec2& a, const Vec2& b) { return (a - o).cross(b - o); }
+float cross(const Vec2& o, const Vec2& a, const Vec2& b) {
+    return (a - o).cross(b - o);
+}
 
 // p strictly inside, or on an edge of, the counter-clockwise triangle abc.
 bool inTriangle(const Vec2& p, const Vec2& a, const Vec2& b, const Vec2& c) {
@@ -17,7 +19,9 @@ constexpr int kCircleSegments = 32;
 
 }  // namespace
 
-DrawNode* DrawNode::create() { return makeAutoreleased<DrawNode>(); }
+DrawNode* DrawNode::create() {
+    return makeAutoreleased<DrawNode>();
+}
 
 std::vector<size_t> DrawNode::triangulate(const Vec2* points, size_t count) {
     std::vector<size_t> out;
@@ -57,7 +61,8 @@ std::vector<size_t> DrawNode::triangulate(const Vec2* points, size_t count) {
             cut = true;
         }
         if (!cut) {
-            for (size_t i = 1; i + 1 < ring.size(); ++i) out.insert(out.end(), {ring[0], ring[i], ring[i + 1]});
+            for (size_t i = 1; i + 1 < ring.size(); ++i)
+                out.insert(out.end(), {ring[0], ring[i], ring[i + 1]});
             return out;
         }
     }
@@ -130,7 +135,9 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     drawDot(to, radius, color);
 }
 
-void DrawNode::clear() { m_vertices.clear(); }
+void DrawNode::clear() {
+    m_vertices.clear();
+}
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& world) {
     if (m_vertices.empty()) return;
@@ -152,7 +159,8 @@ void DrawNode::drawSolidPolygonNow(Renderer& renderer, const AffineTransform& wo
     Color4B c = color.toColor4B();
     if (count == 3) {
         // The common case (the blade trail draws only triangles) allocates nothing.
-        Vertex tri[3] = {{world.apply(points[0]), c, {}}, {world.apply(points[1]), c, {}},
+        Vertex tri[3] = {{world.apply(points[0]), c, {}},
+                         {world.apply(points[1]), c, {}},
                          {world.apply(points[2]), c, {}}};
         renderer.drawTriangles(tri, 3, nullptr, blend);
         return;

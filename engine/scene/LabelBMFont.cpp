@@ -88,10 +88,14 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
         unsigned char c = s[i];
         uint32_t cp;
         int extra;
-        if (c < 0x80) cp = c, extra = 0;
-        else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, extra = 1;
-        else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, extra = 2;
-        else if ((c & 0xF8) == 0xF0) cp = c & 0x07, extra = 3;
+        if (c < 0x80)
+            cp = c, extra = 0;
+        else if ((c & 0xE0) == 0xC0)
+            cp = c & 0x1F, extra = 1;
+        else if ((c & 0xF0) == 0xE0)
+            cp = c & 0x0F, extra = 2;
+        else if ((c & 0xF8) == 0xF0)
+            cp = c & 0x07, extra = 3;
         else {
             out.push_back(0xFFFD);
             ++i;
@@ -181,10 +185,13 @@ bool BMFont::parse(const std::string& text, const std::string& name, BMFont& out
         };
         if (t.tag == "common") {
             long lh = 0, base = 0, pages = 1;
-            if (!number("lineHeight", lh, true) || !number("base", base, false) || !number("pages", pages, false))
+            if (!number("lineHeight", lh, true) || !number("base", base, false) ||
+                !number("pages", pages, false))
                 return fail(error);
-            if (lh <= 0 || lh > kMaxGlyphSide) return fail("line height " + std::to_string(lh) + " out of range");
-            if (pages < 1 || pages > kMaxPages) return fail("page count " + std::to_string(pages) + " out of range");
+            if (lh <= 0 || lh > kMaxGlyphSide)
+                return fail("line height " + std::to_string(lh) + " out of range");
+            if (pages < 1 || pages > kMaxPages)
+                return fail("page count " + std::to_string(pages) + " out of range");
             out.lineHeight = static_cast<int>(lh);
             out.base = static_cast<int>(base);
             pageCount = static_cast<int>(pages);
@@ -196,14 +203,17 @@ bool BMFont::parse(const std::string& text, const std::string& name, BMFont& out
             if (!file || file->empty()) return fail("page line has no file");
             if (id < 0 || id >= kMaxPages) return fail("page id " + std::to_string(id) + " out of range");
             std::string asset = directoryOf(name) + *file;
-            if (!FileUtils::isSafeAssetName(asset)) return fail("page file '" + *file + "' is not a valid asset name");
-            if (out.pageFiles.size() <= static_cast<size_t>(id)) out.pageFiles.resize(static_cast<size_t>(id) + 1);
+            if (!FileUtils::isSafeAssetName(asset))
+                return fail("page file '" + *file + "' is not a valid asset name");
+            if (out.pageFiles.size() <= static_cast<size_t>(id))
+                out.pageFiles.resize(static_cast<size_t>(id) + 1);
             out.pageFiles[static_cast<size_t>(id)] = asset;
         } else if (t.tag == "char") {
             long id = 0, x = 0, y = 0, w = 0, h = 0, xo = 0, yo = 0, adv = 0, page = 0;
             if (!number("id", id, true) || !number("x", x, true) || !number("y", y, true) ||
                 !number("width", w, true) || !number("height", h, true) || !number("xoffset", xo, false) ||
-                !number("yoffset", yo, false) || !number("xadvance", adv, true) || !number("page", page, false))
+                !number("yoffset", yo, false) || !number("xadvance", adv, true) ||
+                !number("page", page, false))
                 return fail(error);
             if (id < 0 || static_cast<unsigned long>(id) > kMaxCodePoint)
                 return fail("char id " + std::to_string(id) + " out of range");
@@ -212,12 +222,14 @@ bool BMFont::parse(const std::string& text, const std::string& name, BMFont& out
             if (page < 0 || page >= kMaxPages) return fail("char " + std::to_string(id) + " on a bad page");
             Glyph g;
             g.x = static_cast<int>(x), g.y = static_cast<int>(y), g.width = static_cast<int>(w);
-            g.height = static_cast<int>(h), g.xoffset = static_cast<int>(xo), g.yoffset = static_cast<int>(yo);
+            g.height = static_cast<int>(h), g.xoffset = static_cast<int>(xo),
+            g.yoffset = static_cast<int>(yo);
             g.xadvance = static_cast<int>(adv), g.page = static_cast<int>(page);
             out.glyphs[static_cast<uint32_t>(id)] = g;
         } else if (t.tag == "kerning") {
             long first = 0, second = 0, amount = 0;
-            if (!number("first", first, true) || !number("second", second, true) || !number("amount", amount, true))
+            if (!number("first", first, true) || !number("second", second, true) ||
+                !number("amount", amount, true))
                 return fail(error);
             if (first < 0 || second < 0) return fail("kerning pair with a negative id");
             out.kerning[(static_cast<uint64_t>(first) << 32) | static_cast<uint64_t>(second)] =
@@ -229,12 +241,14 @@ bool BMFont::parse(const std::string& text, const std::string& name, BMFont& out
     lineNo = 0;
     if (!sawCommon) return fail("no 'common' line (not a text .fnt file?)");
     if (out.pageFiles.empty()) return fail("no 'page' line");
-    if (static_cast<int>(out.pageFiles.size()) < pageCount) out.pageFiles.resize(static_cast<size_t>(pageCount));
+    if (static_cast<int>(out.pageFiles.size()) < pageCount)
+        out.pageFiles.resize(static_cast<size_t>(pageCount));
     for (size_t i = 0; i < out.pageFiles.size(); ++i)
         if (out.pageFiles[i].empty()) return fail("page " + std::to_string(i) + " has no file");
     for (const auto& [cp, g] : out.glyphs)
         if (static_cast<size_t>(g.page) >= out.pageFiles.size())
-            return fail("char " + std::to_string(cp) + " is on page " + std::to_string(g.page) + ", which is not listed");
+            return fail("char " + std::to_string(cp) + " is on page " + std::to_string(g.page) +
+                        ", which is not listed");
     return true;
 }
 
@@ -270,7 +284,8 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& fntFile) {
     for (const auto& [cp, g] : font->glyphs) {
         const Texture* tex = font->pages[static_cast<size_t>(g.page)].get();
         if (g.x + g.width > tex->getPixelsWide() || g.y + g.height > tex->getPixelsHigh()) {
-            logError("font '%s': char %u lies outside its page '%s'", fntFile.c_str(), cp, tex->getName().c_str());
+            logError("font '%s': char %u lies outside its page '%s'", fntFile.c_str(), cp,
+                     tex->getName().c_str());
             return nullptr;
         }
     }
@@ -278,9 +293,12 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& fntFile) {
     return font;
 }
 
-void BMFont::purgeCache() { fontCache().clear(); }
+void BMFont::purgeCache() {
+    fontCache().clear();
+}
 
-LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, TextHAlignment alignment) {
+LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile,
+                                 TextHAlignment alignment) {
     auto font = BMFont::load(fntFile);
     if (!font) return nullptr;
     auto* label = makeAutoreleased<LabelBMFont>(std::move(font), fntFile);
@@ -346,7 +364,8 @@ void LabelBMFont::layout() {
             havePrev = true;
             if (g->width > 0 && g->height > 0) {
                 const Texture* tex = f.pages[static_cast<size_t>(g->page)].get();
-                const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
+                const float tw = static_cast<float>(tex->getPixelsWide()),
+                            th = static_cast<float>(tex->getPixelsHigh());
                 float x0 = pen + static_cast<float>(g->xoffset);
                 float y1 = top - static_cast<float>(g->yoffset);
                 float x1 = x0 + static_cast<float>(g->width), y0 = y1 - static_cast<float>(g->height);

@@ -32,7 +32,7 @@ struct BMFont {
     std::vector<std::string> pageFiles;  // asset names (beside the .fnt)
     std::vector<RefPtr<Texture>> pages;  // loaded by load()
     std::map<uint32_t, Glyph> glyphs;
-    std::map<uint64_t, int> kerning;     // (first << 32 | second) -> amount
+    std::map<uint64_t, int> kerning;  // (first << 32 | second) -> amount
 
     const Glyph* glyph(uint32_t codePoint) const;
     int kerningAmount(uint32_t first, uint32_t second) const;

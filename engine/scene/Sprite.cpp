@@ -9,9 +9,13 @@
 
 namespace engine {
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return makeAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& file) {
     RefPtr<Sprite> s = RefPtr<Sprite>::adopt(new Sprite());
@@ -74,7 +78,9 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
     return true;
 }
 
-void Sprite::describe(NodeInfo& info) const { info.image = m_imageName; }
+void Sprite::describe(NodeInfo& info) const {
+    info.image = m_imageName;
+}
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
@@ -130,7 +136,9 @@ void Sprite::setTexture(const std::string& file) {
     m_imageName = file;
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     if (!m_texture) return;

@@ -34,7 +34,8 @@ public:
     const std::string& getName() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
 
-    SpriteFrame(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
+    SpriteFrame(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                const Size& originalSize);
 
 private:
     RefPtr<Texture> m_texture;

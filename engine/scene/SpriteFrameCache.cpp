@@ -121,8 +121,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
             texName = directoryOf(plist) + file->asString();
         } else {
             auto dot = plist.rfind('.');
-            texName = (dot == std::string::npos || dot < directoryOf(plist).size() ? plist : plist.substr(0, dot)) +
-                      ".png";
+            texName =
+                (dot == std::string::npos || dot < directoryOf(plist).size() ? plist : plist.substr(0, dot)) +
+                ".png";
         }
     }
     Texture* texture = TextureCache::getInstance()->addImage(texName);
@@ -133,7 +134,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 }
 
 int SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Texture* texture,
-                                                     const std::string& source) {
+                                                    const std::string& source) {
     const PlistValue* frames = sheet.get("frames");
     if (!texture || !frames || !frames->isDict()) return 0;
     int format = -1;
@@ -200,10 +201,10 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Tex
         }
         SpriteFrame* frame = SpriteFrame::create(texture, rect, rotated, offset, original);
         addSpriteFrame(frame, name);
-        m_framesOfSheet[source].insert(name);
+        m_framesOfSheet[source][name] = frame;
         for (const std::string& alias : aliases) {
             addSpriteFrame(frame, alias);
-            m_framesOfSheet[source].insert(alias);
+            m_framesOfSheet[source][alias] = frame;
         }
         ++added;
     }
@@ -230,12 +231,17 @@ void SpriteFrameCache::removeSpriteFrames() {
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = m_framesOfSheet.find(plist);
     if (it != m_framesOfSheet.end()) {
-        for (const std::string& name : it->second) m_frames.erase(name);
+        for (const auto& [name, frame] : it->second) {
+            auto f = m_frames.find(name);
+            if (f != m_frames.end() && f->second.get() == frame) m_frames.erase(f);
+        }
         m_framesOfSheet.erase(it);
     }
     m_loadedSheets.erase(plist);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_frames.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    m_frames.erase(name);
+}
 
 }  // namespace engine

@@ -39,13 +39,16 @@ public:
 
     // Forgets every frame (and which sheets were loaded).
     void removeSpriteFrames();
+    // Forgets the frames that sheet added (and that no later sheet replaced).
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrameByName(const std::string& name);
     size_t size() const { return m_frames.size(); }
 
 private:
     std::map<std::string, RefPtr<SpriteFrame>> m_frames;
-    std::map<std::string, std::set<std::string>> m_framesOfSheet;
+    // What each sheet added. Two sheets may name the same frame (the later load wins);
+    // removing a sheet leaves the names another sheet has taken over.
+    std::map<std::string, std::map<std::string, const SpriteFrame*>> m_framesOfSheet;
     std::set<std::string> m_loadedSheets;
 };
 

@@ -37,7 +37,9 @@ constexpr float kIconPulseSeconds = 1.4f;
 constexpr float kPlayToSelectFade = 0.3f;
 constexpr float kSliceFade = 0.5f;
 
-void click() { SoundManager::instance()->PlaySoundEffect(kClick); }
+void click() {
+    SoundManager::instance()->PlaySoundEffect(kClick);
+}
 
 }  // namespace
 
@@ -72,8 +74,8 @@ bool EnterLogoLayer::init() {
 
     auto item = [this](const char* normal, const char* selected, const char* disabled, float x, float y,
                        void (EnterLogoLayer::*handler)(engine::Ref*)) {
-        auto* it = engine::MenuItemImage::create(normal, selected, disabled,
-                                                 [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
+        auto* it = engine::MenuItemImage::create(
+            normal, selected, disabled, [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
         it->setPosition(x, y);
         return it;
     };
@@ -91,8 +93,8 @@ bool EnterLogoLayer::init() {
                        &EnterLogoLayer::MusicButtonCallFor);
     auto* sound = item("Main_Btn_Sound_Open_1.png", "Main_Btn_Sound_Open_1.png", "", kSoundPos.x, kSoundPos.y,
                        &EnterLogoLayer::SoundButtonCallFor);
-    auto* signIn = item("Main_Btn_Google_1.png", "Main_Btn_Google_1.png", "Main_Btn_Sigined.png", 290.f, 170.f,
-                        &EnterLogoLayer::CheckGoogleLoginFor);
+    auto* signIn = item("Main_Btn_Google_1.png", "Main_Btn_Google_1.png", "Main_Btn_Sigined.png", 290.f,
+                        170.f, &EnterLogoLayer::CheckGoogleLoginFor);
     signIn->setTag(kSignInItemTag);
     auto* crown = item("Main_Btn_Crown_2.png", "Main_Btn_Crown_2.png", "", 380.f, 170.f,
                        &EnterLogoLayer::ChenJiuCallFor);

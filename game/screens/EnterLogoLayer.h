@@ -36,12 +36,12 @@ public:
     void onKeyBackClicked() override;
 
     // --- button handlers -----------------------------------------------------------------
-    void PingjiaCallback(engine::Ref* sender);     // rate the game
-    void FenXiangCallBack(engine::Ref* sender);    // share
-    void ClickIconScreen(engine::Ref* sender);     // cross-promotion icon
-    void CheckGoogleLoginFor(engine::Ref* sender); // sign in
-    void ChenJiuCallFor(engine::Ref* sender);      // leaderboard
-    void MenuItemCallBack(engine::Ref* sender);    // Play (tag 1) or Slice (tag 2)
+    void PingjiaCallback(engine::Ref* sender);      // rate the game
+    void FenXiangCallBack(engine::Ref* sender);     // share
+    void ClickIconScreen(engine::Ref* sender);      // cross-promotion icon
+    void CheckGoogleLoginFor(engine::Ref* sender);  // sign in
+    void ChenJiuCallFor(engine::Ref* sender);       // leaderboard
+    void MenuItemCallBack(engine::Ref* sender);     // Play (tag 1) or Slice (tag 2)
     void MusicButtonCallFor(engine::Ref* sender);
     void SoundButtonCallFor(engine::Ref* sender);
 
@@ -52,8 +52,8 @@ private:
     void addMusicOverlay();
     void addSoundOverlay();
 
-    engine::Sprite* m_pLogo = nullptr;        // children, kept for the entry animation
+    engine::Sprite* m_pLogo = nullptr;  // children, kept for the entry animation
     engine::MenuItem* m_pPlayItem = nullptr;
     engine::MenuItem* m_pSliceItem = nullptr;
-    bool m_bEntered = false;                  // the entry animation ran
+    bool m_bEntered = false;  // the entry animation ran
 };

@@ -206,8 +206,9 @@ void SelectLevelLayer::buildPage(int page, int pitchX, int pitchY) {
             button->setPosition(pos);
             button->setScale(kButtonScale);
             button->setActionTag(index);
-            button->addTouchEventListener(
-                [this](engine::Ref* sender, engine::ui::TouchEventType type) { chooseCallback(sender, type); });
+            button->addTouchEventListener([this](engine::Ref* sender, engine::ui::TouchEventType type) {
+                chooseCallback(sender, type);
+            });
             if (number == m_nUnlocked) {
                 // The newest level bobs to invite the player.
                 button->runAction(engine::RepeatForever::create(

@@ -66,9 +66,9 @@ private:
     engine::ui::LabelBMFont* m_pChapterLabel = nullptr;
     engine::ui::LabelBMFont* m_pGoldLabel = nullptr;
     engine::Menu* m_pBackMenu = nullptr;
-    int m_nUnlocked = 1;      // unlocked levels, as the pages show them (1..260)
-    int m_nFullPages = 0;     // pages whose 20 levels are all unlocked
-    int m_nStartPage = 0;     // page scrolled to once the screen is in
-    int m_nCurrentPage = 0;   // page whose dot is highlighted
+    int m_nUnlocked = 1;     // unlocked levels, as the pages show them (1..260)
+    int m_nFullPages = 0;    // pages whose 20 levels are all unlocked
+    int m_nStartPage = 0;    // page scrolled to once the screen is in
+    int m_nCurrentPage = 0;  // page whose dot is highlighted
     int m_nPageGold[kPageCount] = {};
 };

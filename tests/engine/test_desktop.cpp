@@ -2,9 +2,8 @@
 // background/foreground, window commands), the window's size, and the loop itself run
 // against SDL's dummy video driver: fixed steps from real time, input reaching the scene
 // in design units, nothing stepping in the background, F12 writing the window's picture.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -70,16 +69,41 @@ TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
     };
     const Step steps[] = {
         {"move with no button: nothing", mouseMotion(10, 10), false, {}, {}, DesktopCommand::None},
-        {"right button: not a finger", mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), false, {}, {},
+        {"right button: not a finger",
+         mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT),
+         false,
+         {},
+         {},
          DesktopCommand::None},
-        {"left down, y flipped", mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0), true, InputType::TouchDown, {1, 799},
+        {"left down, y flipped",
+         mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0),
+         true,
+         InputType::TouchDown,
+         {1, 799},
          DesktopCommand::None},
-        {"move while held", mouseMotion(120, 200), true, InputType::TouchMove, {241, 399}, DesktopCommand::None},
-        {"move past the edge is clamped", mouseMotion(-30, 500), true, InputType::TouchMove, {0, 0},
+        {"move while held",
+         mouseMotion(120, 200),
+         true,
+         InputType::TouchMove,
+         {241, 399},
          DesktopCommand::None},
-        {"second down while held: ignored", mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5), false, {}, {},
+        {"move past the edge is clamped",
+         mouseMotion(-30, 500),
+         true,
+         InputType::TouchMove,
+         {0, 0},
          DesktopCommand::None},
-        {"left up", mouseButton(SDL_MOUSEBUTTONUP, 239, 399), true, InputType::TouchUp, {479, 1},
+        {"second down while held: ignored",
+         mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5),
+         false,
+         {},
+         {},
+         DesktopCommand::None},
+        {"left up",
+         mouseButton(SDL_MOUSEBUTTONUP, 239, 399),
+         true,
+         InputType::TouchUp,
+         {479, 1},
          DesktopCommand::None},
         {"move after up: nothing", mouseMotion(50, 50), false, {}, {}, DesktopCommand::None},
         {"Esc is back", key(SDLK_ESCAPE), true, InputType::KeyBack, {}, DesktopCommand::None},
@@ -87,17 +111,38 @@ TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
         {"a held key repeats nothing", key(SDLK_ESCAPE, true), false, {}, {}, DesktopCommand::None},
         {"F11", key(SDLK_F11), false, {}, {}, DesktopCommand::ToggleFullscreen},
         {"F12", key(SDLK_F12), false, {}, {}, DesktopCommand::Screenshot},
-        {"down again", mouseButton(SDL_MOUSEBUTTONDOWN, 60, 100), true, InputType::TouchDown, {121, 599},
+        {"down again",
+         mouseButton(SDL_MOUSEBUTTONDOWN, 60, 100),
+         true,
+         InputType::TouchDown,
+         {121, 599},
          DesktopCommand::None},
         // Leaving with the finger down cancels it: its release will never come.
-        {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), true, InputType::TouchCancel, {121, 599},
+        {"focus lost",
+         window(SDL_WINDOWEVENT_FOCUS_LOST),
+         true,
+         InputType::TouchCancel,
+         {121, 599},
          DesktopCommand::Background},
-        {"no finger in the background", mouseButton(SDL_MOUSEBUTTONDOWN, 60, 100), false, {}, {},
+        {"no finger in the background",
+         mouseButton(SDL_MOUSEBUTTONDOWN, 60, 100),
+         false,
+         {},
+         {},
          DesktopCommand::None},
         {"no back key in the background", key(SDLK_ESCAPE), false, {}, {}, DesktopCommand::None},
         {"minimised too", window(SDL_WINDOWEVENT_MINIMIZED), false, {}, {}, DesktopCommand::None},
-        {"restored but not focused yet", window(SDL_WINDOWEVENT_RESTORED), false, {}, {}, DesktopCommand::None},
-        {"focus back: foreground", window(SDL_WINDOWEVENT_FOCUS_GAINED), false, {}, {},
+        {"restored but not focused yet",
+         window(SDL_WINDOWEVENT_RESTORED),
+         false,
+         {},
+         {},
+         DesktopCommand::None},
+        {"focus back: foreground",
+         window(SDL_WINDOWEVENT_FOCUS_GAINED),
+         false,
+         {},
+         {},
          DesktopCommand::Foreground},
         {"minimise alone", window(SDL_WINDOWEVENT_MINIMIZED), false, {}, {}, DesktopCommand::Background},
         {"restore alone", window(SDL_WINDOWEVENT_RESTORED), false, {}, {}, DesktopCommand::Foreground},
@@ -126,11 +171,11 @@ TEST(DesktopInputTest, WindowSizeKeepsTheDesignShape) {
         Size expected;
     };
     const Case cases[] = {
-        {{1920, 1080}, 0, {583, 972}},   // 90% of the height
+        {{1920, 1080}, 0, {583, 972}},  // 90% of the height
         {{1280, 1024}, 0, {553, 922}},
-        {{1920, 1080}, 1, {480, 800}},   // --scale 1: one pixel per design unit
+        {{1920, 1080}, 1, {480, 800}},  // --scale 1: one pixel per design unit
         {{1920, 1080}, 0.5f, {240, 400}},
-        {{0, 0}, 0, {480, 800}},         // unknown display
+        {{0, 0}, 0, {480, 800}},  // unknown display
     };
     for (const auto& c : cases) {
         Size s = engine::desktopWindowSize(c.display, {480, 800}, c.scale);
@@ -143,8 +188,12 @@ TEST(DesktopInputTest, WindowSizeKeepsTheDesignShape) {
 class TouchRecorder : public engine::Layer {
 public:
     static TouchRecorder* create() { return engine::makeAutoreleased<TouchRecorder>(); }
-    void onTouchesBegan(const std::vector<engine::Touch*>& t) override { seen.push_back({'b', t[0]->getLocation()}); }
-    void onTouchesEnded(const std::vector<engine::Touch*>& t) override { seen.push_back({'e', t[0]->getLocation()}); }
+    void onTouchesBegan(const std::vector<engine::Touch*>& t) override {
+        seen.push_back({'b', t[0]->getLocation()});
+    }
+    void onTouchesEnded(const std::vector<engine::Touch*>& t) override {
+        seen.push_back({'e', t[0]->getLocation()});
+    }
     void onKeyBackClicked() override { seen.push_back({'k', {}}); }
     std::vector<std::pair<char, Vec2>> seen;
 };

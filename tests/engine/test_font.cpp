@@ -52,11 +52,11 @@ TEST_F(FontTest, WidthIsTheSumOfAdvancesPlusKerning) {
         {"A", 11, 16},
         {"AV", 11 - 3 + 10, 16},
         {"AVA", 11 - 3 + 10 - 2 + 11, 16},
-        {"VV", 20, 16},           // no pair listed: no kerning
-        {"A V", 11 + 5 + 10, 16}, // the space breaks the pair
-        {"A\xC3\xA9", 11 + 9, 16},      // UTF-8 e-acute
-        {"AxV", 11 + 10, 16},     // a character the font lacks adds nothing and breaks the pair
-        {"AV\nA", 18, 32},        // widest line, two line heights
+        {"VV", 20, 16},             // no pair listed: no kerning
+        {"A V", 11 + 5 + 10, 16},   // the space breaks the pair
+        {"A\xC3\xA9", 11 + 9, 16},  // UTF-8 e-acute
+        {"AxV", 11 + 10, 16},       // a character the font lacks adds nothing and breaks the pair
+        {"AV\nA", 18, 32},          // widest line, two line heights
     };
     LabelBMFont* label = LabelBMFont::create("", "fonts/test.fnt");
     ASSERT_NE(label, nullptr);
@@ -96,8 +96,9 @@ TEST_F(FontTest, ShorterLinesAreAlignedWithinTheWidest) {
         engine::TextHAlignment alignment;
         float glyphLeft;
     };
-    for (const Case& c : {Case{engine::TextHAlignment::Left, 101}, Case{engine::TextHAlignment::Center, 104.5f},
-                          Case{engine::TextHAlignment::Right, 108}}) {
+    for (const Case& c :
+         {Case{engine::TextHAlignment::Left, 101}, Case{engine::TextHAlignment::Center, 104.5f},
+          Case{engine::TextHAlignment::Right, 108}}) {
         SCOPED_TRACE(static_cast<int>(c.alignment));
         LabelBMFont* label = LabelBMFont::create("A\nAV", "fonts/test.fnt", c.alignment);
         label->setAnchorPoint({0, 0});
@@ -123,10 +124,11 @@ TEST_F(FontTest, BrokenFontsGiveNoLabelAndOneLine) {
     };
     const Case cases[] = {
         {"fonts/absent.fnt", "", "fonts/absent.fnt"},
-        {"fonts/bad_number.fnt", fnt("char id=65 x=abc y=0 width=1 height=1 xadvance=1\n"), "fonts/bad_number.fnt:3"},
+        {"fonts/bad_number.fnt", fnt("char id=65 x=abc y=0 width=1 height=1 xadvance=1\n"),
+         "fonts/bad_number.fnt:3"},
         {"fonts/binary.fnt", std::string("BMF\x03\x01\x02", 6), "no 'common' line"},
-        {"fonts/no_page.fnt", "common lineHeight=16 base=13\nchar id=65 x=0 y=0 width=1 height=1 xadvance=1\n",
-         "no 'page' line"},
+        {"fonts/no_page.fnt",
+         "common lineHeight=16 base=13\nchar id=65 x=0 y=0 width=1 height=1 xadvance=1\n", "no 'page' line"},
         {"fonts/wrong_page.fnt", fnt("char id=65 x=0 y=0 width=1 height=1 xadvance=1 page=3\n"), "page 3"},
         {"fonts/outside.fnt", fnt("char id=65 x=60 y=0 width=10 height=1 xadvance=1\n"), "outside its page"},
         {"fonts/escape.fnt", "common lineHeight=16\npage id=0 file=\"../../x.png\"\n", "../../x.png"},

@@ -35,24 +35,72 @@ struct TransformCase {
 TEST_F(RenderTest, SpriteTransformPutsThePictureWhereExpected) {
     writePng("red.png", solidImage(20, 10, kRed));
     const TransformCase cases[] = {
-        {"centred anchor", {0, 0}, 1, 0, {0.5f, 0.5f}, {100, 200}, 1, 1, 0,
+        {"centred anchor",
+         {0, 0},
+         1,
+         0,
+         {0.5f, 0.5f},
+         {100, 200},
+         1,
+         1,
+         0,
          {{91, 196}, {109, 204}, {100, 200}},
          {{89, 200}, {111, 200}, {100, 194}, {100, 206}}},
-        {"bottom-left anchor", {0, 0}, 1, 0, {0, 0}, {100, 200}, 1, 1, 0,
+        {"bottom-left anchor",
+         {0, 0},
+         1,
+         0,
+         {0, 0},
+         {100, 200},
+         1,
+         1,
+         0,
          {{101, 201}, {119, 209}},
          {{99, 205}, {121, 205}, {110, 199}, {110, 211}}},
-        {"non-uniform scale about the anchor", {0, 0}, 1, 0, {0.5f, 0.5f}, {240, 400}, 2, 3, 0,
+        {"non-uniform scale about the anchor",
+         {0, 0},
+         1,
+         0,
+         {0.5f, 0.5f},
+         {240, 400},
+         2,
+         3,
+         0,
          {{221, 386}, {259, 414}},
          {{219, 400}, {261, 400}, {240, 384}, {240, 416}}},
         // 90 degrees clockwise: the picture's right edge now points down.
-        {"rotation turns clockwise", {0, 0}, 1, 0, {0, 0}, {100, 200}, 1, 1, 90,
+        {"rotation turns clockwise",
+         {0, 0},
+         1,
+         0,
+         {0, 0},
+         {100, 200},
+         1,
+         1,
+         90,
          {{101, 181}, {109, 199}},
          {{99, 190}, {111, 190}, {105, 201}, {105, 179}, {95, 210}}},
-        {"scaled parent", {200, 300}, 2, 0, {0, 0}, {10, 5}, 1, 1, 0,
+        {"scaled parent",
+         {200, 300},
+         2,
+         0,
+         {0, 0},
+         {10, 5},
+         1,
+         1,
+         0,
          {{221, 311}, {259, 329}},
          {{219, 320}, {261, 320}, {240, 309}, {240, 331}}},
         // A half turn of the parent maps the child's (x, y) to (-2x, -2y) around (200, 300).
-        {"turned and scaled parent", {200, 300}, 2, 180, {0, 0}, {10, 5}, 1, 1, 0,
+        {"turned and scaled parent",
+         {200, 300},
+         2,
+         180,
+         {0, 0},
+         {10, 5},
+         1,
+         1,
+         0,
          {{141, 271}, {179, 289}},
          {{139, 280}, {181, 280}, {160, 269}, {160, 291}, {240, 320}}},
     };
@@ -71,11 +119,11 @@ TEST_F(RenderTest, SpriteTransformPutsThePictureWhereExpected) {
         parent->addChild(s);
         auto r = render(parent);
         for (Vec2 p : c.inside)
-            EXPECT_EQ(r.pixelAtDesign(p.x, p.y), kRed) << "at " << p.x << "," << p.y << " got "
-                                                       << colorText(r.pixelAtDesign(p.x, p.y));
+            EXPECT_EQ(r.pixelAtDesign(p.x, p.y), kRed)
+                << "at " << p.x << "," << p.y << " got " << colorText(r.pixelAtDesign(p.x, p.y));
         for (Vec2 p : c.outside)
-            EXPECT_EQ(r.pixelAtDesign(p.x, p.y), kBlack) << "at " << p.x << "," << p.y << " got "
-                                                         << colorText(r.pixelAtDesign(p.x, p.y));
+            EXPECT_EQ(r.pixelAtDesign(p.x, p.y), kBlack)
+                << "at " << p.x << "," << p.y << " got " << colorText(r.pixelAtDesign(p.x, p.y));
         director()->end();
     }
 }
@@ -168,7 +216,8 @@ TEST_F(RenderTest, ColourOpacityAndAdditiveBlending) {
 TEST_F(RenderTest, TranslucentQuadIsUniformAcrossItsDiagonal) {
     writePng("white.png", solidImage(64, 64, kWhite));
     // Whole-unit places put pixel centres exactly on the unturned diagonal.
-    const std::pair<Vec2, float> placements[] = {{{240, 400}, 0.f}, {{240.3f, 400.7f}, 30.f}, {{240, 400}, 45.f}};
+    const std::pair<Vec2, float> placements[] = {
+        {{240, 400}, 0.f}, {{240.3f, 400.7f}, 30.f}, {{240, 400}, 45.f}};
     for (const auto& [pos, rotation] : placements) {
         SCOPED_TRACE(rotation);
         Sprite* s = Sprite::create("white.png");

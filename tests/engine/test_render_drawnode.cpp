@@ -31,11 +31,11 @@ TEST_F(DrawNodeTest, ConcavePolygonFillsOnlyItsInside) {
         EXPECT_EQ(r.pixelAtDesign(125, 200), kGreen);
         EXPECT_EQ(r.pixelAtDesign(180, 200), kBlack);  // the notch
         EXPECT_EQ(r.pixelAtDesign(160, 160), kBlack);
-        EXPECT_EQ(r.pixelAtDesign(101, 175), kRed);    // border, centred on the outline
+        EXPECT_EQ(r.pixelAtDesign(101, 175), kRed);  // border, centred on the outline
         EXPECT_EQ(r.pixelAtDesign(98.5f, 175), kRed);
         EXPECT_EQ(r.pixelAtDesign(104, 175), kGreen);
         EXPECT_EQ(r.pixelAtDesign(96, 175), kBlack);
-        EXPECT_EQ(r.pixelAtDesign(199, 101), kRed);    // corner covered
+        EXPECT_EQ(r.pixelAtDesign(199, 101), kRed);  // corner covered
         director()->end();
     }
 }

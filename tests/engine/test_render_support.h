@@ -91,7 +91,8 @@ protected:
                   "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                   "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                   "<plist version=\"1.0\"><dict>\n<key>frames</key><dict>\n" +
-                      frames + "</dict>\n<key>metadata</key><dict>" + metadata + "</dict>\n</dict></plist>\n");
+                      frames + "</dict>\n<key>metadata</key><dict>" + metadata +
+                      "</dict>\n</dict></plist>\n");
     }
 
     // Runs a scene holding `node` and draws it with the software renderer (480 x 800).

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/action/Animate.h"
+#include "engine/action/Animation.h"
 #include "engine/scene/Sprite.h"
 #include "test_render_support.h"
 
@@ -31,18 +33,18 @@ protected:
         fillRect(img, 0, 32, 10, 10, kRed);
         fillRect(img, 10, 32, 10, 10, kGreen);
         writePng(png, img);
-        writeSheet(plist,
-                   "<key>plain.png</key><dict><key>frame</key><string>{{0,0},{20,10}}</string>"
-                   "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-                   "<key>sourceSize</key><string>{20,10}</string></dict>\n"
-                   "<key>turned.png</key><dict><key>frame</key><string>{{32,0},{20,10}}</string>"
-                   "<key>offset</key><string>{0,0}</string><key>rotated</key><true/>"
-                   "<key>sourceSize</key><string>{20,10}</string></dict>\n"
-                   "<key>trimmed.png</key><dict><key>frame</key><string>{{0,32},{20,10}}</string>"
-                   "<key>offset</key><string>{5,7}</string><key>rotated</key><false/>"
-                   "<key>sourceSize</key><string>{40,40}</string></dict>\n",
-                   "<key>format</key><integer>2</integer><key>textureFileName</key><string>" + png +
-                       "</string>");
+        writeSheet(
+            plist,
+            "<key>plain.png</key><dict><key>frame</key><string>{{0,0},{20,10}}</string>"
+            "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+            "<key>sourceSize</key><string>{20,10}</string></dict>\n"
+            "<key>turned.png</key><dict><key>frame</key><string>{{32,0},{20,10}}</string>"
+            "<key>offset</key><string>{0,0}</string><key>rotated</key><true/>"
+            "<key>sourceSize</key><string>{20,10}</string></dict>\n"
+            "<key>trimmed.png</key><dict><key>frame</key><string>{{0,32},{20,10}}</string>"
+            "<key>offset</key><string>{5,7}</string><key>rotated</key><false/>"
+            "<key>sourceSize</key><string>{40,40}</string></dict>\n",
+            "<key>format</key><integer>2</integer><key>textureFileName</key><string>" + png + "</string>");
     }
     size_t linesNaming(const std::string& name) const {
         size_t n = 0;
@@ -66,20 +68,33 @@ TEST_F(SpriteSheetTest, FramesOfEverySheetFormat) {
          "<key>x</key><real>2</real><key>y</key><real>3</real><key>width</key><real>10</real>"
          "<key>height</key><real>12</real><key>offsetX</key><real>-1</real><key>offsetY</key><real>1.5</real>"
          "<key>originalWidth</key><real>14</real><key>originalHeight</key><real>-16</real>",
-         {2, 3, 10, 12}, false, {-1, 1.5f}, {14, 16}},
+         {2, 3, 10, 12},
+         false,
+         {-1, 1.5f},
+         {14, 16}},
         {"1",
          "<key>frame</key><string>{{2,3},{10,12}}</string><key>offset</key><string>{-1,1.5}</string>"
          "<key>sourceSize</key><string>{14,16}</string>",
-         {2, 3, 10, 12}, false, {-1, 1.5f}, {14, 16}},
+         {2, 3, 10, 12},
+         false,
+         {-1, 1.5f},
+         {14, 16}},
         {"2",
          "<key>frame</key><string>{{2,3},{10,12}}</string><key>offset</key><string>{-1,1.5}</string>"
          "<key>rotated</key><true/><key>sourceSize</key><string>{14,16}</string>",
-         {2, 3, 10, 12}, true, {-1, 1.5f}, {14, 16}},
+         {2, 3, 10, 12},
+         true,
+         {-1, 1.5f},
+         {14, 16}},
         {"3",
-         "<key>textureRect</key><string>{{2,3},{10,12}}</string><key>spriteOffset</key><string>{-1,1.5}</string>"
+         "<key>textureRect</key><string>{{2,3},{10,12}}</string><key>spriteOffset</key><string>{-1,1.5}</"
+         "string>"
          "<key>textureRotated</key><true/><key>spriteSourceSize</key><string>{14,16}</string>"
          "<key>aliases</key><array><string>alias.png</string></array>",
-         {2, 3, 10, 12}, true, {-1, 1.5f}, {14, 16}},
+         {2, 3, 10, 12},
+         true,
+         {-1, 1.5f},
+         {14, 16}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("format ") + c.format);
@@ -127,13 +142,24 @@ TEST_F(SpriteSheetTest, TurnedTrimmedAndFlippedFramesDrawAsTheOriginalPicture) {
         engine::Color4B expected;
     };
     const Probe probes[] = {
-        {{105, 105}, kRed},   {{115, 105}, kGreen}, {{121, 105}, kBlack},
-        {{105, 205}, kRed},   {{115, 205}, kGreen}, {{105, 212}, kBlack}, {{121, 205}, kBlack},
+        {{105, 105}, kRed},
+        {{115, 105}, kGreen},
+        {{121, 105}, kBlack},
+        {{105, 205}, kRed},
+        {{115, 205}, kGreen},
+        {{105, 212}, kBlack},
+        {{121, 205}, kBlack},
         // trimmed: the 20 x 10 picture sits at (15, 22) inside its 40 x 40 box
-        {{120, 327}, kRed},   {{130, 327}, kGreen}, {{112, 327}, kBlack}, {{120, 319}, kBlack},
-        {{120, 334}, kBlack}, {{138, 327}, kBlack},
-        {{105, 405}, kGreen}, {{115, 405}, kRed},
-        {{205, 405}, kGreen}, {{215, 405}, kRed},
+        {{120, 327}, kRed},
+        {{130, 327}, kGreen},
+        {{112, 327}, kBlack},
+        {{120, 319}, kBlack},
+        {{120, 334}, kBlack},
+        {{138, 327}, kBlack},
+        {{105, 405}, kGreen},
+        {{115, 405}, kRed},
+        {{205, 405}, kGreen},
+        {{215, 405}, kRed},
     };
     for (const auto& p : probes)
         EXPECT_EQ(r.pixelAtDesign(p.at.x, p.at.y), p.expected)
@@ -171,8 +197,18 @@ TEST_F(SpriteSheetTest, FrameLookupAndWhatTheSceneDumpSees) {
     EXPECT_EQ(p->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
     EXPECT_EQ(Sprite::create("pic.png")->getTexture(), p->getTexture());
 
+    // A second sheet naming the same frame takes it over; removing the first sheet keeps it.
+    writePng("other.png", solidImage(32, 32, kWhite));
+    writeSheet("other.plist",
+               "<key>plain.png</key><dict><key>frame</key><string>{{1,1},{4,4}}</string>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string></dict>",
+               "<key>format</key><integer>2</integer>");
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("other.plist"));
     cache->removeSpriteFramesFromFile("ui/sheet.plist");
-    EXPECT_EQ(cache->getSpriteFrameByName("plain.png"), nullptr);
+    ASSERT_NE(cache->getSpriteFrameByName("plain.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("plain.png")->getRect(), (Rect{1, 1, 4, 4}));
+    EXPECT_EQ(cache->getSpriteFrameByName("turned.png"), nullptr);
+    EXPECT_FALSE(cache->isSheetLoaded("ui/sheet.plist"));
     EXPECT_TRUE(logLines().empty());
 }
 
@@ -198,7 +234,8 @@ TEST_F(SpriteSheetTest, MissingOrBrokenAssetsGiveNoSpriteAndOneLineNamingThem) {
         const char* named;
     };
     const Case cases[] = {
-        {"unknown frame", [] { return Sprite::createWithSpriteFrameName("nope.png") != nullptr; }, "nope.png"},
+        {"unknown frame", [] { return Sprite::createWithSpriteFrameName("nope.png") != nullptr; },
+         "nope.png"},
         {"missing file", [] { return Sprite::create("missing.png") != nullptr; }, "missing.png"},
         {"not a picture", [] { return Sprite::create("notapicture.png") != nullptr; }, "notapicture.png"},
         {"unsafe name", [] { return Sprite::create("../etc/passwd") != nullptr; }, "../etc/passwd"},
@@ -267,6 +304,65 @@ TEST_F(SpriteFrameDisplayTest, ShowsFramesAndFilesByName) {
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_NE(logLines()[0].find("neither.png"), std::string::npos);
     EXPECT_EQ(d->getDisplayFrameName(), "loose.png");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace media_test;
+
+class SpriteAnimateTest : public MediaFixture {};
+
+// Animate on a real sprite: each sheet frame is the sprite's picture (and content size)
+// in its turn, and a restored animation puts the original picture file back.
+TEST_F(SpriteAnimateTest, AnimateShowsSheetFramesAndRestoresTheOriginalPicture) {
+    engine::Image img = solidImage(32, 8, kRed);
+    fillRect(img, 8, 0, 8, 8, kGreen);
+    fillRect(img, 16, 0, 16, 8, kBlue);
+    writePng("anim.png", img);
+    writeSheet("anim.plist",
+               "<key>f0.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{8,8}</string></dict>"
+               "<key>f1.png</key><dict><key>frame</key><string>{{8,0},{8,8}}</string>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{8,8}</string></dict>"
+               "<key>f2.png</key><dict><key>frame</key><string>{{16,0},{16,8}}</string>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{16,8}</string></dict>",
+               "<key>format</key><integer>2</integer>");
+    writePng("idle.png", solidImage(4, 4, kWhite));
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("anim.plist"));
+    engine::Sprite* s = engine::Sprite::create("idle.png");
+    s->setPosition(100, 100);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(s);
+    director()->runWithScene(scene);
+
+    auto* anim = engine::Animation::create({"f0.png", "f1.png", "f2.png"}, 0.1f);
+    anim->setRestoreOriginalFrame(true);
+    s->runAction(engine::Animate::create(anim));
+    auto shown = [&] {
+        engine::NodeInfo info;
+        s->describe(info);
+        return info.image;
+    };
+    frames(1);
+    EXPECT_EQ(shown(), "f0.png");
+    engine::SoftwareRenderer r;
+    r.beginFrame(kBlack);
+    scene->visit(r, engine::AffineTransform::identity(), 255, false);
+    EXPECT_EQ(r.pixelAtDesign(100, 100), kRed);
+    frames(6);
+    EXPECT_EQ(shown(), "f1.png");
+    frames(6);
+    EXPECT_EQ(shown(), "f2.png");
+    EXPECT_EQ(s->getContentSize(), (engine::Size{16, 8}));
+    r.beginFrame(kBlack);
+    scene->visit(r, engine::AffineTransform::identity(), 255, false);
+    EXPECT_EQ(r.pixelAtDesign(100, 100), kBlue);
+    frames(20);
+    EXPECT_EQ(shown(), "idle.png");
+    EXPECT_EQ(s->getContentSize(), (engine::Size{4, 4}));
+    EXPECT_TRUE(logLines().empty());
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ using zmtest::GameFixture;
 constexpr const char* kClick = "Music/buttonSub.mp3";
 constexpr const char* kPageSound = "Music/levelSlide.mp3";
 
-std::string starKey(int index) { return "Mode1_Level" + std::to_string(index) + "_Star"; }
+std::string starKey(int index) {
+    return "Mode1_Level" + std::to_string(index) + "_Star";
+}
 
 class LevelSelectTest : public GameFixture {
 protected:
@@ -69,7 +71,9 @@ struct UnlockCase {
     int stored;  // "Mode1_Level" on disk
     int shown;   // levels the pages open
 };
-void PrintTo(const UnlockCase& c, std::ostream* os) { *os << "stored " << c.stored; }
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+    *os << "stored " << c.stored;
+}
 
 class LevelSelectUnlock : public LevelSelectTest, public testing::WithParamInterface<UnlockCase> {};
 
@@ -157,11 +161,12 @@ TEST_F(LevelSelectTest, ButtonsStandInFiveRowsOfFourPitchedByTheButtonPicture) {
 TEST_F(LevelSelectTest, MedalsComeFromTheStoredStarsAndOnlyOpenGoldCounts) {
     const int stars[] = {3, 2, 1, 0, 7, 3, -1};
     for (int i = 0; i < 7; ++i) seed(starKey(i), stars[i]);
-    seed(starKey(10), 3);      // a locked level cannot have earned anything shown
-    seed("Mode1_Stars", 9);    // the stored count is not what the screen shows
+    seed(starKey(10), 3);    // a locked level cannot have earned anything shown
+    seed("Mode1_Stars", 9);  // the stored count is not what the screen shows
     openWith(7);
-    const char* expected[] = {"Select_Btn_Gold_1.png",    "Select_Btn_Silver_1.png",  "Select_Btn_Copper_1.png",
-                              "Select_Btn_Chapter_1.png", "Select_Btn_Chapter_1.png", "Select_Btn_Gold_1.png",
+    const char* expected[] = {"Select_Btn_Gold_1.png",    "Select_Btn_Silver_1.png",
+                              "Select_Btn_Copper_1.png",  "Select_Btn_Chapter_1.png",
+                              "Select_Btn_Chapter_1.png", "Select_Btn_Gold_1.png",
                               "Select_Btn_Chapter_1.png"};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
@@ -194,7 +199,8 @@ TEST_F(LevelSelectTest, FreshInstallShowsLevelOneOpenAndNoGoldOfTwoHundredSixty)
     ASSERT_NE(select(), nullptr);
     std::vector<std::pair<std::string, engine::Vec2>> total;
     for (auto* l : nodesOf<engine::ui::LabelBMFont>(select()))
-        if (l->getFntFile() == "Select_Font_TotalStarNum.fnt") total.emplace_back(l->getString(), l->getPosition());
+        if (l->getFntFile() == "Select_Font_TotalStarNum.fnt")
+            total.emplace_back(l->getString(), l->getPosition());
     EXPECT_THAT(total, testing::ElementsAre(testing::Pair("0", engine::Vec2{190.f, 674.f}),
                                             testing::Pair("/", engine::Vec2{222.f, 674.f}),
                                             testing::Pair("260", engine::Vec2{254.f, 674.f})));
@@ -328,7 +334,9 @@ std::string gestureName(Gesture g) {
     }
     return "?";
 }
-void PrintTo(Gesture g, std::ostream* os) { *os << gestureName(g); }
+void PrintTo(Gesture g, std::ostream* os) {
+    *os << gestureName(g);
+}
 
 class LevelSelectNoChoice : public LevelSelectTest, public testing::WithParamInterface<Gesture> {};
 

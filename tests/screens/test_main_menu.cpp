@@ -19,7 +19,8 @@ constexpr const char* kClick = "Music/buttonSub.mp3";
 class MainMenuTest : public GameFixture {
 protected:
     engine::Menu* theMenu() const {
-        return menu() ? dynamic_cast<engine::Menu*>(menu()->getChildByTag(EnterLogoLayer::kMenuTag)) : nullptr;
+        return menu() ? dynamic_cast<engine::Menu*>(menu()->getChildByTag(EnterLogoLayer::kMenuTag))
+                      : nullptr;
     }
     // The menu item whose normal picture is `picture`.
     engine::MenuItemImage* item(const std::string& picture) const {
@@ -46,7 +47,8 @@ TEST_F(MainMenuTest, LayerMenuAndSignInItemCarryTheTagsTheHostWalks) {
     EXPECT_EQ(theMenu()->getPosition(), (engine::Vec2{0.f, 0.f}));
     EXPECT_EQ(theMenu()->getChildrenCount(), 9u);
 
-    auto* signIn = dynamic_cast<engine::MenuItemImage*>(theMenu()->getChildByTag(EnterLogoLayer::kSignInItemTag));
+    auto* signIn =
+        dynamic_cast<engine::MenuItemImage*>(theMenu()->getChildByTag(EnterLogoLayer::kSignInItemTag));
     ASSERT_NE(signIn, nullptr);
     EXPECT_EQ(signIn->getShownImage(), "Main_Btn_Google_1.png");
     EXPECT_EQ(signIn->getPosition(), (engine::Vec2{290.f, 170.f}));
@@ -128,7 +130,9 @@ struct HostButton {
     engine::Vec2 at;
     const char* method;
 };
-void PrintTo(const HostButton& b, std::ostream* os) { *os << b.method; }
+void PrintTo(const HostButton& b, std::ostream* os) {
+    *os << b.method;
+}
 
 class MainMenuHostButtons : public MainMenuTest, public testing::WithParamInterface<HostButton> {};
 
@@ -247,7 +251,9 @@ struct SignInCase {
     int value;
     bool enabledAfter;
 };
-void PrintTo(const SignInCase& c, std::ostream* os) { *os << "sign-in report " << c.value; }
+void PrintTo(const SignInCase& c, std::ostream* os) {
+    *os << "sign-in report " << c.value;
+}
 
 class MainMenuSignIn : public MainMenuTest, public testing::WithParamInterface<SignInCase> {};
 
@@ -280,8 +286,7 @@ TEST_F(MainMenuTest, AMenuBuiltAfterSignInStartsWithTheButtonDisabled) {
     back();
     advance(0.5);
     ASSERT_NE(menu(), nullptr);
-    auto* signIn =
-        dynamic_cast<engine::MenuItemImage*>(zm::host::findSignInButton());
+    auto* signIn = dynamic_cast<engine::MenuItemImage*>(zm::host::findSignInButton());
     ASSERT_NE(signIn, nullptr);
     EXPECT_FALSE(signIn->isEnabled());
     EXPECT_EQ(signIn->getShownImage(), "Main_Btn_Sigined.png");

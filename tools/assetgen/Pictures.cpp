@@ -725,18 +725,19 @@ Canvas selectButton(Col base, bool pressed, bool locked, int medal) {
   p.base = base;
   p.radius = 22;
   p.pressed = pressed;
-  Canvas c(96, 96);
+  // 80 px: four columns at a pitch of 80 + 14 centre on the screen and the last row clears the page dots.
+  Canvas c(80, 80);
   V2 f = drawPlate(c, p);
   if (locked) {
-    drawIcon(c, Icon::Lock, {f.x + 24, f.y + 22}, 26, hex(0xFFD23A));
+    drawIcon(c, Icon::Lock, {f.x + 20, f.y + 18}, 22, hex(0xFFD23A));
   }
   if (medal > 0) {
     static const uint32_t mc[] = {0, 0xD88A4A, 0xD8DCE6, 0xFFC61A};
     Col m = hex(mc[medal]);
-    V2 at{f.x + 27, f.y - 27};
-    c.fill(grow(circle(at, 11), 1.8f), darken(m, 0.6f));
-    c.fill(circle(at, 11), linear({at.x, at.y - 11}, lighten(m, 0.5f), {at.x, at.y + 11}, darken(m, 0.15f)));
-    drawStar(c, at, 7, lighten(m, 0.2f), darken(m, 0.55f), false);
+    V2 at{f.x + 22, f.y - 22};
+    c.fill(grow(circle(at, 9.5f), 1.8f), darken(m, 0.6f));
+    c.fill(circle(at, 9.5f), linear({at.x, at.y - 9.5f}, lighten(m, 0.5f), {at.x, at.y + 9.5f}, darken(m, 0.15f)));
+    drawStar(c, at, 6, lighten(m, 0.2f), darken(m, 0.55f), false);
   }
   return c;
 }
@@ -931,9 +932,15 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
   });
 
   // Level select.
+  // The page number is drawn by the game 15 px below the title's centre: leave a badge for it.
   add("LevelSelect_Title.png", LS, [] {
-    Canvas c(360, 90);
-    drawRibbon(c, {180, 42}, 280, 60, hex(0xFF6A8A), "Select Level", 32);
+    Canvas c(360, 120);
+    drawRibbon(c, {180, 34}, 280, 52, hex(0xFF6A8A), "Select Level", 28);
+    V2 at{180, 76};
+    c.shadow(circle(at, 24), {0, 3}, 4, rgb(0, 0, 0, 0.35f));
+    c.fill(grow(circle(at, 24), 2.5f), darken(hex(0xFF6A8A), 0.65f));
+    c.fill(circle(at, 24), linear({at.x, at.y - 24}, hex(0xFFF2B0), {at.x, at.y + 24}, hex(0xFFB01A)));
+    c.fill(circle({at.x, at.y - 10}, 12), Col{1, 1, 1, 0.25f});
     return c;
   });
   add("LevelSelect_Gold.png", LS, [] {
