@@ -1,6 +1,7 @@
 #include "apps/desktop/GameScriptCommands.h"
 
 #include "engine/platform/ScriptRunner.h"
+#include "game/classic/ClassicBoardDump.h"
 #include "game/host/HostBridge.h"
 #include "game/host/ScriptedHost.h"
 #include "game/shell/GlobalStatic.h"
@@ -41,6 +42,8 @@ void GameScriptExtensions::registerCommands(engine::ScriptRunner& runner) {
         host::onGameCall(code, value);
         return engine::ScriptResult::ok();
     });
+    // The classic board's members while it runs, else null.
+    runner.registerDump("board", [] { return DumpClassicBoard(RunningClassicBoard()); });
     runner.registerDump("host", [] {
         host::ScriptedHost* h = host::scriptedHost();
         return h ? h->callsJson() : engine::DumpJson::array();

@@ -85,8 +85,9 @@ bool LoadClassicLevel(const std::string& file, int level, ClassicLevelEntry& out
     out = ClassicLevelEntry{};
     const std::string name = std::filesystem::path(file).filename().string();
     // An absolute path (a tool or a test) is read as it is, a bare name through the assets.
-    engine::PlistResult doc = std::filesystem::path(file).is_absolute() ? engine::PlistReader::readFile(file)
-                                                                        : engine::PlistReader::readAsset(file);
+    engine::PlistResult doc = std::filesystem::path(file).is_absolute()
+                                  ? engine::PlistReader::readFile(file)
+                                  : engine::PlistReader::readAsset(file);
     auto fail = [&](const std::string& key, const std::string& what) {
         error = name + ": level " + std::to_string(level) + ": key '" + key + "': " + what;
         return false;
@@ -126,8 +127,8 @@ bool LoadClassicLevel(const std::string& file, int level, ClassicLevelEntry& out
     for (size_t i = 0; i + 5 <= out.lineData.size(); i += 5) {
         int cell = out.lineData[i];
         if (cell < 0 || cell > 55)
-            return r.fail("LineData", "record " + std::to_string(i / 5) + " names cell " + std::to_string(cell) +
-                                          ", outside 0..55");
+            return r.fail("LineData", "record " + std::to_string(i / 5) + " names cell " +
+                                          std::to_string(cell) + ", outside 0..55");
     }
     return true;
 }

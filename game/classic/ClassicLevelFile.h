@@ -12,15 +12,15 @@
 #include <vector>
 
 struct ClassicLevelEntry {
-    int stageCount = 0;   // board dictionaries in the entry
-    int moves = 0;        // "Moves"
-    int bombRate = -1;    // "Bomb" (absent: -1)
-    int lockRate = 0;     // "FruitLock" (absent: 0)
+    int stageCount = 0;         // board dictionaries in the entry
+    int moves = 0;              // "Moves"
+    int bombRate = -1;          // "Bomb" (absent: -1)
+    int lockRate = 0;           // "FruitLock" (absent: 0)
     std::vector<int> lineData;  // "LineData", 5 integers per cell record
     std::vector<int> target;    // "NumOfTarget"
     std::vector<int> scores;    // "Scores"
     std::vector<int> tips, tips2, tips3;
-    int tipsCount = 0;    // how many of "Tips", "Tips2", "Tips3" are present
+    int tipsCount = 0;  // how many of "Tips", "Tips2", "Tips3" are present
 };
 
 // Cuts text at every separator: each piece before a separator is kept even when empty,

@@ -42,7 +42,9 @@ std::string fmt(const char* pattern, int n) {
 // ---------------------------------------------------------------------------------------
 // Scene factory and life cycle
 
-engine::Scene* GamePlayingLayer::scene() { return sceneWithLevelFile("LevelOfClassic.plist"); }
+engine::Scene* GamePlayingLayer::scene() {
+    return sceneWithLevelFile("LevelOfClassic.plist");
+}
 
 engine::Scene* GamePlayingLayer::sceneWithLevelFile(const std::string& levelFile) {
     engine::Scene* s = engine::Scene::create();
@@ -153,7 +155,8 @@ void GamePlayingLayer::initComibCut() {
     for (int i = 0; i < 8; ++i) m_nLineV1[i] = m_nLineV2[i] = -1;
 }
 
-void GamePlayingLayer::SeperateStringArr(const std::string& text, std::vector<std::string>& parts, char separator) {
+void GamePlayingLayer::SeperateStringArr(const std::string& text, std::vector<std::string>& parts,
+                                         char separator) {
     ::SeperateStringArr(text, parts, separator);
 }
 
@@ -270,7 +273,8 @@ bool GamePlayingLayer::LoadLevel() {
 
 void GamePlayingLayer::LeaveRefusedLevel(float) {
 #ifdef ZM_HAS_SELECT_LEVEL
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.5f, SelectLevelLayer::scene()));
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(0.5f, SelectLevelLayer::scene()));
 #endif
 }
 
@@ -416,10 +420,9 @@ void GamePlayingLayer::InitFruitPostion() {
             if (Sprite* portal = MakeSprite("Game_Portal.png")) {
                 portal->setPosition(back->getContentSize().width / 2, 0.f);
                 back->addChild(portal, 1);
-                if (Node* light = AddParticle(portal, "Portal_Light.plist",
-                                              Vec2{portal->getContentSize().width / 2,
-                                                   portal->getContentSize().height / 2},
-                                              1))
+                if (Node* light = AddParticle(
+                        portal, "Portal_Light.plist",
+                        Vec2{portal->getContentSize().width / 2, portal->getContentSize().height / 2}, 1))
                     light->setScale(1.2f);
             }
         }
@@ -492,11 +495,20 @@ void GamePlayingLayer::StartPlayGame() {
 void GamePlayingLayer::ApplyGiftAtStart() {
     int type = 0;
     switch (GlobalStatic::instance()->GetGiftType()) {
-        case 0: type = 3; break;
-        case 1: type = 2; break;
-        case 2: type = 5; break;
-        case 3: type = 4; break;
-        default: return;
+        case 0:
+            type = 3;
+            break;
+        case 1:
+            type = 2;
+            break;
+        case 2:
+            type = 5;
+            break;
+        case 3:
+            type = 4;
+            break;
+        default:
+            return;
     }
     CreatSpecialFruit(type, GetFlyDotNum());
 }

@@ -45,11 +45,11 @@ struct FruitData {
 
 // One cell of the board.
 struct BoardCell {
-    std::int32_t state = -1;            // -1 no cell (a hole), 0 empty, 1 occupied
-    engine::Node* sprite = nullptr;     // the layer's child tagged with the cell, or none
-    std::int32_t kind = 0;              // 1..6 fruit, 7 rainbow, 9 key, < 0 wood, 0 empty
-    std::int32_t cube = 0;              // the cell's obstacle code from the level
-    std::int32_t x = 0;                 // cell centre, design pixels
+    std::int32_t state = -1;         // -1 no cell (a hole), 0 empty, 1 occupied
+    engine::Node* sprite = nullptr;  // the layer's child tagged with the cell, or none
+    std::int32_t kind = 0;           // 1..6 fruit, 7 rainbow, 9 key, < 0 wood, 0 empty
+    std::int32_t cube = 0;           // the cell's obstacle code from the level
+    std::int32_t x = 0;              // cell centre, design pixels
     std::int32_t y = 0;
 };
 
@@ -207,7 +207,7 @@ public:
     int m_nLineV2[8];
 
     // ---- level flow (owned by the level-flow Parts; the board only adds to them) -----------
-    int m_nScore = 0;                 // the level's score
+    int m_nScore = 0;  // the level's score
     int m_nTargetLeft[5] = {0, 0, 0, 0, 0};
     int m_bGameOver = 0;
     int m_bCanRevive = 1;              // the revive may still be offered in this level

@@ -45,9 +45,10 @@ void GamePlayingLayer::Check_Blank_Data(float) {
                 p->setPosition(240.f, 540.f);
                 p->setOpacity(100);
                 addChild(p, 3);
-                p->runAction(engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(1.2f),
-                                                       engine::FadeTo::create(0.5f, 100),
-                                                       engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+                p->runAction(engine::Sequence::create(
+                    {engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(1.2f),
+                     engine::FadeTo::create(0.5f, 100),
+                     engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
             }
             m_nCombo = 0;
             scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.3f, "SetStartDrop");
@@ -194,7 +195,8 @@ void GamePlayingLayer::DropFruitDown(Node* s, int i, int, int) {
     engine::FiniteTimeAction* fall = engine::EaseSineInOut::create(engine::Sequence::create(
         {engine::MoveTo::create(0.18f, Vec2{to.x, to.y - 6.f}), engine::MoveTo::create(0.04f, to)}));
     if (s->getOpacity() < 255) fall = engine::Spawn::create({fall, engine::FadeTo::create(0.1f, 255)});
-    auto* seq = engine::Sequence::create({fall, engine::CallFuncN::create([this](Node* n) { MoveOverSetBlank(n); })});
+    auto* seq =
+        engine::Sequence::create({fall, engine::CallFuncN::create([this](Node* n) { MoveOverSetBlank(n); })});
     seq->setTag(kFallActionTag);
     s->runAction(seq);
 }
@@ -243,9 +245,10 @@ void GamePlayingLayer::SetStartDrop(float) {
             p->setPosition(240.f, 580.f);
             p->setOpacity(100);
             addChild(p, 3);
-            p->runAction(engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(2.f),
-                                                   engine::FadeTo::create(0.8f, 100),
-                                                   engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+            p->runAction(
+                engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(2.f),
+                                          engine::FadeTo::create(0.8f, 100),
+                                          engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
         }
     }
     m_bSpecialCheck = 0;

@@ -23,7 +23,9 @@ std::string fmt(const char* pattern, int n) {
     return buf;
 }
 
-Vec2 cellCentre(const BoardCell& c) { return Vec2{static_cast<float>(c.x), static_cast<float>(c.y)}; }
+Vec2 cellCentre(const BoardCell& c) {
+    return Vec2{static_cast<float>(c.x), static_cast<float>(c.y)};
+}
 
 }  // namespace
 
@@ -114,7 +116,8 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
 
     // 1. The board jolts at every cut.
     if (auto* shake = ShakeAction::create(0.2f, 5.f))
-        runAction(engine::Sequence::create({shake, engine::CallFuncN::create([this](Node* n) { SetPositionToZero(n); })}));
+        runAction(engine::Sequence::create(
+            {shake, engine::CallFuncN::create([this](Node* n) { SetPositionToZero(n); })}));
 
     // 2. A lock takes the cut instead of the fruit.
     if (Node* lock = s->getChildByTag(300)) {
@@ -142,9 +145,15 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
 
     // 4. Sound.
     switch (m_nCombo % 3) {
-        case 1: SoundManager::instance()->PlayFruitBowEffect(-1); break;
-        case 2: SoundManager::instance()->PlayFruitBowEffect(-2); break;
-        default: SoundManager::instance()->PlayFruitBowEffect(-3); break;
+        case 1:
+            SoundManager::instance()->PlayFruitBowEffect(-1);
+            break;
+        case 2:
+            SoundManager::instance()->PlayFruitBowEffect(-2);
+            break;
+        default:
+            SoundManager::instance()->PlayFruitBowEffect(-3);
+            break;
     }
 
     // 5. Burst.
@@ -153,20 +162,23 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
             cross->setPosition(P);
             cross->setScale(0.5f);
             addChild(cross, -2);
-            cross->runAction(engine::Sequence::create({engine::ScaleTo::create(0.3f, 0.6f), engine::CallFuncN::create(remove)}));
+            cross->runAction(engine::Sequence::create(
+                {engine::ScaleTo::create(0.3f, 0.6f), engine::CallFuncN::create(remove)}));
         }
         if (engine::Sprite* circle = MakeSprite("Game_SwapCircle2.png")) {
             circle->setPosition(P);
             circle->setOpacity(215);
             addChild(circle, -2);
-            circle->runAction(engine::Sequence::create({engine::ScaleTo::create(0.4f, 1.5f), engine::CallFuncN::create(remove)}));
+            circle->runAction(engine::Sequence::create(
+                {engine::ScaleTo::create(0.4f, 1.5f), engine::CallFuncN::create(remove)}));
         }
         if (t >= 1 && t <= 9) AddParticle(this, fmt("Juice%d.plist", t > 6 ? t % 6 : t), P, -1);
     } else if (engine::Sprite* blast = MakeSprite("4.png")) {
         blast->setPosition(P);
         blast->setScale(0.9f);
         addChild(blast, -2);
-        blast->runAction(engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.6f), engine::CallFuncN::create(remove)}));
+        blast->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.5f, 1.6f), engine::CallFuncN::create(remove)}));
     }
 
     // 6. Fairies riding on the fruit take off.
@@ -187,7 +199,8 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
             add->setPosition(P + Vec2{0.f, 20.f});
             addChild(add, 1);
             add->runAction(engine::Sequence::create(
-                {engine::Spawn::create({engine::FadeTo::create(1.4f, 200), engine::MoveTo::create(1.4f, P + Vec2{0.f, 30.f})}),
+                {engine::Spawn::create(
+                     {engine::FadeTo::create(1.4f, 200), engine::MoveTo::create(1.4f, P + Vec2{0.f, 30.f})}),
                  engine::CallFuncN::create(remove)}));
         }
         m_nScore += value;
@@ -218,8 +231,10 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
             addChild(knife, 2);
             const float turn = -(720.f + 20.f * static_cast<float>(engine::Random() % 18));
             knife->runAction(engine::Sequence::create(
-                {engine::Spawn::create({engine::ScaleTo::create(0.7f, 1.0f), engine::RotateBy::create(0.7f, turn)}),
-                 engine::DelayTime::create(0.2f), engine::CallFuncN::create([this](Node* n) { KnifeRemoveItself(n); })}));
+                {engine::Spawn::create(
+                     {engine::ScaleTo::create(0.7f, 1.0f), engine::RotateBy::create(0.7f, turn)}),
+                 engine::DelayTime::create(0.2f),
+                 engine::CallFuncN::create([this](Node* n) { KnifeRemoveItself(n); })}));
             if (auto* anim = engine::Armature::create("anim1")) {
                 anim->setPosition(P);
                 addChild(anim, 1);
@@ -290,7 +305,8 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
                 engine::ActionInterval* move = engine::MoveTo::create(time, Vec2{x, -80.f});
                 if (eased) move = engine::EaseSineOut::create(move);
                 half->runAction(engine::Sequence::create(
-                    {engine::Spawn::create({engine::RotateBy::create(time, turn), move}), engine::CallFuncN::create(remove)}));
+                    {engine::Spawn::create({engine::RotateBy::create(time, turn), move}),
+                     engine::CallFuncN::create(remove)}));
             };
             if (left) fall(left, P.x - left->getContentSize().width / 2 / 2, d, -(500.f + r), ease == 1);
             if (right) fall(right, P.x + right->getContentSize().width / 2 / 2, dRight, 500.f + r, ease == 0);
@@ -337,28 +353,30 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
     if (k == 7 && m_nSelectFirst >= 0) mark(SpriteInCell(m_nSelectFirst));
 
     auto launch = [&](int i, int base, int n) {
-        auto* light = AddParticle(this, fmt("Rainbow_Particle_%d.plist", 1 + static_cast<int>(engine::Random() % 7)),
-                                  point, 1);
+        auto* light = AddParticle(
+            this, fmt("Rainbow_Particle_%d.plist", 1 + static_cast<int>(engine::Random() % 7)), point, 1);
         if (!light) return;
         light->setTag(base + i);
-        light->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(static_cast<float>(n) * 0.08f), engine::MoveTo::create(0.3f, cellCentre(m_cell[i])),
-             engine::CallFuncN::create([this](Node* l) { FlyToSameType(l); })}));
+        light->runAction(
+            engine::Sequence::create({engine::DelayTime::create(static_cast<float>(n) * 0.08f),
+                                      engine::MoveTo::create(0.3f, cellCentre(m_cell[i])),
+                                      engine::CallFuncN::create([this](Node* l) { FlyToSameType(l); })}));
     };
     if (k != 7) {
         const int base = (m == 0 || m == 1) ? 1200 : m == 2 ? 1300 : 1100;
         int n = 0;
         for (int i = 0; i < kCells; ++i)
             if (m_cell[i].state > 0 && m_cell[i].kind == k) launch(i, base, n++);
-        scheduleOnce([this](float dt) { LightBowType(dt); }, static_cast<float>(n) * 0.08f + 0.5f, "LightBowType");
+        scheduleOnce([this](float dt) { LightBowType(dt); }, static_cast<float>(n) * 0.08f + 0.5f,
+                     "LightBowType");
     } else {
         int n1 = 0, n2 = 0;
         for (int i = 0; i <= 27; ++i)
             if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7) launch(i, 1100, n1++);
         for (int i = 55; i >= 28; --i)
             if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7) launch(i, 1100, n2++);
-        scheduleOnce([this](float dt) { LightBowType(dt); }, static_cast<float>(std::max(n1, n2)) * 0.08f + 0.5f,
-                     "LightBowType");
+        scheduleOnce([this](float dt) { LightBowType(dt); },
+                     static_cast<float>(std::max(n1, n2)) * 0.08f + 0.5f, "LightBowType");
     }
     m_nLastMatchKind = 0;
 }
@@ -383,7 +401,8 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
                 ring->setScale(0.2f);
                 addChild(ring, 2);
                 ring->runAction(engine::Sequence::create(
-                    {engine::Spawn::create({engine::FadeTo::create(0.4f, 200), engine::ScaleTo::create(0.4f, 4.f)}),
+                    {engine::Spawn::create(
+                         {engine::FadeTo::create(0.4f, 200), engine::ScaleTo::create(0.4f, 4.f)}),
                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
             }
             const int markTag = vertical ? 1 : 0;
@@ -392,7 +411,8 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
                 // The stripe marker; the highlight only for fruit kinds (no key or block glow).
                 const auto& sz = s->getContentSize();
                 reorderChild(s, -1);
-                if (engine::Sprite* mk = MakeSprite(vertical ? "KX_GameEffect_Vertical.png" : "KX_GameEffect_Horizontal.png")) {
+                if (engine::Sprite* mk = MakeSprite(vertical ? "KX_GameEffect_Vertical.png"
+                                                             : "KX_GameEffect_Horizontal.png")) {
                     mk->setPosition(sz.width / 2, sz.height / 2 - (vertical ? 0.f : 2.f));
                     mk->setScale(0.8f);
                     s->addChild(mk, -1, markTag);
@@ -400,7 +420,8 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
                         {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
                 }
                 if (kind >= 1 && kind <= 7) {
-                    if (engine::Sprite* hl = MakeSprite(s->getChildByTag(200) ? "HLight_Bomb.png" : fmt("HLight%d.png", kind))) {
+                    if (engine::Sprite* hl = MakeSprite(s->getChildByTag(200) ? "HLight_Bomb.png"
+                                                                              : fmt("HLight%d.png", kind))) {
                         hl->setPosition(sz.width / 2, sz.height / 2);
                         s->addChild(hl, 1);
                     }
@@ -411,9 +432,11 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
                 slash->setPosition(s->getPosition());
                 if (vertical) slash->setRotation(90.f);
                 addChild(slash, 2);
-                auto* anim = engine::Animation::create({"ui_daofeng_1.png", "ui_daofeng_2.png", "ui_daofeng_3.png"}, 0.05f);
+                auto* anim = engine::Animation::create(
+                    {"ui_daofeng_1.png", "ui_daofeng_2.png", "ui_daofeng_3.png"}, 0.05f);
                 slash->runAction(engine::Sequence::create(
-                    {engine::Animate::create(anim), engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+                    {engine::Animate::create(anim),
+                     engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
             }
         }
     }

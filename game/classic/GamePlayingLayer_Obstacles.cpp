@@ -77,7 +77,8 @@ void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
     if (cell < 0 || cell >= kCells || static_cast<int>(pos.x) != m_cell[cell].x ||
         static_cast<int>(pos.y) != m_cell[cell].y) {
         for (int i = 0; i < kCells; ++i) {
-            if (m_cell[i].state >= 0 && m_cell[i].x == static_cast<int>(pos.x) && m_cell[i].y == static_cast<int>(pos.y)) {
+            if (m_cell[i].state >= 0 && m_cell[i].x == static_cast<int>(pos.x) &&
+                m_cell[i].y == static_cast<int>(pos.y)) {
                 cell = i;
                 break;
             }
@@ -109,18 +110,18 @@ void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
             im->setPosition(pos);
             im->setRotation(rotation);
             addChild(im, 1);
-            im->runAction(engine::Sequence::create(
-                {engine::MoveTo::create(time, pos + dir * dist),
-                 engine::CallFuncN::create([this, carriesEnd](Node* n) {
-                     if (carriesEnd)
-                         ChongJiBoRemoveItself(n);
-                     else
-                         RemoveItself(n);
-                 })}));
+            im->runAction(engine::Sequence::create({engine::MoveTo::create(time, pos + dir * dist),
+                                                    engine::CallFuncN::create([this, carriesEnd](Node* n) {
+                                                        if (carriesEnd)
+                                                            ChongJiBoRemoveItself(n);
+                                                        else
+                                                            RemoveItself(n);
+                                                    })}));
         }
         if (Node* p = AddParticle(this, "StripParticle.plist", pos, 1))
-            p->runAction(engine::Sequence::create({engine::MoveTo::create(1.f, pos + dir * 400.f),
-                                                   engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+            p->runAction(
+                engine::Sequence::create({engine::MoveTo::create(1.f, pos + dir * 400.f),
+                                          engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
     };
     if (direction == 0) {
         impulse(0.f, Vec2{-1.f, 0.f}, low, true);
@@ -135,7 +136,9 @@ void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
 void GamePlayingLayer::CrossLineBow(Vec2 pos, int direction, int low, int high) {
     m_bSpecialCheck = 1;
     const bool bounded = m_bHasWood != 0;
-    auto along = [direction](Vec2 p) { return direction == 0 ? static_cast<int>(p.x) : static_cast<int>(p.y); };
+    auto along = [direction](Vec2 p) {
+        return direction == 0 ? static_cast<int>(p.x) : static_cast<int>(p.y);
+    };
     auto cellAlong = [&](int c) { return direction == 0 ? m_cell[c].x : m_cell[c].y; };
     const bool lowOpen = low <= 0 || low >= kCells;
     const bool highOpen = high <= 0 || high >= kCells;
@@ -162,6 +165,7 @@ void GamePlayingLayer::CrossStartBow(int cell, int order) {
     m_bSpecialCheck = 1;
     Node* s = SpriteInCell(cell);
     if (!s) return;
-    s->runAction(engine::Sequence::create({engine::DelayTime::create(0.09f * static_cast<float>(order)),
-                                           engine::CallFuncN::create([this](Node* n) { FruitCutedBow(n); })}));
+    s->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.09f * static_cast<float>(order)),
+                                  engine::CallFuncN::create([this](Node* n) { FruitCutedBow(n); })}));
 }

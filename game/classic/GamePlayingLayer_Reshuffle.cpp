@@ -18,7 +18,8 @@ constexpr int kReorderCaption = 1001;
 }  // namespace
 
 void GamePlayingLayer::Switch_Check_Blank(float) {
-    if (m_bBoardSettled == 0 || m_bLevelDone == 1 || m_ptTouch.x > 0.f || m_bSpecialCheck == 1 || m_pKnife) return;
+    if (m_bBoardSettled == 0 || m_bLevelDone == 1 || m_ptTouch.x > 0.f || m_bSpecialCheck == 1 || m_pKnife)
+        return;
 
     auto onBoard = [](int j) { return j >= 0 && j < kCells; };
     auto holds = [&](int j, int k) { return onBoard(j) && m_cell[j].state == 1 && m_cell[j].kind == k; };
@@ -66,7 +67,8 @@ void GamePlayingLayer::Switch_Check_Blank(float) {
                 } else if (dc == 0) {
                     const int o = i - 7 * dr;
                     if (onBoard(o) && piece(o)) {
-                        if ((sameRow(o - 1, o) && holds(o - 1, k)) || (sameRow(o + 1, o) && holds(o + 1, k))) return;
+                        if ((sameRow(o - 1, o) && holds(o - 1, k)) || (sameRow(o + 1, o) && holds(o + 1, k)))
+                            return;
                         if (holds(i - 14 * dr, k)) return;
                     }
                 } else if (dr == -1 && dc == -1) {
@@ -102,9 +104,9 @@ void GamePlayingLayer::Switch_The_Blank() {
         if (m_cell[i].state != 1) continue;
         m_nBombCount[i] = -1;
         if (m_cell[i].kind >= 1 && m_cell[i].kind <= 7 && m_cell[i].sprite) {
-            m_cell[i].sprite->runAction(
-                engine::Sequence::create({engine::MoveTo::create(0.3f, Vec2{240.f, 400.f}),
-                                          engine::CallFuncN::create([this](Node* n) { SwitchRemoveItself(n); })}));
+            m_cell[i].sprite->runAction(engine::Sequence::create(
+                {engine::MoveTo::create(0.3f, Vec2{240.f, 400.f}),
+                 engine::CallFuncN::create([this](Node* n) { SwitchRemoveItself(n); })}));
         }
     }
     scheduleOnce([this](float dt) { Switch_Over_Fly(dt); }, 2.0f, "Switch_Over_Fly");
@@ -143,8 +145,9 @@ void GamePlayingLayer::SwitchRemoveItself(Node* s) {
 void GamePlayingLayer::Switch_Over_Fly(float) {
     auto fadeAway = [this](int tag, float time) {
         if (Node* n = getChildByTag(tag))
-            n->runAction(engine::Sequence::create({engine::FadeTo::create(time, 100),
-                                                   engine::CallFuncN::create([this](Node* x) { RemoveItself(x); })}));
+            n->runAction(
+                engine::Sequence::create({engine::FadeTo::create(time, 100),
+                                          engine::CallFuncN::create([this](Node* x) { RemoveItself(x); })}));
     };
     fadeAway(kReorderPicture, 0.3f);
     fadeAway(kReorderCaption, 0.5f);

@@ -21,7 +21,9 @@ std::string fmt(const char* pattern, int n) {
     return buf;
 }
 
-Vec2 cellCentre(const BoardCell& c) { return Vec2{static_cast<float>(c.x), static_cast<float>(c.y)}; }
+Vec2 cellCentre(const BoardCell& c) {
+    return Vec2{static_cast<float>(c.x), static_cast<float>(c.y)};
+}
 
 // The first stripe or thunder marker (tag 0, 1, 2) a fruit carries, -1 for none.
 int firstMarker(Node* s) {
@@ -31,7 +33,9 @@ int firstMarker(Node* s) {
     return -1;
 }
 
-bool hasStripe(Node* s) { return s && (s->getChildByTag(0) || s->getChildByTag(1)); }
+bool hasStripe(Node* s) {
+    return s && (s->getChildByTag(0) || s->getChildByTag(1));
+}
 
 }  // namespace
 
@@ -57,8 +61,9 @@ void GamePlayingLayer::onTouchesCancelled(const std::vector<engine::Touch*>& tou
 }
 
 void GamePlayingLayer::touchBegan(engine::Touch* touch) {
-    const bool swapping = m_nSelectFirst != -1 && m_nSelectSecond != -1 &&
-                          (IsSwapping(SpriteInCell(m_nSelectFirst)) || IsSwapping(SpriteInCell(m_nSelectSecond)));
+    const bool swapping =
+        m_nSelectFirst != -1 && m_nSelectSecond != -1 &&
+        (IsSwapping(SpriteInCell(m_nSelectFirst)) || IsSwapping(SpriteInCell(m_nSelectSecond)));
     // While the reshuffle picture turns, the fruit stand gathered in the middle: no swap.
     const bool reshuffling = getChildByTag(1000) != nullptr;
     if (m_bBoardSettled == 0 || swapping || reshuffling) {
@@ -174,8 +179,9 @@ void GamePlayingLayer::SwitchFruitTag(int a, int b) {
             r->setPosition(pos);
             r->setScale(from);
             addChild(r, -3);
-            r->runAction(engine::Sequence::create(
-                {engine::ScaleTo::create(0.3f, to), engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+            r->runAction(
+                engine::Sequence::create({engine::ScaleTo::create(0.3f, to),
+                                          engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
         }
     };
     const Vec2 pa = cellCentre(m_cell[a]);
@@ -191,13 +197,13 @@ void GamePlayingLayer::SwitchFruitTag(int a, int b) {
     second->setTag(a);
     m_nSelectSecond = b;
 
-    auto* go = engine::Sequence::create({engine::MoveTo::create(0.2f, pb),
-                                         engine::CallFuncN::create([this](Node* n) { FruitMoveCheck(n); }),
-                                         engine::MoveTo::create(0.2f, pa),
-                                         engine::CallFuncN::create([this](Node* n) { FruitMoveOver(n); })});
+    auto* go = engine::Sequence::create(
+        {engine::MoveTo::create(0.2f, pb), engine::CallFuncN::create([this](Node* n) { FruitMoveCheck(n); }),
+         engine::MoveTo::create(0.2f, pa), engine::CallFuncN::create([this](Node* n) { FruitMoveOver(n); })});
     go->setTag(kSwapActionTag);
     first->runAction(go);
-    auto* back = engine::Sequence::create({engine::MoveTo::create(0.2f, pa), engine::MoveTo::create(0.2f, pb)});
+    auto* back =
+        engine::Sequence::create({engine::MoveTo::create(0.2f, pa), engine::MoveTo::create(0.2f, pb)});
     back->setTag(kSwapActionTag);
     second->runAction(back);
 }

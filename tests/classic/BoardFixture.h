@@ -49,7 +49,8 @@ class BoardFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::FileUtils::getInstance().setSearchRoots("", ZM_TEST_ASSET_DIR, ZM_SOURCE_DIR "/tests/classic/fixtures");
+        engine::FileUtils::getInstance().setSearchRoots("", ZM_TEST_ASSET_DIR,
+                                                        ZM_SOURCE_DIR "/tests/classic/fixtures");
         auto backend = std::make_unique<engine::RecordingAudioBackend>();
         m_audio = backend.get();
         engine::AudioEngine::install(std::move(backend));
@@ -124,7 +125,8 @@ protected:
     }
     // Stops the four play timers so a test can set the board up and step it by hand.
     void stopTimers() {
-        for (const char* k : {"Check_Fruit_Cut", "Check_Blank_Data", "UpdateTotalScore", "Switch_Check_Blank"})
+        for (const char* k :
+             {"Check_Fruit_Cut", "Check_Blank_Data", "UpdateTotalScore", "Switch_Check_Blank"})
             m_board->unschedule(k);
     }
     // Empties a cell the way a cut does, without the cut's effects.
@@ -137,6 +139,17 @@ protected:
         c.state = 0;
         c.sprite = nullptr;
         c.kind = 0;
+    }
+    // Runs the board until it is full and settled (cascades included), at most 30 s.
+    bool settle() {
+        for (int i = 0; i < 300; ++i) {
+            bool full = true;
+            for (const auto& c : m_board->m_cell) full = full && c.state != 0;
+            if (full && m_board->m_bBoardSettled == 1 && m_board->m_bSpecialCheck == 0 && !m_board->m_pKnife)
+                return true;
+            advance(0.1);
+        }
+        return false;
     }
     // Every occupied cell with a sprite obeys the board's invariants.
     void expectConsistent() const {

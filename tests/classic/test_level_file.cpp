@@ -52,10 +52,10 @@ TEST_F(LevelFile, RefusesABadLevelWithOneLineNamingFileLevelAndKey) {
         const char* key;
     };
     const std::vector<Case> cases = {
-        {kRefusedCell, "LineData"},          {kRefusedNoMoves, "Moves"},
-        {kRefusedFallingScores, "Scores"},   {kRefusedTwoScores, "Scores"},
-        {kRefusedNoLineData, "LineData"},    {kRefusedNoTarget, "NumOfTarget"},
-        {kRefusedZeroScore, "Scores"},       {99, "LevelDataList"},
+        {kRefusedCell, "LineData"},        {kRefusedNoMoves, "Moves"},
+        {kRefusedFallingScores, "Scores"}, {kRefusedTwoScores, "Scores"},
+        {kRefusedNoLineData, "LineData"},  {kRefusedNoTarget, "NumOfTarget"},
+        {kRefusedZeroScore, "Scores"},     {99, "LevelDataList"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -178,7 +178,8 @@ TEST_F(LevelFile, BorderLinesCloseTheFirstAndLastEightCells) {
     // Cell 7 (row 1, column 0) has a neighbour above and still gets the top line; cell 48
     // (row 6, column 6) has one below and still gets the bottom line.
     EXPECT_EQ(linesOf(7), (std::vector<std::string>{"kx_cube_line1.png", "kx_cube_line3.png"}));
-    EXPECT_EQ(linesOf(48), (std::vector<std::string>{"kx_cube_line2.png", "kx_cube_line4.png", "kx_cube_shadow.png"}));
+    EXPECT_EQ(linesOf(48),
+              (std::vector<std::string>{"kx_cube_line2.png", "kx_cube_line4.png", "kx_cube_shadow.png"}));
     // An inner cell has none.
     EXPECT_EQ(linesOf(24), std::vector<std::string>{});
     // Cube picture by parity.

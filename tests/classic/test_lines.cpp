@@ -209,8 +209,7 @@ TEST_F(Lines, NoGravityWhileTheKnifeFlies) {
     advance(0.2);
     EXPECT_EQ(b->m_pKnife, nullptr);
     EXPECT_EQ(b->m_ptTouch, engine::Vec2(0.f, 0.f));
-    advance(3.0);
-    for (int i = 0; i < 56; ++i) EXPECT_EQ(b->m_cell[i].state, 1) << i;
+    EXPECT_TRUE(settle());
     expectConsistent();
 }
 

@@ -26,9 +26,7 @@ TEST_F(Swap, ALineCostsAMoveAndCutsTheRun) {
     EXPECT_EQ(partner->getParent(), nullptr);
     EXPECT_GE(b->m_nScore, 30);
     // The board refills and settles.
-    advance(4.0);
-    for (int i = 0; i < 56; ++i) EXPECT_EQ(b->m_cell[i].state, 1) << i;
-    EXPECT_EQ(b->m_bBoardSettled, 1);
+    EXPECT_TRUE(settle());
     expectConsistent();
 }
 
