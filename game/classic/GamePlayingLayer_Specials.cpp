@@ -64,6 +64,7 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
         // The fruit gives way to the rainbow. A lock on it breaks with it: a cut that only
         // broke the lock would leave the old fruit under the rainbow, a second sprite in
         // the cell that the finger and the blasts would still find.
+        engine::RefPtr<Node> keep(fruit);  // the cut may drop the board's last hold on it
         fruit->removeChildByTag(kLockTag);
         FruitCutedBow(fruit);
         if (FindFruit(fruit) != m_mapFruit.end()) {

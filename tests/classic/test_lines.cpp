@@ -115,8 +115,11 @@ TEST_F(Lines, AFruitOfATargetKindFlies) {
     b->m_nTargetLeft[0] = 10;
     dragCells(52, 53);
     advance(0.3);
-    EXPECT_EQ(b->m_nTargetLeft[0], 7);
     EXPECT_EQ(childrenShowing("4.png"), 0);
+    // Counted when they arrive at the icon, 0.8 s after the cut.
+    EXPECT_EQ(b->m_nTargetLeft[0], 10);
+    advance(0.8);
+    EXPECT_EQ(b->m_nTargetLeft[0], 7);
 }
 
 TEST_F(Lines, AKeyGivesNoScoreAndNoHalves) {
