@@ -49,6 +49,8 @@ void DropBanner(GamePlayingLayer* board, const std::string& frame, float t1, flo
 // A won level
 
 void GamePlayingLayer::LevelCompleteShow(float) {
+    // One line per decided level, so a headless run says how each level ended.
+    engine::logInfo("level %d won: score %d, %d star(s), %d move(s) left", m_nLevel + 1, m_nScore, m_nStarLevel, m_nMoves);
     SoundManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
     DropBanner(this, "Game_LevelClear.png", 0.3f, 1.5f, 0.3f);
     scheduleOnce(
@@ -205,6 +207,7 @@ void GamePlayingLayer::TransToGameOver(float) {
 // A lost level and the revive
 
 void GamePlayingLayer::LevelFaileShow(float) {
+    engine::logInfo("level %d lost: out of moves, score %d", m_nLevel + 1, m_nScore);
     DropBanner(this, "Game_OutOfMove.png", 0.2f, 1.f, 0.3f);
     if (m_bCanRevive) GlobalStatic::instance()->SetRelifeFlag(zm::host::GetVideoADStatus() == 1);
     scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 2.5f, "MovesZeroToOver");
@@ -212,6 +215,7 @@ void GamePlayingLayer::LevelFaileShow(float) {
 
 void GamePlayingLayer::MovesZeroToOver(float) {
     GlobalStatic* gs = GlobalStatic::instance();
+    if (gs->GetFailType() == 0 && m_bCanRevive) engine::logInfo("level %d lost: a bomb went off, score %d", m_nLevel + 1, m_nScore);
     m_bCanRevive = gs->GetRelifeFlag() ? 1 : 0;
     setTouchEnabled(false);
     unschedule("Check_Fruit_Cut");
@@ -274,6 +278,7 @@ void GamePlayingLayer::ShowWarningToOver(float) {
     engine::Sprite* banner = MakeSprite("ThreeMoveLeft.png");
     if (!banner) return;
     SoundManager::instance()->PlaySoundEffect("Music/MoveLeft.mp3");
+    engine::logInfo("level %d: three moves left", m_nLevel + 1);
     const float w = banner->getContentSize().width;
     banner->setPosition(490.f + w / 2, 520.f);
     addChild(banner, 2, kWarningTag);
