@@ -71,5 +71,6 @@ void CompleteTimeShow::ShowBeyondNum(float) {
     const int figure = BeyondFigure(m_nLevel, GlobalStatic::instance()->GetCurrentGlodMedals());
     m_pBeyondLabel = engine::ui::LabelBMFont::create(std::to_string(figure) + "%", "Win_Fnt_BeyondNum.fnt");
     m_pBeyondLabel->setPosition(310.f, 650.f);
-    m_pWidgetLayer->addWidget(m_pBeyondLabel);
+    // Over its plate (z 1), not in the widget layer under it, or the figure never shows.
+    addChild(m_pBeyondLabel, 2);
 }

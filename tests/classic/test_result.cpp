@@ -270,6 +270,9 @@ TEST_F(Result, ThePercentageFigure) {
     ASSERT_NE(panel->m_pBeyondLabel, nullptr);
     EXPECT_EQ(panel->m_pBeyondLabel->getString(), "2%");
     EXPECT_EQ(panel->m_pBeyondLabel->getPosition(), (engine::Vec2{310.f, 650.f}));
+    // Drawn over its plate.
+    EXPECT_EQ(panel->m_pBeyondLabel->getParent(), panel);
+    EXPECT_GT(panel->m_pBeyondLabel->getLocalZOrder(), 1);
 }
 
 TEST_F(Result, StarsAreStoredOnceAndOnlyOnAWin) {
