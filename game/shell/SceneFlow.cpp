@@ -5,6 +5,10 @@
 #include "engine/director/Transition.h"
 #include "engine/scene/Scene.h"
 #include "game/shell/GlobalStatic.h"
+#if __has_include("game/classic/GamePlayingLayer.h")
+#include "game/classic/GamePlayingLayer.h"
+#define ZM_HAS_CLASSIC_BOARD 1
+#endif
 
 namespace SceneFlow {
 
@@ -14,11 +18,14 @@ void FadeTo(float seconds, engine::Scene* scene) {
 }
 
 engine::Scene* CreateClassicBoardScene() {
-    // Stand-in until the classic board lands: the choice is already stored, so the board
-    // will open on the right level once this returns GamePlayingLayer::scene().
+#ifdef ZM_HAS_CLASSIC_BOARD
+    return GamePlayingLayer::scene();
+#else
+    // Stand-in until the classic board is part of the game: the choice is already stored.
     engine::logInfo("classic board not built yet: level index %d chosen",
                     GlobalStatic::instance()->GetCurrentLevel());
     return engine::Scene::create();
+#endif
 }
 
 engine::Scene* CreateSliceBoardScene() {
