@@ -19,6 +19,7 @@ void FadeTo(float seconds, engine::Scene* scene) {
 
 engine::Scene* CreateClassicBoardScene() {
 #ifdef ZM_HAS_CLASSIC_BOARD
+    engine::logInfo("classic board: level index %d chosen", GlobalStatic::instance()->GetCurrentLevel());
     return GamePlayingLayer::scene();
 #else
     // Stand-in until the classic board is part of the game: the choice is already stored.
