@@ -64,10 +64,14 @@ CompletePlayingLayer* CompletePlayingLayer::create(const std::string& levelFile)
 
 CompletePlayingLayer::MedalLook CompletePlayingLayer::LookOfStars(int stars) {
     switch (stars) {
-        case 3: return {"Medal_Gold.png", "KX_Win_AwesomeTxt.png", "Victory_Star3.plist", 1.0f};
-        case 2: return {"Medal_Silver.png", "KX_Win_GreatTxt.png", "Victory_Star2.plist", 0.85f};
-        case 1: return {"Medal_Copper.png", "KX_Win_NotBadTxt.png", "Victory_Star1.plist", 0.7f};
-        default: return {"Over_Medal_1.png", "KX_Fail_TryAgainTxt.png", nullptr, 0.f};
+        case 3:
+            return {"Medal_Gold.png", "KX_Win_AwesomeTxt.png", "Victory_Star3.plist", 1.0f};
+        case 2:
+            return {"Medal_Silver.png", "KX_Win_GreatTxt.png", "Victory_Star2.plist", 0.85f};
+        case 1:
+            return {"Medal_Copper.png", "KX_Win_NotBadTxt.png", "Victory_Star1.plist", 0.7f};
+        default:
+            return {"Over_Medal_1.png", "KX_Fail_TryAgainTxt.png", nullptr, 0.f};
     }
 }
 
@@ -143,13 +147,15 @@ bool CompletePlayingLayer::init() {
     addChild(menu, 1, 10);
 
     const bool signedOut = gs->GetSiginFlag() != 0;
-    if (engine::Sprite* plate = engine::Sprite::create(signedOut ? "Google_BeforeBoard.png" : "Google_ AfterBoard.png")) {
+    if (engine::Sprite* plate =
+            engine::Sprite::create(signedOut ? "Google_BeforeBoard.png" : "Google_ AfterBoard.png")) {
         plate->setPosition(W / 2, 150.f);
         plate->setScale(0.9f);
         addChild(plate, 1);
     }
     const char* crown = signedOut ? "Main_Btn_Google_1.png" : "Main_Btn_Crown_2.png";
-    auto* board = engine::MenuItemImage::create(crown, crown, [this](engine::Ref* r) { MenuOfGoogleCallFor(r); });
+    auto* board =
+        engine::MenuItemImage::create(crown, crown, [this](engine::Ref* r) { MenuOfGoogleCallFor(r); });
     board->setPosition(380.f, 150.f);
     board->setScale(1.1f);
     auto* corner = engine::Menu::create({board});
@@ -187,8 +193,8 @@ void CompletePlayingLayer::ShowPingjia(float) {
         scheduleOnce([this](float dt) { ShowFailMedalCrack2(dt); }, 0.6f, "ShowFailMedalCrack2");
     } else {
         SoundManager::instance()->PlaySoundEffect("Music/Star_Achieved.mp3");
-        engine::ArmatureDataManager::getInstance()->addArmatureFileInfo("Export/PrizeFX0.png", "Export/PrizeFX0.plist",
-                                                                        "Export/PrizeFX.ExportJson");
+        engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+            "Export/PrizeFX0.png", "Export/PrizeFX0.plist", "Export/PrizeFX.ExportJson");
         if (engine::Armature* prize = engine::Armature::create("PrizeFX")) {
             prize->setPosition(kMedalAt);
             prize->setScale(look.prizeScale);
@@ -209,7 +215,8 @@ void CompletePlayingLayer::ShowPingjia(float) {
             medal->setPosition(kMedalAt);
             medal->setScale(0.5f);
             addChild(medal, 2);
-            medal->runAction(engine::Sequence::create({engine::ScaleTo::create(0.3f, 1.2f), engine::ScaleTo::create(0.1f, 1.0f)}));
+            medal->runAction(engine::Sequence::create(
+                {engine::ScaleTo::create(0.3f, 1.2f), engine::ScaleTo::create(0.1f, 1.0f)}));
         }
     }
     if (engine::Sprite* text = engine::Sprite::create(look.text)) {
@@ -272,12 +279,14 @@ void CompletePlayingLayer::FallTheCrack(Vec2 p) {
     const float a = 500.f + static_cast<float>(engine::Random() % 100);
     auto remove = [this](Node* n) { RemoveItSelf(n); };
     left->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::RotateBy::create(t, -a), engine::MoveTo::create(t, {left->getPositionX(), -80.f})}),
+        {engine::Spawn::create(
+             {engine::RotateBy::create(t, -a), engine::MoveTo::create(t, {left->getPositionX(), -80.f})}),
          engine::CallFuncN::create(remove)}));
     float tr = t;
     if (engine::Random() % 3 != 0) tr = (engine::Random() % 2) ? t * 1.2f : t * 0.8f;
     right->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::RotateBy::create(tr, a), engine::MoveTo::create(tr, {right->getPositionX(), -80.f})}),
+        {engine::Spawn::create(
+             {engine::RotateBy::create(tr, a), engine::MoveTo::create(tr, {right->getPositionX(), -80.f})}),
          engine::CallFuncN::create(remove)}));
 }
 

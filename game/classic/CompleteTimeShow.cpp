@@ -46,7 +46,8 @@ bool CompleteTimeShow::init() {
     if (gs->GetChance() == 2) {
         label(std::to_string(m_nScore), "Game_Font_ScoreNum.fnt", 240.f, 412.f);
         picture("Win_RecordFrame.png", 250.f, 360.f, 1.f);
-        if (engine::Sprite* best = picture("Win_Txt_Best.png", 136.f, 360.f, 0.9f)) best->setAnchorPoint({0.f, 0.5f});
+        if (engine::Sprite* best = picture("Win_Txt_Best.png", 136.f, 360.f, 0.9f))
+            best->setAnchorPoint({0.f, 0.5f});
         auto* record = label(std::to_string(m_nBest), "Win_Fnt_BestScore.fnt", 360.f, 360.f);
         record->setScale(0.9f);
         record->setAnchorPoint({1.f, 0.5f});

@@ -36,11 +36,13 @@ void DropBanner(GamePlayingLayer* board, const std::string& frame, float t1, flo
     if (!banner) return;
     banner->setPosition(240.f, 900.f);
     board->addChild(banner, 3);
-    auto* drop = engine::EaseInOut::create(
-        engine::Sequence::create({engine::MoveTo::create(t1, {240.f, 390.f}), engine::MoveTo::create(0.3f, {240.f, 410.f})}),
-        0.5f);
-    banner->runAction(engine::Sequence::create({drop, engine::DelayTime::create(pause), engine::MoveTo::create(t2, {240.f, 910.f}),
-                                                engine::CallFuncN::create([board](Node* n) { board->RemoveItself(n); })}));
+    auto* drop =
+        engine::EaseInOut::create(engine::Sequence::create({engine::MoveTo::create(t1, {240.f, 390.f}),
+                                                            engine::MoveTo::create(0.3f, {240.f, 410.f})}),
+                                  0.5f);
+    banner->runAction(engine::Sequence::create(
+        {drop, engine::DelayTime::create(pause), engine::MoveTo::create(t2, {240.f, 910.f}),
+         engine::CallFuncN::create([board](Node* n) { board->RemoveItself(n); })}));
 }
 
 }  // namespace
@@ -50,7 +52,8 @@ void DropBanner(GamePlayingLayer* board, const std::string& frame, float t1, flo
 
 void GamePlayingLayer::LevelCompleteShow(float) {
     // One line per decided level, so a headless run says how each level ended.
-    engine::logInfo("level %d won: score %d, %d star(s), %d move(s) left", m_nLevel + 1, m_nScore, m_nStarLevel, m_nMoves);
+    engine::logInfo("level %d won: score %d, %d star(s), %d move(s) left", m_nLevel + 1, m_nScore,
+                    m_nStarLevel, m_nMoves);
     SoundManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
     DropBanner(this, "Game_LevelClear.png", 0.3f, 1.5f, 0.3f);
     scheduleOnce(
@@ -85,16 +88,19 @@ void GamePlayingLayer::BlastTimeShin(float) {
     const int b = static_cast<int>(engine::Random() % 5);
     const int c = static_cast<int>(engine::Random() % 3);
     const Vec2 at{50.f * static_cast<float>(a) + 100.f, 100.f * static_cast<float>(b) + 250.f};
-    static const char* const kParticles[3] = {"Fireworks.plist", "Fireworks_Blue.plist", "Fireworks_Green.plist"};
-    static const char* const kPictures[3] = {"BlastTime_Strawberry.png", "BlastTime_Lemon.png", "BlastTime_Apple.png"};
+    static const char* const kParticles[3] = {"Fireworks.plist", "Fireworks_Blue.plist",
+                                              "Fireworks_Green.plist"};
+    static const char* const kPictures[3] = {"BlastTime_Strawberry.png", "BlastTime_Lemon.png",
+                                             "BlastTime_Apple.png"};
     if (Node* fireworks = AddParticle(this, kParticles[c], at, 2)) fireworks->setScale(1.4f);
     if (engine::Sprite* fruit = engine::Sprite::create(kPictures[c])) {
         fruit->setPosition(at);
         fruit->setScale(0.4f);
         addChild(fruit, 2);
-        fruit->runAction(engine::Sequence::create(
-            {engine::Spawn::create({engine::ScaleTo::create(3.f, 0.8f), engine::RotateBy::create(3.f, 360.f)}),
-             engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+        fruit->runAction(
+            engine::Sequence::create({engine::Spawn::create({engine::ScaleTo::create(3.f, 0.8f),
+                                                             engine::RotateBy::create(3.f, 360.f)}),
+                                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
     }
 }
 
@@ -127,9 +133,9 @@ void GamePlayingLayer::BlastTimeCheck(float) {
             addChild(fairy, 3, base + cell);
             // One millisecond per whole unit of the way.
             const int distance = static_cast<int>(GetDistanceBeteenTwoPoint(from, fruit->getPosition()));
-            fairy->runAction(
-                engine::Sequence::create({engine::MoveTo::create(static_cast<float>(distance) / 1000.f, fruit->getPosition()),
-                                          engine::CallFuncN::create([this](Node* f) { HightLightFlyDot(f); })}));
+            fairy->runAction(engine::Sequence::create(
+                {engine::MoveTo::create(static_cast<float>(distance) / 1000.f, fruit->getPosition()),
+                 engine::CallFuncN::create([this](Node* f) { HightLightFlyDot(f); })}));
         }
         return;
     }
@@ -175,7 +181,8 @@ void GamePlayingLayer::LevelShowOver(float) {
     bool ready = m_nStarLevel == 3 || !m_pProgress;
     if (!ready) {
         const float head = m_pProgress->getPositionX();
-        const int target = static_cast<int>((m_ptStar[2].x - 384.f) + static_cast<float>(m_nScore) * m_fScoreScale);
+        const int target =
+            static_cast<int>((m_ptStar[2].x - 384.f) + static_cast<float>(m_nScore) * m_fScoreScale);
         ready = head > m_ptStar[2].x || head >= static_cast<float>(target);
     }
     if (!ready) return;
@@ -215,7 +222,8 @@ void GamePlayingLayer::LevelFaileShow(float) {
 
 void GamePlayingLayer::MovesZeroToOver(float) {
     GlobalStatic* gs = GlobalStatic::instance();
-    if (gs->GetFailType() == 0 && m_bCanRevive) engine::logInfo("level %d lost: a bomb went off, score %d", m_nLevel + 1, m_nScore);
+    if (gs->GetFailType() == 0 && m_bCanRevive)
+        engine::logInfo("level %d lost: a bomb went off, score %d", m_nLevel + 1, m_nScore);
     m_bCanRevive = gs->GetRelifeFlag() ? 1 : 0;
     setTouchEnabled(false);
     unschedule("Check_Fruit_Cut");
@@ -247,9 +255,10 @@ void GamePlayingLayer::ContinueGameStart() {
         cool->setPosition(240.f, 580.f);
         cool->setOpacity(100);
         addChild(cool, 3);
-        cool->runAction(engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(2.f),
-                                                  engine::FadeTo::create(0.8f, 100),
-                                                  engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+        cool->runAction(
+            engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(2.f),
+                                      engine::FadeTo::create(0.8f, 100),
+                                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
     }
     if (GlobalStatic::instance()->GetFailType() == 1) {
         UpdateLimitMove(5);
@@ -282,15 +291,18 @@ void GamePlayingLayer::ShowWarningToOver(float) {
     const float w = banner->getContentSize().width;
     banner->setPosition(490.f + w / 2, 520.f);
     addChild(banner, 2, kWarningTag);
-    banner->runAction(engine::Sequence::create({engine::MoveTo::create(0.3f, {490.f - w / 2, 520.f}), engine::DelayTime::create(2.f),
-                                                engine::MoveTo::create(0.3f, {500.f + w / 2, 520.f}),
-                                                engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+    banner->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(0.3f, {490.f - w / 2, 520.f}), engine::DelayTime::create(2.f),
+         engine::MoveTo::create(0.3f, {500.f + w / 2, 520.f}),
+         engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
 }
 
 // ---------------------------------------------------------------------------------------
 // The pause
 
-void GamePlayingLayer::PauseGameCallback(Node*) { PlayPause(nullptr); }
+void GamePlayingLayer::PauseGameCallback(Node*) {
+    PlayPause(nullptr);
+}
 
 void GamePlayingLayer::PlayPause(engine::Ref*) {
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");

@@ -43,14 +43,18 @@ bool PausePlayLayer::init() {
         board->setPosition(240.f, 400.f);
         addChild(board, 0);
     }
-    auto item = [this](const char* normal, const char* pressed, engine::Vec2 at, void (PausePlayLayer::*handler)(engine::Ref*)) {
-        auto* i = engine::MenuItemImage::create(normal, pressed, [this, handler](engine::Ref* r) { (this->*handler)(r); });
+    auto item = [this](const char* normal, const char* pressed, engine::Vec2 at,
+                       void (PausePlayLayer::*handler)(engine::Ref*)) {
+        auto* i = engine::MenuItemImage::create(normal, pressed,
+                                                [this, handler](engine::Ref* r) { (this->*handler)(r); });
         i->setPosition(at);
         return i;
     };
     auto* ret = item("PauseMenu1.png", "PauseMenu2.png", {300.f, 390.f}, &PausePlayLayer::ReturnToolCallBack);
-    auto* replay = item("PauseReplay1.png", "PauseReplay2.png", {410.f, 390.f}, &PausePlayLayer::ReplayToolCallBack);
-    auto* close = item("KX_CloseBtn_1.png", "KX_CloseBtn_2.png", {450.f, 460.f}, &PausePlayLayer::NextSceneCallBack);
+    auto* replay =
+        item("PauseReplay1.png", "PauseReplay2.png", {410.f, 390.f}, &PausePlayLayer::ReplayToolCallBack);
+    auto* close =
+        item("KX_CloseBtn_1.png", "KX_CloseBtn_2.png", {450.f, 460.f}, &PausePlayLayer::NextSceneCallBack);
     auto* music = item("PauseMusic.png", "PauseMusic.png", kMusicAt, &PausePlayLayer::SoundCallback);
     auto* sound = item("PauseSound.png", "PauseSound.png", kSoundAt, &PausePlayLayer::MusicCallback);
     ret->setTag(1);
@@ -97,8 +101,9 @@ void PausePlayLayer::NextSceneCallBack(engine::Ref*) {
     m_bLeaving = true;
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
     PutAdsBack();
-    runAction(engine::Sequence::create({engine::MoveTo::create(0.3f, {0.f, 700.f}),
-                                        engine::CallFuncN::create([this](engine::Node* n) { RemoveItself(n); })}));
+    runAction(
+        engine::Sequence::create({engine::MoveTo::create(0.3f, {0.f, 700.f}),
+                                  engine::CallFuncN::create([this](engine::Node* n) { RemoveItself(n); })}));
 }
 
 void PausePlayLayer::RemoveItself(engine::Node*) {
@@ -113,7 +118,8 @@ void PausePlayLayer::ReplayToolCallBack(engine::Ref*) {
     PutAdsBack();
     // The same level of the same level file as the board under the popup.
     auto* board = dynamic_cast<GamePlayingLayer*>(getParent());
-    engine::Scene* next = board ? GamePlayingLayer::sceneWithLevelFile(board->m_strLevelFile) : GamePlayingLayer::scene();
+    engine::Scene* next =
+        board ? GamePlayingLayer::sceneWithLevelFile(board->m_strLevelFile) : GamePlayingLayer::scene();
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, next));
 }
 
@@ -126,7 +132,8 @@ void PausePlayLayer::ReturnToolCallBack(engine::Ref*) {
     if (GlobalStatic::instance()->GetBacakMusicFlagOfGame() && SoundManager::instance()->IsPlayBackMusic())
         SoundManager::instance()->StopCurrentBgMusic(true);
 #ifdef ZM_HAS_SELECT_LEVEL
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, SelectLevelLayer::scene()));
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(0.3f, SelectLevelLayer::scene()));
 #endif
 }
 

@@ -23,7 +23,8 @@ bool WatchAdLayer::init() {
         board->setPosition(240.f, 430.f);
         container->addChild(board);
     }
-    const char* reason = GlobalStatic::instance()->GetFailType() == 1 ? "VideoAd_MoveTxt.png" : "Revive_Bomb.png";
+    const char* reason =
+        GlobalStatic::instance()->GetFailType() == 1 ? "VideoAd_MoveTxt.png" : "Revive_Bomb.png";
     if (engine::Sprite* text = engine::ui::createPicture(reason)) {
         text->setPosition(240.f, 450.f);
         container->addChild(text, 1, 1);
@@ -58,8 +59,10 @@ void WatchAdLayer::NextSceneCallBack(engine::Ref*) {
 void WatchAdLayer::CheckTheRewardNum(float) {
     if (m_bLeaving) return;
     const int status = zm::host::GetVideoADPlayStatus();
-    if (status == 1) Leave(true);
-    else if (status == 2) Leave(false);
+    if (status == 1)
+        Leave(true);
+    else if (status == 2)
+        Leave(false);
 }
 
 void WatchAdLayer::ReturnToolCallBack(engine::Ref*) {

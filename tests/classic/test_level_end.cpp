@@ -55,7 +55,8 @@ TEST_F(LevelEnd, AWinWithTwoMovesLeftSendsTwoFairiesWithoutTheBonusBanner) {
     for (int i = 0; i < 60 * 30 && !result(); ++i) {
         frames(1);
         banner = banner || childrenShowing("Game_BlastTime.png") > 0;
-        fireworks = fireworks || childrenShowing("BlastTime_Apple.png") + childrenShowing("BlastTime_Lemon.png") +
+        fireworks = fireworks || childrenShowing("BlastTime_Apple.png") +
+                                         childrenShowing("BlastTime_Lemon.png") +
                                          childrenShowing("BlastTime_Strawberry.png") >
                                      0;
         stripes = stripes || specialsOnBoard() > 0;
@@ -80,7 +81,8 @@ TEST_F(LevelEnd, AWinWithSevenMovesLeftSpendsThreeThreeAndOneOnlyWhenNoSpecialIs
     for (int i = 0; i < 60 * 60 && !result(); ++i) {
         frames(1);
         w.bannerSeen = w.bannerSeen || childrenShowing("Game_BlastTime.png") > 0;
-        w.fireworksSeen = w.fireworksSeen || childrenShowing("BlastTime_Apple.png") + childrenShowing("BlastTime_Lemon.png") +
+        w.fireworksSeen = w.fireworksSeen || childrenShowing("BlastTime_Apple.png") +
+                                                     childrenShowing("BlastTime_Lemon.png") +
                                                      childrenShowing("BlastTime_Strawberry.png") >
                                                  0;
         if (b->m_nMoves != last) {
@@ -203,7 +205,8 @@ TEST_F(LevelEnd, ABombReviveWindsBombsAboutToGoBackToFive) {
     const int after[] = {5, 5, 5, 9};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(b->m_nBombCount[cells[i]], after[i]) << cells[i];
-        EXPECT_EQ(picture(b->getChildByTag(cells[i])->getChildByTag(200)), "Bomb_Num_" + std::to_string(after[i]) + ".png")
+        EXPECT_EQ(picture(b->getChildByTag(cells[i])->getChildByTag(200)),
+                  "Bomb_Num_" + std::to_string(after[i]) + ".png")
             << cells[i];
     }
     EXPECT_EQ(b->m_nMoves, moves);

@@ -73,7 +73,8 @@ TEST_F(EndLook, Screenshots) {
 
     const char* assets = std::getenv("ZM_END_ASSETS");
     if (assets && *assets) {
-        engine::FileUtils::getInstance().setSearchRoots(assets, ZM_TEST_ASSET_DIR, ZM_SOURCE_DIR "/tests/classic/fixtures");
+        engine::FileUtils::getInstance().setSearchRoots(assets, ZM_TEST_ASSET_DIR,
+                                                        ZM_SOURCE_DIR "/tests/classic/fixtures");
         b = open(0, "LevelOfClassic.plist");
     } else {
         b = open(1, "end_levels.plist");

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "classic/BoardFixture.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/director/Director.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "game/classic/CompletePlayingLayer.h"
 #include "game/host/ScriptedHost.h"
@@ -50,7 +50,8 @@ protected:
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         int n = 0;
         if (scene)
-            for (engine::Node* c : scene->getChildren()) n += dynamic_cast<CompletePlayingLayer*>(c) != nullptr;
+            for (engine::Node* c : scene->getChildren())
+                n += dynamic_cast<CompletePlayingLayer*>(c) != nullptr;
         return n;
     }
     // The board's popup (tag 102) of a type, or null.
@@ -67,7 +68,8 @@ protected:
         for (int c = 0; c < 56; ++c) {
             engine::Node* s = m_board->getChildByTag(c);
             if (!s) continue;
-            n += m_board->m_cell[c].kind == 7 || s->getChildByTag(0) || s->getChildByTag(1) || s->getChildByTag(2);
+            n += m_board->m_cell[c].kind == 7 || s->getChildByTag(0) || s->getChildByTag(1) ||
+                 s->getChildByTag(2);
         }
         return n;
     }

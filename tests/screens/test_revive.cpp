@@ -97,7 +97,7 @@ TEST_F(Revive, ClosingWhileTheVideoIsAnsweredHandsBackOnlyOnce) {
     ASSERT_NE(loseForMoves(), nullptr);
     tap(240.f, 340.f);
     advance(0.3);
-    tap(420.f, 580.f);  // close: the popup slides out...
+    tap(420.f, 580.f);                             // close: the popup slides out...
     m_host->setAnswer("GetVideoADPlayStatus", 1);  // ...while the host says "watched"
     advance(1.0);
     EXPECT_EQ(b->m_nMoves, 0);
