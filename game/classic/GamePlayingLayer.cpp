@@ -232,6 +232,7 @@ bool GamePlayingLayer::init() {
         auto* menu = engine::Menu::create({pause});
         menu->setPosition(0.f, 0.f);
         addChild(menu, 1);
+        m_pPauseMenu = menu;
     }
     m_nGameMode = gs->GetModeOfCurrent();
     ProgressLongWay();
