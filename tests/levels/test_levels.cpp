@@ -1,0 +1,186 @@
+// The generated level files: committed, up to date, passing the checker, and the rules the
+// generator and the checker share (the board's line test, slice strokes, the bar's slack).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tools/levels/Checker.h"
+#include "tools/levels/ClassicBoard.h"
+#include "tools/levels/ClassicDesign.h"
+#include "tools/levels/LevelFiles.h"
+#include "tools/levels/SliceDesign.h"
+#include "tools/levels/SliceLevel.h"
+
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+const std::string kData = std::string(ZM_SOURCE_DIR) + "/data/";
+
+TEST(LevelFiles, CommittedFilesPassTheChecker) {
+    for (const auto& p : levels::checkClassicFile(kData + levels::kClassicFileName))
+        ADD_FAILURE() << p.line();
+    for (const auto& p : levels::checkSliceFile(kData + levels::kSliceFileName)) ADD_FAILURE() << p.line();
+}
+
+TEST(LevelFiles, GeneratingTwiceGivesTheCommittedFiles) {
+    auto classic = levels::buildClassicLevels();
+    auto slice = levels::buildSliceLevels();
+    std::string c1 = levels::classicFileText(classic), s1 = levels::sliceFileText(slice),
+                t1 = levels::tutorialTable(classic);
+    EXPECT_EQ(c1, levels::classicFileText(levels::buildClassicLevels()));
+    EXPECT_EQ(s1, levels::sliceFileText(levels::buildSliceLevels()));
+    // The committed files are what the design table makes today (run `zindlemark-levels generate`).
+    EXPECT_TRUE(c1 == readText(kData + levels::kClassicFileName)) << "data/LevelOfClassic.plist is stale";
+    EXPECT_TRUE(s1 == readText(kData + levels::kSliceFileName)) << "data/LevelOfGuanKaList.plist is stale";
+    EXPECT_TRUE(t1 == readText(kData + levels::kTutorialFileName)) << "data/tutorials.txt is stale";
+}
+
+TEST(LevelRules, LineCodesMatchTheBoardsShapes) {
+    struct Case {
+        std::vector<int> cells;  // kind 1 in these cells, the rest alternating 2/3
+        int probe, code;
+    };
+    std::vector<Case> cases = {
+        {{0, 1}, 0, 0},
+        {{0, 1, 2}, 1, 1},
+        {{0, 1, 2, 3}, 0, 2},        // four across
+        {{0, 7, 14, 21}, 14, 3},     // four down
+        {{0, 1, 2, 3, 4, 5}, 2, 4},  // six in a row is still a five
+        {{0, 1, 2, 9, 16}, 2, 5},    // L
+        {{6, 7, 8}, 7, 0},           // a run does not wrap into the next row
+    };
+    for (const Case& c : cases) {
+        levels::Kinds k{};
+        for (int i = 0; i < levels::kCells; ++i) k[static_cast<size_t>(i)] = 2 + (i % 7 + i / 7) % 2;
+        for (int i : c.cells) k[static_cast<size_t>(i)] = 1;
+        EXPECT_EQ(levels::lineCode(k, c.probe), c.code) << "probe " << c.probe;
+    }
+}
+
+TEST(LevelRules, TheBarsSlackAndTheSureScoreOfAWin) {
+    EXPECT_EQ(levels::barShortfall(356), 28);
+    EXPECT_EQ(levels::barShortfall(3000), 236);
+    levels::ClassicLevel L;
+    L.targets = {2500};
+    EXPECT_EQ(levels::guaranteedWinScore(L), 2500);
+    L.targets = {1, 20, 20, 5};  // 20 fruit and 5 ice are 25 separate cuts
+    EXPECT_EQ(levels::guaranteedWinScore(L), 250);
+    // A key four rows above its portal falls one row per cut below it.
+    L.code.fill(1);
+    L.code[static_cast<size_t>(levels::cellOf(3, 2))] = 99;
+    L.cube[static_cast<size_t>(levels::cellOf(7, 2))] = levels::kCubePortal;
+    L.targets = {15, 1};
+    EXPECT_EQ(levels::guaranteedWinScore(L), 40);
+    L.targets = {15, 2};  // the second key enters above row 0 and falls eight rows
+    EXPECT_EQ(levels::guaranteedWinScore(L), 40 + 80);
+}
+
+TEST(LevelRules, SliceStrokesThreadBetweenFruitButNotThroughThem) {
+    levels::SliceVariant v;
+    v.targets = {1};
+    // A checkerboard of non-targets with targets in the other cells: the 16-pixel gaps
+    // between blades' reach let one stroke visit every target.
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 7; ++c) {
+            int kind = (r + c) % 2 == 0 ? 1 : 2;
+            v.fruits.push_back({levels::sliceX(c), levels::sliceY(r), kind, levels::sliceGroupOf(kind)});
+        }
+    EXPECT_EQ(levels::sliceStrokesNeeded(v), 1);
+    v.targets = {14};
+    EXPECT_EQ(levels::sliceStrokesNeeded(v), 1);
+    v.targets = {5};
+    EXPECT_EQ(levels::sliceStrokesNeeded(v), 0);
+    // The same board a pixel off the grid goes through the lattice search: still one stroke.
+    for (auto& f : v.fruits) f.x += 1;
+    v.targets = {1};
+    EXPECT_EQ(levels::sliceStrokesNeeded(v), 1);
+    // A wall of fruit 40 pixels apart across the screen: one stroke each side of it.
+    levels::SliceVariant wall;
+    wall.targets = {1};
+    for (int x = 0; x <= 480; x += 40) wall.fruits.push_back({x, 440, 2, 2});
+    wall.fruits.push_back({240, 340, 1, 1});
+    wall.fruits.push_back({240, 540, 1, 1});
+    EXPECT_EQ(levels::sliceStrokesNeeded(wall), 2);
+    // A fruit 21 pixels from a target's centre is touched wherever the target can be cut from.
+    levels::SliceVariant close;
+    close.targets = {1};
+    close.fruits = {{100, 400, 1, 1}, {100, 400, 2, 2}};
+    EXPECT_EQ(levels::sliceStrokesNeeded(close), -1);
+}
+
+TEST(LevelRules, SliceMinMovesPerBand) {
+    struct Case {
+        int level, moves;
+    };
+    for (Case c : std::vector<Case>{
+             {1, 4}, {10, 4}, {11, 6}, {15, 6}, {16, 9}, {25, 9}, {26, 10}, {30, 10}, {31, 13}, {120, 13}})
+        EXPECT_EQ(levels::sliceMinMoves(c.level), c.moves) << "level " << c.level;
+}
+
+TEST(LevelRules, PastTheLastSliceLevelTheLastTwentyComeRound) {
+    struct Case {
+        int stored, entries, index;
+    };
+    for (Case c : std::vector<Case>{{1, 120, 0},
+                                    {120, 120, 119},
+                                    {121, 120, 100},
+                                    {140, 120, 119},
+                                    {141, 120, 100},
+                                    {1000, 120, 100 + (1000 - 121) % 20},
+                                    {11, 10, 0},
+                                    {0, 120, 0},
+                                    {5, 0, -1}})
+        EXPECT_EQ(levels::sliceEntryIndex(c.stored, c.entries), c.index)
+            << "stored " << c.stored << " of " << c.entries;
+}
+
+TEST(LevelDesign, EveryMechanicIsTaughtWhereItFirstAppears) {
+    auto classic = levels::buildClassicLevels();
+    ASSERT_EQ(classic.size(), 260u);
+    // The first level with each obstacle carries a tutorial whose finger is a real move.
+    auto first = [&](auto has) {
+        for (const auto& L : classic)
+            if (has(L)) return L.number;
+        return 0;
+    };
+    auto anyCell = [](const levels::ClassicLevel& L, auto pred) {
+        for (int c = 0; c < levels::kCells; ++c)
+            if (L.exists(c) && pred(L.code[static_cast<size_t>(c)], L.cube[static_cast<size_t>(c)]))
+                return true;
+        return false;
+    };
+    std::vector<std::pair<const char*, int>> firsts = {
+        {"ice", first([&](const auto& L) { return anyCell(L, [](int, int cube) { return cube == 1; }); })},
+        {"double ice",
+         first([&](const auto& L) { return anyCell(L, [](int, int cube) { return cube == 3; }); })},
+        {"wood", first([&](const auto& L) { return anyCell(L, [](int code, int) { return code == -1; }); })},
+        {"big wood",
+         first([&](const auto& L) { return anyCell(L, [](int code, int) { return code == -2; }); })},
+        {"key", first([&](const auto& L) { return anyCell(L, [](int code, int) { return code == 99; }); })},
+        {"ground", first([&](const auto& L) {
+             return anyCell(L, [](int, int cube) { return cube == 5 || cube == 6; });
+         })},
+        {"rainbow",
+         first([&](const auto& L) { return anyCell(L, [](int code, int) { return code == 7; }); })},
+        {"lock", first([](const auto& L) { return L.lock > 0; })},
+        {"bomb", first([](const auto& L) { return L.bomb >= 1; })},
+        {"score", first([](const auto& L) { return L.scoreTarget(); })},
+    };
+    for (auto [what, n] : firsts) {
+        ASSERT_GT(n, 0) << what;
+        const auto& L = classic[static_cast<size_t>(n - 1)];
+        ASSERT_FALSE(L.tips.empty()) << what << " first appears in level " << n << " without a tutorial";
+        ASSERT_EQ(L.tips[0].cells.size(), 2u) << what;
+        EXPECT_GT(levels::swapResult(L.kinds(), L.existsMask(), L.tips[0].cells[0], L.tips[0].cells[1]), 0)
+            << what;
+    }
+}
+
+}  // namespace

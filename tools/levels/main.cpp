@@ -1,0 +1,90 @@
+// zindlemark-levels: writes the two level files (and the tutorial table) from the design
+// tables, checks them, and plays the classic levels headless.
+//
+//   zindlemark-levels generate [--out DIR]
+//   zindlemark-levels check [--classic FILE] [--slice FILE]
+//   zindlemark-levels show LEVEL
+//   zindlemark-levels play --levels A-B --runs N [--out FILE] [--tune FILE] [--screenshots DIR]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "tools/levels/Checker.h"
+#include "tools/levels/ClassicDesign.h"
+#include "tools/levels/LevelFiles.h"
+#include "tools/levels/Play.h"
+#include "tools/levels/SliceDesign.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: zindlemark-levels generate [--out DIR]\n"
+                 "       zindlemark-levels check [--classic FILE] [--slice FILE]\n"
+                 "       zindlemark-levels play --levels A-B --runs N [--out FILE] [--tune FILE] "
+                 "[--screenshots DIR]\n");
+    return 2;
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << text;
+    f.close();
+    if (!f) {
+        std::fprintf(stderr, "zindlemark-levels: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    std::string cmd = argv[1];
+    std::string dataDir = ZM_LEVELS_DATA_DIR;
+    if (cmd == "generate") {
+        std::string out = dataDir;
+        for (int i = 2; i < argc; ++i) {
+            if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+                out = argv[++i];
+            else
+                return usage();
+        }
+        auto classic = levels::buildClassicLevels();
+        auto slice = levels::buildSliceLevels();
+        bool ok = writeFile(out + "/" + levels::kClassicFileName, levels::classicFileText(classic)) &&
+                  writeFile(out + "/" + levels::kSliceFileName, levels::sliceFileText(slice)) &&
+                  writeFile(out + "/" + levels::kTutorialFileName, levels::tutorialTable(classic));
+        if (ok)
+            std::printf("wrote %zu classic and %zu slice levels to %s\n", classic.size(), slice.size(),
+                        out.c_str());
+        return ok ? 0 : 1;
+    }
+    if (cmd == "check") {
+        std::string classic = dataDir + "/" + levels::kClassicFileName;
+        std::string slice = dataDir + "/" + levels::kSliceFileName;
+        for (int i = 2; i < argc; ++i) {
+            if (!std::strcmp(argv[i], "--classic") && i + 1 < argc)
+                classic = argv[++i];
+            else if (!std::strcmp(argv[i], "--slice") && i + 1 < argc)
+                slice = argv[++i];
+            else
+                return usage();
+        }
+        size_t n = 0;
+        for (const auto& p : levels::checkClassicFile(classic)) std::printf("%s\n", p.line().c_str()), ++n;
+        for (const auto& p : levels::checkSliceFile(slice)) std::printf("%s\n", p.line().c_str()), ++n;
+        if (n == 0) std::printf("%s and %s: no problems\n", classic.c_str(), slice.c_str());
+        return n == 0 ? 0 : 1;
+    }
+    if (cmd == "show" && argc == 3) {
+        auto level = levels::buildClassicLevel(levels::recipeFor(std::atoi(argv[2])));
+        std::printf("%s", levels::boardPicture(level).c_str());
+        return 0;
+    }
+    if (cmd == "play") return levels::playCommand(argc - 2, argv + 2, dataDir);
+    return usage();
+}
