@@ -28,9 +28,13 @@ GamePlayingLayer* openBoard(int level) {
     GlobalStatic::instance()->setCurrentLevel(level);
     auto* director = engine::Director::getInstance();
     director->runWithScene(GamePlayingLayer::sceneWithLevelFile("boards.plist"));
-    for (int i = 0; i < 45; ++i) director->mainLoop();  // play starts at 0.6 s
     auto* scene = director->getRunningScene();
-    return scene->getChildren().empty() ? nullptr : dynamic_cast<GamePlayingLayer*>(scene->getChildren()[0]);
+    auto* board =
+        scene->getChildren().empty() ? nullptr : dynamic_cast<GamePlayingLayer*>(scene->getChildren()[0]);
+    // Play starts when the target popup has gone; then the pop-in ends.
+    for (int i = 0; i < 600 && board && !board->isTouchEnabled(); ++i) director->mainLoop();
+    for (int i = 0; i < 40; ++i) director->mainLoop();
+    return board;
 }
 
 void stopTimers(GamePlayingLayer* b) {
@@ -110,6 +114,7 @@ void BM_MoveCycleHeadless(benchmark::State& state) {
             ++frames;
         } while (++n < 600 && (b->m_bBoardSettled == 0 || b->m_bSwapDone || b->isScheduled("SetStartDrop")));
         state.PauseTiming();
+        if (b->m_nMoves != b->m_levelData.nMoves - 1) state.SkipWithError("the swap was not accepted");
         engine::Director::reset();
         state.ResumeTiming();
     }

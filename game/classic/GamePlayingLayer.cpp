@@ -18,12 +18,10 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/LevelBeginLayer.h"
-#include "game/shell/GlobalStatic.h"
-#include "game/shell/SoundManager.h"
-#if __has_include("game/screens/SelectLevelLayer.h")
 #include "game/screens/SelectLevelLayer.h"
-#define ZM_HAS_SELECT_LEVEL 1
-#endif
+#include "game/shell/GlobalStatic.h"
+#include "game/shell/SceneFlow.h"
+#include "game/shell/SoundManager.h"
 
 using engine::Node;
 using engine::Sprite;
@@ -234,6 +232,7 @@ bool GamePlayingLayer::init() {
         auto* menu = engine::Menu::create({pause});
         menu->setPosition(0.f, 0.f);
         addChild(menu, 1);
+        m_pPauseMenu = menu;
     }
     m_nGameMode = gs->GetModeOfCurrent();
     ProgressLongWay();
@@ -271,10 +270,7 @@ bool GamePlayingLayer::LoadLevel() {
 }
 
 void GamePlayingLayer::LeaveRefusedLevel(float) {
-#ifdef ZM_HAS_SELECT_LEVEL
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(0.5f, SelectLevelLayer::scene()));
-#endif
+    SceneFlow::FadeTo(0.5f, SelectLevelLayer::scene());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,8 +6,8 @@
 // The class is split along its concerns: GamePlayingLayer.cpp (set-up, scene factory,
 // building the board), _Swap (touches and the swap), _Lines (lines and the cut of a fruit),
 // _Gravity (falling, refill, end of move), _Obstacles (wooden blocks and line blasts),
-// _Reshuffle (a stuck board), _LevelFlow (the hooks that the level-flow screens fill:
-// targets, score, HUD, specials, popups).
+// _Reshuffle (a stuck board), _Targets, _Score, _Specials (the level flow), _LevelEnd
+// (Blast Time, the revive, the result screen, the pause and the tutorial steps).
 //
 // Board state lives in plain public members under the game's own names, so the level-flow
 // code, the scripted dump and the tests read them as they are.
@@ -27,6 +27,7 @@
 
 namespace engine {
 class Node;
+class Ref;
 class Scene;
 class Sprite;
 class Touch;
@@ -210,7 +211,9 @@ public:
     int m_nScore = 0;  // the level's score
     int m_nTargetLeft[5] = {0, 0, 0, 0, 0};
     int m_bGameOver = 0;
-    int m_bCanRevive = 1;                    // the revive offer may still be made in this level
+    int m_bCanRevive = 1;              // the revive may still be offered in this level
+    engine::Node* m_pPauseMenu = nullptr;  // the pause button's menu, a child of the board
+    int m_bGameOverAtPause = 0;        // the decided flag as the pause found it
     engine::Node* m_pTeachFinger = nullptr;  // tutorial nodes, removed at touch end
     engine::Node* m_pTeachTip = nullptr;
     int m_nChangeFruit[4] = {-1, -1, -1, -1};  // the four fruit-change members of the specials
@@ -225,6 +228,17 @@ public:
     void LevelFaileShow(float dt);
     void MovesZeroToOver(float dt);
     void ShowWarningToOver(float dt);
+    // ---- level end: Blast Time, the revive, the result screen, the pause (_LevelEnd) ------
+    void BlastTimeStart(float dt);
+    void BlastTimeShin(float dt);
+    void BlastTimeBow(float dt);
+    void BlastTimeCheck(float dt);
+    int BlastTimeCheckBow();
+    void LevelShowOver(float dt);
+    void ContinueGameStart();
+    void TransToGameOver(float dt);
+    void PlayPause(engine::Ref* sender);
+    void ContinuePlayGame();
     // Collection targets of the level (0 on a score level).
     int TargetCount() const;
 
@@ -246,6 +260,11 @@ public:
     // The sprite in a cell, looked up by the layer's child tag (what the game's code does).
     engine::Node* SpriteInCell(int cell) const;
     bool IsSwapping(engine::Node* sprite) const;
+    // True while the selected pair is on its way (its sprites run their swap actions).
+    bool SwapRunning() const;
+    // A sprite of the running swap is about to leave the board: the pair stops where the
+    // cell records already put it, and the selection ends.
+    void EndSwapOf(engine::Node* sprite);
     // A picture from the loaded sheets when one has that name, else the picture file.
     static engine::Sprite* MakeSprite(const std::string& name);
     // Adds a particle system that removes itself when finished; null when it cannot load.

@@ -90,7 +90,10 @@ void GamePlayingLayer::Check_Blank_Data(float) {
                 // Empty cells and holes are passed over: the fruit falls through them.
             }
         } else if (cell.state == 1) {
-            if (!(firstOccupied && i / kColumns != 0)) TheKeyIsDown(i);
+            // A key on its way through a swap is collected once it has come to rest (only
+            // keys are collected, so only they are asked).
+            if (!(firstOccupied && i / kColumns != 0) && (cell.kind != 9 || !IsSwapping(cell.sprite)))
+                TheKeyIsDown(i);
             firstOccupied = false;
         }
     }

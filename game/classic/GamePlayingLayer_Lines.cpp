@@ -141,6 +141,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     auto it = FindFruit(s);
     if (it == m_mapFruit.end()) return;
     const int t = it->second.data.type;
+    EndSwapOf(s);
     const bool bomb = s->getChildByTag(200) != nullptr;
 
     // 4. Sound.
@@ -451,7 +452,8 @@ void GamePlayingLayer::KnifeRemoveItself(Node* node) {
     // keeps cutting until its own end.
     if (node == m_pKnife) m_pKnife = nullptr;
     RemoveItself(node);
-    m_nSelectFirst = m_nSelectSecond = -1;
+    // A pair swapping meanwhile keeps its selection: its end brings it back.
+    if (!SwapRunning()) m_nSelectFirst = m_nSelectSecond = -1;
     m_ptTouch = Vec2{0.f, 0.f};
     m_bBoardSettled = 0;
 }

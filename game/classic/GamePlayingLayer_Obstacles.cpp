@@ -25,6 +25,7 @@ void GamePlayingLayer::setObscaleBow(int c) {
         SoundManager::instance()->PlaySoundEffect("Music/WoodSpiece.mp3");
         AddParticle(this, "ObstacleSpiece.plist", s->getPosition(), -1);
         engine::RefPtr<Node> keep(s);
+        EndSwapOf(s);
         m_mapFruit.erase(it);
         s->removeFromParentAndCleanup(true);
         cell.state = 0;

@@ -152,10 +152,33 @@ void GamePlayingLayer::Check_Fruit_Cut(float) {
     if (!m_pKnife) {
         AddCutedTag(cell);
     } else if (data.type < 8) {
-        // Keys (9 and 99) ride over the knife; everything else it touches is cut.
-        m_nSelectFirst = m_nSelectSecond = -1;
+        // Keys (9 and 99) ride over the knife; everything else it touches is cut. A pair
+        // still swapping keeps its selection, which brings it back.
+        if (!SwapRunning()) m_nSelectFirst = m_nSelectSecond = -1;
         FruitCutedBow(hit);
     }
+}
+
+bool GamePlayingLayer::SwapRunning() const {
+    if (m_nSelectFirst < 0 || m_nSelectFirst >= kCells || m_nSelectSecond < 0 || m_nSelectSecond >= kCells)
+        return false;
+    return IsSwapping(m_cell[m_nSelectFirst].sprite) || IsSwapping(m_cell[m_nSelectSecond].sprite);
+}
+
+void GamePlayingLayer::EndSwapOf(Node* s) {
+    if (!IsSwapping(s)) return;
+    // The cell records were exchanged when the swap began; nothing will exchange them back
+    // once one of the pair is gone, so both come to rest where the records say they are.
+    for (int c : {m_nSelectFirst, m_nSelectSecond}) {
+        if (c < 0 || c >= kCells) continue;
+        Node* n = m_cell[c].sprite;
+        if (n && IsSwapping(n)) {
+            n->stopActionByTag(kSwapActionTag);
+            n->setPosition(cellCentre(m_cell[c]));
+        }
+    }
+    s->stopActionByTag(kSwapActionTag);
+    m_nSelectFirst = m_nSelectSecond = -1;
 }
 
 void GamePlayingLayer::AddCutedTag(int cell) {

@@ -281,25 +281,3 @@ void GamePlayingLayer::CheckTargetOver(float) {
     LevelCompleteShow(0.f);
     m_bGameOver = 1;
 }
-
-// ---------------------------------------------------------------------------------------
-// The level's end (banners, Blast Time, the result screen) is not built yet: a decided
-// level only stops play, which CheckTargetOver has done, and says how it ended.
-
-void GamePlayingLayer::LevelCompleteShow(float) {
-    engine::logInfo("level %d won: score %d, %d star(s), %d move(s) left", m_nLevel + 1, m_nScore,
-                    m_nStarLevel, m_nMoves);
-}
-
-void GamePlayingLayer::LevelFaileShow(float) {
-    engine::logInfo("level %d lost: out of moves, score %d", m_nLevel + 1, m_nScore);
-}
-
-void GamePlayingLayer::MovesZeroToOver(float) {
-    engine::logInfo("level %d lost: a bomb went off, score %d", m_nLevel + 1, m_nScore);
-}
-
-void GamePlayingLayer::ShowWarningToOver(float) {
-    if (m_bLevelDone == 1) return;
-    engine::logInfo("level %d: three moves left", m_nLevel + 1);
-}

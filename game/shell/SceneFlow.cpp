@@ -4,6 +4,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/Scene.h"
+#include "game/classic/GamePlayingLayer.h"
 #include "game/shell/GlobalStatic.h"
 
 namespace SceneFlow {
@@ -14,11 +15,8 @@ void FadeTo(float seconds, engine::Scene* scene) {
 }
 
 engine::Scene* CreateClassicBoardScene() {
-    // Stand-in until the classic board lands: the choice is already stored, so the board
-    // will open on the right level once this returns GamePlayingLayer::scene().
-    engine::logInfo("classic board not built yet: level index %d chosen",
-                    GlobalStatic::instance()->GetCurrentLevel());
-    return engine::Scene::create();
+    engine::logInfo("classic board: level index %d chosen", GlobalStatic::instance()->GetCurrentLevel());
+    return GamePlayingLayer::scene();
 }
 
 engine::Scene* CreateSliceBoardScene() {

@@ -240,3 +240,20 @@ TEST_F(LevelFile, GetFlyDotNumPicksAPlainFruitOnTheDiagonal) {
 
 }  // namespace
 }  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+TEST_F(LevelFile, ARefusedLevelGoesBackToTheLevelSelect) {
+    GamePlayingLayer* b = open(kRefusedCell);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->IsLevelRefused());
+    advance(1.0);  // the next frame starts a 0.5 s fade
+    engine::Scene* scene = director()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_FALSE(scene->getChildren().empty());
+    EXPECT_STREQ(scene->getChildren()[0]->typeName(), "SelectLevelLayer");
+}
+
+}  // namespace
+}  // namespace zmtest

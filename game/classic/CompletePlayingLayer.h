@@ -1,0 +1,60 @@
+// CompletePlayingLayer: the classic result screen. It slides over the board when a level
+// ends, tells a win from a loss by the outcome the board left in GlobalStatic, stores the
+// stars of a won level, shows the medal of the stars (gold, silver, copper) or, for a lost
+// level, a medal that cracks and falls apart, and leads home, to a replay or to the next
+// level; the host's leaderboard has its own corner. The back key goes to the main menu.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Types.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Ref;
+class Sprite;
+}  // namespace engine
+
+class CompleteTimeShow;
+
+class CompletePlayingLayer : public engine::Layer {
+public:
+    // levelFile: the level file the board played, so replay and next stay in it.
+    static CompletePlayingLayer* create(const std::string& levelFile = "LevelOfClassic.plist");
+    const char* typeName() const override { return "CompletePlayingLayer"; }
+    bool init();
+
+    // What each number of stars shows (0: the cracking medal, no prize).
+    struct MedalLook {
+        const char* medal;
+        const char* text;
+        const char* prize;
+        float prizeScale;
+    };
+    static MedalLook LookOfStars(int stars);
+
+    void ReturnToolCallBack(engine::Ref* sender);
+    void ReplayToolCallBack(engine::Ref* sender);
+    void NextSceneCallBack(engine::Ref* sender);
+    void MenuOfGoogleCallFor(engine::Ref* sender);
+    void onKeyBackClicked() override;
+
+    void ShowStarSchedule(float dt);
+    void ShowPingjia(float dt);
+    void SetShinAmation();
+    void ShowFailMedalCrack1(float dt);
+    void ShowFailMedalCrack2(float dt);
+    void MedalCrack1Fall1(float dt);
+    void MedalCrack1Fall2(float dt);
+    void CheckTheRewardNum(float dt);
+    void FallTheCrack(engine::Vec2 p);
+    void RemoveItSelf(engine::Node* node);
+
+    engine::Sprite* m_pTitle = nullptr;
+    CompleteTimeShow* m_pNumPanel = nullptr;
+    int m_nStars = 0;
+    std::string m_strLevelFile;
+    bool m_bLeaving = false;  // a button has chosen the next screen
+
+    explicit CompletePlayingLayer(std::string levelFile) : m_strLevelFile(std::move(levelFile)) {}
+};

@@ -1,0 +1,374 @@
+// The end of a classic level on the board: the clear and out-of-moves banners, Blast Time
+// (the moves left turned into striped fruit by fairies, every special set off in turn),
+// the end check that waits for the score bar, the revive offer and the continue after it,
+// the three-moves warning, the result screen, and the pause button with its resume.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "game/classic/CompletePlayingLayer.h"
+#include "game/classic/GamePlayingLayer.h"
+#include "game/classic/PlayingNumShow.h"
+#include "game/host/HostBridge.h"
+#include "game/screens/PausePlayLayer.h"
+#include "game/screens/WatchAdLayer.h"
+#include "game/shell/GlobalStatic.h"
+#include "game/shell/SoundManager.h"
+
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kWarningTag = 1002;
+
+// A banner drops from above the top edge to just under the middle, bounces up a little,
+// stays, and leaves upwards.
+void DropBanner(GamePlayingLayer* board, const std::string& frame, float t1, float pause, float t2) {
+    engine::Sprite* banner = GamePlayingLayer::MakeSprite(frame);
+    if (!banner) return;
+    banner->setPosition(240.f, 900.f);
+    board->addChild(banner, 3);
+    auto* drop =
+        engine::EaseInOut::create(engine::Sequence::create({engine::MoveTo::create(t1, {240.f, 390.f}),
+                                                            engine::MoveTo::create(0.3f, {240.f, 410.f})}),
+                                  0.5f);
+    banner->runAction(engine::Sequence::create(
+        {drop, engine::DelayTime::create(pause), engine::MoveTo::create(t2, {240.f, 910.f}),
+         engine::CallFuncN::create([board](Node* n) { board->RemoveItself(n); })}));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// A won level
+
+void GamePlayingLayer::LevelCompleteShow(float) {
+    // One line per decided level, so a headless run says how each level ended.
+    engine::logInfo("level %d won: score %d, %d star(s), %d move(s) left", m_nLevel + 1, m_nScore,
+                    m_nStarLevel, m_nMoves);
+    SoundManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
+    DropBanner(this, "Game_LevelClear.png", 0.3f, 1.5f, 0.3f);
+    scheduleOnce(
+        [this](float) {
+            // A win on the last move has no bonus: the end check waits for the bar.
+            if (m_nMoves < 1)
+                schedule([this](float dt) { LevelShowOver(dt); }, 3.f, "LevelShowOver");
+            else
+                BlastTimeStart(0.f);
+        },
+        3.f, "LevelCompleteShowNext");
+}
+
+void GamePlayingLayer::BlastTimeStart(float) {
+    SoundManager::instance()->PlaySoundEffect("Music/BlastTime.mp3");
+    if (m_nMoves < 4) {
+        scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 0.5f, "BlastTimeBow");
+        return;
+    }
+    SoundManager::instance()->PlaySoundEffect("Music/WowAwesome.mp3");
+    // The bonus refills faster than play does.
+    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.03f, "Check_Blank_Data");
+    DropBanner(this, "Game_BlastTime.png", 0.3f, 1.5f, 0.2f);
+    BlastTimeShin(0.f);
+    schedule([this](float dt) { BlastTimeShin(dt); }, 0.6f, "BlastTimeShin");
+    scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 3.f, "BlastTimeBow");
+}
+
+void GamePlayingLayer::BlastTimeShin(float) {
+    SoundManager::instance()->PlaySoundEffect("Music/Fireworks.mp3");
+    const int a = static_cast<int>(engine::Random() % 5);
+    const int b = static_cast<int>(engine::Random() % 5);
+    const int c = static_cast<int>(engine::Random() % 3);
+    const Vec2 at{50.f * static_cast<float>(a) + 100.f, 100.f * static_cast<float>(b) + 250.f};
+    static const char* const kParticles[3] = {"Fireworks.plist", "Fireworks_Blue.plist",
+                                              "Fireworks_Green.plist"};
+    static const char* const kPictures[3] = {"BlastTime_Strawberry.png", "BlastTime_Lemon.png",
+                                             "BlastTime_Apple.png"};
+    if (Node* fireworks = AddParticle(this, kParticles[c], at, 2)) fireworks->setScale(1.4f);
+    if (engine::Sprite* fruit = engine::Sprite::create(kPictures[c])) {
+        fruit->setPosition(at);
+        fruit->setScale(0.4f);
+        addChild(fruit, 2);
+        fruit->runAction(
+            engine::Sequence::create({engine::Spawn::create({engine::ScaleTo::create(3.f, 0.8f),
+                                                             engine::RotateBy::create(3.f, 360.f)}),
+                                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+    }
+}
+
+void GamePlayingLayer::BlastTimeBow(float) {
+    BlastTimeCheck(0.f);
+    schedule([this](float dt) { BlastTimeCheck(dt); }, 1.4f, "BlastTimeCheck");
+}
+
+void GamePlayingLayer::BlastTimeCheck(float) {
+    unschedule("BlastTimeShin");
+    if (BlastTimeCheckBow() > 0) return;
+
+    if (m_nMoves > 0) {
+        const int n = m_nMoves >= 3 ? 3 : m_nMoves;
+        m_nMoves -= n;
+        UpdateLimitMove(-n);
+        for (int j = 0; j < n; ++j) {
+            const int cell = GetFlyDotNum();
+            // No plain fruit left: the move is spent all the same.
+            if (cell < 0 || cell >= kCells) continue;
+            Node* fruit = getChildByTag(cell);
+            if (!fruit) continue;
+            engine::Sprite* fairy = MakeSprite("Game_Fairy.png");
+            if (!fairy) continue;
+            int base = j == 0 ? 600 : 650;
+            if (j == 2) base = (engine::Random() % 2) ? 650 : 600;
+            fairy->setScale(1.2f);
+            const Vec2 from{94.f, 700.f};
+            fairy->setPosition(from);
+            addChild(fairy, 3, base + cell);
+            // One millisecond per whole unit of the way.
+            const int distance = static_cast<int>(GetDistanceBeteenTwoPoint(from, fruit->getPosition()));
+            fairy->runAction(engine::Sequence::create(
+                {engine::MoveTo::create(static_cast<float>(distance) / 1000.f, fruit->getPosition()),
+                 engine::CallFuncN::create([this](Node* f) { HightLightFlyDot(f); })}));
+        }
+        return;
+    }
+
+    unschedule("BlastTimeCheck");
+    schedule([this](float dt) { LevelShowOver(dt); }, 2.5f, "LevelShowOver");
+}
+
+int GamePlayingLayer::BlastTimeCheckBow() {
+    int fired = 0;
+    // A rainbow or a thunder fruit first, one per step.
+    for (int c = 0; c < kCells; ++c) {
+        if (m_cell[c].state <= 0) continue;
+        Node* s = SpriteInCell(c);
+        if (m_cell[c].kind == 7) {
+            const int kind = static_cast<int>(engine::Random() % 4) + 1;
+            CutAllSameType(c, kind, -1);
+            fired = 1;
+            break;
+        }
+        if (s && s->getChildByTag(2)) {
+            FruitCutedBow(s);
+            fired = 1;
+            break;
+        }
+    }
+    if (fired == 0) {
+        // Every striped fruit at once. A blast may cut a fruit of this list before its
+        // turn, so the list holds them and the cut skips what has left the board.
+        std::vector<engine::RefPtr<Node>> striped;
+        for (int c = 0; c < kCells; ++c) {
+            Node* s = getChildByTag(c);
+            if (s && (s->getChildByTag(0) || s->getChildByTag(1))) striped.emplace_back(s);
+        }
+        for (auto& s : striped) FruitCutedBow(s.get());
+        fired = static_cast<int>(striped.size());
+    }
+    initComibCut();
+    return fired;
+}
+
+void GamePlayingLayer::LevelShowOver(float) {
+    bool ready = m_nStarLevel == 3 || !m_pProgress;
+    if (!ready) {
+        const float head = m_pProgress->getPositionX();
+        const int target =
+            static_cast<int>((m_ptStar[2].x - 384.f) + static_cast<float>(m_nScore) * m_fScoreScale);
+        ready = head > m_ptStar[2].x || head >= static_cast<float>(target);
+    }
+    if (!ready) return;
+    unschedule("LevelShowOver");
+    GlobalStatic::instance()->SetPlayChance(3);
+    GlobalStatic::instance()->SetStarOfLevel(m_nStarLevel);
+    TransToGameOver(0.f);
+}
+
+void GamePlayingLayer::TransToGameOver(float) {
+    engine::Scene* scene = dynamic_cast<engine::Scene*>(getParent());
+    if (!scene) scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    // One result screen per level, whatever path asked for it.
+    for (Node* child : scene->getChildren())
+        if (dynamic_cast<CompletePlayingLayer*>(child)) return;
+    GlobalStatic::instance()->SetLevelScore(m_nScore);
+    // The pause button sits outside the result screen's buttons and stays reachable: a
+    // pause under the result screen would freeze a board nobody plays.
+    if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
+    CompletePlayingLayer* result = CompletePlayingLayer::create(m_strLevelFile);
+    if (!result) return;
+    result->setPosition(0.f, 700.f);
+    result->runAction(engine::MoveTo::create(0.3f, {0.f, 0.f}));
+    scene->addChild(result, 2);
+}
+
+// ---------------------------------------------------------------------------------------
+// A lost level and the revive
+
+void GamePlayingLayer::LevelFaileShow(float) {
+    engine::logInfo("level %d lost: out of moves, score %d", m_nLevel + 1, m_nScore);
+    DropBanner(this, "Game_OutOfMove.png", 0.2f, 1.f, 0.3f);
+    if (m_bCanRevive) GlobalStatic::instance()->SetRelifeFlag(zm::host::GetVideoADStatus() == 1);
+    scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 2.5f, "MovesZeroToOver");
+}
+
+void GamePlayingLayer::MovesZeroToOver(float) {
+    GlobalStatic* gs = GlobalStatic::instance();
+    if (gs->GetFailType() == 0 && m_bCanRevive)
+        engine::logInfo("level %d lost: a bomb went off, score %d", m_nLevel + 1, m_nScore);
+    m_bCanRevive = gs->GetRelifeFlag() ? 1 : 0;
+    setTouchEnabled(false);
+    unschedule("Check_Fruit_Cut");
+    if (!m_bCanRevive) {
+        gs->SetPlayChance(0);
+        gs->SetStarOfLevel(0);
+        TransToGameOver(0.f);
+        return;
+    }
+    WatchAdLayer* offer = WatchAdLayer::create();
+    if (!offer) {
+        // Without the popup there is nothing to revive with: the level is lost.
+        gs->SetRelifeFlag(false);
+        MovesZeroToOver(0.f);
+        return;
+    }
+    offer->setPosition(0.f, 800.f);
+    addChild(offer, 4, kPopupTag);
+    offer->runAction(engine::MoveTo::create(0.5f, {0.f, 0.f}));
+    // The offer is a decision of its own: no pause over it.
+    if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
+    gs->SetRelifeFlag(false);
+    m_bCanRevive = 0;
+}
+
+void GamePlayingLayer::ContinueGameStart() {
+    SoundManager::instance()->PlaySoundEffect("Music/Cool.mp3");
+    if (engine::Sprite* cool = MakeSprite("Game_Cool.png")) {
+        cool->setPosition(240.f, 580.f);
+        cool->setOpacity(100);
+        addChild(cool, 3);
+        cool->runAction(
+            engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(2.f),
+                                      engine::FadeTo::create(0.8f, 100),
+                                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+    }
+    if (GlobalStatic::instance()->GetFailType() == 1) {
+        UpdateLimitMove(5);
+        m_nMoves = 5;
+    } else {
+        // A bomb went off: the bombs about to go get five moves again.
+        for (int c = 0; c < kCells; ++c) {
+            if (m_nBombCount[c] >= 1 && m_nBombCount[c] <= 4) {
+                m_nBombCount[c] = 5;
+                SetBombFruit(c, 5);
+            }
+        }
+    }
+    setTouchEnabled(true);
+    schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.02f, "Check_Fruit_Cut");
+    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.06f, "Check_Blank_Data");
+    if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(true);
+    m_bGameOver = 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// The three-moves warning
+
+void GamePlayingLayer::ShowWarningToOver(float) {
+    if (m_bLevelDone == 1 || getChildByTag(kWarningTag)) return;
+    engine::Sprite* banner = MakeSprite("ThreeMoveLeft.png");
+    if (!banner) return;
+    SoundManager::instance()->PlaySoundEffect("Music/MoveLeft.mp3");
+    engine::logInfo("level %d: three moves left", m_nLevel + 1);
+    const float w = banner->getContentSize().width;
+    banner->setPosition(490.f + w / 2, 520.f);
+    addChild(banner, 2, kWarningTag);
+    banner->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(0.3f, {490.f - w / 2, 520.f}), engine::DelayTime::create(2.f),
+         engine::MoveTo::create(0.3f, {500.f + w / 2, 520.f}),
+         engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+}
+
+// ---------------------------------------------------------------------------------------
+// The pause
+
+void GamePlayingLayer::PauseGameCallback(Node*) {
+    PlayPause(nullptr);
+}
+
+void GamePlayingLayer::PlayPause(engine::Ref*) {
+    SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
+    if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
+    // What the pause found, so the resume puts a decided level back as decided.
+    m_bGameOverAtPause = m_bGameOver;
+    setTouchEnabled(false);
+    pause();
+    PausePlayLayer* popup = PausePlayLayer::create();
+    if (!popup) {
+        ContinuePlayGame();
+        return;
+    }
+    popup->setPosition(0.f, 700.f);
+    addChild(popup, 5, kPopupTag);
+    popup->runAction(engine::MoveTo::create(0.3f, {0.f, 100.f}));
+}
+
+void GamePlayingLayer::ContinuePlayGame() {
+    resume();
+    // A level decided before the pause (its banner, the bonus, the wait for the bar) stays
+    // decided and untouchable; only a level in play gets the finger back.
+    m_bGameOver = m_bGameOverAtPause;
+    if (m_bGameOver == 0 && m_bLevelDone == 0) setTouchEnabled(true);
+    if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Tutorials
+
+void GamePlayingLayer::TeachTipShow(int step) {
+    if (m_pTeachTip) {
+        m_pTeachTip->removeFromParentAndCleanup(true);
+        m_pTeachTip = nullptr;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "Tutorial_Black_%d_%d.png", m_nLevel + 1, step);
+    if (engine::Sprite* picture = engine::Sprite::create(name)) {
+        picture->setPosition(240.f, 400.f);
+        picture->setOpacity(0);
+        addChild(picture, 3);
+        picture->runAction(engine::FadeTo::create(0.3f, 255));
+        m_pTeachTip = picture;
+    }
+
+    const std::vector<int>& list = step == 1 ? m_vecTips : step == 2 ? m_vecTips2 : m_vecTips3;
+    const bool finger = !list.empty() && !(step > 1 && list[0] < 0);
+    if (finger) {
+        std::vector<Vec2> path;
+        for (int c : list)
+            if (c >= 0 && c < kCells)
+                path.push_back(Vec2{static_cast<float>(m_cell[c].x), static_cast<float>(m_cell[c].y)});
+        engine::Sprite* hand = path.empty() ? nullptr : engine::Sprite::create("PD_Tutorial_Finger.png");
+        if (hand) {
+            // A new step's finger replaces one still tracing the last step.
+            if (m_pTeachFinger) m_pTeachFinger->removeFromParentAndCleanup(true);
+            hand->setAnchorPoint({0.3f, 0.9f});
+            hand->setScale(0.f);
+            hand->setPosition(path[0]);
+            addChild(hand, 3);
+            m_pTeachFinger = hand;
+            const float trace = 0.4f * static_cast<float>(list.size());
+            hand->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::ScaleTo::create(0.01f, 1.f), engine::CardinalSplineTo::create(trace, path, 0.3f),
+                 engine::ScaleTo::create(0.01f, 0.f), engine::DelayTime::create(1.6f)})));
+        }
+    }
+    --m_nTipsLeft;
+}

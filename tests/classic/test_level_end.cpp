@@ -1,0 +1,231 @@
+// The end of a classic level on the real board: Blast Time with few and many moves left,
+// the end check that waits for the score bar, the three-moves warning, the revive offer
+// declined and a revive after a bomb.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classic/test_level_end_support.h"
+#include "engine/ui/MenuItem.h"
+#include "game/classic/PlayingNumShow.h"
+#include "game/screens/WatchAdLayer.h"
+
+namespace zmtest {
+namespace {
+
+class LevelEnd : public LevelEndFixture {};
+
+// What a test sees of the bonus frame by frame.
+struct BonusWatch {
+    std::vector<int> steps;           // moves spent by each bonus step, in order
+    std::vector<int> specialsAtStep;  // specials left on the board when each step spent moves
+    std::vector<int> fairiesAtStep;   // fairies sent by each step
+    bool bannerSeen = false;
+    bool fireworksSeen = false;
+    double resultAt = -1.0;  // seconds after the win
+};
+
+TEST_F(LevelEnd, AWinWithTwoMovesLeftSendsTwoFairiesWithoutTheBonusBanner) {
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    win(2);
+    EXPECT_EQ(childrenShowing("Game_LevelClear.png"), 1);
+    advance(3.0);
+    EXPECT_EQ(count(effects(), "Music/BlastTime.mp3"), 1);
+    EXPECT_EQ(count(effects(), "Music/WowAwesome.mp3"), 0);
+    EXPECT_TRUE(fairies().empty());
+    // 0.5 s after the bonus opened, its first step spends both moves.
+    advance(0.5);
+    frames(1);
+    const auto sent = fairies();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(b->m_nMoves, 0);
+    EXPECT_GE(sent[0]->getTag(), 600);
+    EXPECT_LT(sent[0]->getTag(), 656);
+    EXPECT_GE(sent[1]->getTag(), 650);
+    EXPECT_LT(sent[1]->getTag(), 706);
+    for (auto* f : sent) {
+        EXPECT_FLOAT_EQ(f->getScale(), 1.2f);
+        EXPECT_EQ(f->getLocalZOrder(), 3);
+    }
+
+    // The fairies' stripes go off in the next steps; then the end check ends the level.
+    bool banner = false, fireworks = false, stripes = false;
+    for (int i = 0; i < 60 * 30 && !result(); ++i) {
+        frames(1);
+        banner = banner || childrenShowing("Game_BlastTime.png") > 0;
+        fireworks = fireworks || childrenShowing("BlastTime_Apple.png") +
+                                         childrenShowing("BlastTime_Lemon.png") +
+                                         childrenShowing("BlastTime_Strawberry.png") >
+                                     0;
+        stripes = stripes || specialsOnBoard() > 0;
+    }
+    EXPECT_FALSE(banner);
+    EXPECT_FALSE(fireworks);
+    EXPECT_TRUE(stripes);
+    ASSERT_NE(result(), nullptr);
+    EXPECT_EQ(specialsOnBoard(), 0);
+    EXPECT_FALSE(b->isScheduled("BlastTimeCheck"));
+    EXPECT_EQ(GlobalStatic::instance()->GetChance(), 2);
+    EXPECT_EQ(GlobalStatic::instance()->GetStarOfLevel(), b->m_nStarLevel);
+    EXPECT_EQ(GlobalStatic::instance()->GetLevelScore(), b->m_nScore);
+}
+
+TEST_F(LevelEnd, AWinWithSevenMovesLeftSpendsThreeThreeAndOneOnlyWhenNoSpecialIsLeft) {
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    win(7);
+    BonusWatch w;
+    int last = b->m_nMoves;
+    for (int i = 0; i < 60 * 60 && !result(); ++i) {
+        frames(1);
+        w.bannerSeen = w.bannerSeen || childrenShowing("Game_BlastTime.png") > 0;
+        w.fireworksSeen = w.fireworksSeen || childrenShowing("BlastTime_Apple.png") +
+                                                     childrenShowing("BlastTime_Lemon.png") +
+                                                     childrenShowing("BlastTime_Strawberry.png") >
+                                                 0;
+        if (b->m_nMoves != last) {
+            w.steps.push_back(last - b->m_nMoves);
+            w.specialsAtStep.push_back(specialsOnBoard());
+            w.fairiesAtStep.push_back(static_cast<int>(fairies().size()));
+            last = b->m_nMoves;
+        }
+    }
+    EXPECT_EQ(w.steps, (std::vector<int>{3, 3, 1}));
+    // A step spends moves only on a board whose specials have all gone off, and sends one
+    // fairy per move (the fairies of the step before have landed).
+    EXPECT_EQ(w.specialsAtStep, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(w.fairiesAtStep, (std::vector<int>{3, 3, 1}));
+    EXPECT_TRUE(w.bannerSeen);
+    EXPECT_TRUE(w.fireworksSeen);
+    EXPECT_EQ(count(effects(), "Music/WowAwesome.mp3"), 1);
+    EXPECT_GE(count(effects(), "Music/Fireworks.mp3"), 2);
+    ASSERT_NE(result(), nullptr);
+    EXPECT_EQ(resultCount(), 1);
+}
+
+TEST_F(LevelEnd, TheEndCheckWaitsForALaggingBar) {
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    // The bar stands still: its timer is held back while the score is already high.
+    b->unschedule("UpdateTotalScore");
+    b->m_nScore = 250;
+    win(0);
+    advance(12.0);
+    EXPECT_EQ(result(), nullptr);
+    EXPECT_TRUE(b->isScheduled("LevelShowOver"));
+    EXPECT_EQ(b->m_nStarLevel, 0);
+
+    b->schedule([b](float dt) { b->UpdateTotalScore(dt); }, 0.5f, "UpdateTotalScore");
+    const int target = static_cast<int>((b->m_ptStar[2].x - 384.f) + 250.f * b->m_fScoreScale);
+    float headAtEnd = 0.f;
+    for (int i = 0; i < 60 * 40 && !result(); ++i) {
+        frames(1);
+        headAtEnd = b->m_pProgress->getPositionX();
+    }
+    ASSERT_NE(result(), nullptr);
+    // The level ends once the head is within 28 units of the score, with the stars it shows.
+    EXPECT_GE(headAtEnd, static_cast<float>(target));
+    EXPECT_LT(headAtEnd, static_cast<float>(target) + 28.f + 12.f);
+    EXPECT_EQ(b->m_nStarLevel, 2);
+    EXPECT_EQ(GlobalStatic::instance()->GetStarOfLevel(), 2);
+    EXPECT_FALSE(b->isScheduled("LevelShowOver"));
+}
+
+TEST_F(LevelEnd, TheThreeMovesWarningIsNeverShownTwiceAtOnce) {
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    auto warnings = [&] {
+        int n = 0;
+        for (auto* c : b->getChildren()) n += c->getTag() == 1002;
+        return n;
+    };
+    b->ShowWarningToOver(0.f);
+    advance(0.2);
+    b->ShowWarningToOver(0.f);
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_EQ(count(effects(), "Music/MoveLeft.mp3"), 1);
+    // In 0.3 s, out 2 s later in 0.3 s: after that it may come again.
+    advance(2.5);
+    EXPECT_EQ(warnings(), 0);
+    b->ShowWarningToOver(0.f);
+    EXPECT_EQ(warnings(), 1);
+    advance(2.7);
+    // A won level has no warning.
+    b->m_bLevelDone = 1;
+    b->ShowWarningToOver(0.f);
+    EXPECT_EQ(warnings(), 0);
+    EXPECT_EQ(count(effects(), "Music/MoveLeft.mp3"), 2);
+}
+
+TEST_F(LevelEnd, DecliningTheReviveEndsTheLevelWithNoStarsAndTheScoreKept) {
+    m_host->setAnswer("GetVideoADStatus", 1);
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    b->m_nScore = 230;
+    runOutOfMoves();
+    EXPECT_EQ(childrenShowing("Game_OutOfMove.png"), 1);
+    advance(2.6);
+    auto* offer = popup<WatchAdLayer>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(GlobalStatic::instance()->GetRelifeFlag());
+    advance(0.5);
+    tap(420.f, 580.f);  // close
+    advance(0.4);
+    EXPECT_EQ(popup<WatchAdLayer>(), nullptr);
+    ASSERT_NE(result(), nullptr);
+    EXPECT_EQ(GlobalStatic::instance()->GetStarOfLevel(), 0);
+    EXPECT_EQ(GlobalStatic::instance()->GetLevelScore(), 230);
+    EXPECT_LT(GlobalStatic::instance()->GetChance(), 2);
+}
+
+TEST_F(LevelEnd, ABombReviveWindsBombsAboutToGoBackToFive) {
+    GamePlayingLayer* b = play(kAllBombs);
+    ASSERT_NE(b, nullptr);
+    stopTimers();
+    // Four bombs: two about to go, one at the edge of the range, one far off.
+    std::vector<int> bombs;
+    for (int c = 0; c < 56; ++c)
+        if (b->getChildByTag(c) && b->getChildByTag(c)->getChildByTag(200)) bombs.push_back(c);
+    ASSERT_GE(bombs.size(), 4u);
+    const int cells[] = {bombs[0], bombs[1], bombs[2], bombs[3]};
+    const int before[] = {1, 4, 5, 9};
+    for (int c = 0; c < 56; ++c) b->m_nBombCount[c] = -1;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(b->getChildByTag(cells[i])->getChildByTag(200), nullptr) << cells[i];
+        b->m_nBombCount[cells[i]] = before[i];
+        b->SetBombFruit(cells[i], before[i]);
+    }
+    const int moves = b->m_nMoves;
+    GlobalStatic::instance()->SetFailType(0);
+    b->setTouchEnabled(false);
+    b->m_bGameOver = 1;
+    b->ContinueGameStart();
+    const int after[] = {5, 5, 5, 9};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(b->m_nBombCount[cells[i]], after[i]) << cells[i];
+        EXPECT_EQ(picture(b->getChildByTag(cells[i])->getChildByTag(200)),
+                  "Bomb_Num_" + std::to_string(after[i]) + ".png")
+            << cells[i];
+    }
+    EXPECT_EQ(b->m_nMoves, moves);
+    EXPECT_EQ(b->m_bGameOver, 0);
+    EXPECT_TRUE(b->isTouchEnabled());
+    EXPECT_TRUE(b->isScheduled("Check_Fruit_Cut"));
+    EXPECT_EQ(childrenShowing("Game_Cool.png"), 1);
+    EXPECT_EQ(count(effects(), "Music/Cool.mp3"), 1);
+}
+
+TEST_F(LevelEnd, AnOutOfMovesReviveGivesFiveMoves) {
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    runOutOfMoves();
+    b->ContinueGameStart();
+    EXPECT_EQ(b->m_nMoves, 5);
+    EXPECT_EQ(b->m_pNumShow->m_nMoves, 25);  // the HUD adds what it is told to its own count
+    EXPECT_TRUE(b->isTouchEnabled());
+}
+
+}  // namespace
+}  // namespace zmtest

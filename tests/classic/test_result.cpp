@@ -1,0 +1,299 @@
+// The classic result screen over a real board: the medal of the stars, the cracking medal
+// of a lost level, the host's reward, the buttons, the back key, the leaderboard corner,
+// the percentage figure, and the stars stored once on a win.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "classic/test_level_end_support.h"
+#include "engine/scene/Armature.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/Menu.h"
+#include "game/classic/CompleteTimeShow.h"
+#include "game/screens/EnterLogoLayer.h"
+#include "game/screens/SelectLevelLayer.h"
+
+namespace zmtest {
+namespace {
+
+class Result : public LevelEndFixture {
+protected:
+    // A board whose level ended: won with stars, or lost (stars < 0).
+    CompletePlayingLayer* endWith(int stars, int score = 180) {
+        GamePlayingLayer* b = play(kSwapBoard);
+        if (!b) return nullptr;
+        stopTimers();
+        b->m_nScore = score;
+        if (stars >= 0) {
+            GlobalStatic::instance()->SetPlayChance(3);
+            GlobalStatic::instance()->SetStarOfLevel(stars);
+        } else {
+            GlobalStatic::instance()->SetPlayChance(0);
+            GlobalStatic::instance()->SetStarOfLevel(0);
+        }
+        b->TransToGameOver(0.f);
+        return result();
+    }
+    static engine::Node* showing(engine::Node* parent, const std::string& name) {
+        for (auto* c : parent->getChildren())
+            if (picture(c) == name) return c;
+        return nullptr;
+    }
+    static engine::Node* item(CompletePlayingLayer* r, int tag) {
+        engine::Node* menu = r->getChildByTag(10);
+        return menu ? menu->getChildByTag(tag) : nullptr;
+    }
+    engine::Node* runningLayerTagged(int tag) {
+        engine::Scene* s = director()->getRunningScene();
+        return s ? s->getChildByTag(tag) : nullptr;
+    }
+};
+
+struct MedalCase {
+    int stars;
+    const char* medal;
+    const char* text;
+    float prizeScale;
+};
+
+TEST_F(Result, EachNumberOfStarsShowsItsMedalTextAndPrize) {
+    const MedalCase cases[] = {
+        {3, "Medal_Gold.png", "KX_Win_AwesomeTxt.png", 1.0f},
+        {2, "Medal_Silver.png", "KX_Win_GreatTxt.png", 0.85f},
+        {1, "Medal_Copper.png", "KX_Win_NotBadTxt.png", 0.7f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stars);
+        CompletePlayingLayer* r = endWith(c.stars);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->getPosition(), (engine::Vec2{0.f, 700.f}));
+        advance(0.3);
+        EXPECT_EQ(r->getPosition(), (engine::Vec2{0.f, 0.f}));
+        EXPECT_EQ(picture(r->m_pTitle), "Level_CompleteTxt.png");
+        EXPECT_EQ(showing(r, c.medal), nullptr);  // the medal comes 0.8 s + 0.3 s in
+        advance(1.3);
+        engine::Node* medal = showing(r, c.medal);
+        ASSERT_NE(medal, nullptr);
+        EXPECT_FLOAT_EQ(medal->getScale(), 1.0f);
+        EXPECT_EQ(medal->getPosition(), (engine::Vec2{240.f, 540.f}));
+        engine::Node* text = showing(r, c.text);
+        ASSERT_NE(text, nullptr);
+        EXPECT_FLOAT_EQ(text->getScale(), 0.9f);
+        engine::Armature* prize = nullptr;
+        for (auto* n : r->getChildren())
+            if (auto* a = dynamic_cast<engine::Armature*>(n)) prize = a;
+        ASSERT_NE(prize, nullptr);
+        EXPECT_FLOAT_EQ(prize->getScale(), c.prizeScale);
+        EXPECT_NE(showing(r, "Complete_Light.png"), nullptr);
+        EXPECT_EQ(showing(r, "Over_Medal_1.png"), nullptr);
+        EXPECT_TRUE(item(r, 3)->isVisible());
+        EXPECT_EQ(count(effects(), "Music/GameWin.mp3"), 1);
+        EXPECT_EQ(count(effects(), "Music/Star_Achieved.mp3"), 1);
+        m_audio->clearRecords();
+    }
+}
+
+TEST_F(Result, ALostLevelCracksItsMedalIntoSixPairsOfShards) {
+    CompletePlayingLayer* r = endWith(-1);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(picture(r->m_pTitle), "LevelFailTxt.png");
+    EXPECT_FALSE(item(r, 3)->isVisible());
+    EXPECT_EQ(item(r, 1)->getPosition(), (engine::Vec2{150.f, 284.f}));
+    EXPECT_EQ(item(r, 2)->getPosition(), (engine::Vec2{330.f, 284.f}));
+    std::set<uint64_t> shards;
+    std::set<std::string> cracks;
+    float lowest = 1000.f;
+    double lastShard = 0.0;
+    for (int i = 1; i <= 60 * 5; ++i) {
+        frames(1);
+        for (auto* n : r->getChildren()) {
+            const std::string p = picture(n);
+            if (p == "MedalBreakParticle2.png") {
+                shards.insert(n->getSerial());
+                lowest = std::min(lowest, n->getPositionY());
+                lastShard = i / 60.0;
+            }
+            if (p == "Over_Medal_Crack1.png" || p == "Over_Medal_Crack2.png") cracks.insert(p);
+        }
+    }
+    EXPECT_EQ(shards.size(), 12u);
+    EXPECT_EQ(cracks.size(), 2u);
+    // The last frame before a shard goes is within one frame's fall of the bottom.
+    EXPECT_GE(lowest, -80.f);
+    EXPECT_LT(lowest, -70.f);
+    // The first pairs start 1.0 s in, the last 1.8 s in; the slowest shard falls 590/300 s
+    // times 1.2 at most.
+    EXPECT_GT(lastShard, 2.6);
+    EXPECT_LT(lastShard, 3.5);
+    EXPECT_NE(showing(r, "Over_Medal_1.png"), nullptr);
+    EXPECT_NE(showing(r, "KX_Fail_TryAgainTxt.png"), nullptr);
+    EXPECT_EQ(count(effects(), "Music/Medal_Bow.mp3"), 1);
+    EXPECT_EQ(count(effects(), "Music/GameWin.mp3"), 0);
+}
+
+struct RewardCase {
+    int reward;
+    const char* title;
+    int chance;
+    bool stillChecking;
+};
+
+TEST_F(Result, TheHostsRewardAfterALossTurnsTheTitle) {
+    const RewardCase cases[] = {
+        {2, "TRY_AGAIN.png", 1, false},
+        {-1, "LevelFailTxt.png", 0, false},
+        {0, "LevelFailTxt.png", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reward);
+        CompletePlayingLayer* r = endWith(-1);
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(r->isScheduled("CheckTheRewardNum"));
+        zm::host::onGameCall(1, c.reward);  // the host's reward signal (0 means none: -1)
+        if (c.reward == 0) GlobalStatic::instance()->SetRewardNum(0);
+        advance(0.2);
+        EXPECT_EQ(picture(r->m_pTitle), c.title);
+        EXPECT_EQ(GlobalStatic::instance()->GetChance(), c.chance);
+        EXPECT_EQ(GlobalStatic::instance()->GetRewardNum(), 0);
+        EXPECT_EQ(r->isScheduled("CheckTheRewardNum"), c.stillChecking);
+        if (c.reward > 0) {
+            EXPECT_EQ(r->m_pTitle->getPosition(), (engine::Vec2{240.f, 674.f}));
+        }
+    }
+}
+
+TEST_F(Result, AWinArmsNoRewardCheck) {
+    CompletePlayingLayer* r = endWith(2);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->isScheduled("CheckTheRewardNum"));
+}
+
+struct NextCase {
+    int level;
+    bool toLevelSelect;
+    int levelAfter;
+};
+
+TEST_F(Result, NextGoesToTheNextBoardOrAfterTheLastLevelToTheLevelSelect) {
+    const NextCase cases[] = {{0, false, 1}, {259, true, 259}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        CompletePlayingLayer* r = endWith(2);
+        ASSERT_NE(r, nullptr);
+        GlobalStatic::instance()->setCurrentLevel(c.level);
+        advance(0.4);
+        tap(360.f, 290.f);
+        advance(0.4);
+        EXPECT_EQ(GlobalStatic::instance()->GetCurrentLevel(), c.levelAfter);
+        engine::Scene* s = director()->getRunningScene();
+        ASSERT_NE(s, nullptr);
+        ASSERT_FALSE(s->getChildren().empty());
+        if (c.toLevelSelect) {
+            EXPECT_NE(dynamic_cast<SelectLevelLayer*>(runningLayerTagged(88)), nullptr);
+        } else {
+            auto* next = dynamic_cast<GamePlayingLayer*>(s->getChildren()[0]);
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->m_nLevel, 1);
+        }
+        EXPECT_EQ(count(effects(), "Music/buttonSub.mp3"), 1);
+        m_audio->clearRecords();
+    }
+}
+
+TEST_F(Result, HomeReplayAndTheBackKeyLeadWhereTheySay) {
+    // Home: the level select, with the game music stopped so the menu music can start.
+    GlobalStatic::instance()->SetBackMusicFlag(true);
+    CompletePlayingLayer* r = endWith(1);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(SoundManager::instance()->IsPlayBackMusic());
+    advance(0.4);
+    tap(120.f, 290.f);
+    advance(0.4);
+    EXPECT_NE(dynamic_cast<SelectLevelLayer*>(runningLayerTagged(88)), nullptr);
+
+    // Replay: a fresh board of the same level.
+    r = endWith(-1);
+    ASSERT_NE(r, nullptr);
+    GamePlayingLayer* old = board();
+    advance(0.4);
+    tap(330.f, 284.f);
+    advance(0.4);
+    auto* s = director()->getRunningScene();
+    ASSERT_FALSE(s->getChildren().empty());
+    auto* fresh = dynamic_cast<GamePlayingLayer*>(s->getChildren()[0]);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(fresh->m_nLevel, 0);
+
+    // The back key: the main menu, with no sound.
+    r = endWith(3);
+    ASSERT_NE(r, nullptr);
+    m_audio->clearRecords();
+    advance(0.4);
+    back();
+    advance(0.4);
+    EXPECT_NE(dynamic_cast<EnterLogoLayer*>(runningLayerTagged(22)), nullptr);
+    EXPECT_EQ(count(effects(), "Music/buttonSub.mp3"), 0);
+}
+
+TEST_F(Result, TheLeaderboardCornerFollowsTheSignIn) {
+    for (int flag : {1, 0}) {
+        SCOPED_TRACE(flag);
+        GlobalStatic::instance()->SetSiginFlag(flag);
+        CompletePlayingLayer* r = endWith(2);
+        ASSERT_NE(r, nullptr);
+        EXPECT_NE(showing(r, flag ? "Google_BeforeBoard.png" : "Google_ AfterBoard.png"), nullptr);
+        engine::Node* corner = r->getChildByTag(11)->getChildren()[0];
+        EXPECT_EQ(corner->getPosition(), (engine::Vec2{380.f, 150.f}));
+        advance(0.4);
+        m_host->clearCalls();
+        tap(380.f, 150.f);
+        EXPECT_EQ(m_host->callsOf("GoogleLB").size(), 1u);
+        EXPECT_EQ(GlobalStatic::instance()->GetSiginFlag(), 0);
+    }
+}
+
+TEST_F(Result, ThePercentageFigure) {
+    struct Case {
+        int level, medals, figure;
+    };
+    for (const Case& c : {Case{10, 40, 2}, Case{0, 0, 0}, Case{259, 0, 65}, Case{199, 400, 51}})
+        EXPECT_EQ(CompleteTimeShow::BeyondFigure(c.level, c.medals), c.figure) << c.level << " " << c.medals;
+
+    GlobalStatic::instance()->setCurrentLevel(10);
+    GlobalStatic::instance()->SetCurrentGroupStars(40);
+    CompleteTimeShow* panel = CompleteTimeShow::create();
+    ASSERT_NE(panel, nullptr);
+    panel->ShowBeyondNum(0.f);
+    ASSERT_NE(panel->m_pBeyondLabel, nullptr);
+    EXPECT_EQ(panel->m_pBeyondLabel->getString(), "2%");
+    EXPECT_EQ(panel->m_pBeyondLabel->getPosition(), (engine::Vec2{310.f, 650.f}));
+    // Drawn over its plate.
+    EXPECT_EQ(panel->m_pBeyondLabel->getParent(), panel);
+    EXPECT_GT(panel->m_pBeyondLabel->getLocalZOrder(), 1);
+}
+
+TEST_F(Result, StarsAreStoredOnceAndOnlyOnAWin) {
+    // A loss stores nothing.
+    kv().setIntegerForKey("Mode1_Level0_Star", 1);
+    kv().flush();
+    GlobalStatic::instance()->LoadPlayerData();
+    ASSERT_NE(endWith(-1), nullptr);
+    advance(1.0);
+    EXPECT_EQ(kv().getIntegerForKey("Mode1_Level0_Star", 0), 1);
+    EXPECT_EQ(GlobalStatic::instance()->GetLevelOfCurrent(), 1);
+
+    // A win with more stars stores them and unlocks the next level, once, at creation.
+    CompletePlayingLayer* r = endWith(2);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(kv().getIntegerForKey("Mode1_Level0_Star", 0), 2);
+    EXPECT_EQ(kv().getIntegerForKey("Mode1_Level", 0), 2);
+    kv().setIntegerForKey("Mode1_Level0_Star", 0);
+    advance(3.0);
+    EXPECT_EQ(kv().getIntegerForKey("Mode1_Level0_Star", 0), 0);  // nothing later writes again
+}
+
+}  // namespace
+}  // namespace zmtest
