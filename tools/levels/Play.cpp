@@ -184,7 +184,11 @@ public:
         if (targetsMet() && board_->m_nMoves >= 0) {
             run.won = true;
             run.movesLeft = board_->m_nMoves;
-            frames(60 * 35);  // the bar's head crawls to the score (and the bonus runs, once there is one)
+            // Blast Time spends the moves left, then the end check waits for the bar's head;
+            // the result screen joins the scene when the level is stored.
+            auto* scene = engine::Director::getInstance()->getRunningScene();
+            for (int f = 0; f < 60 * 180 && scene && scene->getChildren().size() < 2; ++f) frames(1);
+            frames(30);
             run.stars = board_->m_nStarLevel;
         }
         return finish(run);
@@ -352,34 +356,6 @@ private:
     std::vector<int> scores_;
 };
 
-// Folds one level's figures into its tuning row. The aim: an average win that spends
-// about 80% of the moves (60% on a level that teaches, 95% on every tenth level).
-void tuneLevel(int n, LevelTuning& t, int runs, int wins, int movesLeft, double progress, long long score,
-               int moves) {
-    Recipe r = recipeFor(n);
-    double aim = r.lesson != Lesson::None ? 0.6 : n % 10 == 0 ? 0.95 : 0.8;
-    double factor = 1.0;
-    if (wins * 2 >= runs) {
-        double used = moves - static_cast<double>(movesLeft) / wins;
-        factor = aim * moves / std::max(1.0, used);
-    } else if (wins * 5 < runs) {
-        factor = std::max(0.3, progress * 0.9);  // make the targets reachable first
-    }
-    factor = std::clamp(factor, 0.4, 2.5);
-    bool fixedTargets = r.iceTarget || r.keyTarget > 0 || r.ground > 0;
-    if (r.keyTarget > 0 || r.ground > 0) {
-        // The keys' and patches' counting is not measured when the board does not count them.
-        if (progress <= 0.0) return;
-    }
-    if (fixedTargets && !r.score) {
-        int m = std::max(8, moves);
-        t.movesDelta += static_cast<int>(std::lround(m / factor)) - m;
-    } else {
-        t.countPercent = std::clamp(static_cast<int>(std::lround(t.countPercent * factor)), 20, 600);
-    }
-    t.measuredScore = static_cast<int>(score);
-}
-
 void writeTuning(const std::string& path, const std::vector<LevelTuning>& t) {
     std::ofstream f(path, std::ios::trunc);
     f << "// Written by `zindlemark-levels play --probe`: see ClassicTuning.h.\n#include "
@@ -517,7 +493,7 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
     int below = 0;
     for (int n = first; n <= last; ++n) {
         int wins = 0, movesLeft = 0, stars[4] = {0, 0, 0, 0};
-        long long score = 0;
+        long long score = 0, winScore = 0;
         double progress = 0;
         int moves = 0;
         for (int r = 0; r < runs; ++r) {
@@ -527,6 +503,7 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
             moves = std::max(moves, run.movesMade + run.movesLeft);
             if (run.won) {
                 ++wins;
+                winScore += run.score;
                 movesLeft += run.movesLeft;
                 stars[std::min(run.stars, 3)] += 1;
             }
@@ -539,9 +516,9 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
         std::fflush(stdout);
         table += line;
         if (wins * 10 < runs) ++below;
-        if (!tuneOut.empty() && moves > 0)
-            tuneLevel(n, tuning[static_cast<size_t>(n - 1)], runs, wins, movesLeft, progress / runs,
-                      score / runs, moves);
+        // --tune: the stars follow what the level's wins really score, bonus included.
+        if (!tuneOut.empty() && wins > 0)
+            tuning[static_cast<size_t>(n - 1)].measuredScore = static_cast<int>(winScore / wins);
     }
     if (!tuneOut.empty()) writeTuning(tuneOut, tuning);
     if (!out.empty()) {
