@@ -110,6 +110,10 @@ public:
                      ? dynamic_cast<GamePlayingLayer*>(scene->getChildren()[0])
                      : nullptr;
         if (!board_ || board_->IsLevelRefused()) return finish(run);
+        // The board and its scene stay alive while the run looks at them, even when the game
+        // replaces the scene (a level that ends by leaving the board).
+        keepBoard_ = board_;
+        keepScene_ = scene;
         scores_ = board_->m_vecScores;
         frames(60);  // the target popup's 0.6 s, then play starts
         shot(levelIndex, "start");
@@ -129,6 +133,7 @@ public:
         for (int f = 0; f < 600 && !board_->isTouchEnabled(); ++f) frames(1);
         int rejected = 0, stuck = 0;
         for (int swipes = 0; board_->m_nMoves > 0 && !board_->m_bGameOver && swipes < 400; ++swipes) {
+            if (left()) break;
             if (!waitSettled()) break;
             if (targetsMet()) break;
             int before = board_->m_nMoves;
@@ -139,6 +144,9 @@ public:
                 continue;
             }
             stuck = 0;
+            // Never swipe over a popup or a decided board: the finger would press its buttons.
+            for (int f = 0; f < 120 && !board_->isTouchEnabled() && !board_->m_bGameOver; ++f) frames(1);
+            if (!board_->isTouchEnabled() || board_->m_bGameOver || left()) break;
             swipe(a, b);
             // The swap is decided half-way through its animation: wait for the move to be
             // counted, or for the swap to have run back.
@@ -195,6 +203,17 @@ public:
     }
 
 private:
+    // True once the game has put another scene in the board's place.
+    bool left() const {
+        auto* now = engine::Director::getInstance()->getRunningScene();
+        if (now == keepScene_.get() && board_->getParent() == now) return false;
+        if (trace_ && now == keepScene_.get()) std::fprintf(stderr, "  the board left its scene\n");
+        if (trace_)
+            std::fprintf(stderr, "  the board's scene was replaced by %s\n",
+                         now && !now->getChildren().empty() ? now->getChildren()[0]->typeName() : "nothing");
+        return true;
+    }
+
     Run finish(Run run) {
         if (board_) {
             run.score = board_->m_nScore;
@@ -211,6 +230,8 @@ private:
             }
         }
         board_ = nullptr;
+        keepBoard_ = nullptr;
+        keepScene_ = nullptr;
         engine::Director::reset();
         engine::AutoreleasePool::current().clear();
         engine::setRandomSource({});
@@ -353,6 +374,8 @@ private:
     std::string dataDir_, assetDir_;
     bool trace_ = std::getenv("ZM_LEVELS_PLAY_TRACE") != nullptr;  // one line per move on stderr
     GamePlayingLayer* board_ = nullptr;
+    engine::RefPtr<engine::Node> keepBoard_;
+    engine::RefPtr<engine::Scene> keepScene_;
     std::vector<int> scores_;
 };
 
