@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/base/StringFormat.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -29,11 +30,6 @@ using engine::Vec2;
 
 namespace {
 
-std::string fmt(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 
 }  // namespace
 
@@ -130,7 +126,7 @@ void GamePlayingLayer::AddStripeMarker(Node* fruit, int tag, int kind, bool lowe
         mark->runAction(engine::RepeatForever::create(engine::Sequence::create(
             {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
     }
-    if (Sprite* hl = MakeSprite(fruit->getChildByTag(200) ? "HLight_Bomb.png" : fmt("HLight%d.png", kind))) {
+    if (Sprite* hl = MakeSprite(fruit->getChildByTag(200) ? "HLight_Bomb.png" : engine::format("HLight%d.png", kind))) {
         hl->setPosition(sz.width / 2, sz.height / 2);
         fruit->addChild(hl, 1);
     }
@@ -328,7 +324,7 @@ void GamePlayingLayer::InitFruitPostion() {
                     break;
                 }
             }
-            s = MakeSprite(fmt(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
+            s = MakeSprite(engine::format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
             if (s) {
                 s->setPosition(static_cast<float>(x), static_cast<float>(y));
                 s->setScale(0.f);
@@ -344,7 +340,7 @@ void GamePlayingLayer::InitFruitPostion() {
                         th->setPosition(sz.width / 2, sz.height / 2 - 2);
                         s->addChild(th, 1, 2);
                     }
-                    if (Sprite* hl = MakeSprite(fmt("HLight%d.png", kind))) {
+                    if (Sprite* hl = MakeSprite(engine::format("HLight%d.png", kind))) {
                         hl->setPosition(sz.width / 2, sz.height / 2);
                         s->addChild(hl, 1);
                     }
@@ -361,7 +357,7 @@ void GamePlayingLayer::InitFruitPostion() {
                 m_nBombCount[c] = count;
                 if (s) {
                     const auto& sz = s->getContentSize();
-                    if (Sprite* num = MakeSprite(fmt("Bomb_Num_%d.png", count))) {
+                    if (Sprite* num = MakeSprite(engine::format("Bomb_Num_%d.png", count))) {
                         num->setPosition(sz.width / 2, sz.height / 2);
                         s->addChild(num, 2, 200);
                     }

@@ -52,6 +52,8 @@ struct BoardCell {
     std::int32_t cube = 0;           // the cell's obstacle code from the level
     std::int32_t x = 0;              // cell centre, design pixels
     std::int32_t y = 0;
+
+    engine::Vec2 centre() const { return {static_cast<float>(x), static_cast<float>(y)}; }
 };
 
 // A sprite on the board and its record. The map is keyed by the sprite's creation serial,

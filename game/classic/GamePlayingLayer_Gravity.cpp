@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/base/StringFormat.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
@@ -15,11 +16,6 @@ using engine::Vec2;
 
 namespace {
 
-std::string fmt(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 
 }  // namespace
 
@@ -157,7 +153,7 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
 
         bool bomb = false;
         if (m_levelData.nBombRate >= 1) bomb = engine::Random() % m_levelData.nBombRate == 0;
-        s = MakeSprite(fmt(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
+        s = MakeSprite(engine::format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
         if (m_levelData.nLockRate > 0 && engine::Random() % m_levelData.nLockRate == 0 && s) {
             if (engine::Sprite* lock = MakeSprite("Lock.png")) {
                 lock->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
@@ -167,7 +163,7 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
         if (bomb && s) {
             const int count = static_cast<int>(engine::Random() % 6) + 15;
             const auto& sz = s->getContentSize();
-            if (engine::Sprite* num = MakeSprite(fmt("Bomb_Num_%d.png", count))) {
+            if (engine::Sprite* num = MakeSprite(engine::format("Bomb_Num_%d.png", count))) {
                 num->setPosition(sz.width / 2, sz.height / 2);
                 s->addChild(num, 1, 200);
             }

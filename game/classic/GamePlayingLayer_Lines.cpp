@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/base/StringFormat.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Armature.h"
@@ -17,15 +18,7 @@ using engine::Vec2;
 
 namespace {
 
-std::string fmt(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 
-Vec2 cellCentre(const BoardCell& c) {
-    return Vec2{static_cast<float>(c.x), static_cast<float>(c.y)};
-}
 
 }  // namespace
 
@@ -173,7 +166,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
             circle->runAction(engine::Sequence::create(
                 {engine::ScaleTo::create(0.4f, 1.5f), engine::CallFuncN::create(remove)}));
         }
-        if (t >= 1 && t <= 9) AddParticle(this, fmt("Juice%d.plist", t > 6 ? t % 6 : t), P, -1);
+        if (t >= 1 && t <= 9) AddParticle(this, engine::format("Juice%d.plist", t > 6 ? t % 6 : t), P, -1);
     } else if (engine::Sprite* blast = MakeSprite("4.png")) {
         blast->setPosition(P);
         blast->setScale(0.9f);
@@ -196,7 +189,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     m_nCutCount += 1;
     if (t < 15) {
         const int value = 10 * (std::min(m_nCutCount / 5, 5) + 1);
-        if (engine::Sprite* add = MakeSprite(fmt("Game_ScoreAdd-%d.png", value))) {
+        if (engine::Sprite* add = MakeSprite(engine::format("Game_ScoreAdd-%d.png", value))) {
             add->setPosition(P + Vec2{0.f, 20.f});
             addChild(add, 1);
             add->runAction(engine::Sequence::create(
@@ -291,8 +284,8 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     if (!flies) {
         s->removeFromParentAndCleanup(true);
         if (t >= 1 && t <= 6) {
-            engine::Sprite* left = MakeSprite(fmt("Fruit%d_Left.png", t));
-            engine::Sprite* right = MakeSprite(fmt("Fruit%d_Right.png", t));
+            engine::Sprite* left = MakeSprite(engine::format("Fruit%d_Left.png", t));
+            engine::Sprite* right = MakeSprite(engine::format("Fruit%d_Right.png", t));
             const float d = P.y * 2.2f / 500.f;
             const float r = static_cast<float>(engine::Random() % 100);
             const long r2 = engine::Random();
@@ -341,7 +334,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
 
 void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
     if (c < 0 || c >= kCells) return;
-    const Vec2 point = cellCentre(m_cell[c]);
+    const Vec2 point = m_cell[c].centre();
     auto mark = [this](Node* s) {
         if (!s) return;
         if (engine::Sprite* hl = MakeSprite("HLight7.png")) {
@@ -355,12 +348,12 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
 
     auto launch = [&](int i, int base, int n) {
         auto* light = AddParticle(
-            this, fmt("Rainbow_Particle_%d.plist", 1 + static_cast<int>(engine::Random() % 7)), point, 1);
+            this, engine::format("Rainbow_Particle_%d.plist", 1 + static_cast<int>(engine::Random() % 7)), point, 1);
         if (!light) return;
         light->setTag(base + i);
         light->runAction(
             engine::Sequence::create({engine::DelayTime::create(static_cast<float>(n) * 0.08f),
-                                      engine::MoveTo::create(0.3f, cellCentre(m_cell[i])),
+                                      engine::MoveTo::create(0.3f, m_cell[i].centre()),
                                       engine::CallFuncN::create([this](Node* l) { FlyToSameType(l); })}));
     };
     if (k != 7) {
@@ -422,7 +415,7 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
                 }
                 if (kind >= 1 && kind <= 7) {
                     if (engine::Sprite* hl = MakeSprite(s->getChildByTag(200) ? "HLight_Bomb.png"
-                                                                              : fmt("HLight%d.png", kind))) {
+                                                                              : engine::format("HLight%d.png", kind))) {
                         hl->setPosition(sz.width / 2, sz.height / 2);
                         s->addChild(hl, 1);
                     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/StringFormat.h"
 #include "engine/action/Actions.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
@@ -15,15 +16,7 @@ using engine::Vec2;
 
 namespace {
 
-std::string fmt(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 
-Vec2 cellCentre(const BoardCell& c) {
-    return Vec2{static_cast<float>(c.x), static_cast<float>(c.y)};
-}
 
 // The first stripe or thunder marker (tag 0, 1, 2) a fruit carries, -1 for none.
 int firstMarker(Node* s) {
@@ -138,7 +131,7 @@ void GamePlayingLayer::Check_Fruit_Cut(float) {
         m_nSelectFirst = cell;
         if (data.type >= 1 && data.type <= 7) {
             const bool bomb = hit->getChildByTag(200) != nullptr;
-            if (engine::Sprite* hl = MakeSprite(bomb ? "HLight_Bomb.png" : fmt("HLight%d.png", data.type))) {
+            if (engine::Sprite* hl = MakeSprite(bomb ? "HLight_Bomb.png" : engine::format("HLight%d.png", data.type))) {
                 hl->setPosition(hit->getContentSize().width / 2, hit->getContentSize().height / 2);
                 hl->setOpacity(0);
                 hit->addChild(hl, 1);
@@ -174,7 +167,7 @@ void GamePlayingLayer::EndSwapOf(Node* s) {
         Node* n = m_cell[c].sprite;
         if (n && IsSwapping(n)) {
             n->stopActionByTag(kSwapActionTag);
-            n->setPosition(cellCentre(m_cell[c]));
+            n->setPosition(m_cell[c].centre());
         }
     }
     s->stopActionByTag(kSwapActionTag);
@@ -207,8 +200,8 @@ void GamePlayingLayer::SwitchFruitTag(int a, int b) {
                                           engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
         }
     };
-    const Vec2 pa = cellCentre(m_cell[a]);
-    const Vec2 pb = cellCentre(m_cell[b]);
+    const Vec2 pa = m_cell[a].centre();
+    const Vec2 pb = m_cell[b].centre();
     ring(pa, 1.3f, 0.6f);
     ring(pb, 1.4f, 0.7f);
 
@@ -243,10 +236,10 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
 
     auto settle = [&] {
         p->stopActionByTag(kSwapActionTag);
-        p->setPosition(cellCentre(m_cell[b]));
+        p->setPosition(m_cell[b].centre());
         if (o) {
             o->stopActionByTag(kSwapActionTag);
-            o->setPosition(cellCentre(m_cell[a]));
+            o->setPosition(m_cell[a].centre());
         }
     };
     auto close = [&] {

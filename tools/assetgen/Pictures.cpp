@@ -39,6 +39,15 @@ Canvas textPicture(const std::string& text, TextStyle st, int maxW = 460) {
   return c;
 }
 
+// The result screen's praise words sit at y 440 just above the score label at 412: draw them
+// in the upper part of a taller picture so the score below stays readable.
+Canvas raisedTextPicture(const std::string& text, TextStyle st, int raise) {
+  Canvas words = textPicture(text, st);
+  Canvas c(words.w(), words.h() + 2 * raise);
+  c.draw(words, 0, 0, 1.0f);
+  return c;
+}
+
 // A banner: bold words over a soft glowing ribbon, for the board's big announcements.
 Canvas bannerPicture(const std::string& text, TextStyle st, Col ribbon, int w = 440, int h = 120) {
   Canvas c(w, h);
@@ -634,17 +643,19 @@ Canvas reorderIcon() {
 }
 
 Canvas beyondPlate() {
-  Canvas c(400, 64);
-  Sdf s = roundRect({200, 32}, {196, 26}, 26);
+  // 440 wide, centred at x 240 on screen: the game draws the figure (up to "100%") at
+  // screen x 310, which is x 290 here, so 245..340 stays free between the words.
+  Canvas c(440, 64);
+  Sdf s = roundRect({220, 32}, {216, 26}, 26);
   c.shadow(s, {0, 3}, 4, rgb(0, 0, 0, 0.3f));
   c.fill(grow(s, 2), hex(0x5A2A8A));
   c.fill(s, linear({0, 6}, hex(0xFFFFFF), {0, 58}, hex(0xF2E6FF)));
-  TextStyle st = plainStyle(22, hex(0x7A3AC0), hex(0xFFFFFF));
+  TextStyle st = plainStyle(20, hex(0x7A3AC0), hex(0xFFFFFF));
   st.outlineWidth = 2;
   st.shadow.a = 0;
   st.gloss = false;
-  drawText(c, "Better than", {115, 32}, st);
-  drawText(c, "players!", {350, 32}, st);
+  drawText(c, "Better than", {110, 32}, st, 170);
+  drawText(c, "players!", {388, 32}, st, 88);
   return c;
 }
 
@@ -1041,10 +1052,10 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     c.fill(circle({180, 180}, 90), radial({180, 180}, 90, rgb(255, 255, 230, 0.8f), rgb(255, 240, 160, 0)));
     return c;
   });
-  add("KX_Win_AwesomeTxt.png", FILE_ONLY, [] { return textPicture("Awesome!", warmStyle(52)); });
-  add("KX_Win_GreatTxt.png", FILE_ONLY, [] { return textPicture("Great!", coolStyle(52)); });
-  add("KX_Win_NotBadTxt.png", FILE_ONLY, [] { return textPicture("Not Bad!", bannerStyle(52)); });
-  add("KX_Fail_TryAgainTxt.png", FILE_ONLY, [] { return textPicture("Try Again!", plainStyle(50, hex(0x9AA4B8), hex(0x2A2E3A))); });
+  add("KX_Win_AwesomeTxt.png", FILE_ONLY, [] { return raisedTextPicture("Awesome!", warmStyle(52), 24); });
+  add("KX_Win_GreatTxt.png", FILE_ONLY, [] { return raisedTextPicture("Great!", coolStyle(52), 24); });
+  add("KX_Win_NotBadTxt.png", FILE_ONLY, [] { return raisedTextPicture("Not Bad!", bannerStyle(52), 24); });
+  add("KX_Fail_TryAgainTxt.png", FILE_ONLY, [] { return raisedTextPicture("Try Again!", plainStyle(50, hex(0x9AA4B8), hex(0x2A2E3A)), 24); });
   static const char* tips[8] = {
       "Match 4 in a row to make a striped fruit that clears a whole line!",
       "Match 5 in a row to make a rainbow fruit!",
