@@ -110,6 +110,10 @@ public:
                      ? dynamic_cast<GamePlayingLayer*>(scene->getChildren()[0])
                      : nullptr;
         if (!board_ || board_->IsLevelRefused()) return finish(run);
+        // The board and its scene stay alive while the run looks at them, even when the game
+        // replaces the scene (a level that ends by leaving the board).
+        keepBoard_ = board_;
+        keepScene_ = scene;
         scores_ = board_->m_vecScores;
         frames(60);  // the target popup's 0.6 s, then play starts
         shot(levelIndex, "start");
@@ -129,6 +133,7 @@ public:
         for (int f = 0; f < 600 && !board_->isTouchEnabled(); ++f) frames(1);
         int rejected = 0, stuck = 0;
         for (int swipes = 0; board_->m_nMoves > 0 && !board_->m_bGameOver && swipes < 400; ++swipes) {
+            if (left()) break;
             if (!waitSettled()) break;
             if (targetsMet()) break;
             int before = board_->m_nMoves;
@@ -139,6 +144,9 @@ public:
                 continue;
             }
             stuck = 0;
+            // Never swipe over a popup or a decided board: the finger would press its buttons.
+            for (int f = 0; f < 120 && !board_->isTouchEnabled() && !board_->m_bGameOver; ++f) frames(1);
+            if (!board_->isTouchEnabled() || board_->m_bGameOver || left()) break;
             swipe(a, b);
             // The swap is decided half-way through its animation: wait for the move to be
             // counted, or for the swap to have run back.
@@ -184,13 +192,28 @@ public:
         if (targetsMet() && board_->m_nMoves >= 0) {
             run.won = true;
             run.movesLeft = board_->m_nMoves;
-            frames(60 * 35);  // the bar's head crawls to the score (and the bonus runs, once there is one)
+            // Blast Time spends the moves left, then the end check waits for the bar's head;
+            // the result screen joins the scene when the level is stored.
+            auto* scene = engine::Director::getInstance()->getRunningScene();
+            for (int f = 0; f < 60 * 180 && scene && scene->getChildren().size() < 2; ++f) frames(1);
+            frames(30);
             run.stars = board_->m_nStarLevel;
         }
         return finish(run);
     }
 
 private:
+    // True once the game has put another scene in the board's place.
+    bool left() const {
+        auto* now = engine::Director::getInstance()->getRunningScene();
+        if (now == keepScene_.get() && board_->getParent() == now) return false;
+        if (trace_ && now == keepScene_.get()) std::fprintf(stderr, "  the board left its scene\n");
+        if (trace_)
+            std::fprintf(stderr, "  the board's scene was replaced by %s\n",
+                         now && !now->getChildren().empty() ? now->getChildren()[0]->typeName() : "nothing");
+        return true;
+    }
+
     Run finish(Run run) {
         if (board_) {
             run.score = board_->m_nScore;
@@ -207,6 +230,8 @@ private:
             }
         }
         board_ = nullptr;
+        keepBoard_ = nullptr;
+        keepScene_ = nullptr;
         engine::Director::reset();
         engine::AutoreleasePool::current().clear();
         engine::setRandomSource({});
@@ -349,36 +374,10 @@ private:
     std::string dataDir_, assetDir_;
     bool trace_ = std::getenv("ZM_LEVELS_PLAY_TRACE") != nullptr;  // one line per move on stderr
     GamePlayingLayer* board_ = nullptr;
+    engine::RefPtr<engine::Node> keepBoard_;
+    engine::RefPtr<engine::Scene> keepScene_;
     std::vector<int> scores_;
 };
-
-// Folds one level's figures into its tuning row. The aim: an average win that spends
-// about 80% of the moves (60% on a level that teaches, 95% on every tenth level).
-void tuneLevel(int n, LevelTuning& t, int runs, int wins, int movesLeft, double progress, long long score,
-               int moves) {
-    Recipe r = recipeFor(n);
-    double aim = r.lesson != Lesson::None ? 0.6 : n % 10 == 0 ? 0.95 : 0.8;
-    double factor = 1.0;
-    if (wins * 2 >= runs) {
-        double used = moves - static_cast<double>(movesLeft) / wins;
-        factor = aim * moves / std::max(1.0, used);
-    } else if (wins * 5 < runs) {
-        factor = std::max(0.3, progress * 0.9);  // make the targets reachable first
-    }
-    factor = std::clamp(factor, 0.4, 2.5);
-    bool fixedTargets = r.iceTarget || r.keyTarget > 0 || r.ground > 0;
-    if (r.keyTarget > 0 || r.ground > 0) {
-        // The keys' and patches' counting is not measured when the board does not count them.
-        if (progress <= 0.0) return;
-    }
-    if (fixedTargets && !r.score) {
-        int m = std::max(8, moves);
-        t.movesDelta += static_cast<int>(std::lround(m / factor)) - m;
-    } else {
-        t.countPercent = std::clamp(static_cast<int>(std::lround(t.countPercent * factor)), 20, 600);
-    }
-    t.measuredScore = static_cast<int>(score);
-}
 
 void writeTuning(const std::string& path, const std::vector<LevelTuning>& t) {
     std::ofstream f(path, std::ios::trunc);
@@ -511,13 +510,13 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
         return 0;
     }
     std::string table =
-        "| level | win rate | average score | moves left on wins | stars (1/2/3) on wins "
-        "|\n|---|---|---|---|---|\n";
+        "| level | wins of runs | win rate | average score | moves left on wins | wins with 0/1/2/3 stars "
+        "|\n|---|---|---|---|---|---|\n";
     std::printf("%s", table.c_str());
     int below = 0;
     for (int n = first; n <= last; ++n) {
         int wins = 0, movesLeft = 0, stars[4] = {0, 0, 0, 0};
-        long long score = 0;
+        long long score = 0, winScore = 0;
         double progress = 0;
         int moves = 0;
         for (int r = 0; r < runs; ++r) {
@@ -527,21 +526,22 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
             moves = std::max(moves, run.movesMade + run.movesLeft);
             if (run.won) {
                 ++wins;
+                winScore += run.score;
                 movesLeft += run.movesLeft;
                 stars[std::min(run.stars, 3)] += 1;
             }
         }
         char line[256];
-        std::snprintf(line, sizeof line, "| %d | %d%% | %lld | %.1f | %d/%d/%d |\n", n, 100 * wins / runs,
-                      score / runs, wins ? static_cast<double>(movesLeft) / wins : 0.0, stars[1], stars[2],
-                      stars[3]);
+        std::snprintf(line, sizeof line, "| %d | %d/%d | %d%% | %lld | %.1f | %d/%d/%d/%d |\n", n, wins, runs,
+                      100 * wins / runs, score / runs, wins ? static_cast<double>(movesLeft) / wins : 0.0,
+                      stars[0], stars[1], stars[2], stars[3]);
         std::printf("%s", line);
         std::fflush(stdout);
         table += line;
         if (wins * 10 < runs) ++below;
-        if (!tuneOut.empty() && moves > 0)
-            tuneLevel(n, tuning[static_cast<size_t>(n - 1)], runs, wins, movesLeft, progress / runs,
-                      score / runs, moves);
+        // --tune: the stars follow what the level's wins really score, bonus included.
+        if (!tuneOut.empty() && wins > 0)
+            tuning[static_cast<size_t>(n - 1)].measuredScore = static_cast<int>(winScore / wins);
     }
     if (!tuneOut.empty()) writeTuning(tuneOut, tuning);
     if (!out.empty()) {
