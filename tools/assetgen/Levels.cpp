@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <set>
 
@@ -85,7 +87,7 @@ bool readTutorials(const std::string& path, std::vector<TutorialLevel>& out) {
     if (std::atoi(d.count("Bomb") ? d["Bomb"].c_str() : "-1") >= 1) things.insert("bomb");
     if (std::atoi(d.count("FruitLock") ? d["FruitLock"].c_str() : "0") > 0) things.insert("lock");
     std::vector<int> tg = intList(d["NumOfTarget"]);
-    bool score = tg.size() == 2 && tg[1] > 100;
+    bool score = tg.size() == 1 && tg[0] > 100;  // a score target is one number above 100
     if (score) things.insert("score");
     // A mechanic is new in the first level that has it; that is what its tutorial teaches.
     std::vector<std::string> fresh;
@@ -113,6 +115,23 @@ bool readTutorials(const std::string& path, std::vector<TutorialLevel>& out) {
       t.paths.push_back(path);
     }
     if (t.steps > 0) out.push_back(t);
+  }
+  // "level<TAB>step<TAB>sentence" lines; '#' starts a comment line.
+  std::ifstream sentences(std::filesystem::path(path).parent_path() / "tutorials.txt");
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(sentences, line)) {
+    ++lineNo;
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    int lv = 0, step = 0;
+    std::string text;
+    if (!(in >> lv >> step) || !std::getline(in >> std::ws, text) || step < 1 || step > 3) {
+      std::fprintf(stderr, "assetgen: tutorials.txt:%d: expected LEVEL TAB STEP TAB SENTENCE\n", lineNo);
+      return false;
+    }
+    for (TutorialLevel& t : out)
+      if (t.level == lv) t.sentences[step] = text;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 // teach, their steps, the cells the finger traces, and what the level is about).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,13 @@ struct TutorialLevel {
   std::vector<std::pair<int, int>> targets;      // (kind, count)
   std::vector<std::string> newThings;            // mechanics this level shows for the first time
   bool scoreTarget = false;
+  // The sentence of each step as the level design wrote it (tutorials.txt beside the level
+  // file); empty where it says nothing, and the generator words the lesson itself.
+  std::map<int, std::string> sentences;
 };
 
-// Reads the classic level file; an absent file gives no levels (nothing to teach yet).
+// Reads the classic level file, and the sentences of tutorials.txt beside it when that file
+// exists; an absent level file gives no levels (nothing to teach yet).
 // A malformed file is reported on stderr with the file and level and yields false.
 bool readTutorials(const std::string& path, std::vector<TutorialLevel>& out);
 

@@ -709,9 +709,11 @@ Canvas panelPicture(int w, int h, Col frame, Col inner, const std::string& title
   return c;
 }
 
+// The board's top panel hangs from the top of the screen; at 184 px its lower edge (y 614)
+// just meets the top row of fruit (top edge about 607) instead of covering it.
 Canvas hudPanel() {
-  Canvas c(480, 196);
-  Sdf body = roundRect({240, 90}, {238, 104}, 26);
+  Canvas c(480, 184);
+  Sdf body = roundRect({240, 84}, {238, 96}, 26);
   c.shadow(body, {0, 5}, 6, rgb(0, 0, 0, 0.4f));
   c.fill(grow(body, 2.5f), hex(0x2A1A5A));
   c.fill(body, linear({0, 0}, hex(0x9A7AF0), {0, 194}, hex(0x5A3AB8)));

@@ -35,7 +35,7 @@ std::string lessonFor(const std::string& thing) {
   if (thing == "big wood") return "Crates with iron bands take two hits to break.";
   if (thing == "key") return "Bring the golden key down to the glowing portal at the bottom!";
   if (thing == "ground") return "Break all the ice over a soil patch to dig it up!";
-  if (thing == "lock") return "Chained fruit can't move: match it once to break the chains.";
+  if (thing == "lock") return "Chained fruit still swap: a match breaks the chain and leaves the fruit.";
   if (thing == "bomb") return "Bombs count down every move: match them before they reach 0!";
   if (thing == "stripe") return "Match a striped fruit to clear its whole row or column!";
   if (thing == "score") return "Reach the target score before your moves run out!";
@@ -47,7 +47,9 @@ std::string lessonFor(const std::string& thing) {
 std::string tutorialText(const TutorialLevel& t, int step) {
   bool finger = step - 1 < static_cast<int>(t.paths.size()) && !t.paths[step - 1].empty();
   std::string text;
-  if (step == 1) {
+  if (auto it = t.sentences.find(step); it != t.sentences.end()) {
+    text = it->second;
+  } else if (step == 1) {
     for (const std::string& thing : t.newThings) {
       text = lessonFor(thing);
       if (!text.empty()) break;
