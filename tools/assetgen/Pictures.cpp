@@ -984,7 +984,9 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
   // Level start, gift, targets.
   add("StartGame_Board.png", LS, [] {
     Canvas c = panelPicture(440, 470, hex(0x8A5AE0), hex(0xFFF6E0), "");
-    drawText(c, "Level", {235, 50}, plainStyle(34, hex(0xFF8A1A), hex(0x5A2A00)));
+    // The popup prints the level number centred at screen x 330 (x 310 here), up to three
+    // digits wide: the word ends well left of it.
+    drawText(c, "Level", {180, 50}, plainStyle(34, hex(0xFF8A1A), hex(0x5A2A00)));
     return c;
   });
   buttonPair(m, "StartGame_Btn_Play_1.png", "StartGame_Btn_Play_2.png", 220, 86, green, int(Icon::Play), "Play", LS, 40);
