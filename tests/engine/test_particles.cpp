@@ -1,6 +1,7 @@
 // Particle systems: emission counts over a system's life, removal when done, the motion of
 // both emitter kinds, where free and grouped particles are drawn, and reading plists.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -266,9 +267,11 @@ class ParticlePlistTest : public ParticleTest {
 protected:
     void SetUp() override {
         ParticleTest::SetUp();
+        // ctest runs tests in parallel processes whose fixtures can sit at the same address:
+        // the test's name and the process id keep their folders apart.
         dir = std::filesystem::temp_directory_path() /
-              ("zm_particles_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               std::to_string(reinterpret_cast<uintptr_t>(this)));
+              ("zm_particles_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         oldRoots = engine::FileUtils::getInstance().searchRoots();
         engine::FileUtils::getInstance().setSearchRoots(dir.string(), "", "");
