@@ -17,6 +17,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/SdlEvents.h"
 #include "test_render_support.h"
 
 namespace {
@@ -26,35 +27,11 @@ using engine::InputType;
 using engine::Size;
 using engine::Vec2;
 using namespace media_test;
+using zmtest::key;
+using zmtest::mouseButton;
+using zmtest::mouseMotion;
+using zmtest::windowEvent;
 
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-SDL_Event mouseMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-SDL_Event key(SDL_Keycode sym, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = sym;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
-SDL_Event window(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
 
 TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
     // A 240 x 400 window: half the design size, so one window point is two design units.
@@ -119,7 +96,7 @@ TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
          DesktopCommand::None},
         // Leaving with the finger down cancels it: its release will never come.
         {"focus lost",
-         window(SDL_WINDOWEVENT_FOCUS_LOST),
+         windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
          true,
          InputType::TouchCancel,
          {121, 599},
@@ -131,22 +108,22 @@ TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
          {},
          DesktopCommand::None},
         {"no back key in the background", key(SDLK_ESCAPE), false, {}, {}, DesktopCommand::None},
-        {"minimised too", window(SDL_WINDOWEVENT_MINIMIZED), false, {}, {}, DesktopCommand::None},
+        {"minimised too", windowEvent(SDL_WINDOWEVENT_MINIMIZED), false, {}, {}, DesktopCommand::None},
         {"restored but not focused yet",
-         window(SDL_WINDOWEVENT_RESTORED),
+         windowEvent(SDL_WINDOWEVENT_RESTORED),
          false,
          {},
          {},
          DesktopCommand::None},
         {"focus back: foreground",
-         window(SDL_WINDOWEVENT_FOCUS_GAINED),
+         windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
          false,
          {},
          {},
          DesktopCommand::Foreground},
-        {"minimise alone", window(SDL_WINDOWEVENT_MINIMIZED), false, {}, {}, DesktopCommand::Background},
-        {"restore alone", window(SDL_WINDOWEVENT_RESTORED), false, {}, {}, DesktopCommand::Foreground},
-        {"close", window(SDL_WINDOWEVENT_CLOSE), false, {}, {}, DesktopCommand::Quit},
+        {"minimise alone", windowEvent(SDL_WINDOWEVENT_MINIMIZED), false, {}, {}, DesktopCommand::Background},
+        {"restore alone", windowEvent(SDL_WINDOWEVENT_RESTORED), false, {}, {}, DesktopCommand::Foreground},
+        {"close", windowEvent(SDL_WINDOWEVENT_CLOSE), false, {}, {}, DesktopCommand::Quit},
     };
     engine::DesktopInputState state;
     for (const auto& s : steps) {
@@ -269,12 +246,12 @@ TEST_F(DesktopLoopTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver) {
 
     // Minimised: the app hears it once and no steps are made, however long it stays.
     uint64_t before = loop.stepsMade();
-    loop.handleEvent(window(SDL_WINDOWEVENT_MINIMIZED));
+    loop.handleEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
     EXPECT_TRUE(loop.inBackground());
     EXPECT_EQ(app.backgrounds, 1);
     loop.advance(1.0);
     EXPECT_EQ(loop.stepsMade(), before);
-    loop.handleEvent(window(SDL_WINDOWEVENT_RESTORED));
+    loop.handleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED));
     EXPECT_EQ(app.foregrounds, 1);
     loop.advance(1 / 60.0);
     EXPECT_EQ(loop.stepsMade(), before + 1);
@@ -294,7 +271,7 @@ TEST_F(DesktopLoopTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver) {
     const uint8_t* corner = shot.pixel(5, 5);
     EXPECT_EQ(corner[0], 0);
 
-    loop.handleEvent(window(SDL_WINDOWEVENT_CLOSE));
+    loop.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(loop.quitRequested());
     director()->end();
     loop.close();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ScenarioProbe.h"
+#include "support/SdlEvents.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/Dump.h"
@@ -14,39 +15,11 @@ namespace {
 
 using zmtest::ProbeApp;
 using zmtest::ScratchDir;
+using zmtest::key;
+using zmtest::mouseButton;
+using zmtest::mouseMotion;
+using zmtest::windowEvent;
 
-SDL_Event mouseButton(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event mouseMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.state = SDL_BUTTON_LMASK;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event key(SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
-SDL_Event windowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
 
 TEST(DesktopReplayTest, RecordedWindowSessionReplaysHeadlessToTheSameDumps) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -80,7 +53,7 @@ TEST(DesktopReplayTest, RecordedWindowSessionReplaysHeadlessToTheSameDumps) {
         // Each frame: the events that arrived, then one 1/60 s of real time.
         std::vector<std::vector<SDL_Event>> frames(40);
         frames[3] = {mouseButton(SDL_MOUSEBUTTONDOWN, w / 4, h / 2)};
-        for (int i = 4; i < 12; ++i) frames[i] = {mouseMotion(w / 4 + (i - 3) * 9, h / 2 - (i - 3) * 13)};
+        for (int i = 4; i < 12; ++i) frames[i] = {mouseMotion(w / 4 + (i - 3) * 9, h / 2 - (i - 3) * 13, SDL_BUTTON_LMASK)};
         frames[12] = {mouseButton(SDL_MOUSEBUTTONUP, w / 4 + 80, h / 2 - 110)};
         frames[15] = {key(SDLK_ESCAPE)};
         frames[18] = {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)};
