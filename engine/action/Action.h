@@ -36,7 +36,7 @@ public:
 
 protected:
     Action() = default;
-    Node* m_target = nullptr;          // not retained; the action manager keeps it alive
+    Node* m_target = nullptr;  // not retained; the action manager keeps it alive
     Node* m_originalTarget = nullptr;
     int m_tag = kInvalidTag;
 };

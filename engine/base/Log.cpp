@@ -37,12 +37,12 @@ void log(LogLevel level, const char* fmt, ...) {
     va_end(ap);
 }
 
-#define ZM_LOG_AT(name, lvl)            \
-    void name(const char* fmt, ...) {   \
-        va_list ap;                     \
-        va_start(ap, fmt);              \
-        vlog(lvl, fmt, ap);             \
-        va_end(ap);                     \
+#define ZM_LOG_AT(name, lvl)          \
+    void name(const char* fmt, ...) { \
+        va_list ap;                   \
+        va_start(ap, fmt);            \
+        vlog(lvl, fmt, ap);           \
+        va_end(ap);                   \
     }
 ZM_LOG_AT(logInfo, LogLevel::Info)
 ZM_LOG_AT(logWarning, LogLevel::Warning)
@@ -55,15 +55,23 @@ LogSink setLogSink(LogSink s) {
     return old;
 }
 
-void setLogLevel(LogLevel level) { g_level = level; }
-LogLevel getLogLevel() { return g_level; }
+void setLogLevel(LogLevel level) {
+    g_level = level;
+}
+LogLevel getLogLevel() {
+    return g_level;
+}
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }

@@ -14,10 +14,18 @@ std::function<clock_t()>& clockSource() {
 }
 }  // namespace
 
-long Random() { return randomSource() ? randomSource()() : lrand48(); }
-void setRandomSource(std::function<long()> source) { randomSource() = std::move(source); }
+long Random() {
+    return randomSource() ? randomSource()() : lrand48();
+}
+void setRandomSource(std::function<long()> source) {
+    randomSource() = std::move(source);
+}
 
-clock_t ProcessClock() { return clockSource() ? clockSource()() : clock(); }
-void setProcessClockSource(std::function<clock_t()> source) { clockSource() = std::move(source); }
+clock_t ProcessClock() {
+    return clockSource() ? clockSource()() : clock();
+}
+void setProcessClockSource(std::function<clock_t()> source) {
+    clockSource() = std::move(source);
+}
 
 }  // namespace engine

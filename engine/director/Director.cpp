@@ -130,13 +130,21 @@ void Director::dispatchInput() {
         if (m_inputObserver) m_inputObserver(m_frames, e);
         if (isTransitioning() || !m_runningScene) continue;
         switch (e.type) {
-            case InputType::TouchDown: m_touchDispatcher->dispatchTouch(TouchPhase::Began, e.id, e.location); break;
-            case InputType::TouchMove: m_touchDispatcher->dispatchTouch(TouchPhase::Moved, e.id, e.location); break;
-            case InputType::TouchUp: m_touchDispatcher->dispatchTouch(TouchPhase::Ended, e.id, e.location); break;
+            case InputType::TouchDown:
+                m_touchDispatcher->dispatchTouch(TouchPhase::Began, e.id, e.location);
+                break;
+            case InputType::TouchMove:
+                m_touchDispatcher->dispatchTouch(TouchPhase::Moved, e.id, e.location);
+                break;
+            case InputType::TouchUp:
+                m_touchDispatcher->dispatchTouch(TouchPhase::Ended, e.id, e.location);
+                break;
             case InputType::TouchCancel:
                 m_touchDispatcher->dispatchTouch(TouchPhase::Cancelled, e.id, e.location);
                 break;
-            case InputType::KeyBack: m_touchDispatcher->dispatchBack(); break;
+            case InputType::KeyBack:
+                m_touchDispatcher->dispatchBack();
+                break;
         }
     }
 }
@@ -157,9 +165,15 @@ void Director::drawScene() {
     m_renderer->endFrame();
 }
 
-double Director::getGameTime() const { return m_scheduler->getElapsedTime(); }
-void Director::setTimeScale(float s) { m_scheduler->setTimeScale(s); }
-float Director::getTimeScale() const { return m_scheduler->getTimeScale(); }
+double Director::getGameTime() const {
+    return m_scheduler->getElapsedTime();
+}
+void Director::setTimeScale(float s) {
+    m_scheduler->setTimeScale(s);
+}
+float Director::getTimeScale() const {
+    return m_scheduler->getTimeScale();
+}
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     m_designSize = {width, height};

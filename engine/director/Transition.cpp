@@ -15,14 +15,17 @@ void TransitionScene::onEnter() {
     schedule([this](float dt) { tick(dt); }, 0.f, "transition");
 }
 
-void TransitionScene::onExit() { Scene::onExit(); }
+void TransitionScene::onExit() {
+    Scene::onExit();
+}
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
     unscheduleAllCallbacks();
 }
 
-TransitionFade::TransitionFade(float duration, Scene* scene, Color3B color) : TransitionScene(duration, scene) {
+TransitionFade::TransitionFade(float duration, Scene* scene, Color3B color)
+    : TransitionScene(duration, scene) {
     m_curtain = LayerColor::create({color.r, color.g, color.b, 0});
 }
 

@@ -44,9 +44,15 @@ bool stillRegistered(const std::vector<std::shared_ptr<H>>& hs, const std::share
 
 }  // namespace
 
-void TouchDispatcher::addTargeted(std::shared_ptr<TargetedTouchHandler> h) { m_targeted.push_back(std::move(h)); }
-void TouchDispatcher::addStandard(std::shared_ptr<StandardTouchHandler> h) { m_standard.push_back(std::move(h)); }
-void TouchDispatcher::addKeypad(std::shared_ptr<KeypadHandler> h) { m_keypad.push_back(std::move(h)); }
+void TouchDispatcher::addTargeted(std::shared_ptr<TargetedTouchHandler> h) {
+    m_targeted.push_back(std::move(h));
+}
+void TouchDispatcher::addStandard(std::shared_ptr<StandardTouchHandler> h) {
+    m_standard.push_back(std::move(h));
+}
+void TouchDispatcher::addKeypad(std::shared_ptr<KeypadHandler> h) {
+    m_keypad.push_back(std::move(h));
+}
 
 void TouchDispatcher::removeAllFor(const Node* owner) {
     eraseOwner(m_targeted, owner);
@@ -95,7 +101,9 @@ void TouchDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
         for (auto& c : claims) {
             auto h = c.handler.lock();
             if (!h || !stillRegistered(m_targeted, h)) continue;
-            auto& fn = phase == TouchPhase::Moved ? h->moved : phase == TouchPhase::Ended ? h->ended : h->cancelled;
+            auto& fn = phase == TouchPhase::Moved   ? h->moved
+                       : phase == TouchPhase::Ended ? h->ended
+                                                    : h->cancelled;
             if (fn) fn(touch.get());
             if (c.swallowed) swallowed = true;
         }

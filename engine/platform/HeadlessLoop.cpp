@@ -5,7 +5,9 @@
 
 namespace engine {
 
-bool HeadlessLoop::launch() { return m_app.applicationDidFinishLaunching(); }
+bool HeadlessLoop::launch() {
+    return m_app.applicationDidFinishLaunching();
+}
 
 void HeadlessLoop::frames(uint64_t n) {
     Director* d = Director::getInstance();

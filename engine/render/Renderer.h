@@ -18,9 +18,9 @@ enum class BlendMode : uint8_t {
 };
 
 struct Vertex {
-    Vec2 pos;        // design units, world space (y up)
-    Color4B color;   // multiplies the texture; alpha is the node's opacity
-    Vec2 uv;         // texture coordinates 0..1, (0,0) at the image's top-left
+    Vec2 pos;       // design units, world space (y up)
+    Color4B color;  // multiplies the texture; alpha is the node's opacity
+    Vec2 uv;        // texture coordinates 0..1, (0,0) at the image's top-left
 };
 
 class Renderer {

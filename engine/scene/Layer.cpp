@@ -11,7 +11,9 @@ Layer::Layer() {
     setAnchorPoint({0.f, 0.f});
 }
 
-Layer* Layer::create() { return makeAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return makeAutoreleased<Layer>();
+}
 
 void Layer::setTouchEnabled(bool on) {
     if (on == m_touchEnabled) return;
@@ -77,7 +79,9 @@ LayerColor::LayerColor(Color4B color) {
     setOpacity(color.a);
 }
 
-LayerColor* LayerColor::create(Color4B color) { return makeAutoreleased<LayerColor>(color); }
+LayerColor* LayerColor::create(Color4B color) {
+    return makeAutoreleased<LayerColor>(color);
+}
 
 LayerColor* LayerColor::create(Color4B color, float width, float height) {
     LayerColor* l = create(color);

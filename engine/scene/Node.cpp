@@ -23,16 +23,26 @@ Node::~Node() {
     }
 }
 
-Node* Node::create() { return makeAutoreleased<Node>(); }
+Node* Node::create() {
+    return makeAutoreleased<Node>();
+}
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
-ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
 
 // --- hierarchy ---------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kInvalidTag); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kInvalidTag);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->m_tag : kInvalidTag); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->m_tag : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child || child == this || child->m_parent) return;
@@ -88,7 +98,9 @@ void Node::removeChild(Node* child, bool cleanup) {
     detachChild(child, static_cast<size_t>(it - m_children.begin()), cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (m_parent) m_parent->removeChild(this, cleanup);
@@ -159,7 +171,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     AffineTransform t = AffineTransform::translation(m_position.x, m_position.y);
     if (m_rotation != 0.f) t = t * AffineTransform::rotationDegrees(m_rotation);
     if (m_scaleX != 1.f || m_scaleY != 1.f) t = t * AffineTransform::scale(m_scaleX, m_scaleY);
-    if (anchorPx.x != 0.f || anchorPx.y != 0.f) t = t * AffineTransform::translation(-anchorPx.x, -anchorPx.y);
+    if (anchorPx.x != 0.f || anchorPx.y != 0.f)
+        t = t * AffineTransform::translation(-anchorPx.x, -anchorPx.y);
     m_transform = t;
     m_transformDirty = false;
     return t;
@@ -171,11 +184,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
     return touch ? convertToNodeSpace(touch->getLocation()) : Vec2{};
@@ -200,8 +219,9 @@ Rect Node::getBoundingBox() const {
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
                  bool parentCascades) {
     if (!m_visible) return;
-    m_displayedOpacity =
-        parentCascades ? static_cast<uint8_t>(static_cast<unsigned>(m_opacity) * parentOpacity / 255u) : m_opacity;
+    m_displayedOpacity = parentCascades
+                             ? static_cast<uint8_t>(static_cast<unsigned>(m_opacity) * parentOpacity / 255u)
+                             : m_opacity;
     AffineTransform world = parentTransform * getNodeToParentTransform();
     visitChildren(renderer, world, true);
     draw(renderer, world);
@@ -228,11 +248,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return getActionManager()->getNumberOfRunningActionsInTarget(this); }
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    getActionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
 
 // --- timers ------------------------------------------------------------------------------
 
@@ -244,9 +274,15 @@ void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& 
     getScheduler()->scheduleOnce(std::move(callback), this, delay, !m_running || m_paused, key);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
-void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
-bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
+void Node::unschedule(const std::string& key) {
+    getScheduler()->unschedule(key, this);
+}
+void Node::unscheduleAllCallbacks() {
+    getScheduler()->unscheduleAllForTarget(this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return getScheduler()->isScheduled(key, this);
+}
 
 void Node::pause() {
     m_paused = true;

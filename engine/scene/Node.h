@@ -102,8 +102,14 @@ public:
         m_scaleY = s;
         m_transformDirty = true;
     }
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
 
     // Degrees, positive turns clockwise on screen.
     float getRotation() const { return m_rotation; }
@@ -190,7 +196,7 @@ private:
     std::vector<Node*> m_children;        // retained
     std::vector<Node*> m_sortedChildren;  // drawing order, rebuilt when dirty
     bool m_sortDirty = false;
-    Node* m_parent = nullptr;             // not retained
+    Node* m_parent = nullptr;  // not retained
 
     int m_tag = kInvalidTag;
     int m_zOrder = 0;

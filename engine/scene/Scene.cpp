@@ -9,6 +9,8 @@ Scene::Scene() {
     setAnchorPoint({0.f, 0.f});
 }
 
-Scene* Scene::create() { return makeAutoreleased<Scene>(); }
+Scene* Scene::create() {
+    return makeAutoreleased<Scene>();
+}
 
 }  // namespace engine

@@ -39,11 +39,13 @@ void Scheduler::add(Callback callback, Ref* target, float interval, bool oneShot
     entry->timers.push_back(std::move(t));
 }
 
-void Scheduler::schedule(Callback callback, Ref* target, float interval, bool paused, const std::string& key) {
+void Scheduler::schedule(Callback callback, Ref* target, float interval, bool paused,
+                         const std::string& key) {
     add(std::move(callback), target, std::max(0.f, interval), false, paused, key);
 }
 
-void Scheduler::scheduleOnce(Callback callback, Ref* target, float delay, bool paused, const std::string& key) {
+void Scheduler::scheduleOnce(Callback callback, Ref* target, float delay, bool paused,
+                             const std::string& key) {
     add(std::move(callback), target, std::max(0.f, delay), true, paused, key);
 }
 

@@ -76,7 +76,8 @@ private:
         bool paused = false;
     };
 
-    void add(Callback callback, Ref* target, float interval, bool oneShot, bool paused, const std::string& key);
+    void add(Callback callback, Ref* target, float interval, bool oneShot, bool paused,
+             const std::string& key);
     TargetEntry* find(const Ref* target) const;
     void compact();
 

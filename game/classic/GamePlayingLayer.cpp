@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "engine/base/StringFormat.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/ArmatureDataManager.h"
@@ -28,10 +28,7 @@ using engine::Node;
 using engine::Sprite;
 using engine::Vec2;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Scene factory and life cycle
@@ -126,7 +123,8 @@ void GamePlayingLayer::AddStripeMarker(Node* fruit, int tag, int kind, bool lowe
         mark->runAction(engine::RepeatForever::create(engine::Sequence::create(
             {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
     }
-    if (Sprite* hl = MakeSprite(fruit->getChildByTag(200) ? "HLight_Bomb.png" : engine::format("HLight%d.png", kind))) {
+    if (Sprite* hl = MakeSprite(fruit->getChildByTag(200) ? "HLight_Bomb.png"
+                                                          : engine::format("HLight%d.png", kind))) {
         hl->setPosition(sz.width / 2, sz.height / 2);
         fruit->addChild(hl, 1);
     }

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/base/StringFormat.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/SoundManager.h"
@@ -14,10 +14,7 @@
 using engine::Node;
 using engine::Vec2;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void GamePlayingLayer::Check_Blank_Data(float) {
     // A settled board (or one waiting for a line blast to finish) praises the move and

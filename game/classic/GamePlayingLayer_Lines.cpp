@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/base/StringFormat.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/scene/Armature.h"
 #include "engine/scene/Sprite.h"
 #include "game/classic/GamePlayingLayer.h"
@@ -16,11 +16,7 @@
 using engine::Node;
 using engine::Vec2;
 
-namespace {
-
-
-
-}  // namespace
+namespace {}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Lines
@@ -348,7 +344,8 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
 
     auto launch = [&](int i, int base, int n) {
         auto* light = AddParticle(
-            this, engine::format("Rainbow_Particle_%d.plist", 1 + static_cast<int>(engine::Random() % 7)), point, 1);
+            this, engine::format("Rainbow_Particle_%d.plist", 1 + static_cast<int>(engine::Random() % 7)),
+            point, 1);
         if (!light) return;
         light->setTag(base + i);
         light->runAction(
@@ -414,8 +411,9 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
                         {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
                 }
                 if (kind >= 1 && kind <= 7) {
-                    if (engine::Sprite* hl = MakeSprite(s->getChildByTag(200) ? "HLight_Bomb.png"
-                                                                              : engine::format("HLight%d.png", kind))) {
+                    if (engine::Sprite* hl =
+                            MakeSprite(s->getChildByTag(200) ? "HLight_Bomb.png"
+                                                             : engine::format("HLight%d.png", kind))) {
                         hl->setPosition(sz.width / 2, sz.height / 2);
                         s->addChild(hl, 1);
                     }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/base/StringFormat.h"
 #include "engine/action/Actions.h"
+#include "engine/base/StringFormat.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "game/classic/GamePlayingLayer.h"
@@ -15,8 +15,6 @@ using engine::Node;
 using engine::Vec2;
 
 namespace {
-
-
 
 // The first stripe or thunder marker (tag 0, 1, 2) a fruit carries, -1 for none.
 int firstMarker(Node* s) {
@@ -131,7 +129,8 @@ void GamePlayingLayer::Check_Fruit_Cut(float) {
         m_nSelectFirst = cell;
         if (data.type >= 1 && data.type <= 7) {
             const bool bomb = hit->getChildByTag(200) != nullptr;
-            if (engine::Sprite* hl = MakeSprite(bomb ? "HLight_Bomb.png" : engine::format("HLight%d.png", data.type))) {
+            if (engine::Sprite* hl =
+                    MakeSprite(bomb ? "HLight_Bomb.png" : engine::format("HLight%d.png", data.type))) {
                 hl->setPosition(hit->getContentSize().width / 2, hit->getContentSize().height / 2);
                 hl->setOpacity(0);
                 hit->addChild(hl, 1);

@@ -32,7 +32,6 @@ using zmtest::mouseButton;
 using zmtest::mouseMotion;
 using zmtest::windowEvent;
 
-
 TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
     // A 240 x 400 window: half the design size, so one window point is two design units.
     const Size win{240, 400}, design{480, 800};

@@ -172,7 +172,8 @@ TEST_F(DirectorTest, LayersWithoutTouchGetNothingAndFrontMostIsAskedFirst) {
     touchDown(0, 10, 10);
     touchMove(0, 20, 20);
     frames(1);
-    EXPECT_EQ(got, (std::vector<std::string>{"over began 1", "under began 1", "over moved 1", "under moved 1"}));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"over began 1", "under began 1", "over moved 1", "under moved 1"}));
 }
 
 class CountingApp : public engine::Application {

@@ -269,9 +269,10 @@ protected:
         ParticleTest::SetUp();
         // ctest runs tests in parallel processes whose fixtures can sit at the same address:
         // the test's name and the process id keep their folders apart.
-        dir = std::filesystem::temp_directory_path() /
-              ("zm_particles_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "_" + std::to_string(::getpid()));
+        dir =
+            std::filesystem::temp_directory_path() /
+            ("zm_particles_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         oldRoots = engine::FileUtils::getInstance().searchRoots();
         engine::FileUtils::getInstance().setSearchRoots(dir.string(), "", "");

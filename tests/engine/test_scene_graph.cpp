@@ -50,14 +50,16 @@ TEST_F(SceneGraphTest, DrawsNegativeZThenSelfThenNonNegativeZInInsertionOrder) {
     root->addChild(f, 0);
     engine::NullRenderer r;
     root->visit(r, engine::AffineTransform::identity(), 255, false);
-    EXPECT_EQ(order, (std::vector<std::string>{"e(z-5)", "b(z-1)", "root", "c(z0)", "f(z0)", "a(z1)", "d(z1)"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"e(z-5)", "b(z-1)", "root", "c(z0)", "f(z0)", "a(z1)", "d(z1)"}));
 
     // Reordering to an equal z puts the child after its peers, as a fresh insertion would.
     order.clear();
     root->reorderChild(root->getChildren()[2], 0);  // c back to z 0
     f->setLocalZOrder(2);
     root->visit(r, engine::AffineTransform::identity(), 255, false);
-    EXPECT_EQ(order, (std::vector<std::string>{"e(z-5)", "b(z-1)", "root", "c(z0)", "a(z1)", "d(z1)", "f(z0)"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"e(z-5)", "b(z-1)", "root", "c(z0)", "a(z1)", "d(z1)", "f(z0)"}));
 }
 
 TEST_F(SceneGraphTest, InvisibleSubtreesAreSkipped) {

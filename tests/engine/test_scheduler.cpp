@@ -35,8 +35,8 @@ struct IntervalCase {
 TEST_F(SchedulerTest, RepeatingTimerFiresAtMostOncePerUpdateThenCountsFromZero) {
     // 1/60 s frames: a 0.02 s timer needs two frames each time (no catch-up), 0.07 s needs
     // five, 0 fires every frame, and 0.5 s fires on frame 30.
-    const IntervalCase cases[] = {{0.f, 10, 10}, {0.02f, 10, 5}, {0.07f, 20, 4}, {0.1f, 60, 10}, {0.5f, 60, 2},
-                                  {1.0f, 59, 0}};
+    const IntervalCase cases[] = {{0.f, 10, 10},  {0.02f, 10, 5}, {0.07f, 20, 4},
+                                  {0.1f, 60, 10}, {0.5f, 60, 2},  {1.0f, 59, 0}};
     for (const auto& c : cases) {
         int fired = 0;
         node->schedule([&](float) { ++fired; }, c.interval, "t");

@@ -5,21 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "ScenarioProbe.h"
-#include "support/SdlEvents.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/Dump.h"
 #include "engine/platform/ReplayFile.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
-using zmtest::ProbeApp;
-using zmtest::ScratchDir;
 using zmtest::key;
 using zmtest::mouseButton;
 using zmtest::mouseMotion;
+using zmtest::ProbeApp;
+using zmtest::ScratchDir;
 using zmtest::windowEvent;
-
 
 TEST(DesktopReplayTest, RecordedWindowSessionReplaysHeadlessToTheSameDumps) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -53,7 +52,8 @@ TEST(DesktopReplayTest, RecordedWindowSessionReplaysHeadlessToTheSameDumps) {
         // Each frame: the events that arrived, then one 1/60 s of real time.
         std::vector<std::vector<SDL_Event>> frames(40);
         frames[3] = {mouseButton(SDL_MOUSEBUTTONDOWN, w / 4, h / 2)};
-        for (int i = 4; i < 12; ++i) frames[i] = {mouseMotion(w / 4 + (i - 3) * 9, h / 2 - (i - 3) * 13, SDL_BUTTON_LMASK)};
+        for (int i = 4; i < 12; ++i)
+            frames[i] = {mouseMotion(w / 4 + (i - 3) * 9, h / 2 - (i - 3) * 13, SDL_BUTTON_LMASK)};
         frames[12] = {mouseButton(SDL_MOUSEBUTTONUP, w / 4 + 80, h / 2 - 110)};
         frames[15] = {key(SDLK_ESCAPE)};
         frames[18] = {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)};

@@ -8,7 +8,8 @@ namespace zmtest {
 
 void EngineFixture::SetUp() {
     engine::Director::reset();
-    m_oldSink = engine::setLogSink([this](engine::LogLevel, const std::string& line) { m_log.push_back(line); });
+    m_oldSink =
+        engine::setLogSink([this](engine::LogLevel, const std::string& line) { m_log.push_back(line); });
 }
 
 void EngineFixture::TearDown() {

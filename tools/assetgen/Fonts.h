@@ -13,8 +13,8 @@ namespace assetgen {
 std::string fontCharacters();
 
 struct BitmapFont {
-  std::string fnt;  // the .fnt text
-  Canvas page;
+    std::string fnt;  // the .fnt text
+    Canvas page;
 };
 BitmapFont makeFont(const FontDef& def);
 

@@ -9,20 +9,20 @@
 namespace assetgen {
 
 struct TutorialCell {
-  int cell = 0;
-  float x = 0, y = 0;  // cell centre, design coordinates (y up)
+    int cell = 0;
+    float x = 0, y = 0;  // cell centre, design coordinates (y up)
 };
 
 struct TutorialLevel {
-  int level = 0;  // 1-based level number
-  int steps = 0;  // 1..3
-  std::vector<std::vector<TutorialCell>> paths;  // finger path per step (may be empty)
-  std::vector<std::pair<int, int>> targets;      // (kind, count)
-  std::vector<std::string> newThings;            // mechanics this level shows for the first time
-  bool scoreTarget = false;
-  // The sentence of each step as the level design wrote it (tutorials.txt beside the level
-  // file); empty where it says nothing, and the generator words the lesson itself.
-  std::map<int, std::string> sentences;
+    int level = 0;                                 // 1-based level number
+    int steps = 0;                                 // 1..3
+    std::vector<std::vector<TutorialCell>> paths;  // finger path per step (may be empty)
+    std::vector<std::pair<int, int>> targets;      // (kind, count)
+    std::vector<std::string> newThings;            // mechanics this level shows for the first time
+    bool scoreTarget = false;
+    // The sentence of each step as the level design wrote it (tutorials.txt beside the level
+    // file); empty where it says nothing, and the generator words the lesson itself.
+    std::map<int, std::string> sentences;
 };
 
 // Reads the classic level file, and the sentences of tutorials.txt beside it when that file

@@ -17,54 +17,54 @@ inline constexpr const char* kLineSourceSheet = "BlastLineSource";
 inline constexpr const char* kBlastSheet = "Blast";
 
 struct PictureDef {
-  std::string name;  // relative path, as the game names it
-  unsigned sheets = kNoSheet;
-  std::function<Canvas()> paint;
+    std::string name;  // relative path, as the game names it
+    unsigned sheets = kNoSheet;
+    std::function<Canvas()> paint;
 };
 
 struct FontDef {
-  std::string name;      // "Game_Font_ScoreNum.fnt"
-  float size;            // glyph pixel size
-  uint32_t fillTop, fillBottom, outline;
-  float outlineWidth;
+    std::string name;  // "Game_Font_ScoreNum.fnt"
+    float size;        // glyph pixel size
+    uint32_t fillTop, fillBottom, outline;
+    float outlineWidth;
 };
 
 struct ParticleDef {
-  std::string name;  // "Juice1.plist"
-  std::function<std::string()> plist;  // the plist text
+    std::string name;                    // "Juice1.plist"
+    std::function<std::string()> plist;  // the plist text
 };
 
 struct AnimationDef {
-  std::string name;       // "anim1": the armature's and the file's base name
-  std::string sheetBase;  // "Export/anim10" (+ .plist / .png)
-  bool loop;
-  float delay;
-  int frames;
-  int size;
-  std::function<Canvas(int frame, int frames, int size)> paint;
+    std::string name;       // "anim1": the armature's and the file's base name
+    std::string sheetBase;  // "Export/anim10" (+ .plist / .png)
+    bool loop;
+    float delay;
+    int frames;
+    int size;
+    std::function<Canvas(int frame, int frames, int size)> paint;
 };
 
 enum class SoundKind { Effect, Music };
 struct SoundDef {
-  std::string name;  // as the game asks for it ("Music/buttonSub.mp3")
-  SoundKind kind;
-  std::function<std::vector<float>()> synth;  // mono samples at 44.1 kHz, -1..1
+    std::string name;  // as the game asks for it ("Music/buttonSub.mp3")
+    SoundKind kind;
+    std::function<std::vector<float>()> synth;  // mono samples at 44.1 kHz, -1..1
 };
 
 // A numbered name and every name it stands for (its "%d" fields over their ranges).
 struct NamePattern {
-  std::string pattern;
-  std::vector<std::string> names;
+    std::string pattern;
+    std::vector<std::string> names;
 };
 
 struct Manifest {
-  std::vector<PictureDef> pictures;
-  std::vector<FontDef> fonts;
-  std::vector<ParticleDef> particles;
-  std::vector<AnimationDef> animations;
-  std::vector<SoundDef> sounds;
-  std::vector<NamePattern> patterns;
-  std::vector<std::string> dataFiles;  // level files the game reads from the data directory
+    std::vector<PictureDef> pictures;
+    std::vector<FontDef> fonts;
+    std::vector<ParticleDef> particles;
+    std::vector<AnimationDef> animations;
+    std::vector<SoundDef> sounds;
+    std::vector<NamePattern> patterns;
+    std::vector<std::string> dataFiles;  // level files the game reads from the data directory
 };
 
 // The manifest; tutorial pictures come from the classic levels' tutorial steps.

@@ -10,13 +10,13 @@
 namespace assetgen {
 
 struct SheetFrame {
-  std::string name;
-  const Canvas* image;
+    std::string name;
+    const Canvas* image;
 };
 
 struct Sheet {
-  Canvas texture;
-  std::string plist;
+    Canvas texture;
+    std::string plist;
 };
 
 // Packs without rotation; `textureFile` is the texture's name as the plist records it

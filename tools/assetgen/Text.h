@@ -14,11 +14,13 @@ enum class Face { Bold, Regular, CondensedBold };
 // A coverage mask with its pen origin: the baseline sits at row `baseline`, the first
 // pen position at column `originX`.
 struct Mask {
-  int w = 0, h = 0;
-  int baseline = 0, originX = 0;
-  float advance = 0;  // pen advance of the whole run
-  std::vector<float> a;
-  float get(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.0f : a[static_cast<size_t>(y) * w + x]; }
+    int w = 0, h = 0;
+    int baseline = 0, originX = 0;
+    float advance = 0;  // pen advance of the whole run
+    std::vector<float> a;
+    float get(int x, int y) const {
+        return (x < 0 || y < 0 || x >= w || y >= h) ? 0.0f : a[static_cast<size_t>(y) * w + x];
+    }
 };
 
 // Renders a run of text at a pixel size, with `pad` empty pixels on every side.
@@ -29,16 +31,16 @@ float textWidth(const std::string& text, float px, Face face);
 Mask dilate(const Mask& m, float radius);
 
 struct TextStyle {
-  float size = 40;
-  Face face = Face::Bold;
-  Col top = hex(0xFFF6A0), bottom = hex(0xFFA41C);  // vertical fill gradient
-  Col outline = hex(0x6B2A0E);
-  float outlineWidth = 4;
-  Col shadow = rgb(0, 0, 0, 0.45f);
-  V2 shadowOffset = {0, 3};
-  float shadowBlur = 3;
-  bool gloss = true;
-  Col innerOutline = {0, 0, 0, 0};  // optional thin light rim between fill and outline
+    float size = 40;
+    Face face = Face::Bold;
+    Col top = hex(0xFFF6A0), bottom = hex(0xFFA41C);  // vertical fill gradient
+    Col outline = hex(0x6B2A0E);
+    float outlineWidth = 4;
+    Col shadow = rgb(0, 0, 0, 0.45f);
+    V2 shadowOffset = {0, 3};
+    float shadowBlur = 3;
+    bool gloss = true;
+    Col innerOutline = {0, 0, 0, 0};  // optional thin light rim between fill and outline
 };
 
 // Draws one line centred on `centre`, shrunk to fit `maxWidth` when given.
