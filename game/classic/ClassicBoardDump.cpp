@@ -39,8 +39,12 @@ engine::DumpJson DumpClassicBoard(const GamePlayingLayer* b) {
     j["m_bKeyFlying"] = b->m_bKeyFlying;
     j["m_bGameOver"] = b->m_bGameOver;
     j["m_nStarLevel"] = b->m_nStarLevel;
+    j["m_vecTarget"] = b->m_vecTarget;
+    j["m_nTipsLeft"] = b->m_nTipsLeft;
+    j["m_nLastMatchKind"] = b->m_nLastMatchKind;
     j["m_pProgress"] = b->m_pProgress ? b->m_pProgress->getPositionX() : 0.f;
     DumpJson cells = DumpJson::array();
+    int index = 0;
     for (const BoardCell& c : b->m_cell) {
         DumpJson cell;
         cell["state"] = c.state;
@@ -50,7 +54,20 @@ engine::DumpJson DumpClassicBoard(const GamePlayingLayer* b) {
         cell["y"] = c.y;
         auto* s = dynamic_cast<engine::Sprite*>(c.sprite);
         cell["sprite"] = c.sprite ? DumpJson(s ? s->getImageName() : std::string("node")) : DumpJson(nullptr);
+        // What the fruit carries (stripe and thunder markers, lock, bomb number) and what lies
+        // under it (ice layers, an uncovered ground patch): the board keeps these as child
+        // nodes, so they are read from there.
+        DumpJson marks = DumpJson::array();
+        for (int tag = 0; tag <= 2; ++tag)
+            if (c.sprite && c.sprite->getChildByTag(tag)) marks.push_back(tag);
+        cell["marks"] = marks;
+        cell["lock"] = c.sprite && c.sprite->getChildByTag(300);
+        cell["bomb"] = c.sprite && c.sprite->getChildByTag(200);
+        const engine::Node* ice = b->getChildByTag(800 + index);
+        cell["ice"] = ice ? (ice->getChildByTag(22) ? 2 : 1) : 0;
+        cell["ground"] = b->getChildByTag(900 + index) != nullptr;
         cells.push_back(cell);
+        ++index;
     }
     j["m_cell"] = cells;
     j["m_nBombCount"] = std::vector<int>(b->m_nBombCount, b->m_nBombCount + GamePlayingLayer::kCells);
