@@ -70,7 +70,8 @@ struct DrawsScope {
 
 void ModelDraws::useScript(std::shared_ptr<const DrawScript> script) {
     script_ = std::move(script);
-    refill_ = reshuffle_ = stripe_ = key_ = flight_ = 0;
+    refill_ = reshuffle_ = stripe_ = key_ = 0;
+    flightUsed_.assign(script_ ? script_->shortFlights.size() : 0, false);
     ranOut_ = false;
 }
 
@@ -108,12 +109,16 @@ bool ModelDraws::scriptedStripe(int& stripe) {
 bool ModelDraws::scriptedKeyColumn(int& column) {
     return take(script_, script_ ? script_->keyColumns : std::vector<int>{}, key_, column, ranOut_);
 }
-bool ModelDraws::scriptedShortFlight(bool& isShort) {
-    uint8_t v = 0;
-    if (!take(script_, script_ ? script_->shortFlights : std::vector<uint8_t>{}, flight_, v, ranOut_))
-        return false;
-    isShort = v != 0;
-    return true;
+bool ModelDraws::scriptedShortFlight(int cell, bool& isShort) {
+    if (!script_) return false;
+    for (size_t i = 0; i < script_->shortFlights.size(); ++i) {
+        if (flightUsed_[i] || script_->shortFlights[i].first != cell) continue;
+        flightUsed_[i] = true;
+        isShort = script_->shortFlights[i].second != 0;
+        return true;
+    }
+    ranOut_ = true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -485,7 +490,7 @@ struct ModelSim {
     void fruitFlyToTarget(int p, int target, bool fromTop) {
         // Fruit from the three top rows have the shorter way; half of them go a little faster.
         bool isShort = false;
-        if (fromTop && !m.draws_.scriptedShortFlight(isShort)) isShort = m.draws_.next() % 2 == 0;
+        if (fromTop && !m.draws_.scriptedShortFlight(piece(p).tag, isShort)) isShort = m.draws_.next() % 2 == 0;
         stopAll(p, false);
         flight(target, isShort);
     }
@@ -899,6 +904,7 @@ struct ModelSim {
             if (kind < 1 || kind > 6) return;
         }
         const int p = newPiece(type, sx, sy);
+        m.refillCounts_[static_cast<size_t>(kind == 9 ? 0 : kind)] += 1;
         auto& q = piece(p);
         q.faded = false;
         if (kind != 9) {
@@ -1816,7 +1822,7 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
         out = std::move(m);
         return true;
     } catch (const std::exception& e) {
-        error = std::string("bad board dump: ") + e.what();
+        error = std::string("bad board dump: ") + e.what() + " in " + j.at("m_cell")[0].dump();
         return false;
     }
 }
@@ -1891,13 +1897,57 @@ std::vector<Swap> BoardModel::acceptedSwaps() const {
     return out;
 }
 
+int BoardModel::swapCuts(Swap s, std::vector<int>& cut) const {
+    cut.clear();
+    if (s.a < 0 || s.b < 0 || s.a >= 56 || s.b >= 56) return 0;
+    ModelSim sim(const_cast<BoardModel&>(*this));
+    auto r = sim.records();
+    const int ka = kind(s.a), kb = kind(s.b);
+    if (ka == 7 || kb == 7) {
+        const int other = ka == 7 ? kb : ka;
+        for (int c = 0; c < 56; ++c)
+            if (cells_[static_cast<size_t>(c)].state > 0 && kind(c) == other && (other != 7 || c != s.a)) cut.push_back(c);
+        return 4;
+    }
+    const uint8_t ma = marks(s.a) & 7, mb = marks(s.b) & 7;
+    if (ma && mb) {
+        // Two specials fire along their rows and columns.
+        for (int c = 0; c < 56; ++c) {
+            if (cells_[static_cast<size_t>(c)].state != 1) continue;
+            bool hit = false;
+            for (int p : {s.a, s.b}) {
+                const uint8_t mk = marks(p);
+                if ((mk & kMarkAcross) && c / 7 == s.b / 7) hit = true;
+                if ((mk & kMarkDown) && c % 7 == s.b % 7) hit = true;
+                if ((mk & kMarkThunder) && std::abs(c / 7 - s.b / 7) <= 1 && std::abs(c % 7 - s.b % 7) <= 1) hit = true;
+            }
+            if (hit) cut.push_back(c);
+        }
+        return 5;
+    }
+    std::swap(r[static_cast<size_t>(s.a)].kind, r[static_cast<size_t>(s.b)].kind);
+    int code = 0;
+    for (int c : {s.a, s.b}) {
+        int across[7], down[8];
+        const int k = classic::ScanLine(r, c, across, down);
+        if (k <= 0) continue;
+        code = std::max(code, k);
+        for (int i = 0; i < 7 && across[i] != -1; ++i) cut.push_back(across[i]);
+        for (int i = 0; i < 8 && down[i] != -1; ++i) cut.push_back(down[i]);
+    }
+    return code;
+}
+
 bool BoardModel::settle(int maxFrames) {
     ModelSim sim(*this);
     const int32_t limit = static_cast<int32_t>(frame_) + maxFrames;
     while (!quiet() && gameOver_ == 0) {
         const int32_t quietAt = settledSince_ + kQuietFrames - 1;
         const int32_t next = sim.nextFrame();
-        if (next > limit) return false;
+        if (next > limit) {
+            stalled_ = true;
+            return false;
+        }
         if (settledNow_ && quietAt < next && static_cast<int32_t>(frame_) < quietAt) {
             // Nothing happens before the player's wait is over.
             frame_ = static_cast<uint64_t>(quietAt);
@@ -1968,6 +2018,14 @@ bool BoardModel::play(Swap s) {
     }
     settle();
     return accepted;
+}
+
+void BoardModel::idle(int frames) {
+    ModelSim sim(*this);
+    const int32_t until = static_cast<int32_t>(frame_) + frames;
+    while (sim.step(until)) {
+    }
+    frame_ = static_cast<uint64_t>(until);
 }
 
 bool BoardModel::finishBonus(int maxFrames) {

@@ -48,7 +48,8 @@ struct DrawScript {
     std::vector<int> reshuffleKinds;    // the plain fruit of a reshuffle, in the order made
     std::vector<int> rainbowStripes;    // a rainbow light's stripe: 0 across, 1 down
     std::vector<int> keyColumns;        // the column the next key comes down, -1 none
-    std::vector<uint8_t> shortFlights;  // 1 when a fruit flew to its icon in 0.7 s, 0 for 0.8 s
+    // Fruit cut in the three top rows fly to their icon in 0.7 s or 0.8 s: (cell, 1 for 0.7).
+    std::vector<std::pair<int, uint8_t>> shortFlights;
 };
 
 // Where a board's random choices come from: the model's own splitmix64 stream, or a script
@@ -66,12 +67,13 @@ public:
     bool scriptedReshuffle(int& kind);
     bool scriptedStripe(int& stripe);
     bool scriptedKeyColumn(int& column);
-    bool scriptedShortFlight(bool& isShort);
+    bool scriptedShortFlight(int cell, bool& isShort);
 
 private:
     uint64_t state_;
     std::shared_ptr<const DrawScript> script_;
-    size_t refill_ = 0, reshuffle_ = 0, stripe_ = 0, key_ = 0, flight_ = 0;
+    size_t refill_ = 0, reshuffle_ = 0, stripe_ = 0, key_ = 0;
+    std::vector<bool> flightUsed_;
     bool ranOut_ = false;
 };
 
@@ -124,6 +126,8 @@ public:
     bool won() const { return levelDone_ != 0; }
     int movesLeftAtWin() const { return movesAtWin_; }
     int reshuffles() const { return reshuffles_; }
+    // New fruit the refill made so far, by kind (0 keys).
+    const std::array<int, 7>& refillCounts() const { return refillCounts_; }
     int stars() const { return starLevel_; }
     uint64_t frame() const { return frame_; }
     // The board rests as the player waits for it: settled for 50 frames, nothing falling,
@@ -138,6 +142,9 @@ public:
     int swapResult(int a, int b) const;
     // Every accepted swap of neighbours, (a, b) with a < b, in cell order.
     std::vector<Swap> acceptedSwaps() const;
+    // The cells the swap's own lines would cut at once (a rainbow: every fruit of the other's
+    // kind; two specials: the rows and columns they fire), and its line code (4 a rainbow).
+    int swapCuts(Swap s, std::vector<int>& cells) const;
     // Plays the swap as the lab's player swipes it (finger down on a, onto b's centre, held
     // until the board has seen it, lifted) and runs the board until it rests again or the
     // level is decided. Returns whether the board took the swap.
@@ -145,6 +152,10 @@ public:
     // Runs the board until it rests (or the level is decided); false when it did not within
     // `maxFrames` (a board that never settles).
     bool settle(int maxFrames = 60 * 120);
+    // Lets `frames` frames pass without a touch (the board may reshuffle meanwhile).
+    void idle(int frames);
+    // A settle that ran out of time: the board never came to rest.
+    bool stalled() const { return stalled_; }
     // After a win: Blast Time spends the moves left and the stars are read off the bar, as
     // the game does before the result screen. False when the bonus did not end in time.
     bool finishBonus(int maxFrames = 60 * 300);
@@ -225,9 +236,11 @@ public:
         uint32_t seq = 0;  // place in the board's timer list
     };
 
+    // An empty board, to be filled by start() or fromDump().
+    BoardModel() = default;
+
 private:
     friend struct ModelSim;
-    BoardModel() = default;
 
     ClassicLevel level_;
     std::array<int, 56> cellX_{}, cellY_{};
@@ -262,6 +275,8 @@ private:
     int32_t settledSince_ = 0;
     bool settledNow_ = true;
     bool bonusOver_ = false;
+    bool stalled_ = false;
+    std::array<int, 7> refillCounts_{};
 
     struct Input {
         int32_t frame = 0;

@@ -13,6 +13,7 @@
 
 #include "tools/levels/Checker.h"
 #include "tools/levels/ClassicDesign.h"
+#include "tools/levels/Lab.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/Play.h"
 #include "tools/levels/SliceDesign.h"
@@ -86,5 +87,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "play") return levels::playCommand(argc - 2, argv + 2, dataDir);
+    if (cmd == "lab") return levels::labCommand(argc - 2, argv + 2, dataDir);
+    if (cmd == "fidelity") return levels::fidelityCommand(argc - 2, argv + 2, dataDir);
+    if (cmd == "selfcheck") return levels::selfcheckCommand(argc - 2, argv + 2, dataDir);
+    if (cmd == "gate") return levels::gateCommand(argc - 2, argv + 2, dataDir);
     return usage();
 }
