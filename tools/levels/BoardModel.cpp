@@ -39,9 +39,9 @@ const FrameSums& sums() {
 // Frames until an action of `duration` (or a timer of that interval) is reached.
 int32_t framesFor(float duration) {
     const auto& s = sums().s;
-    for (size_t k = 1; k < s.size(); ++k)
-        if (s[k] + kEps >= duration) return static_cast<int32_t>(k);
-    return static_cast<int32_t>(s.size());
+    // The sums only grow: the first frame whose sum reaches the duration.
+    const auto it = std::lower_bound(s.begin() + 1, s.end(), duration, [](float sum, float d) { return sum + kEps < d; });
+    return static_cast<int32_t>(it - s.begin());
 }
 
 float lerp(float a, float b, float t) {
@@ -224,7 +224,7 @@ struct ModelSim {
     // A repeating timer's missed ticks (which did nothing) still restarted its count.
     void normalise(M::Timer& t) {
         if (!t.repeat) return;
-        const int32_t p = framesFor(t.interval);
+        const int32_t p = t.frames;
         const int32_t f = now();
         if (f - t.base > p) t.base += ((f - t.base - 1) / p) * p;
     }
@@ -232,12 +232,14 @@ struct ModelSim {
         if (M::Timer* t = findTimer(key)) {
             normalise(*t);
             t->interval = std::max(0.f, interval);  // the accumulated time stays
+            t->frames = framesFor(t->interval);
             return;
         }
         M::Timer t;
         t.key = key;
         t.repeat = repeat;
         t.interval = std::max(0.f, interval);
+        t.frames = framesFor(t.interval);
         // A timer added during the timers' own update first counts the next frame.
         t.base = m.phase_ == M::Phase::Timers ? now() : now() - 1;
         t.seq = ++m.timerSeq_;
@@ -247,7 +249,7 @@ struct ModelSim {
         for (auto& t : m.timers_)
             if (t.key == key) t.removed = true;
     }
-    int32_t fireFrame(const M::Timer& t) const { return t.base + framesFor(t.interval); }
+    int32_t fireFrame(const M::Timer& t) const { return t.base + t.frames; }
 
     // ---- pieces -------------------------------------------------------------------------------
     int newPiece(int type, float x, float y) {
@@ -779,9 +781,9 @@ struct ModelSim {
         int n = 0;
         for (int c = 55; c >= 21 && n < 10; --c)
             if (cell(c).state == 1 && cell(c).cube == 2) candidates[n++] = c;
+        if (n == 0) return -1;
         int column = -1;
         if (m.draws_.scriptedKeyColumn(column)) return column;
-        if (n == 0) return -1;
         return candidates[m.draws_.next() % n] % 7;
     }
 
@@ -866,7 +868,9 @@ struct ModelSim {
                     }
                 }
             } else if (here.state == 1) {
-                if (!(firstOccupied && i / 7 != 0) && (here.kind != 9 || !swapping(here.piece))) theKeyIsDown(i);
+                // Only a key on a portal is collected; a level without portals has none.
+                if (m.hasPortal_ && !(firstOccupied && i / 7 != 0) && (here.kind != 9 || !swapping(here.piece)))
+                    theKeyIsDown(i);
                 firstOccupied = false;
             }
         }
@@ -1405,7 +1409,7 @@ struct ModelSim {
             if (t.removed || !timerActs(t)) continue;
             int32_t f = fireFrame(t);
             if (t.repeat && f <= now()) {
-                const int32_t p = framesFor(t.interval);
+                const int32_t p = t.frames;
                 f = t.base + ((now() - t.base) / p + 1) * p;
             }
             best = std::min(best, std::max(f, now() + 1));
@@ -1615,6 +1619,7 @@ void placeTimers(BoardModel& m, std::vector<BoardModel::Timer>& timers, uint32_t
         t.key = key;
         t.repeat = true;
         t.interval = interval;
+        t.frames = framesFor(interval);
         t.base = base;
         t.seq = ++seq;
         timers.push_back(t);
@@ -1724,6 +1729,7 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
             m.hasGround_ = true;
         }
     }
+    for (const auto& c : m.cells_) m.hasPortal_ = m.hasPortal_ || (c.state >= 0 && c.cube == 2);
     setUpBar(m, level.scores, m.barX_, m.scoreScale_, m.starX_);
     // Play starts in frame 0, from the end of the target popup's slide (an action's end, so
     // the board's timers count that frame already).
@@ -1788,6 +1794,7 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
         m.targetCount_ = m.scoreLevel_ ? 0 : std::min(m.targetDataCount_ / 2, 4);
         m.drawMod_ = targetDrawMod(level.targets.size());
         m.hasWood_ = j.at("m_bHasWood").get<int>() != 0;
+        for (const auto& c : m.cells_) m.hasPortal_ = m.hasPortal_ || (c.state >= 0 && c.cube == 2);
         m.hasGround_ = j.at("m_bHasGround").get<int>() != 0;
         m.moves_ = j.at("m_nMoves").get<int>();
         m.score_ = j.at("m_nScore").get<int>();

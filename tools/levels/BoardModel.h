@@ -232,7 +232,8 @@ public:
         Tm key = Tm::HitTest;
         bool repeat = false, removed = false;
         float interval = 0;
-        int32_t base = 0;  // the frame whose end the accumulated time counts from
+        int32_t frames = 1;  // the frames the interval takes to accumulate
+        int32_t base = 0;    // the frame whose end the accumulated time counts from
         uint32_t seq = 0;  // place in the board's timer list
     };
 
@@ -255,7 +256,7 @@ private:
     std::array<int, 6> kinds_{};
     std::array<int, 5> targetLeft_{};
     int targetCount_ = 0, targetDataCount_ = 0, drawMod_ = 3;
-    bool scoreLevel_ = false, hasWood_ = false, hasGround_ = false;
+    bool scoreLevel_ = false, hasWood_ = false, hasGround_ = false, hasPortal_ = false;
     int moves_ = 0, score_ = 0;
     // The board's play members, as the game names them.
     int cutCount_ = 0, combo_ = 0, lastMatchKind_ = 0;

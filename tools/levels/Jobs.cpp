@@ -1,6 +1,7 @@
 #include "tools/levels/Jobs.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +141,8 @@ std::vector<std::string> runJobs(int count, const std::function<std::string(int)
 
     std::fflush(stdout);
     std::fflush(stderr);
+    // A worker that dies must show up as a failed write, not end this process.
+    ::signal(SIGPIPE, SIG_IGN);
     std::vector<Worker> workers(static_cast<size_t>(jobs));
     for (auto& w : workers) {
         int down[2], up[2];

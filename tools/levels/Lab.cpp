@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <map>
 #include <sstream>
 
@@ -14,6 +16,8 @@
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/GamePlayer.h"
 #include "tools/levels/Jobs.h"
+#include "tools/levels/LabFixtures.h"
+#include "tools/levels/LabReport.h"
 #include "tools/levels/LabRun.h"
 #include "tools/levels/LabStats.h"
 #include "tools/levels/ModelPlayers.h"
@@ -25,6 +29,27 @@ namespace {
 
 // ---------------------------------------------------------------------------------------
 // Command-line pieces shared by the verbs.
+
+// A list of levels: "A-B", "N" or several of them separated by commas ("3,10,17-20").
+bool parseLevels(const char* text, std::vector<int>& out) {
+    out.clear();
+    std::stringstream s(text);
+    std::string item;
+    while (std::getline(s, item, ',')) {
+        char* end = nullptr;
+        const long x = std::strtol(item.c_str(), &end, 10);
+        if (end == item.c_str()) return false;
+        long y = x;
+        if (*end == '-') {
+            const char* rest = end + 1;
+            y = std::strtol(rest, &end, 10);
+            if (end == rest) return false;
+        }
+        if (*end != 0 || x < 1 || y < x || y > kClassicLevelCount) return false;
+        for (long n = x; n <= y; ++n) out.push_back(static_cast<int>(n));
+    }
+    return !out.empty();
+}
 
 bool parseRange(const char* text, int& a, int& b) {
     char* end = nullptr;
@@ -282,88 +307,331 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
 // ---------------------------------------------------------------------------------------
 // The lab: levels on the model (and in the game) by player.
 
-struct LevelResult {
-    std::vector<RunRecord> runs;
+// One way of playing a level: a player, moves more or fewer, targets scaled, or the real game.
+struct Variant {
+    std::string player;
+    int movesDelta = 0;
+    int targetPercent = 100;
+    bool game = false;
+    int runs = 0;
+    int batch = 1;  // runs per task
 };
 
+// The level a variant plays: the design, with its moves and targets changed. The board and
+// everything else stay, and so do the seeds, so a variant's runs pair with the design's.
+ClassicLevel variantLevel(int n, const Variant& v) {
+    Recipe r = recipeFor(n);
+    if (v.targetPercent != 100)
+        r.tuning.countPercent = std::max(1, static_cast<int>(std::lround(r.tuning.countPercent * v.targetPercent / 100.0)));
+    ClassicLevel L = buildClassicLevel(r);
+    L.moves = std::max(1, L.moves + v.movesDelta);
+    return L;
+}
+
+int batchFor(const std::string& player, bool game) {
+    if (game) return 2;
+    if (player == "mcts") return 2;
+    if (player == "lookahead" || player.rfind("noisy", 0) == 0) return 8;
+    return 50;
+}
+
+struct Task {
+    int level = 0, variant = 0, from = 0, count = 0;
+};
+
+// Plays every task's runs over the workers; returns the records by task.
+bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& variants,
+               const std::function<ClassicLevel(int, const Variant&)>& levelOf, const std::string& dataDir, int jobs,
+               std::vector<std::vector<RunRecord>>& out, std::string& error) {
+    JobsOptions opt;
+    opt.jobs = jobs;
+    opt.label = "batches of runs";
+    auto results = runJobs(
+        static_cast<int>(tasks.size()),
+        [&](int i) {
+            const Task& t = tasks[static_cast<size_t>(i)];
+            const Variant& v = variants[static_cast<size_t>(t.variant)];
+            const ClassicLevel level = levelOf(t.level, v);
+            std::string bytes;
+            std::unique_ptr<GamePlayer> game;
+            if (v.game) game = std::make_unique<GamePlayer>(dataDir, assetDir());
+            for (int r = t.from; r < t.from + t.count; ++r) {
+                const uint64_t seed = runSeed(t.level, v.game ? "game" : v.player, 0, r);
+                bytes += packRecord(v.game ? playGame(*game, level, v.player, seed, GameOptions{})
+                                           : playModel(level, v.player, seed));
+            }
+            return bytes;
+        },
+        opt, error);
+    if (!error.empty()) return false;
+    out.assign(tasks.size(), {});
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const std::string& b = results[i];
+        if (b.size() != sizeof(RunRecord) * static_cast<size_t>(tasks[i].count)) {
+            error = "a worker's answer is damaged";
+            return false;
+        }
+        for (int r = 0; r < tasks[i].count; ++r) {
+            RunRecord rec;
+            unpackRecord(b.substr(static_cast<size_t>(r) * sizeof rec, sizeof rec), rec);
+            out[i].push_back(rec);
+        }
+    }
+    return true;
+}
+
+std::vector<Task> tasksFor(const std::vector<int>& levels, const std::vector<Variant>& variants) {
+    std::vector<Task> tasks;
+    for (int n : levels)
+        for (size_t v = 0; v < variants.size(); ++v)
+            for (int from = 0; from < variants[v].runs; from += variants[v].batch)
+                tasks.push_back({n, static_cast<int>(v), from, std::min(variants[v].batch, variants[v].runs - from)});
+    return tasks;
+}
+
+// "greedy=1000,mcts=200": players and their runs (a bare name takes `runs`).
+bool parsePlayers(const std::string& text, int runs, std::vector<std::pair<std::string, int>>& out, std::string& why) {
+    out.clear();
+    for (const std::string& item : splitList(text)) {
+        std::string name = item;
+        int n = runs;
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos) {
+            name = item.substr(0, eq);
+            if (!parseCount(item.c_str() + eq + 1, 1, 1000000, n)) {
+                why = "bad run count in '" + item + "'";
+                return false;
+            }
+        }
+        if (!knownPlayer(name)) {
+            why = "unknown player '" + name + "'";
+            return false;
+        }
+        out.emplace_back(name, n);
+    }
+    if (out.empty()) why = "no players";
+    return !out.empty();
+}
+
+std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::string& error) {
+    const auto fixtures = labFixtures();
+    std::vector<Variant> variants;
+    std::vector<Task> tasks;
+    for (size_t f = 0; f < fixtures.size(); ++f)
+        for (const auto& e : fixtures[f].expect) {
+            Variant v;
+            v.player = e.player;
+            v.runs = e.player == "mcts" ? 100 : 400;
+            v.batch = batchFor(e.player, false);
+            variants.push_back(v);
+            for (int from = 0; from < v.runs; from += v.batch)
+                tasks.push_back({static_cast<int>(f), static_cast<int>(variants.size()) - 1, from,
+                                 std::min(v.batch, v.runs - from)});
+        }
+    std::vector<std::vector<RunRecord>> got;
+    if (!playTasks(tasks, variants, [&](int f, const Variant&) { return fixtures[static_cast<size_t>(f)].level; },
+                   dataDir, jobs, got, error))
+        return {};
+    std::vector<CheckLine> out;
+    size_t v = 0;
+    for (size_t f = 0; f < fixtures.size(); ++f) {
+        std::string figure;
+        bool pass = true;
+        for (const auto& e : fixtures[f].expect) {
+            Tally t;
+            for (size_t i = 0; i < tasks.size(); ++i)
+                if (tasks[i].variant == static_cast<int>(v))
+                    for (const auto& r : got[i]) t.add(r);
+            const bool ok = t.failures == 0 && t.rate() >= e.low - 1e-9 && t.rate() <= e.high + 1e-9;
+            pass = pass && ok;
+            char line[96];
+            std::snprintf(line, sizeof line, "%s%s %d/%d", figure.empty() ? "" : ", ", e.player.c_str(), t.wins, t.runs);
+            figure += line;
+            ++v;
+        }
+        const auto& fx = fixtures[f];
+        std::string want;
+        for (const auto& e : fx.expect) {
+            char w[64];
+            if (e.low == e.high)
+                std::snprintf(w, sizeof w, "%s%s %.0f%%", want.empty() ? "" : ", ", e.player.c_str(), 100 * e.low);
+            else if (e.low <= 0)
+                std::snprintf(w, sizeof w, "%s%s at most %.0f%%", want.empty() ? "" : ", ", e.player.c_str(), 100 * e.high);
+            else
+                std::snprintf(w, sizeof w, "%s%s at least %.0f%%", want.empty() ? "" : ", ", e.player.c_str(), 100 * e.low);
+            want += w;
+        }
+        out.push_back({"fixture '" + fx.name + "': " + want, figure, pass});
+    }
+    return out;
+}
+
 int labRun(int argc, char** argv, const std::string& dataDir) {
-    int first = 1, last = kClassicLevelCount, runs = 200, jobs = processorCount();
-    std::string players = "greedy";
-    bool game = false;
+    std::vector<int> levelList;
+    for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
+    int runs = 200, jobs = processorCount(), movesRuns = 0, gameRuns = 0;
+    std::string players = "greedy", out, plot;
+    bool fixtures = false, check = false, quietTable = false;
+    std::string command = "zindlemark-levels lab";
+    for (int i = 0; i < argc; ++i) command += std::string(" ") + argv[i];
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--levels" && v) {
-            if (!parseRange(v, first, last)) return bad("lab", std::string("bad --levels '") + v + "'");
+            if (!parseLevels(v, levelList)) return bad("lab", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
             ++i;
         } else if (a == "--runs" && v) {
             if (!parseCount(v, 1, 1000000, runs)) return bad("lab", std::string("bad --runs '") + v + "'");
             ++i;
         } else if (a == "--jobs" && v) {
-            if (!parseJobs(v, jobs)) return bad("lab", std::string("bad --jobs '") + v + "'");
+            if (!parseJobs(v, jobs)) return bad("lab", std::string("bad --jobs '") + v + "' (want 1-4096)");
             ++i;
         } else if (a == "--players" && v) {
             players = v;
             ++i;
-        } else if (a == "--game") {
-            game = true;
+        } else if (a == "--moves-runs" && v) {
+            if (!parseCount(v, 0, 1000000, movesRuns)) return bad("lab", std::string("bad --moves-runs '") + v + "'");
+            ++i;
+        } else if (a == "--game-runs" && v) {
+            if (!parseCount(v, 0, 100000, gameRuns)) return bad("lab", std::string("bad --game-runs '") + v + "'");
+            ++i;
+        } else if (a == "--out" && v) {
+            out = v;
+            ++i;
+        } else if (a == "--plot" && v) {
+            plot = v;
+            ++i;
+        } else if (a == "--fixtures") {
+            fixtures = true;
+        } else if (a == "--check") {
+            check = true;
+        } else if (a == "--brief") {
+            quietTable = true;
         } else {
             return bad("lab", "unknown argument '" + a + "'");
         }
     }
-    const auto names = splitList(players);
-    for (const auto& n : names)
-        if (!knownPlayer(n)) return bad("lab", "unknown player '" + n + "'");
-    const int levels = last - first + 1;
-    const int per = runs * static_cast<int>(names.size());
+    std::vector<std::pair<std::string, int>> named;
+    std::string why;
+    if (!parsePlayers(players, runs, named, why)) return bad("lab", why);
+    std::vector<Variant> variants;
+    LabMeta meta;
+    meta.command = command;
+    meta.jobs = jobs;
+    meta.movesRuns = movesRuns;
+    meta.gameRuns = gameRuns;
+    for (const auto& [name, n] : named) {
+        Variant v;
+        v.player = name;
+        v.runs = n;
+        v.batch = batchFor(name, false);
+        variants.push_back(v);
+        meta.runsPerPlayer[name] = n;
+    }
+    if (movesRuns > 0) {
+        for (int d : {-2, -1, 1, 2}) {
+            Variant v;
+            v.player = "greedy";
+            v.movesDelta = d;
+            v.runs = movesRuns;
+            v.batch = batchFor("greedy", false);
+            variants.push_back(v);
+        }
+        Variant v;
+        v.player = "greedy";
+        v.targetPercent = 90;
+        v.runs = movesRuns;
+        v.batch = batchFor("greedy", false);
+        variants.push_back(v);
+    }
+    if (gameRuns > 0) {
+        Variant v;
+        v.player = "greedy";
+        v.game = true;
+        v.runs = gameRuns;
+        v.batch = batchFor("greedy", true);
+        variants.push_back(v);
+    }
     const auto start = std::chrono::steady_clock::now();
     std::string error;
-    JobsOptions opt;
-    opt.jobs = jobs;
-    auto results = runJobs(
-        levels * per,
-        [&](int task) {
-            const int n = first + task / per;
-            const int p = (task % per) / runs, r = task % runs;
-            const ClassicLevel level = designedLevel(n);
-            const std::string& name = names[static_cast<size_t>(p)];
-            if (game) {
-                GamePlayer g(dataDir, assetDir());
-                GameOptions o;
-                o.trace = std::getenv("ZM_LEVELS_PLAY_TRACE") != nullptr;
-                return packRecord(playGame(g, level, name, runSeed(n, name, 0, r), o));
-            }
-            return packRecord(playModel(level, name, runSeed(n, name, 0, r)));
-        },
-        opt, error);
-    if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
-    const double seconds = elapsedSince(start);
-    long long moves = 0, failures = 0;
-    for (int n = first; n <= last; ++n) {
-        std::printf("level %d:", n);
-        for (size_t p = 0; p < names.size(); ++p) {
-            int wins = 0, fails = 0;
-            double movesLeft = 0;
-            for (int r = 0; r < runs; ++r) {
-                RunRecord rec;
-                unpackRecord(results[static_cast<size_t>((n - first) * per + static_cast<int>(p) * runs + r)], rec);
-                wins += rec.won;
-                fails += rec.failure != 0;
-                if (rec.failure != 0 && failures + fails <= 3)
-                    std::fprintf(stderr, "level %d run %d: %s\n", n, r, failureName(static_cast<PlayFailure>(rec.failure)));
-                movesLeft += rec.won ? rec.movesLeft : 0;
-                moves += rec.movesMade;
-            }
-            failures += fails;
-            const Interval ci = wilson(wins, runs);
-            std::printf("  %s %d/%d (%.0f%%, %.0f-%.0f) failures %d", names[p].c_str(), wins, runs, 100.0 * wins / runs,
-                        100 * ci.low, 100 * ci.high, fails);
-        }
-        std::printf("\n");
+    std::vector<CheckLine> fixtureLines;
+    if (fixtures) {
+        fixtureLines = runFixtures(jobs, dataDir, error);
+        if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
     }
-    std::printf("%d runs, %lld swaps in %.1f s on %d jobs: %.0f runs/s, %.0f swaps/s; player failures %lld\n",
-                levels * per, moves, seconds, jobs, levels * per / seconds, moves / seconds, failures);
-    return 0;
+    const auto tasks = tasksFor(levelList, variants);
+    std::vector<std::vector<RunRecord>> got;
+    if (!playTasks(tasks, variants, variantLevel, dataDir, jobs, got, error))
+        return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    meta.seconds = elapsedSince(start);
+
+    std::map<int, LevelReport> byLevel;
+    long long swaps = 0, failures = 0;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const Task& t = tasks[i];
+        const Variant& v = variants[static_cast<size_t>(t.variant)];
+        LevelReport& L = byLevel[t.level];
+        if (L.level == 0) {
+            L.level = t.level;
+            L.arc = recipeFor(t.level).arc;
+            L.moves = designedLevel(t.level).moves;
+            L.band = intendedBand(t.level);
+        }
+        for (int k = 0; k < t.count; ++k) {
+            const RunRecord& r = got[i][static_cast<size_t>(k)];
+            swaps += r.movesMade + r.refused;
+            failures += r.failure != 0;
+            if (v.game) {
+                L.gameGreedy.add(r);
+            } else if (v.targetPercent != 100) {
+                L.greedyFewerTargets.add(r);
+            } else if (v.movesDelta != 0) {
+                L.greedyByMoves[v.movesDelta].add(r);
+            } else {
+                L.players[v.player].add(r);
+                if (v.player == "greedy") {
+                    L.greedyByMoves[0].add(r);
+                    L.players[(t.from + k) % 2 ? "greedy/odd" : "greedy/even"].add(r);
+                }
+            }
+        }
+    }
+    std::vector<LevelReport> reports;
+    for (auto& [n, L] : byLevel) reports.push_back(L);
+    const auto checks = selfChecks(reports, fixtureLines);
+    // The terminal gets a line per level and the checks.
+    if (!quietTable)
+        for (const auto& L : reports) {
+            std::printf("level %d:", L.level);
+            for (const auto& [name, n] : named) {
+                (void)n;
+                const Tally& t = L.players.at(name);
+                const Interval ci = t.ci();
+                std::printf("  %s %d/%d (%.0f%%, %.0f-%.0f)", name.c_str(), t.wins, t.runs, 100 * t.rate(), 100 * ci.low,
+                            100 * ci.high);
+            }
+            if (L.gameGreedy.runs) std::printf("  game greedy %d/%d", L.gameGreedy.wins, L.gameGreedy.runs);
+            std::printf("\n");
+        }
+    bool allPass = true;
+    for (const auto& c : checks) {
+        std::printf("%s: %s: %s\n", c.pass ? "pass" : "FAIL", c.name.c_str(), c.figure.c_str());
+        allPass = allPass && c.pass;
+    }
+    long long runsDone = 0;
+    for (const auto& t : tasks) runsDone += t.count;
+    std::printf("%lld runs, %lld swaps in %.1f s on %d jobs; player failures %lld\n", runsDone, swaps, meta.seconds, jobs,
+                failures);
+    if (!out.empty()) {
+        std::ofstream f(out, std::ios::trunc);
+        f << labTable(reports, checks, meta);
+        f.close();
+        if (!f) return std::fprintf(stderr, "zindlemark-levels lab: cannot write %s\n", out.c_str()), 1;
+    }
+    if (!plot.empty() && !labPlot(reports, plot, error))
+        return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    if (failures > 0) std::fprintf(stderr, "zindlemark-levels lab: %lld player failures\n", failures);
+    return (check && !allPass) || failures > 0 ? 1 : 0;
 }
 
 }  // namespace

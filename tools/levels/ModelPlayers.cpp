@@ -68,7 +68,11 @@ double boardValue(const BoardModel& b) {
     if (b.won()) return 1.0 + 0.01 * b.movesLeftAtWin();
     const double p = b.progress();
     if (b.decided()) return 0.5 * p;
-    return 0.8 * p + 0.002 * std::min(b.moves(), 30);
+    // Specials on the board are targets met later: a little worth each.
+    int specials = 0;
+    for (int c = 0; c < 56; ++c)
+        if (b.state(c) == 1 && (b.kind(c) == 7 || (b.marks(c) & 7))) ++specials;
+    return 0.8 * p + 0.01 * std::min(specials, 5) + 0.002 * std::min(b.moves(), 30);
 }
 
 namespace {
@@ -111,7 +115,9 @@ public:
         std::vector<double> value(swaps.size(), 0.0);
         for (size_t i = 0; i < swaps.size(); ++i) {
             for (int k = 0; k < samples_; ++k) value[i] += tryOnce(b, swaps[i], rng_.next());
-            value[i] /= samples_;
+            // Outcomes alike (no target reached by any swap) are told apart by what the swap
+            // itself serves, as the greedy player sees it.
+            value[i] = value[i] / samples_ + 1e-6 * greedyValue(b, swaps[i]);
         }
         if (temperature_ <= 0) {
             size_t best = 0;
@@ -161,7 +167,7 @@ public:
             for (int d = 0; d < depth_ && !b.decided() && !b.touchOff(); ++d) {
                 const auto swaps = b.acceptedSwaps();
                 if (swaps.empty()) break;
-                const int child = select(node, swaps);
+                const int child = select(node, swaps, b);
                 b.play(nodes_[static_cast<size_t>(child)].swap);
                 path.push_back(child);
                 node = child;
@@ -194,22 +200,51 @@ private:
         std::vector<int> children;
     };
 
-    int select(int parent, const std::vector<Swap>& swaps) {
-        // A swap this board offers that the node has not tried yet comes first.
-        for (const Swap& s : swaps) {
+    int select(int parent, const std::vector<Swap>& swaps, const BoardModel& b) {
+        const int chosen = bestChild(parent, swaps);
+        if (chosen >= 0 && !widens(parent)) return chosen;
+        const int fresh = expand(parent, swaps, b);
+        return fresh >= 0 ? fresh : chosen;
+    }
+
+    bool widens(int parent) const {
+        const Node& here = nodes_[static_cast<size_t>(parent)];
+        return parent == 0 || here.children.size() < 1 + std::sqrt(static_cast<double>(here.visits));
+    }
+
+    int expand(int parent, const std::vector<Swap>& swaps, const BoardModel& b) {
+        // A swap this board offers that the node has not tried yet comes first, the one the
+        // greedy player likes best first of all. Below the root a node widens slowly (a new
+        // swap only while it has fewer than 1 + sqrt(visits)), so its value is that of its
+        // likely swaps, not the average of every swap tried once.
+        int pick = -1, pickValue = -1;
+        for (size_t i = 0; i < swaps.size(); ++i) {
+            const Swap& s = swaps[i];
             bool known = false;
             for (int c : nodes_[static_cast<size_t>(parent)].children) {
                 const Swap& t = nodes_[static_cast<size_t>(c)].swap;
                 if (t.a == s.a && t.b == s.b) known = true;
             }
             if (known) continue;
+            const int v = greedyValue(b, s);
+            if (v > pickValue) {
+                pickValue = v;
+                pick = static_cast<int>(i);
+            }
+        }
+        if (pick >= 0) {
             Node n;
-            n.swap = s;
+            n.swap = swaps[static_cast<size_t>(pick)];
             nodes_.push_back(n);
             const int id = static_cast<int>(nodes_.size()) - 1;
             nodes_[static_cast<size_t>(parent)].children.push_back(id);
             return id;
         }
+        return -1;
+    }
+
+    // UCB1 among the node's swaps that this board offers; -1 when it offers none of them.
+    int bestChild(int parent, const std::vector<Swap>& swaps) const {
         const double logN = std::log(std::max(1, nodes_[static_cast<size_t>(parent)].visits));
         int best = -1;
         double bestScore = -std::numeric_limits<double>::infinity();
