@@ -590,7 +590,8 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
             } else {
                 L.players[v.player].add(r);
                 if (v.player == "greedy") {
-                    L.greedyByMoves[0].add(r);
+                    // The runs the move and target variants pair with (the same seeds).
+                    if (t.from + k < movesRuns) L.greedyByMoves[0].add(r);
                     L.players[(t.from + k) % 2 ? "greedy/odd" : "greedy/even"].add(r);
                 }
             }
@@ -634,6 +635,205 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
     return (check && !allPass) || failures > 0 ? 1 : 0;
 }
 
+// ---------------------------------------------------------------------------------------
+// The gate: a fixed set of levels against its committed baseline.
+
+const int kGateLevels[] = {3, 10, 17, 30, 42, 53, 75, 100, 120, 152, 200, 250, 260};
+constexpr int kGateModelRuns = 1000;
+constexpr int kGateGameRuns = 40;
+constexpr double kGateFidelity = 0.995;
+const char* const kGateModelPlayers[] = {"random", "greedy"};
+
+struct GateCount {
+    int wins = 0, runs = 0;
+};
+
+bool readBaseline(const std::string& path, std::map<std::string, GateCount>& out, std::string& error) {
+    std::ifstream f(path);
+    if (!f) {
+        error = path + ": cannot read the gate's baseline (write it with `zindlemark-levels gate --write-baseline`)";
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(f, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        std::stringstream s(line);
+        std::string key, player;
+        GateCount c;
+        int level = 0;
+        if (!(s >> level >> player >> c.wins >> c.runs) || level < 1 || level > kClassicLevelCount || c.runs < 1 ||
+            c.wins < 0 || c.wins > c.runs) {
+            error = path + ":" + std::to_string(number) + ": want 'LEVEL PLAYER WINS RUNS'";
+            return false;
+        }
+        out[std::to_string(level) + " " + player] = c;
+    }
+    return true;
+}
+
+int gateRun(int argc, char** argv, const std::string& dataDir) {
+    std::string baseline = std::string(ZM_LEVELS_SOURCE_DIR) + "/tools/levels/GateBaseline.txt";
+    bool write = false;
+    int jobs = 2;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (a == "--baseline" && v) {
+            baseline = v;
+            ++i;
+        } else if (a == "--write-baseline") {
+            write = true;
+        } else if (a == "--jobs" && v) {
+            if (!parseJobs(v, jobs)) return bad("gate", std::string("bad --jobs '") + v + "' (want 1-4096)");
+            ++i;
+        } else {
+            return bad("gate", "unknown argument '" + a + "'");
+        }
+    }
+    std::map<std::string, GateCount> base;
+    std::string error;
+    if (!write && !readBaseline(baseline, base, error)) return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<int> levels(std::begin(kGateLevels), std::end(kGateLevels));
+
+    // The model's players, and the real game's greedy player with every move replayed on the
+    // model, in one pool of workers.
+    std::vector<Variant> variants;
+    for (const char* p : kGateModelPlayers) {
+        Variant v;
+        v.player = p;
+        v.runs = kGateModelRuns;
+        v.batch = 100;
+        variants.push_back(v);
+    }
+    std::vector<Task> tasks = tasksFor(levels, variants);
+    const size_t modelTasks = tasks.size();
+    for (int n : levels)
+        for (int r = 0; r < kGateGameRuns; ++r) tasks.push_back({n, -1, r, 1});
+    JobsOptions opt;
+    opt.jobs = jobs;
+    opt.label = "batches";
+    opt.progress = false;
+    auto results = runJobs(
+        static_cast<int>(tasks.size()),
+        [&](int i) {
+            const Task& t = tasks[static_cast<size_t>(i)];
+            if (t.variant >= 0) {
+                const Variant& v = variants[static_cast<size_t>(t.variant)];
+                const ClassicLevel level = designedLevel(t.level);
+                std::string bytes;
+                for (int r = t.from; r < t.from + t.count; ++r)
+                    bytes += packRecord(playModel(level, v.player, runSeed(t.level, v.player, 0, r)));
+                return bytes;
+            }
+            const ClassicLevel level = designedLevel(t.level);
+            GamePlayer game(dataDir, assetDir());
+            std::vector<GameSample> samples;
+            const GameRun run = game.play(
+                level, runSeed(t.level, "game", 0, t.from),
+                [](const BoardModel& b, int attempt) { return greedyChoice(b, attempt); }, GameOptions{}, &samples);
+            FidelityTally tally;
+            std::string text;
+            for (const GameSample& s : samples) {
+                ++tally.samples;
+                const auto diffs = replaySample(s, level, tally);
+                if (diffs.empty())
+                    ++tally.identical;
+                else if (text.empty())
+                    text = describeCase(s, diffs);
+            }
+            return packRecord(toRecord(run)) + packRecord(tally) + text;
+        },
+        opt, error);
+    if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
+
+    std::map<std::string, GateCount> now;
+    int failures = 0;
+    FidelityTally fidelity;
+    std::string firstCase;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const Task& t = tasks[i];
+        const std::string& b = results[i];
+        if (i < modelTasks) {
+            const std::string key = std::to_string(t.level) + " " + variants[static_cast<size_t>(t.variant)].player;
+            for (int r = 0; r < t.count; ++r) {
+                RunRecord rec;
+                if (!unpackRecord(b.substr(static_cast<size_t>(r) * sizeof rec, sizeof rec), rec))
+                    return std::fprintf(stderr, "zindlemark-levels gate: a worker's answer is damaged\n"), 1;
+                now[key].runs += 1;
+                now[key].wins += rec.won;
+                failures += rec.failure != 0;
+            }
+            continue;
+        }
+        RunRecord rec;
+        FidelityTally tally;
+        if (b.size() < sizeof rec + sizeof tally || !unpackRecord(b.substr(0, sizeof rec), rec) ||
+            !unpackRecord(b.substr(sizeof rec, sizeof tally), tally))
+            return std::fprintf(stderr, "zindlemark-levels gate: a worker's answer is damaged\n"), 1;
+        const std::string key = std::to_string(t.level) + " game-greedy";
+        now[key].runs += 1;
+        now[key].wins += rec.won;
+        failures += rec.failure != 0;
+        fidelity.samples += tally.samples;
+        fidelity.identical += tally.identical;
+        if (firstCase.empty() && b.size() > sizeof rec + sizeof tally) firstCase = b.substr(sizeof rec + sizeof tally);
+    }
+    const double seconds = elapsedSince(start);
+    const double share = fidelity.samples ? static_cast<double>(fidelity.identical) / fidelity.samples : 0.0;
+    if (write) {
+        std::ofstream f(baseline, std::ios::trunc);
+        f << "# The level gate's baseline, written by `zindlemark-levels gate --write-baseline`: for each level of\n"
+             "# the gate and each player, the wins of the runs it had (the model's players at "
+          << kGateModelRuns << " runs, the real\n# game's greedy player at " << kGateGameRuns
+          << " runs). ./test fails when a level's wins leave the 99% interval of these.\n# level player wins runs\n";
+        for (int n : levels)
+            for (const std::string p : {"random", "greedy", "game-greedy"}) {
+                const GateCount& c = now[std::to_string(n) + " " + p];
+                f << n << " " << p << " " << c.wins << " " << c.runs << "\n";
+            }
+        f.close();
+        if (!f) return std::fprintf(stderr, "zindlemark-levels gate: cannot write %s\n", baseline.c_str()), 1;
+        std::printf("gate: wrote %s (%.0f s)\n", baseline.c_str(), seconds);
+    }
+    bool pass = true;
+    if (!write)
+        for (const auto& [key, c] : now) {
+            auto it = base.find(key);
+            if (it == base.end()) {
+                std::printf("gate: level %s is not in the baseline\n", key.c_str());
+                pass = false;
+                continue;
+            }
+            const Interval ci = wilson(it->second.wins, it->second.runs, 2.576);
+            const double rate = static_cast<double>(c.wins) / c.runs;
+            const bool in = rate >= ci.low - 1e-12 && rate <= ci.high + 1e-12;
+            if (!in) {
+                std::printf("gate: level %s won %d of %d (%.1f%%), outside its baseline's 99%% interval %.1f-%.1f%% "
+                            "(%d of %d)\n",
+                            key.c_str(), c.wins, c.runs, 100 * rate, 100 * ci.low, 100 * ci.high, it->second.wins,
+                            it->second.runs);
+                pass = false;
+            }
+        }
+    if (failures > 0) {
+        std::printf("gate: %d runs hit a limit of the player\n", failures);
+        pass = false;
+    }
+    if (share < kGateFidelity) {
+        std::printf("gate: %d of %d sampled moves identical on the model (%.2f%%), under %.1f%%; first: %s\n",
+                    fidelity.identical, fidelity.samples, 100 * share, 100 * kGateFidelity, firstCase.c_str());
+        pass = false;
+    }
+    std::printf("gate: %zu levels, %d model runs, %d game runs, fidelity %d/%d (%.2f%%), %.0f s on %d jobs: %s\n",
+                levels.size(), static_cast<int>(levels.size()) * kGateModelRuns * 2,
+                static_cast<int>(levels.size()) * kGateGameRuns, fidelity.identical, fidelity.samples, 100 * share,
+                seconds, jobs, pass ? "pass" : "FAIL");
+    return pass ? 0 : 1;
+}
+
 }  // namespace
 
 int labCommand(int argc, char** argv, const std::string& dataDir) {
@@ -642,11 +842,8 @@ int labCommand(int argc, char** argv, const std::string& dataDir) {
 int fidelityCommand(int argc, char** argv, const std::string& dataDir) {
     return fidelityRun(argc, argv, dataDir);
 }
-int selfcheckCommand(int, char**, const std::string&) {
-    return 0;
-}
-int gateCommand(int, char**, const std::string&) {
-    return 0;
+int gateCommand(int argc, char** argv, const std::string& dataDir) {
+    return gateRun(argc, argv, dataDir);
 }
 
 }  // namespace levels

@@ -116,7 +116,7 @@ bool labPlot(const std::vector<LevelReport>& levels, const std::string& path, st
         error = "no levels to plot";
         return false;
     }
-    const int W = 1800, H = 720, left = 80, right = 30, top = 70, bottom = 110;
+    const int W = 1800, H = 760, left = 80, right = 30, top = 80, bottom = 150;
     Canvas cv(W, H);
     const int first = levels.front().level, last = levels.back().level;
     const double pw = W - left - right, ph = H - top - bottom;
@@ -134,7 +134,7 @@ bool labPlot(const std::vector<LevelReport>& levels, const std::string& path, st
         const std::string label = std::to_string(n);
         cv.text(static_cast<int>(X(n)) - Canvas::width(label, 2) / 2, static_cast<int>(top + ph) + 10, label, kInk, 2);
     }
-    cv.text(static_cast<int>(left + pw / 2) - Canvas::width("level", 2) / 2, H - 22, "level", kInk, 2);
+    cv.text(W - right - Canvas::width("level", 2), static_cast<int>(top + ph) + 34, "level", kInk, 2);
 
     // Arcs: a dashed line where each begins, its name under the axis.
     std::string arc;
@@ -143,8 +143,8 @@ bool labPlot(const std::vector<LevelReport>& levels, const std::string& path, st
         if (L.arc == arc) continue;
         arc = L.arc;
         if (L.level != first) cv.line(X(L.level - 0.5), top, X(L.level - 0.5), top + ph, kArc, 1, true);
-        cv.text(static_cast<int>(X(L.level - 0.5)) + 3, static_cast<int>(top + ph) + 34 + 18 * row, arc, kArc, 2);
-        row = (row + 1) % 2;
+        cv.text(static_cast<int>(X(L.level - 0.5)) + 3, static_cast<int>(top + ph) + 34 + 17 * row, arc, kArc, 2);
+        row = (row + 1) % 5;
     }
 
     // The intended band and curve, then each player's 95% band and win rate.
@@ -188,19 +188,19 @@ bool labPlot(const std::vector<LevelReport>& levels, const std::string& path, st
     // Frame, title and legend.
     cv.line(left, top, left, top + ph, kInk, 1.5);
     cv.line(left, top + ph, W - right, top + ph, kInk, 1.5);
-    cv.text(left, 14, "Classic levels: win rate by level", kInk, 3);
-    int lx = left + 640;
+    cv.text(left, 12, "Classic levels: win rate by level", kInk, 3);
+    int lx = left;
     auto legend = [&](Colour c, const std::string& label, bool dashed, bool band) {
-        if (band) cv.rect(lx, 20, lx + 36, 34, c, 0.2);
-        cv.line(lx, 27, lx + 36, 27, c, 2, dashed);
-        cv.text(lx + 44, 20, label, kInk, 2);
+        if (band) cv.rect(lx, 48, lx + 36, 62, c, 0.2);
+        cv.line(lx, 55, lx + 36, 55, c, 2, dashed);
+        cv.text(lx + 44, 48, label, kInk, 2);
         lx += 44 + Canvas::width(label, 2) + 30;
     };
     legend(kGreedy, "greedy (95% band)", false, true);
     legend(kMcts, "MCTS (95% band)", false, true);
     legend(kIntended, "intended, +-10 points", true, true);
-    cv.text(lx, 20, "o", kOut, 2);
-    cv.text(lx + 16, 20, "greedy outside its band", kInk, 2);
+    cv.text(lx, 48, "o", kOut, 2);
+    cv.text(lx + 16, 48, "greedy outside its band", kInk, 2);
     return engine::writePngFile(path, cv.image(), error);
 }
 

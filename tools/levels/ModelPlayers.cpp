@@ -64,9 +64,44 @@ Swap greedyChoice(const BoardModel& b, int attempt) {
     return options[static_cast<size_t>(attempt) % options.size()].s;
 }
 
+namespace {
+
+// How far the board is towards its targets, each target weighing the same (a level wants
+// all of them): the share of each met, and part of a key or ground target on its way (a key
+// by how far down it has come, a ground patch by the share of its ice already broken; half a
+// target each at most).
+double targetShare(const BoardModel& b) {
+    if (b.scoreLevel() || b.targetCount() == 0) return b.progress();
+    double sum = 0;
+    for (int i = 0; i < b.targetCount(); ++i) {
+        const double asked = std::max(1, b.targetAsked(i));
+        double part = 0;
+        if (b.targetKind(i) == kTargetKey) {
+            for (int c = 0; c < 56; ++c)
+                if (b.state(c) == 1 && b.kind(c) == 9) part += 0.5 * (c / 7) / 7.0;
+        } else if (b.targetKind(i) == kTargetGround) {
+            for (int c : reachableGroundCentres(b.level())) {
+                if (b.cube(c) != 5 && b.cube(c) != 6) continue;  // uncovered already
+                int now = 0, first = 0;
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc) {
+                        now += b.ice(c + dr * 7 + dc);
+                        first += iceLayers(b.level().cube[static_cast<size_t>(c + dr * 7 + dc)]);
+                    }
+                if (first > 0) part += 0.5 * (1.0 - static_cast<double>(now) / first);
+            }
+        }
+        const double done = b.targetAsked(i) - b.targetLeft(i) + std::min(part, static_cast<double>(b.targetLeft(i)));
+        sum += std::min(1.0, done / asked);
+    }
+    return sum / b.targetCount();
+}
+
+}  // namespace
+
 double boardValue(const BoardModel& b) {
     if (b.won()) return 1.0 + 0.01 * b.movesLeftAtWin();
-    const double p = b.progress();
+    const double p = targetShare(b);
     if (b.decided()) return 0.5 * p;
     // Specials on the board are targets met later: a little worth each.
     int specials = 0;

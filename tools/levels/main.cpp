@@ -4,7 +4,12 @@
 //   zindlemark-levels generate [--out DIR]
 //   zindlemark-levels check [--classic FILE] [--slice FILE]
 //   zindlemark-levels show LEVEL
-//   zindlemark-levels play --levels A-B --runs N [--out FILE] [--tune FILE] [--screenshots DIR]
+//   zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE]
+//                          [--screenshots DIR]
+//   zindlemark-levels lab [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N] [--game-runs N]
+//                         [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]
+//   zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] [--min-share S]
+//   zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,8 +29,14 @@ int usage() {
     std::fprintf(stderr,
                  "usage: zindlemark-levels generate [--out DIR]\n"
                  "       zindlemark-levels check [--classic FILE] [--slice FILE]\n"
-                 "       zindlemark-levels play --levels A-B --runs N [--out FILE] [--tune FILE] "
-                 "[--screenshots DIR]\n");
+                 "       zindlemark-levels show LEVEL\n"
+                 "       zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE] "
+                 "[--screenshots DIR]\n"
+                 "       zindlemark-levels lab [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N] "
+                 "[--game-runs N] [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]\n"
+                 "       zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] "
+                 "[--min-share S]\n"
+                 "       zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]\n");
     return 2;
 }
 
@@ -89,7 +100,6 @@ int main(int argc, char** argv) {
     if (cmd == "play") return levels::playCommand(argc - 2, argv + 2, dataDir);
     if (cmd == "lab") return levels::labCommand(argc - 2, argv + 2, dataDir);
     if (cmd == "fidelity") return levels::fidelityCommand(argc - 2, argv + 2, dataDir);
-    if (cmd == "selfcheck") return levels::selfcheckCommand(argc - 2, argv + 2, dataDir);
     if (cmd == "gate") return levels::gateCommand(argc - 2, argv + 2, dataDir);
     return usage();
 }
