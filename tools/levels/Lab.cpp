@@ -14,6 +14,7 @@
 
 #include "tools/levels/BoardModel.h"
 #include "tools/levels/ClassicDesign.h"
+#include "tools/levels/ClassicTuning.h"
 #include "tools/levels/GamePlayer.h"
 #include "tools/levels/Jobs.h"
 #include "tools/levels/LabFixtures.h"
@@ -466,12 +467,201 @@ std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::st
     return out;
 }
 
+// ---------------------------------------------------------------------------------------
+// The refit: each level's targets scaled until the greedy player's win rate on the model
+// meets the intended curve, by bisection on the targets' percent.
+
+// The level as designed with its targets at `percent` and its moves changed by `delta`.
+ClassicLevel tunedLevel(int n, int percent, int delta) {
+    Recipe r = recipeFor(n);
+    r.tuning.countPercent = percent;
+    r.tuning.movesDelta = delta;
+    return buildClassicLevel(r);
+}
+
+// The highest percent that still changes the targets: ice and ground ask at most for all the
+// board has, so past 100 only fruit, keys and scores grow.
+int topPercent(int n) {
+    const Recipe r = recipeFor(n);
+    const bool capped = (r.iceTarget || r.ground > 0) && r.fruitTargets == 0 && r.keyTarget == 0 && !r.score;
+    return capped ? 100 : 400;
+}
+
+void writeTuning(const std::string& path, const std::vector<LevelTuning>& t, std::string& error) {
+    std::ofstream f(path, std::ios::trunc);
+    f << "// Written by `zindlemark-levels lab --refit`: see ClassicTuning.h.\n#include "
+         "\"tools/levels/ClassicTuning.h\"\n\n"
+         "namespace levels {\n\n// clang-format off\nconst LevelTuning kClassicTuning[260] = {\n";
+    for (size_t i = 0; i < t.size(); ++i)
+        f << "    {" << t[i].countPercent << ", " << t[i].movesDelta << ", " << t[i].measuredScore << "},  // level "
+          << i + 1 << "\n";
+    f << "};\n// clang-format on\n\n}  // namespace levels\n";
+    f.close();
+    if (!f) error = "cannot write " + path;
+}
+
+int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::string& path, const std::string& dataDir) {
+    struct Search {
+        int level, lo, hi, delta = 0;
+        double gap = 1, rate = 0;  // the win rate at (lo, delta) and its distance from the centre
+    };
+    std::vector<Search> search;
+    for (int n : levels) search.push_back({n, 20, topPercent(n)});
+    const int batch = 50;
+    auto probe = [&](const std::vector<std::pair<int, std::pair<int, int>>>& asks, int probeRuns,
+                     std::vector<Tally>& out, std::string& error) {
+        // asks: (level, (percent, delta)); one tally each.
+        std::vector<Task> tasks;
+        for (size_t i = 0; i < asks.size(); ++i)
+            for (int from = 0; from < probeRuns; from += batch)
+                tasks.push_back({static_cast<int>(i), 0, from, std::min(batch, probeRuns - from)});
+        JobsOptions opt;
+        opt.jobs = jobs;
+        opt.label = "batches of runs";
+        auto results = runJobs(
+            static_cast<int>(tasks.size()),
+            [&](int k) {
+                const Task& t = tasks[static_cast<size_t>(k)];
+                const auto& a = asks[static_cast<size_t>(t.level)];
+                const ClassicLevel L = tunedLevel(a.first, a.second.first, a.second.second);
+                std::string bytes;
+                for (int r = t.from; r < t.from + t.count; ++r)
+                    bytes += packRecord(playModel(L, "greedy", runSeed(a.first, "greedy", 0, r)));
+                return bytes;
+            },
+            opt, error);
+        if (!error.empty()) return false;
+        out.assign(asks.size(), Tally{});
+        for (size_t k = 0; k < tasks.size(); ++k)
+            for (int r = 0; r < tasks[k].count; ++r) {
+                RunRecord rec;
+                unpackRecord(results[k].substr(static_cast<size_t>(r) * sizeof rec, sizeof rec), rec);
+                out[static_cast<size_t>(tasks[k].level)].add(rec);
+            }
+        return true;
+    };
+    std::string error;
+    // Bisection: the highest percent whose win rate is still at the curve's centre.
+    for (int round = 0; round < 9; ++round) {
+        std::vector<std::pair<int, std::pair<int, int>>> asks;
+        std::vector<size_t> which;
+        for (size_t i = 0; i < search.size(); ++i) {
+            Search& s = search[i];
+            if (s.lo >= s.hi) continue;
+            asks.push_back({s.level, {(s.lo + s.hi + 1) / 2, 0}});
+            which.push_back(i);
+        }
+        if (asks.empty()) break;
+        std::vector<Tally> got;
+        if (!probe(asks, runs, got, error)) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        for (size_t k = 0; k < asks.size(); ++k) {
+            Search& s = search[which[k]];
+            const int mid = asks[k].second.first;
+            if (got[k].rate() >= intendedBand(s.level).centre)
+                s.lo = mid;
+            else
+                s.hi = mid - 1;
+        }
+        std::fprintf(stderr, "refit round %d: %zu levels searched\n", round + 1, asks.size());
+    }
+    // Targets come in whole fruit, keys and patches: a level whose win rate jumps past its band
+    // between two percents, or that its targets cannot make hard or easy enough, is brought in
+    // with its moves, one at a time (up to 15 either way, never under 5 moves): first at the
+    // percent found, then, for a level still too easy, one percent harder with moves added.
+    struct Tune {
+        size_t index;
+        int percent, step, delta;
+        double gap;  // distance of its best win rate from the centre
+    };
+    auto tuneMoves = [&](std::vector<Tune> tunes, const char* what) -> bool {
+        for (int round = 1; round <= 15 && !tunes.empty(); ++round) {
+            std::vector<std::pair<int, std::pair<int, int>>> more;
+            std::vector<size_t> live;
+            for (size_t t = 0; t < tunes.size(); ++t) {
+                const int n = search[tunes[t].index].level;
+                const int delta = tunes[t].step * round;
+                if (tunedLevel(n, tunes[t].percent, 0).moves + delta < 5) continue;
+                more.push_back({n, {tunes[t].percent, delta}});
+                live.push_back(t);
+            }
+            if (more.empty()) break;
+            std::vector<Tally> one;
+            if (!probe(more, runs, one, error)) return false;
+            std::vector<Tune> next;
+            for (size_t k = 0; k < more.size(); ++k) {
+                Tune tune = tunes[live[k]];
+                Search& s = search[tune.index];
+                const Band b = intendedBand(s.level);
+                const double w = one[k].rate();
+                if (std::fabs(w - b.centre) < tune.gap) {
+                    tune.gap = std::fabs(w - b.centre);
+                    s.lo = tune.percent;
+                    s.delta = more[k].second.second;
+                    s.gap = tune.gap;
+                }
+                const bool crossed = tune.step < 0 ? w <= b.centre : w >= b.centre;
+                if (!crossed && !(w >= b.low && w <= b.high)) next.push_back(tune);
+            }
+            tunes = std::move(next);
+            std::fprintf(stderr, "refit %s, round %d: %zu levels still out of their band\n", what, round, tunes.size());
+        }
+        return true;
+    };
+    {
+        std::vector<std::pair<int, std::pair<int, int>>> asks;
+        for (const Search& s : search) asks.push_back({s.level, {s.lo, 0}});
+        std::vector<Tally> got;
+        if (!probe(asks, runs, got, error)) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        std::vector<Tune> tunes;
+        for (size_t k = 0; k < search.size(); ++k) {
+            const Band b = intendedBand(search[k].level);
+            const double w = got[k].rate();
+            search[k].gap = std::fabs(w - b.centre);
+            search[k].rate = w;
+            if (w < b.low || w > b.high) tunes.push_back({k, search[k].lo, w > b.high ? -1 : 1, 0, search[k].gap});
+        }
+        if (!tuneMoves(tunes, "moves")) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        std::vector<Tune> harder;
+        for (size_t k = 0; k < search.size(); ++k) {
+            const Search& s = search[k];
+            const Band b = intendedBand(s.level);
+            if (s.gap > b.high - b.centre && s.rate > b.centre && s.lo < topPercent(s.level))
+                harder.push_back({k, s.lo + 1, 1, 0, s.gap});
+        }
+        if (!tuneMoves(harder, "harder targets with more moves"))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    }
+    // The final measure sets the stars: the average score of the greedy player's wins.
+    std::vector<std::pair<int, std::pair<int, int>>> asks;
+    for (const Search& s : search) asks.push_back({s.level, {s.lo, s.delta}});
+    std::vector<Tally> got;
+    if (!probe(asks, 2 * runs, got, error)) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    std::vector<LevelTuning> tuning(kClassicTuning, kClassicTuning + kClassicLevelCount);
+    for (size_t k = 0; k < search.size(); ++k) {
+        const Search& s = search[k];
+        const Tally& t = got[k];
+        LevelTuning& row = tuning[static_cast<size_t>(s.level - 1)];
+        row.countPercent = s.lo;
+        row.movesDelta = s.delta;
+        if (t.wins > 0) row.measuredScore = static_cast<int>(t.winScore / t.wins);
+        const Band b = intendedBand(s.level);
+        std::printf("level %d: targets x%d%%, moves %+d, greedy %.0f%% (intended %.0f%%)%s\n", s.level, s.lo, s.delta,
+                    100 * t.rate(), 100 * b.centre, t.rate() < b.low || t.rate() > b.high ? " outside its band" : "");
+    }
+    (void)dataDir;
+    writeTuning(path, tuning, error);
+    if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    std::printf("wrote %s\n", path.c_str());
+    return 0;
+}
+
 int labRun(int argc, char** argv, const std::string& dataDir) {
     std::vector<int> levelList;
     for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
     int runs = 200, jobs = processorCount(), movesRuns = 0, gameRuns = 0;
     std::string players = "greedy", out, plot;
     bool fixtures = false, check = false, quietTable = false;
+    std::string refit;
     std::string command = "zindlemark-levels lab";
     for (int i = 0; i < argc; ++i) command += std::string(" ") + argv[i];
     for (int i = 0; i < argc; ++i) {
@@ -507,10 +697,14 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
             check = true;
         } else if (a == "--brief") {
             quietTable = true;
+        } else if (a == "--refit" && v) {
+            refit = v;
+            ++i;
         } else {
             return bad("lab", "unknown argument '" + a + "'");
         }
     }
+    if (!refit.empty()) return refitRun(levelList, runs, jobs, refit, dataDir);
     std::vector<std::pair<std::string, int>> named;
     std::string why;
     if (!parsePlayers(players, runs, named, why)) return bad("lab", why);
