@@ -154,7 +154,7 @@ void Director::mainLoop() {
     m_scheduler->update(static_cast<float>(m_interval));
     // A scene asked for while a transition plays waits for the transition to end.
     if (m_nextScene && !isTransitioning()) setNextScene();
-    drawScene();
+    if (m_frameDrawing) drawScene();
     AutoreleasePool::current().clear();
     ++m_frames;
 }

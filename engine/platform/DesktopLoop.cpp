@@ -162,7 +162,9 @@ void DesktopLoop::advance(double realSeconds) {
     if (std::abs(realSeconds - interval) < 0.0005) realSeconds = interval;
     m_accumulator += std::max(0.0, realSeconds);
     int steps = 0;
-    if (m_backend) m_backend->setDrawingEnabled(false);
+    // The steps only move the game on; present() draws what the display shows.
+    const bool drawing = d->isFrameDrawing();
+    d->setFrameDrawing(false);
     while (m_accumulator + 1e-9 >= interval && d->isAnimating()) {
         if (m_config.maxSteps >= 0 && m_steps >= static_cast<uint64_t>(m_config.maxSteps)) {
             m_quit = true;
@@ -176,7 +178,7 @@ void DesktopLoop::advance(double realSeconds) {
             break;
         }
     }
-    if (m_backend) m_backend->setDrawingEnabled(true);
+    d->setFrameDrawing(drawing);
 }
 
 void DesktopLoop::present() {

@@ -114,6 +114,8 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     }
 
     Director::reset();
+    // Nothing looks at a headless frame: screenshots make their own walk of the scene.
+    Director::getInstance()->setFrameDrawing(options.drawEveryFrame);
     if (options.freshRandom) restoreUnseededRandom();
 
     KeyValueStore& store = KeyValueStore::getInstance();

@@ -1,7 +1,10 @@
 #include "engine/scene/ParticleSystem.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -371,37 +374,91 @@ ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& c
     return makeAutoreleased<ParticleSystemQuad>(config);
 }
 
-ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
+namespace {
+
+// A particle file read once: its emitter and the picture its particles show. The same
+// burst is made hundreds of times a session (every cut fruit), and parsing its plist
+// each time cost more than running it.
+struct ParticleDefinition {
+    ParticleConfig config;
+    std::string textureName;  // as the cache knows it: beside the plist when it is there
+    // The file as it was read; a file changed since (a test's fixture, a new asset) is read again.
+    struct timespec modified {};
+    off_t size = 0;
+};
+
+std::unordered_map<std::string, ParticleDefinition>& definitions() {
+    static std::unordered_map<std::string, ParticleDefinition> cache;
+    return cache;
+}
+
+bool sameFile(const struct stat& st, const ParticleDefinition& d) {
+    return st.st_size == d.size && st.st_mtim.tv_sec == d.modified.tv_sec &&
+           st.st_mtim.tv_nsec == d.modified.tv_nsec;
+}
+
+// The definition of a plist asset, read on first use. False and one log line naming the
+// file when it is missing or not a particle plist (failures are not kept: every attempt
+// says so, as before).
+bool particleDefinition(const std::string& plistFile, ParticleDefinition& out) {
     FileUtils& files = FileUtils::getInstance();
     // Quiet lookup: the one line about a missing system is ours and names what it is.
     std::string path = files.isFileExist(plistFile) ? files.fullPathForFilename(plistFile) : std::string();
     if (path.empty()) {
         logError("particle system '%s': file not found", plistFile.c_str());
-        return nullptr;
+        return false;
     }
+    struct stat st {};
+    const bool statted = ::stat(path.c_str(), &st) == 0;
+    // The picture is looked for beside the name asked for, so the name is part of the key.
+    const std::string key = plistFile + '\n' + path;
+    auto& cache = definitions();
+    if (auto it = cache.find(key); it != cache.end() && statted && sameFile(st, it->second)) {
+        out = it->second;
+        return true;
+    }
+
     PlistResult r = PlistReader::readFile(path);
     if (!r.ok()) {
         logError("particle system '%s': %s", plistFile.c_str(), r.error.c_str());
-        return nullptr;
+        return false;
     }
-    ParticleConfig config;
+    ParticleDefinition d;
     std::string error;
-    if (!ParticleConfig::fromPlist(r.value, config, error)) {
+    if (!ParticleConfig::fromPlist(r.value, d.config, error)) {
         logError("particle system '%s': %s", plistFile.c_str(), error.c_str());
-        return nullptr;
+        return false;
     }
-    ParticleSystemQuad* ps = createWithConfig(config);
+    if (!d.config.textureFileName.empty()) {
+        // A system in a folder names its picture beside itself first.
+        d.textureName = d.config.textureFileName;
+        auto slash = plistFile.rfind('/');
+        if (slash != std::string::npos && files.isFileExist(plistFile.substr(0, slash + 1) + d.textureName))
+            d.textureName = plistFile.substr(0, slash + 1) + d.textureName;
+    }
+    if (statted) {
+        d.modified = st.st_mtim;
+        d.size = st.st_size;
+        cache[key] = d;
+    }
+    out = std::move(d);
+    return true;
+}
+
+}  // namespace
+
+void ParticleSystemQuad::forgetDefinitions() {
+    definitions().clear();
+}
+
+ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
+    ParticleDefinition d;
+    if (!particleDefinition(plistFile, d)) return nullptr;
+    ParticleSystemQuad* ps = createWithConfig(d.config);
     ps->m_sourceName = plistFile;
     // The picture is named relative to the asset roots; a missing one is logged by the
     // cache and the particles still show, as soft dots.
-    if (!config.textureFileName.empty()) {
-        // A system in a folder names its picture beside itself first.
-        std::string name = config.textureFileName;
-        auto slash = plistFile.rfind('/');
-        if (slash != std::string::npos && files.isFileExist(plistFile.substr(0, slash + 1) + name))
-            name = plistFile.substr(0, slash + 1) + name;
-        ps->setTexture(TextureCache::getInstance()->addImage(name));
-    }
+    if (!d.textureName.empty()) ps->setTexture(TextureCache::getInstance()->addImage(d.textureName));
     return ps;
 }
 
