@@ -15,9 +15,11 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopLoop.h"
+#include "engine/platform/LaunchTrace.h"
 #include "engine/platform/ReplayFile.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/render/Screenshot.h"
+#include "engine/scene/TextureCache.h"
 #include "game/host/DesktopHost.h"
 
 namespace zm::desktop {
@@ -30,11 +32,8 @@ double nowSeconds() {
 
 // The window's loop as DesktopLoop::run makes it, except that the game is stepped one
 // 1/60 s at a time, so the recording's events go in just before the step of their frame.
-int runReplaying(engine::DesktopLoop& loop, engine::Application& app, engine::ReplayPlayer& replay) {
-    if (!app.applicationDidFinishLaunching()) {
-        engine::logError("the game refused to start");
-        return 1;
-    }
+int runReplaying(engine::DesktopLoop& loop, engine::ReplayPlayer& replay) {
+    if (!loop.launch()) return 1;
     engine::Director* d = engine::Director::getInstance();
     const double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
     double last = nowSeconds();
@@ -101,7 +100,9 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
         }
     }
 
-    engine::AudioEngine::installDesktop();
+    // The device is opened once the first frame is up (afterFirstFrame below); until then
+    // the game's calls go to the recording backend and its music carries over.
+    engine::AudioEngine::installHeadless();
     engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
     host::DesktopHost* deskHost = host::installDesktopHost(dataDir, options.offlineHostGenerous);
     // "Exit" on the host closes the window the way the window's close button does.
@@ -116,10 +117,20 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     config.fullscreen = options.fullscreen;
     config.maxSteps = options.frames;
     config.screenshotDir = dataDir + "/screenshots";
+    config.afterFirstFrame = [] {
+        engine::AudioEngine::installDesktopCarryingOver();
+        engine::markLaunchPhase("audio");
+    };
+    // The window draws every picture it loads: decode them on other threads meanwhile.
+    engine::TextureCache::getInstance()->setDecodeAhead(true);
     engine::DesktopLoop loop(app, config);
     int code = 0;
     std::string error;
-    if (!loop.open(error)) {
+    // The game launches first: the pictures of its first screen decode on other threads
+    // while SDL makes the window and its renderer.
+    if (!loop.launch()) {
+        code = 1;
+    } else if (!loop.open(error)) {
         code = fail(1, error + " (try --headless)");
     } else {
         engine::ReplayRecorder recorder;
@@ -127,11 +138,12 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
             code = fail(1, "--record " + error);
         } else {
             engine::ReplayPlayer replay(std::move(events));
-            code = options.replay.empty() ? loop.run() : runReplaying(loop, app, replay);
+            code = options.replay.empty() ? loop.run() : runReplaying(loop, replay);
             recorder.stop();
         }
     }
     engine::Director::reset();
+    engine::TextureCache::getInstance()->setDecodeAhead(false);
     host::installBackend(nullptr);
     engine::AudioEngine::setFrameSource(nullptr);
     engine::AudioEngine::shutdown();

@@ -6,7 +6,8 @@
 //   2. the scheduler updates (actions first, then timers), scaled by the time scale,
 //   3. a pending scene replacement takes effect,
 //   4. the running scene is drawn through the renderer (unless frame drawing is off),
-//   5. the autorelease pool is drained.
+//   5. the autorelease pool is drained (and, after a change of scene, the pictures no
+//      scene uses any more are freed).
 // While the animation is stopped (app in the background) the platform loop makes no steps.
 //
 // Drawing reads the scene and changes nothing the game or a dump sees, so a platform that
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
+    const Scene* m_lastScene = nullptr;  // the running scene of the last step (not retained)
     std::deque<InputEvent> m_input;
     std::function<void(uint64_t, const InputEvent&)> m_inputObserver;
     bool m_animating = true;

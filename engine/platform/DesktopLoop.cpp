@@ -12,6 +12,7 @@
 #include "engine/io/DataDir.h"
 #include "engine/io/Image.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LaunchTrace.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 
@@ -49,6 +50,7 @@ bool DesktopLoop::open(std::string& error) {
         return false;
     }
     m_sdlStarted = true;
+    markLaunchPhase("video");
     Director* d = Director::getInstance();
     Size design = d->getWinSize();
     SDL_Rect usable{0, 0, 0, 0};
@@ -64,6 +66,7 @@ bool DesktopLoop::open(std::string& error) {
         close();
         return false;
     }
+    markLaunchPhase("window");
     SDL_SetWindowMinimumSize(m_window, 120, 200);
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -72,6 +75,7 @@ bool DesktopLoop::open(std::string& error) {
         close();
         return false;
     }
+    markLaunchPhase("renderer");
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer, &info) == 0)
         logInfo("window %dx%d, renderer %s%s", static_cast<int>(size.width), static_cast<int>(size.height),
@@ -189,6 +193,11 @@ void DesktopLoop::present() {
         saveScreenshot();
     }
     SDL_RenderPresent(m_renderer);
+    if (!m_presented) {
+        m_presented = true;
+        markLaunchPhase("first-frame");
+        if (m_config.afterFirstFrame) m_config.afterFirstFrame();
+    }
 }
 
 void DesktopLoop::saveScreenshot() {
@@ -222,6 +231,17 @@ void DesktopLoop::saveScreenshot() {
     logInfo("screenshot saved to %s", path.c_str());
 }
 
+bool DesktopLoop::launch() {
+    if (m_launched) return true;
+    if (!m_app.applicationDidFinishLaunching()) {
+        logError("the game refused to start");
+        return false;
+    }
+    m_launched = true;
+    markLaunchPhase("launched");
+    return true;
+}
+
 int DesktopLoop::run() {
     if (!m_window) {
         std::string error;
@@ -230,10 +250,7 @@ int DesktopLoop::run() {
             return 1;
         }
     }
-    if (!m_app.applicationDidFinishLaunching()) {
-        logError("the game refused to start");
-        return 1;
-    }
+    if (!launch()) return 1;
     Director* d = Director::getInstance();
     double last = nowSeconds();
     while (!m_quit) {

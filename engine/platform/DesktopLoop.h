@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -30,6 +31,9 @@ struct DesktopConfig {
     long maxSteps = -1;
     // Where F12 screenshots go (made when needed).
     std::string screenshotDir;
+    // Runs once, right after the first frame is on screen: what may wait until the player
+    // sees something (opening the audio device).
+    std::function<void()> afterFirstFrame;
 };
 
 // The window size for a design size on a display (usable bounds) at a scale (0: 90% of
@@ -46,7 +50,12 @@ public:
     // Opens the window and its renderer and installs the renderer in the director.
     // False with a one-line reason.
     bool open(std::string& error);
-    // Launches the app and runs until quit. Returns the process exit code.
+    // Calls the app's launch hook (once; false when the app refused to start). Launching
+    // before open() lets the first screen's pictures decode while the window and its
+    // renderer are being made.
+    bool launch();
+    // Launches the app if that was not done yet and runs until quit. Returns the process
+    // exit code.
     int run();
     // Closes the window (also done by the destructor).
     void close();
@@ -57,7 +66,8 @@ public:
     void handleEvent(const SDL_Event& event);
     // Adds real time and makes the steps it pays for (none in the background).
     void advance(double realSeconds);
-    // Draws the scene once and presents it (saving a requested screenshot first).
+    // Draws the scene once and presents it (saving a requested screenshot first); after
+    // the first one, runs the config's afterFirstFrame.
     void present();
 
     uint64_t stepsMade() const { return m_steps; }
@@ -84,6 +94,8 @@ private:
     uint64_t m_steps = 0;
     bool m_quit = false;
     bool m_screenshotWanted = false;
+    bool m_presented = false;
+    bool m_launched = false;
     std::string m_lastScreenshot;
 };
 

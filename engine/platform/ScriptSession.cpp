@@ -15,6 +15,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/LaunchTrace.h"
 #include "engine/platform/ReplayFile.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/render/Screenshot.h"
@@ -31,6 +32,7 @@ public:
         for (uint64_t i = 0; i < n; ++i) {
             m_replay.feed(*d);
             m_loop.frames(1);
+            if (m_loop.framesRun() == 1) markLaunchPhase("first-frame");
         }
     }
     void enterBackground() override { m_loop.enterBackground(); }
@@ -158,6 +160,7 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
         teardown();
         return failWith(1, "the game refused to start");
     }
+    markLaunchPhase("launched");
 
     ReplayPlayer replay(std::move(replayEvents));
     SessionTarget target(loop, replay);
