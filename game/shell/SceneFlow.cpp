@@ -19,6 +19,10 @@ engine::Scene* CreateClassicBoardScene() {
     return GamePlayingLayer::scene();
 }
 
+void PreloadClassicBoard() {
+    GamePlayingLayer::PreloadAssets();
+}
+
 engine::Scene* CreateSliceBoardScene() {
     engine::logInfo("slice board not built yet: mode %d stored, staying on the main menu",
                     GlobalStatic::instance()->GetModeOfCurrent());

@@ -18,6 +18,11 @@ void FadeTo(float seconds, engine::Scene* scene);
 // board's own factory, GamePlayingLayer::scene(), takes its place.
 engine::Scene* CreateClassicBoardScene();
 
+// Loads what the classic board needs on its first start (the level file, its sheets,
+// animations and fonts), so that the first level of a session starts as fast as later
+// ones. The level select calls it once it is on screen.
+void PreloadClassicBoard();
+
 // The slice board, or null (one log line) while the game has none: the main menu then
 // stays where it is.
 engine::Scene* CreateSliceBoardScene();
