@@ -43,6 +43,10 @@ engine::Scene* GamePlayingLayer::sceneWithLevelFile(const std::string& levelFile
     return s;
 }
 
+engine::Scene* GamePlayingLayer::ReplayScene() {
+    return sceneWithLevelFile(m_strLevelFile);
+}
+
 GamePlayingLayer* GamePlayingLayer::create(const std::string& levelFile) {
     auto* layer = new GamePlayingLayer(levelFile);
     if (!layer->init()) {

@@ -23,6 +23,7 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
 #include "game/classic/ClassicLevelFile.h"
+#include "game/screens/PopupBoard.h"
 #include "game/shell/LevelData.h"
 
 namespace engine {
@@ -64,7 +65,7 @@ struct FruitEntry {
     FruitData data;
 };
 
-class GamePlayingLayer : public engine::Layer {
+class GamePlayingLayer : public engine::Layer, public PopupBoard {
 public:
     static constexpr int kCells = 56;
     static constexpr int kColumns = 7;
@@ -89,7 +90,7 @@ public:
     static void SeperateStringArr(const std::string& text, std::vector<std::string>& parts, char separator);
     static void TransferStringToIntArr(const std::string& text, std::vector<int>& values);
     void InitFruitPostion();
-    void StartPlayGame();
+    void StartPlayGame() override;
     int GetFlyDotNum();
     void RemoveItself(engine::Node* node);
     void SetPositionToZero(engine::Node* node);
@@ -145,7 +146,7 @@ public:
     // ---- level flow: targets, score, HUD, specials, popups (filled by the level-flow work;
     // the board's own rules never rely on what they do) -------------------------------------
     void Init_LevelTarget_Positon();
-    void ShowTargetLayer(float dt);
+    void ShowTargetLayer(float dt) override;
     void FruitFlyToTarget(engine::Node* sprite, int target);
     void TheKeyIsDown(int cell);
     void CheckTargetOver(float dt);
@@ -221,14 +222,14 @@ public:
     int m_nChangeFruit[4] = {-1, -1, -1, -1};  // the four fruit-change members of the specials
 
     // ---- level flow: targets, score bar, level end -------------------------------------------
-    void TargetShowOut();
+    void TargetShowOut() override;
     void TheKeyFlyToTarget(engine::Node* sprite, int cell);
     void TargetUpdate(engine::Node* sprite);
     int ChooseTheKeyTag();
     void StarShinSetLevel(int star);
     void LevelCompleteShow(float dt);
     void LevelFaileShow(float dt);
-    void MovesZeroToOver(float dt);
+    void MovesZeroToOver(float dt) override;
     void ShowWarningToOver(float dt);
     // ---- level end: Blast Time, the revive, the result screen, the pause (_LevelEnd) ------
     void BlastTimeStart(float dt);
@@ -237,10 +238,12 @@ public:
     void BlastTimeCheck(float dt);
     int BlastTimeCheckBow();
     void LevelShowOver(float dt);
-    void ContinueGameStart();
+    void ContinueGameStart() override;
     void TransToGameOver(float dt);
     void PlayPause(engine::Ref* sender);
-    void ContinuePlayGame();
+    void ContinuePlayGame() override;
+    // A new board scene for the same level of the same level file (the pause's replay).
+    engine::Scene* ReplayScene() override;
     // Collection targets of the level (0 on a score level).
     int TargetCount() const;
 

@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/host/HostBridge.h"
-#include "game/slice/GlobalData.h"
+#include "game/host/HostSignals.h"
 
 namespace {
 
@@ -48,6 +48,7 @@ GlobalStatic* GlobalStatic::instance() {
 
 void GlobalStatic::resetForTests() {
     slot().reset();
+    zm::host::hostSignals() = {};
 }
 
 void GlobalStatic::LoadPlayerData() {
@@ -61,9 +62,9 @@ void GlobalStatic::LoadPlayerData() {
     if (m_nGoldMedals > 0) zm::host::GoogleUploadLB(m_nGoldMedals, kClassicBoard);
     for (int i = 0; i < kTipKinds; ++i)
         m_nTipCount[i] = store().getIntegerForKey(key("Tip_%d", i), kDefaultTipShowings);
-    m_nSignInFlag = 1;
-    m_bRelife = true;
-    GlobalData::instance()->LoadPlayerData();
+    zm::host::hostSignals().signIn = 1;
+    zm::host::hostSignals().relife = true;
+    LoadSliceStore();
 }
 
 void GlobalStatic::SetLevelStar(int stars) {
@@ -118,7 +119,7 @@ void GlobalStatic::setTheRecord() {
 void GlobalStatic::SetPlayChance(int n) {
     if (n == 3) {
         m_nChance = 2;
-        m_bRelife = true;
+        zm::host::hostSignals().relife = true;
     } else if (n == 1) {
         m_nChance = 1;
     } else if (m_nChance > 0) {
@@ -173,23 +174,24 @@ void GlobalStatic::SetSoundFlagOfGame(bool on) {
 bool GlobalStatic::GetSoundFlagOfGame() const {
     return m_bSoundOn;
 }
+// The host's signals live with the native entry that sets them (game/host/HostSignals.h).
 void GlobalStatic::SetSiginFlag(int flag) {
-    m_nSignInFlag = flag;
+    zm::host::hostSignals().signIn = flag;
 }
 int GlobalStatic::GetSiginFlag() const {
-    return m_nSignInFlag;
+    return zm::host::hostSignals().signIn;
 }
 void GlobalStatic::SetRewardNum(int n) {
-    m_nRewardNum = n;
+    zm::host::hostSignals().reward = n;
 }
 int GlobalStatic::GetRewardNum() const {
-    return m_nRewardNum;
+    return zm::host::hostSignals().reward;
 }
 void GlobalStatic::SetRelifeFlag(bool relife) {
-    m_bRelife = relife;
+    zm::host::hostSignals().relife = relife;
 }
 bool GlobalStatic::GetRelifeFlag() const {
-    return m_bRelife;
+    return zm::host::hostSignals().relife;
 }
 void GlobalStatic::SetLimitMoves(int moves) {
     m_nLimitMoves = moves;

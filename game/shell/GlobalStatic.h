@@ -7,6 +7,11 @@
 
 #include "game/shell/LevelData.h"
 
+// Loads the slice mode's stored progress; GlobalStatic::LoadPlayerData ends with it, since
+// the launch reads both modes' progress together. The shell knows nothing of the slice
+// mode, so the application's top room defines it (game/app/SliceStoreLoad.cpp).
+void LoadSliceStore();
+
 class GlobalStatic {
 public:
     // Created on first use, lives until the process ends.
@@ -61,8 +66,8 @@ public:
     void setCurrentLevelData(LevelData data);
     LevelData GetCurrentLevelData() const;
 
-    // Test-only: throws the instance away so the next instance() starts from zero, as a
-    // fresh process would.
+    // Test-only: throws the instance away (and zeroes the host's signals) so the next
+    // instance() starts from zero, as a fresh process would.
     static void resetForTests();
 
 private:
@@ -76,9 +81,6 @@ private:
     int m_nChance = 0;
     bool m_bMusicOn = false;
     bool m_bSoundOn = false;
-    int m_nSignInFlag = 0;
-    int m_nRewardNum = 0;
-    bool m_bRelife = false;
     int m_nLimitMoves = 0;
     int m_nGoldMedals = 0;
     int m_nCurrentLevel = 0;
