@@ -24,6 +24,7 @@
 #include "engine/scene/Layer.h"
 #include "game/classic/ClassicLevelFile.h"
 #include "game/screens/PopupBoard.h"
+#include "game/shell/FruitMap.h"
 #include "game/shell/LevelData.h"
 
 namespace engine {
@@ -36,15 +37,6 @@ class Touch;
 
 class PlayingNumShow;
 
-// What a board sprite is: for fruit the kind, for keys 99 (placed) or 9 (refilled), for
-// wooden blocks their negative code; the cube code it was placed with; where it was made.
-struct FruitData {
-    std::int32_t type = 0;
-    std::int32_t cube = 0;
-    std::int32_t posX = 0;
-    std::int32_t posY = 0;
-};
-
 // One cell of the board.
 struct BoardCell {
     std::int32_t state = -1;         // -1 no cell (a hole), 0 empty, 1 occupied
@@ -55,14 +47,6 @@ struct BoardCell {
     std::int32_t y = 0;
 
     engine::Vec2 centre() const { return {static_cast<float>(x), static_cast<float>(y)}; }
-};
-
-// A sprite on the board and its record. The map is keyed by the sprite's creation serial,
-// so its order is the order in which the sprites were made and every run walks it the same
-// way. The entry keeps the sprite alive while it is on the board.
-struct FruitEntry {
-    engine::RefPtr<engine::Node> sprite;
-    FruitData data;
 };
 
 class GamePlayingLayer : public engine::Layer, public PopupBoard {
@@ -166,7 +150,7 @@ public:
 
     // ---- the board --------------------------------------------------------------------------
     BoardCell m_cell[kCells];
-    std::map<std::uint64_t, FruitEntry> m_mapFruit;
+    FruitMap m_mapFruit;  // every board sprite, in creation order
     int m_nBombCount[kCells];
     int m_nKinds[6] = {0, 0, 0, 0, 0, 0};
 
@@ -258,10 +242,6 @@ public:
     int m_nStarLevel = 0;                     // stars lit, 0..3
 
     // ---- helpers shared by the source files ---------------------------------------------------
-    // The map entry of a board sprite, or end().
-    std::map<std::uint64_t, FruitEntry>::iterator FindFruit(engine::Node* sprite);
-    void InsertFruit(engine::Node* sprite, const FruitData& data);
-    void EraseFruit(engine::Node* sprite);
     // The sprite in a cell, looked up by the layer's child tag (what the game's code does).
     engine::Node* SpriteInCell(int cell) const;
     bool IsSwapping(engine::Node* sprite) const;
@@ -270,10 +250,6 @@ public:
     // A sprite of the running swap is about to leave the board: the pair stops where the
     // cell records already put it, and the selection ends.
     void EndSwapOf(engine::Node* sprite);
-    // A picture from the loaded sheets when one has that name, else the picture file.
-    static engine::Sprite* MakeSprite(const std::string& name);
-    // Adds a particle system that removes itself when finished; null when it cannot load.
-    engine::Node* AddParticle(engine::Node* parent, const std::string& file, engine::Vec2 pos, int z);
     // Adds the pulsing stripe marker (tag 0 horizontal, 1 vertical) and the highlight.
     void AddStripeMarker(engine::Node* fruit, int tag, int kind, bool lowered);
     // The first free fairy tag of 600..606 (base 600) or 650..656 (base 650).

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/shell/LevelData.h"
+#include "game/shell/TipCounters.h"
 
 // Loads the slice mode's stored progress; GlobalStatic::LoadPlayerData ends with it, since
 // the launch reads both modes' progress together. The shell knows nothing of the slice
@@ -76,7 +77,7 @@ private:
     GlobalStatic& operator=(const GlobalStatic&) = delete;
 
     int m_nMode = 0;
-    int m_nTipCount[6] = {0, 0, 0, 0, 0, 0};
+    TipCounters m_tips{"GlobalStatic"};
     int m_nUnlockedLevel = 0;
     int m_nChance = 0;
     bool m_bMusicOn = false;
