@@ -263,10 +263,12 @@ std::string programOutput(const char* flag1, const char* flag2 = nullptr) {
     close(fds[1]);
     std::string out;
     char buf[256];
-    for (ssize_t n; rc == 0 && (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; rc == 0 && (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
     close(fds[0]);
     int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
     return out;
 }
 
@@ -281,7 +283,8 @@ TEST_F(JniHostTest, TheLibraryAJvmLoadsHasTheVersionTheProgramPrints) {
     if (!c.empty()) {
         EXPECT_TRUE(std::regex_match(c, std::regex("[0-9a-f]{12}(-dirty)?"))) << c;
     }
-    std::string line = std::string("zindlemark ") + version() + (c.empty() ? "" : " (commit " + c + ")") + "\n";
+    std::string line =
+        std::string("zindlemark ") + version() + (c.empty() ? "" : " (commit " + c + ")") + "\n";
     EXPECT_EQ(programOutput("--version"), line);
     EXPECT_EQ(programOutput("--headless", "--version"), line);
 }
