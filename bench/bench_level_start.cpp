@@ -21,7 +21,7 @@
 #include "game/host/HostBridge.h"
 #include "game/host/ScriptedHost.h"
 #include "game/screens/SelectLevelLayer.h"
-#include "game/shell/AppDelegate.h"
+#include "game/app/AppDelegate.h"
 
 namespace {
 
