@@ -1,7 +1,5 @@
 #include "engine/io/PlistCache.h"
 
-#include <sys/stat.h>
-
 #include <unordered_map>
 
 #include "engine/io/FileUtils.h"
@@ -10,10 +8,8 @@ namespace engine {
 namespace {
 
 struct Entry {
+    std::string text;  // the file as it was parsed
     std::shared_ptr<const PlistResult> doc;
-    off_t size = 0;
-    timespec modified{};
-    ino_t inode = 0;
 };
 
 std::unordered_map<std::string, Entry>& entries() {
@@ -21,20 +17,21 @@ std::unordered_map<std::string, Entry>& entries() {
     return cache;
 }
 
-bool same(const struct stat& st, const Entry& e) {
-    return st.st_size == e.size && st.st_ino == e.inode && st.st_mtim.tv_sec == e.modified.tv_sec &&
-           st.st_mtim.tv_nsec == e.modified.tv_nsec;
-}
-
 }  // namespace
 
 std::shared_ptr<const PlistResult> PlistCache::readFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::make_shared<const PlistResult>(PlistReader::readFile(path));
+    // Reading the file again is cheap next to parsing it, and comparing what it says now
+    // with what was parsed cannot be fooled by a clock too coarse to see two quick writes.
+    std::string err;
+    auto text = FileUtils::readWholeFile(path, &err);
+    if (!text) return std::make_shared<const PlistResult>(PlistReader::readFile(path));
     auto& cache = entries();
-    if (auto it = cache.find(path); it != cache.end() && same(st, it->second)) return it->second.doc;
-    auto doc = std::make_shared<const PlistResult>(PlistReader::readFile(path));
-    if (doc->ok()) cache[path] = Entry{doc, st.st_size, st.st_mtim, st.st_ino};
+    if (auto it = cache.find(path); it != cache.end() && it->second.text == *text) return it->second.doc;
+    auto doc = std::make_shared<const PlistResult>(PlistReader::readString(*text, path));
+    if (doc->ok())
+        cache[path] = Entry{std::move(*text), doc};
+    else
+        cache.erase(path);
     return doc;
 }
 

@@ -1,7 +1,8 @@
 // PlistCache: property lists read once and shared. The classic level file (all 260 levels
 // in one plist) was parsed again for every level start; a cached document is handed out
-// as long as the file on disk is the one that was read (same size and modification
-// time), and read again when it changed (a tool rewriting it, a test's fixture).
+// as long as the file on disk still says what was parsed (it is read and compared, which
+// costs little next to parsing), and parsed again when it changed (a tool rewriting it, a
+// test's fixture).
 #pragma once
 
 #include <memory>

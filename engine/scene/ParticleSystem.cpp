@@ -1,7 +1,5 @@
 #include "engine/scene/ParticleSystem.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -9,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/PlistCache.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistValue.h"
 #include "engine/scene/TextureCache.h"
@@ -382,24 +381,18 @@ namespace {
 struct ParticleDefinition {
     ParticleConfig config;
     std::string textureName;  // as the cache knows it: beside the plist when it is there
-    // The file as it was read; a file changed since (a test's fixture, a new asset) is read again.
-    struct timespec modified {};
-    off_t size = 0;
 };
 
-std::unordered_map<std::string, ParticleDefinition>& definitions() {
-    static std::unordered_map<std::string, ParticleDefinition> cache;
-    return cache;
+// Each definition with the document it was made from: a new document means a changed file.
+using Made = std::pair<std::shared_ptr<const PlistResult>, ParticleDefinition>;
+std::unordered_map<std::string, Made>& definitions() {
+    static std::unordered_map<std::string, Made> made;
+    return made;
 }
 
-bool sameFile(const struct stat& st, const ParticleDefinition& d) {
-    return st.st_size == d.size && st.st_mtim.tv_sec == d.modified.tv_sec &&
-           st.st_mtim.tv_nsec == d.modified.tv_nsec;
-}
-
-// The definition of a plist asset, read on first use. False and one log line naming the
-// file when it is missing or not a particle plist (failures are not kept: every attempt
-// says so, as before).
+// The definition of a plist asset. False and one log line naming the file when it is
+// missing or not a particle plist (as before: every attempt says so). The document comes
+// from the plist cache, which parses a file again only when what it says has changed.
 bool particleDefinition(const std::string& plistFile, ParticleDefinition& out) {
     FileUtils& files = FileUtils::getInstance();
     // Quiet lookup: the one line about a missing system is ours and names what it is.
@@ -408,24 +401,21 @@ bool particleDefinition(const std::string& plistFile, ParticleDefinition& out) {
         logError("particle system '%s': file not found", plistFile.c_str());
         return false;
     }
-    struct stat st {};
-    const bool statted = ::stat(path.c_str(), &st) == 0;
+    std::shared_ptr<const PlistResult> doc = PlistCache::readFile(path);
     // The picture is looked for beside the name asked for, so the name is part of the key.
     const std::string key = plistFile + '\n' + path;
-    auto& cache = definitions();
-    if (auto it = cache.find(key); it != cache.end() && statted && sameFile(st, it->second)) {
-        out = it->second;
+    auto& made = definitions();
+    if (auto it = made.find(key); it != made.end() && it->second.first == doc) {
+        out = it->second.second;
         return true;
     }
-
-    PlistResult r = PlistReader::readFile(path);
-    if (!r.ok()) {
-        logError("particle system '%s': %s", plistFile.c_str(), r.error.c_str());
+    if (!doc->ok()) {
+        logError("particle system '%s': %s", plistFile.c_str(), doc->error.c_str());
         return false;
     }
     ParticleDefinition d;
     std::string error;
-    if (!ParticleConfig::fromPlist(r.value, d.config, error)) {
+    if (!ParticleConfig::fromPlist(doc->value, d.config, error)) {
         logError("particle system '%s': %s", plistFile.c_str(), error.c_str());
         return false;
     }
@@ -436,11 +426,7 @@ bool particleDefinition(const std::string& plistFile, ParticleDefinition& out) {
         if (slash != std::string::npos && files.isFileExist(plistFile.substr(0, slash + 1) + d.textureName))
             d.textureName = plistFile.substr(0, slash + 1) + d.textureName;
     }
-    if (statted) {
-        d.modified = st.st_mtim;
-        d.size = st.st_size;
-        cache[key] = d;
-    }
+    made[key] = {doc, d};
     out = std::move(d);
     return true;
 }
