@@ -190,10 +190,12 @@ TEST_F(SceneGraphTest, DrawingOrderFollowsAdditionsRemovalsAndChangesOfZ) {
     int arrival = 0;
     for (const Step& s : steps) {
         if (s.op == 'a') {
-            auto* n = Probe::create("n" + std::to_string(s.i), &drawn);
+            std::string name = std::to_string(s.i);
+            name.insert(name.begin(), 'n');
+            auto* n = Probe::create(name, &drawn);
             made.push_back(n);
             root->addChild(n, s.z);
-            model.push_back({s.z, arrival++, "n" + std::to_string(s.i), n});
+            model.push_back({s.z, arrival++, name, n});
         } else {
             engine::Node* n = made[static_cast<size_t>(s.i)];
             auto it = std::find_if(model.begin(), model.end(), [n](const Live& l) { return l.node == n; });
