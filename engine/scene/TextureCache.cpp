@@ -76,6 +76,10 @@ size_t TextureCache::memoryBytes() const {
     return n;
 }
 
+void TextureCache::decodeAll() {
+    for (auto& [key, tex] : m_textures) tex->image();
+}
+
 void TextureCache::removeAllTextures() {
     m_textures.clear();
 }

@@ -35,6 +35,8 @@ public:
     size_t size() const { return m_textures.size(); }
     // Bytes held by the cached textures (pixels, or encoded files not decoded yet).
     size_t memoryBytes() const;
+    // Decodes every cached picture now (what drawing them all would cost first).
+    void decodeAll();
 
     void setDecodeAhead(bool on) { m_decodeAhead = on; }
     bool isDecodeAhead() const { return m_decodeAhead; }
