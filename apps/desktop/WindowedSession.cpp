@@ -88,22 +88,35 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     }
 
     std::string dataDir = engine::resolveDataDir(options.dataDir);
+    engine::DesktopConfig config;
+    config.scale = static_cast<float>(options.scale);
+    config.fullscreen = options.fullscreen;
+    config.maxSteps = options.frames;
+    config.screenshotDir = dataDir + "/screenshots";
+    engine::DesktopLoop loop(app, config);
+    // The window first: without a display the run stops here, before the store or the
+    // sound device is touched.
+    std::string openError;
+    if (!loop.open(openError)) return fail(1, openError);
+
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     if (!store.open(dataDir)) {
         store.close();
+        loop.close();
         return fail(1, "cannot open the store in '" + dataDir + "' (see the line above)");
     }
     if (!options.storeInit.empty()) {
         std::string why;
         if (!engine::applyStoreInit(options.storeInit, &why)) {
             store.close();
+            loop.close();
             return fail(2, why);
         }
     }
 
     engine::AudioEngine::installDesktop();
     engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
-    host::DesktopHost* deskHost = host::installDesktopHost(dataDir, options.offlineHostGenerous);
+    host::DesktopHost* deskHost = host::installDesktopHost(dataDir, offlineHostGenerous(options));
     // "Exit" on the host closes the window the way the window's close button does.
     deskHost->setQuitHandler([] {
         SDL_Event quit{};
@@ -111,17 +124,9 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
         SDL_PushEvent(&quit);
     });
 
-    engine::DesktopConfig config;
-    config.scale = static_cast<float>(options.scale);
-    config.fullscreen = options.fullscreen;
-    config.maxSteps = options.frames;
-    config.screenshotDir = dataDir + "/screenshots";
-    engine::DesktopLoop loop(app, config);
     int code = 0;
     std::string error;
-    if (!loop.open(error)) {
-        code = fail(1, error + " (try --headless)");
-    } else {
+    {
         engine::ReplayRecorder recorder;
         if (!options.record.empty() && !recorder.start(options.record, &error)) {
             code = fail(1, "--record " + error);
