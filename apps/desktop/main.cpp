@@ -24,7 +24,7 @@ int runHeadless(const zm::desktop::DesktopOptions& options) {
     // A fresh process already starts unseeded; leave the generator alone.
     s.freshRandom = false;
     zm::AppDelegate app;
-    zm::desktop::GameScriptExtensions game;
+    zm::desktop::GameScriptExtensions game(options.offlineHost);
     return engine::runScriptSession(app, s, &game, std::cin, std::cout, std::cerr);
 }
 

@@ -180,7 +180,7 @@ TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
     Outcome r = session(dir, o);
     EXPECT_EQ(r.result.exitCode, 2);
     EXPECT_EQ(r.result.err, "zindlemark: --replay " + o.replay +
-                                ":2: unknown event 'sideways' (down, move, up, cancel, back)\n");
+                                ":2: unknown event 'sideways' (down, move, up, cancel, back, host, native)\n");
     EXPECT_TRUE(r.journal.empty());
 
     o.replay = dir.file("absent.rec");
