@@ -1,5 +1,6 @@
-// Runs the real zindlemark program (no shell) with a given standard input, environment
-// changes and a time limit, and keeps its exit code, its output and its peak memory.
+// Runs the real zindlemark program (no shell; or another program, as the examples test runs
+// bash) with a given standard input, environment changes and a time limit, and keeps its
+// exit code, its output and its peak memory.
 #pragma once
 
 #include <fcntl.h>
@@ -25,6 +26,7 @@ struct ProgramRun {
 };
 
 struct ProgramSetup {
+    std::string program = ZM_ZINDLEMARK_BIN;  // what runs: the game unless told otherwise
     std::string stdinText;
     // Variables to set; an empty value unsets the variable.
     std::map<std::string, std::string> env;
@@ -36,7 +38,7 @@ inline ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::strin
                              const ProgramSetup& setup) {
     std::string in = dir.write("stdin.txt", setup.stdinText), out = dir.file("stdout.txt"),
                 err = dir.file("stderr.txt");
-    std::vector<std::string> argv{ZM_ZINDLEMARK_BIN};
+    std::vector<std::string> argv{setup.program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
