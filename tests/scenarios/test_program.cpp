@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "ProgramRun.h"
@@ -183,4 +184,49 @@ TEST(ProgramTest, NoDisplayFailsAtOnceWithOneLine) {
               "zindlemark: no display: neither DISPLAY nor WAYLAND_DISPLAY is set; use --headless for a run "
               "without a window\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("data"))) << "nothing was started";
+}
+
+TEST(ProgramTest, AWindowSessionWithTheOfflineHostReplaysHeadlessToTheSameStore) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ScratchDir dir;
+    std::string progress = dir.write("progress.json", R"({"Mode1_Level": 5})");
+    // The player's input, fed into the window: Play, level 4, the gift popup's Play.
+    std::string input = dir.write("input.rec",
+                                  "90 down 0 240 460\n92 up 0 240 460\n"
+                                  "153 down 0 382 594\n155 up 0 382 594\n"
+                                  "260 down 0 240 302\n262 up 0 240 302\n");
+    std::string session = dir.file("session.rec");
+    const std::string frames = "330";
+    ProgramRun window = runProgram(dir, {"--data-dir", dir.file("window"), "--store-init", progress, "--frames", frames,
+                                         "--replay", input, "--record", session});
+    ASSERT_EQ(window.code, 0) << window.err;
+    engine::Recording rec;
+    std::string error;
+    ASSERT_TRUE(engine::loadRecording(session, rec, &error)) << error;
+    EXPECT_EQ(rec.hostMode, "desktop generous");
+    ASSERT_FALSE(rec.hostAnswers.empty());
+    EXPECT_EQ(rec.hostAnswers[0].method, "GetGiftADStatus");
+    EXPECT_EQ(rec.hostAnswers[0].value, 1);
+
+    // Headless, with no host flag: the recording's host and answers. Every answer is asked
+    // for again on its frame (a call out of place would stop the run with exit 2), and the
+    // store ends as the window left it.
+    ProgramRun replay = runProgram(dir, {"--headless", "--data-dir", dir.file("headless"), "--store-init", progress,
+                                         "--replay", session, "--script", "-"},
+                                   "frames " + frames + "\ndump store\ndump host\n");
+    ASSERT_EQ(replay.code, 0) << replay.err;
+    EXPECT_EQ(replay.err.find("zindlemark:"), std::string::npos) << "no note, no error: " << replay.err;
+    ProgramRun windowStore = runProgram(dir, {"--headless", "--data-dir", dir.file("window"), "--script", "-"},
+                                        "dump store\n");
+    ASSERT_EQ(windowStore.code, 0) << windowStore.err;
+    auto store = nlohmann::json::parse(windowStore.out);
+    std::istringstream dumps(replay.out);
+    nlohmann::json replayStore, calls;
+    dumps >> replayStore >> calls;
+    EXPECT_EQ(replayStore, store);
+    size_t answered = 0;
+    for (const auto& c : calls)
+        if (!c["result"].is_null()) ++answered;
+    EXPECT_EQ(answered, rec.hostAnswers.size()) << "every recorded answer was asked for, no other";
 }
