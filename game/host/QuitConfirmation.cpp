@@ -58,7 +58,7 @@ void QuitConfirmation::build() {
         {255, 248, 232, 255}, 2);
     box(this, kYes, {70, 170, 80, 255}, 2);
     box(this, kNo, {220, 90, 110, 255}, 2);
-    text(this, kQuestion, {kPanel.getMidX(), kPanel.getMaxY() - 70.f}, 1.f);
+    text(this, kQuestion, {kPanel.getMidX(), kPanel.getMaxY() - 70.f}, 0.9f);
     text(this, "Yes", centre(kYes), 1.f);
     text(this, "No", centre(kNo), 1.f);
 }
