@@ -87,12 +87,12 @@ void GameScriptExtensions::registerCommands(engine::ScriptRunner& runner) {
         if (!c.expectCount(2, 2, "host METHOD VALUE|missing")) return c.error();
         bool missing = c.arg(1) == "missing";
         if (!missing && !c.int32(1, "VALUE", value)) return c.error();
-        if (m_tape && m_tape->replaying())
-            return engine::ScriptResult::scriptError("host: this replay's host answers come from its recording");
         host::ScriptedHost* h = host::scriptedHost();
         if (!h)
             return engine::ScriptResult::scriptError("host: this run plays the offline host ('" + m_mode.name() +
                                                      "'), whose answers a script cannot set");
+        // In a replay that holds its host's answers the recording answers, whatever the
+        // table says; the script that made the recording may still carry its host lines.
         h->setMissing(c.arg(0), missing);
         if (!missing) h->setAnswer(c.arg(0), value);
         return engine::ScriptResult::ok();

@@ -308,12 +308,17 @@ TEST_F(HostRecordingTest, TheHostOfAReplayIsTheRecordingsAlone) {
                              ", which was made with the host 'desktop generous' and replays with it\n");
     EXPECT_EQ(replay(m_recording, "generous").exitCode, 0) << "the same host is fine";
 
+    // A script's host lines (the recording's own script may carry them) change nothing:
+    // the recording answers. (The recording was made with the offline host, so the
+    // scripted host here is the table of a recording made headless: mode scripted.)
+    std::string scripted = m_recording;
+    scripted.replace(scripted.find("mode desktop generous"), 21, "mode scripted");
     engine::ScriptSessionOptions o;
-    o.replay = m_dir.write("host-lines.rec", m_recording);
-    o.scriptText = "host GetGiftADStatus 0\n";
-    auto setAnswer = gameSession(m_dir, "host-lines", o);
-    EXPECT_EQ(setAnswer.exitCode, 2);
-    EXPECT_EQ(setAnswer.err, "script:1: host: this replay's host answers come from its recording\n");
+    o.replay = m_dir.write("host-lines.rec", scripted);
+    o.scriptText = "host GetGiftADStatus 0\nframes " + std::to_string(kFrames) + "\n" + kDumps;
+    auto r = gameSession(m_dir, "host-lines", o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"type\": \"LevelBeginLayer\""), std::string::npos) << "the recorded 1, not the table's 0";
 }
 
 }  // namespace
