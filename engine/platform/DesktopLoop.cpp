@@ -80,8 +80,10 @@ bool DesktopLoop::open(std::string& error) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     Size size = desktopWindowSize({static_cast<float>(usable.w), static_cast<float>(usable.h)}, design,
                                   m_config.scale);
+    // Full screen is asked for once the window exists, the way F11 asks for it: a window
+    // made full screen from the start, with no window manager to honour it, would stay
+    // its own size while SDL drew for the display's.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (m_config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(size.width), static_cast<int>(size.height), flags);
     if (!m_window) {
@@ -108,6 +110,11 @@ bool DesktopLoop::open(std::string& error) {
     auto backend = std::make_unique<SdlRenderer>(m_renderer, design);
     m_backend = backend.get();
     d->setRenderer(std::move(backend));
+    if (m_config.fullscreen) {
+        toggleFullscreen();
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+    }
     measureSurface();
     return true;
 }
