@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "ScenarioProbe.h"
-#include "apps/desktop/GameScriptCommands.h"
-#include "game/shell/AppDelegate.h"
+#include "game/app/GameScriptCommands.h"
+#include "game/app/AppDelegate.h"
 #include "engine/platform/ReplayFile.h"
 
 namespace {
@@ -211,7 +211,7 @@ constexpr const char* kDumps = "dump scene\ndump store\ndump host\n";
 engine::ScriptSessionResult gameSession(const ScratchDir& dir, const std::string& name,
                                         engine::ScriptSessionOptions o, const std::string& offlineHost = "") {
     zm::AppDelegate app;
-    zm::desktop::GameScriptExtensions game(offlineHost);
+    zm::app::GameScriptExtensions game(offlineHost);
     o.dataDir = dir.file(name);
     o.storeInit = dir.write("progress.json", R"({"Mode1_Level": 5})");
     return engine::runScriptSessionCaptured(app, o, &game);

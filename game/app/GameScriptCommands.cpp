@@ -1,4 +1,4 @@
-#include "apps/desktop/GameScriptCommands.h"
+#include "game/app/GameScriptCommands.h"
 
 #include "engine/director/Director.h"
 #include "engine/platform/ReplayFile.h"
@@ -11,7 +11,7 @@
 #include "game/shell/SoundManager.h"
 #include "game/slice/GlobalData.h"
 
-namespace zm::desktop {
+namespace zm::app {
 namespace {
 
 uint64_t frameNow() {
@@ -112,4 +112,4 @@ void GameScriptExtensions::registerCommands(engine::ScriptRunner& runner) {
     });
 }
 
-}  // namespace zm::desktop
+}  // namespace zm::app

@@ -1,7 +1,8 @@
 // The game's part of a headless session: the host installed before the launch (the
 // scripted host; the offline desktop host with --offline-host; the recording's host when
 // a replay names one), the host tape that records and replays its answers, and the script
-// commands that reach into the game (`host`, `native`, `dump host`, `dump board`).
+// commands that reach into the game (`host`, `native`, `dump board`, `dump host`). A board
+// registers its dump here; `dump board` writes the running one's.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 #include "engine/platform/ScriptSession.h"
 #include "game/host/HostTape.h"
 
-namespace zm::desktop {
+namespace zm::app {
 
 class GameScriptExtensions : public engine::ScriptExtensions {
 public:
@@ -40,4 +41,4 @@ private:
     std::optional<uint64_t> m_quitFrame;
 };
 
-}  // namespace zm::desktop
+}  // namespace zm::app
