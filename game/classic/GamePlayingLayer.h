@@ -22,6 +22,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
+#include "game/classic/BoardCell.h"
 #include "game/classic/ClassicLevelFile.h"
 #include "game/screens/PopupBoard.h"
 #include "game/shell/FruitMap.h"
@@ -37,23 +38,11 @@ class Touch;
 
 class PlayingNumShow;
 
-// One cell of the board.
-struct BoardCell {
-    std::int32_t state = -1;         // -1 no cell (a hole), 0 empty, 1 occupied
-    engine::Node* sprite = nullptr;  // the layer's child tagged with the cell, or none
-    std::int32_t kind = 0;           // 1..6 fruit, 7 rainbow, 9 key, < 0 wood, 0 empty
-    std::int32_t cube = 0;           // the cell's obstacle code from the level
-    std::int32_t x = 0;              // cell centre, design pixels
-    std::int32_t y = 0;
-
-    engine::Vec2 centre() const { return {static_cast<float>(x), static_cast<float>(y)}; }
-};
-
 class GamePlayingLayer : public engine::Layer, public PopupBoard {
 public:
-    static constexpr int kCells = 56;
-    static constexpr int kColumns = 7;
-    static constexpr int kRows = 8;
+    static constexpr int kCells = classic::kCells;
+    static constexpr int kColumns = classic::kColumns;
+    static constexpr int kRows = classic::kRows;
     static constexpr int kSwapActionTag = 25;
     static constexpr int kFallActionTag = 10;
     static constexpr int kPopupTag = 102;

@@ -9,6 +9,7 @@
 #include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
@@ -107,48 +108,9 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
         kind = 9;
         m_nKeyColumn = -1;
     } else {
-        int t = 2;
-        if (!m_vecTarget.empty() && m_vecTarget[0] < 15) t = static_cast<int>(r0 % m_nTargetDrawMod);
-
-        bool found = false;
-        for (int d = 0; d < 6 && !found; ++d) {
-            const int slot = static_cast<int>(engine::Random() % 6);
-            if (m_nKinds[slot] > 0) {
-                kind = m_nKinds[slot];
-                found = true;
-            }
-        }
-        if (!found) {
-            int slot = static_cast<int>(engine::Random() % 4);
-            if (m_nKinds[slot] == 0) slot = 0;
-            kind = m_nKinds[slot];
-        }
-
-        const int targets = std::min(m_nTargetDataCount / 2, 4);
-        if (t == 0 && targets > 0) {
-            const int j = static_cast<int>(engine::Random() % targets);
-            if (m_nTargetLeft[j] > 0) {
-                kind = m_vecTarget[2 * j];
-            } else {
-                // Walk the targets still wanted until one wins a coin toss.
-                for (;;) {
-                    bool anyLeft = false;
-                    bool taken = false;
-                    for (int q = 0; q < targets; ++q) {
-                        if (m_nTargetLeft[q] <= 0) continue;
-                        anyLeft = true;
-                        if (engine::Random() % 2 == 0) {
-                            kind = m_vecTarget[2 * q];
-                            taken = true;
-                            break;
-                        }
-                    }
-                    if (taken || !anyLeft) break;
-                }
-            }
-        }
-        if (kind > 6) kind %= 6;
-        if (kind < 1 || kind > 6) return;  // nothing this tick; the next scan tries again
+        kind = classic::RefillKind(r0, classic::RefillWants{m_nKinds, m_vecTarget, m_nTargetDataCount,
+                                                            m_nTargetLeft, m_nTargetDrawMod});
+        if (kind == 0) return;  // nothing this tick; the next scan tries again
 
         bool bomb = false;
         if (m_levelData.nBombRate >= 1) bomb = engine::Random() % m_levelData.nBombRate == 0;

@@ -10,6 +10,7 @@
 #include "engine/scene/Armature.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/screens/ShakeAction.h"
 #include "game/shell/BoardNodes.h"
@@ -24,35 +25,9 @@ namespace {}  // namespace
 // Lines
 
 int GamePlayingLayer::CheckTheLine(int c, int set) {
-    if (c < 0 || c >= kCells) return 0;
-    const int k = m_cell[c].kind;
-    if (k < 0 || k > 6) return 0;
+    if (c < 0 || c >= kCells || !classic::IsScannedKind(m_cell[c].kind)) return classic::kNoLine;
     m_nCutCount = 0;
-    int* H = set == 2 ? m_nLineH2 : m_nLineH1;
-    int* V = set == 2 ? m_nLineV2 : m_nLineV1;
-
-    const int row = c / kColumns;
-    int h = 0;
-    H[h++] = c;
-    for (int i = c - 1; i >= 0 && i / kColumns == row && m_cell[i].kind == k; --i) H[h++] = i;
-    for (int i = c + 1; i < kCells && i / kColumns == row && m_cell[i].kind == k; ++i) H[h++] = i;
-    int v = 0;
-    V[v++] = c;
-    for (int i = c - 7; i >= 0 && m_cell[i].kind == k; i -= 7) V[v++] = i;
-    for (int i = c + 7; i < kCells && m_cell[i].kind == k; i += 7) V[v++] = i;
-    // End each list after what was written, so a shorter run never picks up the tail of
-    // an older one.
-    if (h < 7) H[h] = -1;
-    if (v < 8) V[v] = -1;
-
-    if (h < 3 && v < 3) return 0;
-    if (h < 3) {
-        H[0] = H[1] = -1;
-        return v == 3 ? 1 : v == 4 ? 3 : 4;
-    }
-    if (v >= 3) return 5;
-    V[0] = V[1] = -1;
-    return h == 3 ? 1 : h == 4 ? 2 : 4;
+    return classic::ScanLine(m_cell, c, set == 2 ? m_nLineH2 : m_nLineH1, set == 2 ? m_nLineV2 : m_nLineV1);
 }
 
 void GamePlayingLayer::LineFruitBow(int code, int cell, int set) {

@@ -7,6 +7,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/SoundManager.h"
 
@@ -22,66 +23,7 @@ void GamePlayingLayer::Switch_Check_Blank(float) {
     if (m_bBoardSettled == 0 || m_bLevelDone == 1 || m_ptTouch.x > 0.f || m_bSpecialCheck == 1 || m_pKnife)
         return;
 
-    auto onBoard = [](int j) { return j >= 0 && j < kCells; };
-    auto holds = [&](int j, int k) { return onBoard(j) && m_cell[j].state == 1 && m_cell[j].kind == k; };
-    auto piece = [&](int j) { return onBoard(j) && m_cell[j].state == 1 && m_cell[j].kind > 0; };
-    auto kindIs = [&](int j, int k) { return onBoard(j) && m_cell[j].kind == k; };
-    auto sameRow = [](int a, int b) { return a >= 0 && b >= 0 && a / kColumns == b / kColumns; };
-
-    for (int i = kCells - 1; i >= 0; --i) {
-        if (m_cell[i].state != 1) continue;
-        const int k = m_cell[i].kind;
-        if (k < 1 || k > 7) continue;
-        const int col = i % kColumns;
-        const int row = i / kColumns;
-
-        if (k == 7) {
-            // A rainbow swaps with any piece beside it.
-            bool left = col != 0, right = col != 6, up = true, down = true;
-            if (col == 0 || col == 6) {
-                up = down = true;
-            } else if (row == 7) {
-                down = false;
-            } else if (row == 0) {
-                up = false;
-            }
-            if ((left && piece(i - 1)) || (right && piece(i + 1)) || (up && i - 7 >= 0 && piece(i - 7)) ||
-                (down && i + 7 < kCells && piece(i + 7)))
-                return;
-        }
-
-        for (int dr = -1; dr <= 1; ++dr) {
-            for (int dc = -1; dc <= 1; ++dc) {
-                if (dr == 0 && dc == 0) continue;
-                const int r2 = row + dr, c2 = col + dc;
-                if (r2 < 0 || r2 >= kRows || c2 < 0 || c2 >= kColumns) continue;
-                const int j = r2 * kColumns + c2;
-                if (!holds(j, k)) continue;
-                if (dr == 0) {
-                    // Two side by side; the third can come into the cell on i's other side.
-                    const int o = i - dc;
-                    if (sameRow(o, i) && piece(o)) {
-                        if (holds(o - 7, k) || holds(o + 7, k)) return;
-                        const int beyond = i - 2 * dc;
-                        if (sameRow(beyond, i) && holds(beyond, k)) return;
-                    }
-                } else if (dc == 0) {
-                    const int o = i - 7 * dr;
-                    if (onBoard(o) && piece(o)) {
-                        if ((sameRow(o - 1, o) && holds(o - 1, k)) || (sameRow(o + 1, o) && holds(o + 1, k)))
-                            return;
-                        if (holds(i - 14 * dr, k)) return;
-                    }
-                } else if (dr == -1 && dc == -1) {
-                    if (piece(i - 1) && kindIs(i + 6, k)) return;
-                    if (piece(i - 7) && sameRow(i - 6, i - 7) && kindIs(i - 6, k)) return;
-                } else if (dr == 1 && dc == 1) {
-                    if (piece(i + 1) && kindIs(i - 6, k)) return;
-                    if (piece(i + 7) && sameRow(i + 6, i + 7) && kindIs(i + 6, k)) return;
-                }
-            }
-        }
-    }
+    if (classic::HasPossibleMove(m_cell)) return;
     Switch_The_Blank();
     unschedule("Switch_Check_Blank");
 }

@@ -9,6 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/SoundManager.h"
 
@@ -177,8 +178,7 @@ void GamePlayingLayer::EndSwapOf(Node* s) {
 void GamePlayingLayer::AddCutedTag(int cell) {
     const int f = m_nSelectFirst;
     if (f < 0 || cell == f) return;
-    if (cell == f + 7 || cell == f - 7 || ((cell == f + 1 || cell == f - 1) && cell / 7 == f / 7))
-        SwitchFruitTag(f, cell);
+    if (classic::AreNeighbours(f, cell)) SwitchFruitTag(f, cell);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -232,7 +232,9 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
     Node* o = m_cell[a].sprite;
     const int k1 = m_cell[b].kind;
     const int k2 = m_cell[a].kind;
-    if (k1 < 0 || k2 < 0) return;  // wooden blocks never swap
+    const classic::SwapRule rule =
+        classic::RuleOfSwap(k1, k2, o && firstMarker(p) >= 0 && firstMarker(o) >= 0);
+    if (rule == classic::SwapRule::Refused) return;
 
     auto settle = [&] {
         p->stopActionByTag(kSwapActionTag);
@@ -249,14 +251,14 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
     // Keep both alive through the cuts below, which may remove them.
     engine::RefPtr<Node> keepP(p), keepO(o);
 
-    if (k1 == 7 && k2 == 7) {
+    if (rule == classic::SwapRule::TwoRainbows) {
         settle();
         m_nCombo += 3;
         CutAllSameType(b, 7, -1);
         close();
         return;
     }
-    if (k1 == 7 || k2 == 7) {
+    if (rule == classic::SwapRule::Rainbow) {
         settle();
         m_nCombo += 2;
         if (k1 == 7)
@@ -266,7 +268,7 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
         close();
         return;
     }
-    if (k1 <= 6 && k2 <= 6 && o && firstMarker(p) >= 0 && firstMarker(o) >= 0) {
+    if (rule == classic::SwapRule::TwoSpecials) {
         settle();
         const float xb = static_cast<float>(m_cell[b].x);
         const float yb = static_cast<float>(m_cell[b].y);
