@@ -14,6 +14,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/CompleteTimeShow.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
@@ -114,12 +115,12 @@ bool CompletePlayingLayer::init() {
         replay->setPosition(330.f, 284.f);
         next->setVisible(false);
     }
-    home->setTag(1);
-    replay->setTag(2);
-    next->setTag(3);
+    home->setTag(ClassicTag::kResultHome);
+    replay->setTag(ClassicTag::kResultReplay);
+    next->setTag(ClassicTag::kResultNext);
     auto* menu = engine::Menu::create({home, replay, next});
     menu->setPosition(0.f, 0.f);
-    addChild(menu, 1, 10);
+    addChild(menu, 1, ClassicTag::kResultMenu);
 
     const bool signedOut = gs->GetSiginFlag() != 0;
     if (engine::Sprite* plate =
@@ -135,7 +136,7 @@ bool CompletePlayingLayer::init() {
     board->setScale(1.1f);
     auto* corner = engine::Menu::create({board});
     corner->setPosition(0.f, 0.f);
-    addChild(corner, 1, 11);
+    addChild(corner, 1, ClassicTag::kResultCorner);
 
     if (engine::Random() % 2 == 0 && gs->GetCurrentLevel() > 4) {
         zm::host::GoogleShowInterstitial2(1, 1, 1);

@@ -43,9 +43,6 @@ public:
     static constexpr int kCells = classic::kCells;
     static constexpr int kColumns = classic::kColumns;
     static constexpr int kRows = classic::kRows;
-    static constexpr int kSwapActionTag = 25;
-    static constexpr int kFallActionTag = 10;
-    static constexpr int kPopupTag = 102;
 
     // A scene with a board for the current level of GlobalStatic, from "LevelOfClassic.plist".
     static engine::Scene* scene();
@@ -239,9 +236,9 @@ public:
     // A sprite of the running swap is about to leave the board: the pair stops where the
     // cell records already put it, and the selection ends.
     void EndSwapOf(engine::Node* sprite);
-    // Adds the pulsing stripe marker (tag 0 horizontal, 1 vertical) and the highlight.
+    // Adds the pulsing stripe marker (tag ClassicTag::kStripeAcross or kStripeDown) and the highlight.
     void AddStripeMarker(engine::Node* fruit, int tag, int kind, bool lowered);
-    // The first free fairy tag of 600..606 (base 600) or 650..656 (base 650).
+    // The first free fairy tag of base..base + 6 (base ClassicTag::kFairyAcross or kFairyDown).
     int FreeFairyTag(int base) const;
     void RingAndFairy(engine::Node* sprite, int fairyBase);
     // Leaves a refused level for the level select.

@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
 #include "game/classic/ClassicRules.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
@@ -75,7 +76,7 @@ void GamePlayingLayer::Check_Blank_Data(float) {
                     above.state = 0;
                     above.sprite = nullptr;
                     above.kind = 0;
-                    if (s && s->getChildByTag(200)) {
+                    if (s && s->getChildByTag(ClassicTag::kBombNumber)) {
                         m_nBombCount[i] = m_nBombCount[n];
                         m_nBombCount[n] = -1;
                     }
@@ -118,7 +119,7 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
         if (m_levelData.nLockRate > 0 && engine::Random() % m_levelData.nLockRate == 0 && s) {
             if (engine::Sprite* lock = engine::ui::createPicture("Lock.png")) {
                 lock->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
-                s->addChild(lock, 1, 300);
+                s->addChild(lock, 1, ClassicTag::kLock);
             }
         }
         if (bomb && s) {
@@ -126,7 +127,7 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
             const auto& sz = s->getContentSize();
             if (engine::Sprite* num = engine::ui::createPicture(engine::format("Bomb_Num_%d.png", count))) {
                 num->setPosition(sz.width / 2, sz.height / 2);
-                s->addChild(num, 1, 200);
+                s->addChild(num, 1, ClassicTag::kBombNumber);
             }
             shell::AddParticle(s, "BombFrame.plist", Vec2{sz.width - 6, sz.height - 4}, 0);
             m_nBombCount[i] = count;
@@ -149,7 +150,7 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
 void GamePlayingLayer::DropFruitDown(Node* s, int i, int, int) {
     if (!s || i < 0 || i >= kCells) return;
     SoundManager::instance()->PlaySoundEffect("Music/FruitDropdown.mp3");
-    s->stopActionByTag(kFallActionTag);
+    s->stopActionByTag(ClassicTag::kFallAction);
     s->setTag(i);
     const Vec2 to{static_cast<float>(m_cell[i].x), static_cast<float>(m_cell[i].y)};
     engine::FiniteTimeAction* fall = engine::EaseSineInOut::create(engine::Sequence::create(
@@ -157,7 +158,7 @@ void GamePlayingLayer::DropFruitDown(Node* s, int i, int, int) {
     if (s->getOpacity() < 255) fall = engine::Spawn::create({fall, engine::FadeTo::create(0.1f, 255)});
     auto* seq =
         engine::Sequence::create({fall, engine::CallFuncN::create([this](Node* n) { MoveOverSetBlank(n); })});
-    seq->setTag(kFallActionTag);
+    seq->setTag(ClassicTag::kFallAction);
     s->runAction(seq);
 }
 

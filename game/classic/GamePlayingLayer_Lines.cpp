@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
 #include "game/classic/ClassicRules.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/screens/ShakeAction.h"
 #include "game/shell/BoardNodes.h"
@@ -86,18 +87,18 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
             {shake, engine::CallFuncN::create([this](Node* n) { SetPositionToZero(n); })}));
 
     // 2. A lock takes the cut instead of the fruit.
-    if (Node* lock = s->getChildByTag(300)) {
+    if (Node* lock = s->getChildByTag(ClassicTag::kLock)) {
         lock->removeFromParentAndCleanup(true);
         SoundManager::instance()->PlaySoundEffect("Music/Lock.mp3");
         shell::AddParticle(this, "LockSpiece.plist", P, 1);
-        s->removeChildByTag(22);
-        s->stopActionByTag(23);
-        if (Node* n = s->getChildByTag(15)) {
-            RingAndFairy(s, 600);
+        s->removeChildByTag(ClassicTag::kSecondLayer);
+        s->stopActionByTag(ClassicTag::kLockedAction);
+        if (Node* n = s->getChildByTag(ClassicTag::kRiderAcross)) {
+            RingAndFairy(s, ClassicTag::kFairyAcross);
             n->removeFromParentAndCleanup(true);
         }
-        if (Node* n = s->getChildByTag(25)) {
-            RingAndFairy(s, 650);
+        if (Node* n = s->getChildByTag(ClassicTag::kRiderDown)) {
+            RingAndFairy(s, ClassicTag::kFairyDown);
             n->removeFromParentAndCleanup(true);
         }
         return;
@@ -108,7 +109,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     if (it == m_mapFruit.end()) return;
     const int t = it->second.data.type;
     EndSwapOf(s);
-    const bool bomb = s->getChildByTag(200) != nullptr;
+    const bool bomb = s->getChildByTag(ClassicTag::kBombNumber) != nullptr;
 
     // 4. Sound.
     switch (m_nCombo % 3) {
@@ -150,12 +151,12 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     }
 
     // 6. Fairies riding on the fruit take off.
-    if (Node* n = s->getChildByTag(15)) {
-        RingAndFairy(s, 600);
+    if (Node* n = s->getChildByTag(ClassicTag::kRiderAcross)) {
+        RingAndFairy(s, ClassicTag::kFairyAcross);
         n->removeFromParentAndCleanup(true);
     }
-    if (Node* n = s->getChildByTag(25)) {
-        RingAndFairy(s, 650);
+    if (Node* n = s->getChildByTag(ClassicTag::kRiderDown)) {
+        RingAndFairy(s, ClassicTag::kFairyDown);
         n->removeFromParentAndCleanup(true);
     }
 
@@ -176,21 +177,21 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     }
 
     // 8. Ice under the fruit cracks.
-    Node* ice = (c >= 0 && c < kCells) ? getChildByTag(800 + c) : nullptr;
+    Node* ice = (c >= 0 && c < kCells) ? getChildByTag(ClassicTag::kIce + c) : nullptr;
     Node* doubleIce = nullptr;
     if (ice) {
         if (Node* p = shell::AddParticle(this, "IceeSpiece.plist", P, -1)) p->setScale(1.2f);
         SoundManager::instance()->PlaySoundEffect("Music/IceBreak.mp3");
-        doubleIce = ice->getChildByTag(22);
+        doubleIce = ice->getChildByTag(ClassicTag::kSecondLayer);
     }
 
     // 9. Markers fire.
-    if (s->getChildByTag(0)) CrossFruitBow(P, c, 0);
-    if (s->getChildByTag(1)) CrossFruitBow(P, c, 1);
+    if (s->getChildByTag(ClassicTag::kStripeAcross)) CrossFruitBow(P, c, 0);
+    if (s->getChildByTag(ClassicTag::kStripeDown)) CrossFruitBow(P, c, 1);
     if (t == 7) CutAllSameType(c, m_nLastMatchKind, -1);
 
     // 10. A thunder fruit lets the knife fly; the hit test cuts whatever it passes over.
-    if (s->getChildByTag(2)) {
+    if (s->getChildByTag(ClassicTag::kThunder)) {
         if (engine::Sprite* knife = engine::ui::createPicture("FireKnife.png")) {
             m_bBoardSettled = 1;
             m_pKnife = knife;
@@ -219,11 +220,11 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
         const int kind = m_vecTarget[2 * i];
         if (t == kind && t < 10 && !bomb) {
             // A flying fruit no longer falls or swaps: those ends would put it back.
-            s->stopActionByTag(kFallActionTag);
-            s->stopActionByTag(kSwapActionTag);
+            s->stopActionByTag(ClassicTag::kFallAction);
+            s->stopActionByTag(ClassicTag::kSwapAction);
             FruitFlyToTarget(s, static_cast<int>(i));
             // The flying sprite no longer stands for the cell, which is refilled at once.
-            s->setTag(-1);
+            s->setTag(Node::kInvalidTag);
             flies = true;
             break;
         }
@@ -231,7 +232,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
             iceCounted = true;
             if (!doubleIce) {
                 FruitFlyToTarget(ice, static_cast<int>(i));
-                ice->setTag(-1);
+                ice->setTag(Node::kInvalidTag);
                 ice = nullptr;
             } else {
                 if (engine::Sprite* copy = engine::ui::createPicture("ice_cube.png")) {
@@ -284,7 +285,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     // 14. Ice breaks (a double layer first) unless an ice target took this cut's layer:
     // one cut never takes both layers of double ice.
     if (ice && !iceCounted && !(m_vecTarget.size() >= 1 && m_vecTarget[0] == 20)) {
-        if (Node* dbl = ice->getChildByTag(22)) {
+        if (Node* dbl = ice->getChildByTag(ClassicTag::kSecondLayer)) {
             if (dbl->getOpacity() > 240) dbl->removeFromParentAndCleanup(true);
         } else if (ice->getOpacity() > 240) {
             ice->removeFromParentAndCleanup(true);
@@ -313,7 +314,7 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
         if (!s) return;
         if (engine::Sprite* hl = engine::ui::createPicture("HLight7.png")) {
             hl->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
-            s->addChild(hl, 1, 33);
+            s->addChild(hl, 1, ClassicTag::kRainbowMark);
         }
         s->runAction(engine::ScaleTo::create(0.2f, 1.1f));
     };
@@ -332,7 +333,10 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
                                       engine::CallFuncN::create([this](Node* l) { FlyToSameType(l); })}));
     };
     if (k != 7) {
-        const int base = (m == 0 || m == 1) ? 1200 : m == 2 ? 1300 : 1100;
+        const int base = (m == ClassicTag::kStripeAcross || m == ClassicTag::kStripeDown)
+                             ? ClassicTag::kRainbowStripeLight
+                         : m == ClassicTag::kThunder ? ClassicTag::kRainbowThunderLight
+                                                     : ClassicTag::kRainbowLight;
         int n = 0;
         for (int i = 0; i < kCells; ++i)
             if (m_cell[i].state > 0 && m_cell[i].kind == k) launch(i, base, n++);
@@ -341,9 +345,11 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
     } else {
         int n1 = 0, n2 = 0;
         for (int i = 0; i <= 27; ++i)
-            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7) launch(i, 1100, n1++);
+            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7)
+                launch(i, ClassicTag::kRainbowLight, n1++);
         for (int i = 55; i >= 28; --i)
-            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7) launch(i, 1100, n2++);
+            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7)
+                launch(i, ClassicTag::kRainbowLight, n2++);
         scheduleOnce([this](float dt) { LightBowType(dt); },
                      static_cast<float>(std::max(n1, n2)) * 0.08f + 0.5f, "LightBowType");
     }
@@ -355,12 +361,12 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
     if (!f) return;
     engine::RefPtr<Node> keep(f);
     const int tag = f->getTag();
-    if (tag >= 600) {
-        const bool vertical = tag >= 650;
-        const int c = vertical ? tag - 650 : tag - 600;
+    if (tag >= ClassicTag::kFairyAcross) {
+        const bool vertical = tag >= ClassicTag::kFairyDown;
+        const int c = vertical ? tag - ClassicTag::kFairyDown : tag - ClassicTag::kFairyAcross;
         if (Node* s = SpriteInCell(c)) {
             SoundManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
-            if (Node* lock = s->getChildByTag(300)) {
+            if (Node* lock = s->getChildByTag(ClassicTag::kLock)) {
                 lock->removeFromParentAndCleanup(true);
                 shell::AddParticle(this, "LockSpiece.plist", s->getPosition(), 1);
             }
@@ -374,7 +380,7 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
                          {engine::FadeTo::create(0.4f, 200), engine::ScaleTo::create(0.4f, 4.f)}),
                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
             }
-            const int markTag = vertical ? 1 : 0;
+            const int markTag = vertical ? ClassicTag::kStripeDown : ClassicTag::kStripeAcross;
             const int kind = (c < kCells) ? m_cell[c].kind : 0;
             if (!s->getChildByTag(markTag)) {
                 // The stripe marker; the highlight only for fruit kinds (no key or block glow).
@@ -389,9 +395,10 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
                         {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
                 }
                 if (kind >= 1 && kind <= 7) {
-                    if (engine::Sprite* hl = engine::ui::createPicture(
-                            s->getChildByTag(200) ? "HLight_Bomb.png"
-                                                  : engine::format("HLight%d.png", kind))) {
+                    if (engine::Sprite* hl =
+                            engine::ui::createPicture(s->getChildByTag(ClassicTag::kBombNumber)
+                                                          ? "HLight_Bomb.png"
+                                                          : engine::format("HLight%d.png", kind))) {
                         hl->setPosition(sz.width / 2, sz.height / 2);
                         s->addChild(hl, 1);
                     }

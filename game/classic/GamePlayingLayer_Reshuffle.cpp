@@ -8,16 +8,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
 #include "game/classic/ClassicRules.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/SoundManager.h"
 
 using engine::Node;
 using engine::Vec2;
-
-namespace {
-constexpr int kReorderPicture = 1000;
-constexpr int kReorderCaption = 1001;
-}  // namespace
 
 void GamePlayingLayer::Switch_Check_Blank(float) {
     if (m_bBoardSettled == 0 || m_bLevelDone == 1 || m_ptTouch.x > 0.f || m_bSpecialCheck == 1 || m_pKnife)
@@ -33,13 +29,13 @@ void GamePlayingLayer::Switch_The_Blank() {
     if (engine::Sprite* txt = engine::ui::createPicture("ReOrderFruitsTxt.png")) {
         txt->setPosition(240.f, 550.f);
         txt->setOpacity(100);
-        addChild(txt, 2, kReorderCaption);
+        addChild(txt, 2, ClassicTag::kReorderCaption);
         txt->runAction(engine::FadeTo::create(0.3f, 255));
     }
     if (engine::Sprite* pic = engine::ui::createPicture("ReOrderFruits.png")) {
         pic->setPosition(240.f, 400.f);
         pic->setOpacity(100);
-        addChild(pic, 2, kReorderPicture);
+        addChild(pic, 2, ClassicTag::kReorderPicture);
         pic->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, -360.f)));
         pic->runAction(engine::FadeTo::create(0.3f, 255));
     }
@@ -92,11 +88,11 @@ void GamePlayingLayer::Switch_Over_Fly(float) {
                 engine::Sequence::create({engine::FadeTo::create(time, 100),
                                           engine::CallFuncN::create([this](Node* x) { RemoveItself(x); })}));
     };
-    fadeAway(kReorderPicture, 0.3f);
-    fadeAway(kReorderCaption, 0.5f);
+    fadeAway(ClassicTag::kReorderPicture, 0.3f);
+    fadeAway(ClassicTag::kReorderCaption, 0.5f);
     // The pictures are on their way out: from here on they no longer hold the board still.
-    if (Node* n = getChildByTag(kReorderPicture)) n->setTag(-1);
-    if (Node* n = getChildByTag(kReorderCaption)) n->setTag(-1);
+    if (Node* n = getChildByTag(ClassicTag::kReorderPicture)) n->setTag(Node::kInvalidTag);
+    if (Node* n = getChildByTag(ClassicTag::kReorderCaption)) n->setTag(Node::kInvalidTag);
     for (int i = 0; i < kCells; ++i) {
         if (m_cell[i].state == 1 && m_cell[i].kind < 11 && m_cell[i].sprite)
             m_cell[i].sprite->runAction(engine::MoveTo::create(

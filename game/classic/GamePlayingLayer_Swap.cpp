@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
 #include "game/classic/ClassicRules.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/SoundManager.h"
 
@@ -18,16 +19,16 @@ using engine::Vec2;
 
 namespace {
 
-// The first stripe or thunder marker (tag 0, 1, 2) a fruit carries, -1 for none.
+// The first stripe or thunder marker a fruit carries (across, down, thunder), -1 for none.
 int firstMarker(Node* s) {
     if (!s) return -1;
-    for (int t = 0; t <= 2; ++t)
+    for (int t : {ClassicTag::kStripeAcross, ClassicTag::kStripeDown, ClassicTag::kThunder})
         if (s->getChildByTag(t)) return t;
     return -1;
 }
 
 bool hasStripe(Node* s) {
-    return s && (s->getChildByTag(0) || s->getChildByTag(1));
+    return s && (s->getChildByTag(ClassicTag::kStripeAcross) || s->getChildByTag(ClassicTag::kStripeDown));
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ void GamePlayingLayer::touchBegan(engine::Touch* touch) {
         m_nSelectFirst != -1 && m_nSelectSecond != -1 &&
         (IsSwapping(SpriteInCell(m_nSelectFirst)) || IsSwapping(SpriteInCell(m_nSelectSecond)));
     // While the reshuffle picture turns, the fruit stand gathered in the middle: no swap.
-    const bool reshuffling = getChildByTag(1000) != nullptr;
+    const bool reshuffling = getChildByTag(ClassicTag::kReorderPicture) != nullptr;
     if (m_bBoardSettled == 0 || swapping || reshuffling) {
         m_ptTouch = Vec2{0.f, 0.f};
         return;
@@ -130,7 +131,7 @@ void GamePlayingLayer::Check_Fruit_Cut(float) {
     if (m_nSelectFirst == -1) {
         m_nSelectFirst = cell;
         if (data.type >= 1 && data.type <= 7) {
-            const bool bomb = hit->getChildByTag(200) != nullptr;
+            const bool bomb = hit->getChildByTag(ClassicTag::kBombNumber) != nullptr;
             if (engine::Sprite* hl = engine::ui::createPicture(
                     bomb ? "HLight_Bomb.png" : engine::format("HLight%d.png", data.type))) {
                 hl->setPosition(hit->getContentSize().width / 2, hit->getContentSize().height / 2);
@@ -167,11 +168,11 @@ void GamePlayingLayer::EndSwapOf(Node* s) {
         if (c < 0 || c >= kCells) continue;
         Node* n = m_cell[c].sprite;
         if (n && IsSwapping(n)) {
-            n->stopActionByTag(kSwapActionTag);
+            n->stopActionByTag(ClassicTag::kSwapAction);
             n->setPosition(m_cell[c].centre());
         }
     }
-    s->stopActionByTag(kSwapActionTag);
+    s->stopActionByTag(ClassicTag::kSwapAction);
     m_nSelectFirst = m_nSelectSecond = -1;
 }
 
@@ -216,11 +217,11 @@ void GamePlayingLayer::SwitchFruitTag(int a, int b) {
     auto* go = engine::Sequence::create(
         {engine::MoveTo::create(0.2f, pb), engine::CallFuncN::create([this](Node* n) { FruitMoveCheck(n); }),
          engine::MoveTo::create(0.2f, pa), engine::CallFuncN::create([this](Node* n) { FruitMoveOver(n); })});
-    go->setTag(kSwapActionTag);
+    go->setTag(ClassicTag::kSwapAction);
     first->runAction(go);
     auto* back =
         engine::Sequence::create({engine::MoveTo::create(0.2f, pa), engine::MoveTo::create(0.2f, pb)});
-    back->setTag(kSwapActionTag);
+    back->setTag(ClassicTag::kSwapAction);
     second->runAction(back);
 }
 
@@ -237,10 +238,10 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
     if (rule == classic::SwapRule::Refused) return;
 
     auto settle = [&] {
-        p->stopActionByTag(kSwapActionTag);
+        p->stopActionByTag(ClassicTag::kSwapAction);
         p->setPosition(m_cell[b].centre());
         if (o) {
-            o->stopActionByTag(kSwapActionTag);
+            o->stopActionByTag(ClassicTag::kSwapAction);
             o->setPosition(m_cell[a].centre());
         }
     };
@@ -285,11 +286,11 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
         auto thunderWith = [&](Node* thunder, Node* other) {
             removeMarker(thunder, 2);
             m_nCombo += 2;
-            if (other->getChildByTag(0)) {
+            if (other->getChildByTag(ClassicTag::kStripeAcross)) {
                 removeMarker(other, 0);
                 rows();
             }
-            if (other->getChildByTag(1)) {
+            if (other->getChildByTag(ClassicTag::kStripeDown)) {
                 removeMarker(other, 1);
                 columns();
             }
@@ -297,18 +298,19 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
         if (hasStripe(p) && hasStripe(o)) {
             m_nCombo += 2;
             // Two equal stripes make a cross.
-            if (p->getChildByTag(0) && o->getChildByTag(0)) {
-                Node* m = o->getChildByTag(0);
-                m->setTag(1);
+            if (p->getChildByTag(ClassicTag::kStripeAcross) && o->getChildByTag(ClassicTag::kStripeAcross)) {
+                Node* m = o->getChildByTag(ClassicTag::kStripeAcross);
+                m->setTag(ClassicTag::kStripeDown);
                 m->setRotation(m->getRotation() + 90.f);
-            } else if (p->getChildByTag(1) && o->getChildByTag(1)) {
-                Node* m = o->getChildByTag(1);
-                m->setTag(0);
+            } else if (p->getChildByTag(ClassicTag::kStripeDown) &&
+                       o->getChildByTag(ClassicTag::kStripeDown)) {
+                Node* m = o->getChildByTag(ClassicTag::kStripeDown);
+                m->setTag(ClassicTag::kStripeAcross);
                 m->setRotation(m->getRotation() + 90.f);
             }
             FruitCutedBow(o);
             FruitCutedBow(p);
-        } else if (p->getChildByTag(2) && o->getChildByTag(2)) {
+        } else if (p->getChildByTag(ClassicTag::kThunder) && o->getChildByTag(ClassicTag::kThunder)) {
             removeMarker(p, 2);
             removeMarker(o, 2);
             m_nCombo += 2;
@@ -316,9 +318,9 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
                 CrossFruitBow(Vec2{xb, yb + d}, 0, 0);
                 CrossFruitBow(Vec2{xb + d, yb}, 0, 1);
             }
-        } else if (p->getChildByTag(2)) {
+        } else if (p->getChildByTag(ClassicTag::kThunder)) {
             thunderWith(p, o);
-        } else if (o->getChildByTag(2)) {
+        } else if (o->getChildByTag(ClassicTag::kThunder)) {
             thunderWith(o, p);
         }
         close();

@@ -58,7 +58,7 @@ protected:
     template <class T>
     T* popup() const {
         for (engine::Node* c : m_board->getChildren())
-            if (c->getTag() == GamePlayingLayer::kPopupTag)
+            if (c->getTag() == ScreenTag::kPopup)
                 if (auto* p = dynamic_cast<T*>(c)) return p;
         return nullptr;
     }

@@ -21,6 +21,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/host/ScriptedHost.h"
 #include "game/screens/EnterLogoLayer.h"
+#include "game/screens/ScreenTags.h"
 #include "game/screens/SelectLevelLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
@@ -96,9 +97,9 @@ protected:
         if (!scene || dynamic_cast<engine::TransitionScene*>(scene)) return nullptr;
         return scene->getChildByTag(tag);
     }
-    EnterLogoLayer* menu() const { return dynamic_cast<EnterLogoLayer*>(screen(EnterLogoLayer::kLayerTag)); }
+    EnterLogoLayer* menu() const { return dynamic_cast<EnterLogoLayer*>(screen(ScreenTag::kMainMenuLayer)); }
     SelectLevelLayer* select() const {
-        return dynamic_cast<SelectLevelLayer*>(screen(SelectLevelLayer::kLayerTag));
+        return dynamic_cast<SelectLevelLayer*>(screen(ScreenTag::kSelectLevelLayer));
     }
 
     static engine::NodeInfo info(const engine::Node* node) {

@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/ui/MenuItem.h"
+#include "game/screens/ScreenTags.h"
 #include "screens/test_main_menu_support.h"
 
 namespace {
@@ -40,10 +41,10 @@ TEST_F(StartupTest, LaunchLoadsTheStoresThenShowsTheMenuAtOnce) {
     // sign-in button works). Built before the load it would have seen everything off.
     EXPECT_THAT(audioPaths("playBackgroundMusic"), testing::ElementsAre("Music/MainBGM.mp3"));
     EXPECT_TRUE(audio().records().front().loop);
-    EXPECT_EQ(menu()->getChildByTag(EnterLogoLayer::kMusicOverlayTag), nullptr);
-    EXPECT_EQ(menu()->getChildByTag(EnterLogoLayer::kSoundOverlayTag), nullptr);
+    EXPECT_EQ(menu()->getChildByTag(ScreenTag::kMainMusicOff), nullptr);
+    EXPECT_EQ(menu()->getChildByTag(ScreenTag::kMainSoundOff), nullptr);
     auto* signIn = dynamic_cast<engine::MenuItem*>(
-        menu()->getChildByTag(EnterLogoLayer::kMenuTag)->getChildByTag(EnterLogoLayer::kSignInItemTag));
+        menu()->getChildByTag(ScreenTag::kMainMenu)->getChildByTag(ScreenTag::kSignInItem));
     ASSERT_NE(signIn, nullptr);
     EXPECT_TRUE(signIn->isEnabled());
     EXPECT_EQ(hostCount("GoogleUploadLB"), 1u);
