@@ -1,9 +1,8 @@
 #include "game/classic/CompletePlayingLayer.h"
 
-#include <cstdio>
-
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/Armature.h"
@@ -84,8 +83,8 @@ bool CompletePlayingLayer::init() {
         title = "LevelFailTxt.png";
         m_nStars = 0;
         scheduleOnce([this](float dt) { ShowStarSchedule(dt); }, 0.2f, "ShowStarSchedule");
-        char hint[32];
-        std::snprintf(hint, sizeof hint, "Over_Fail_Tip%d.png", static_cast<int>(engine::Random() % 8) + 1);
+        const std::string hint =
+            engine::format("Over_Fail_Tip%d.png", static_cast<int>(engine::Random() % 8) + 1);
         if (engine::Sprite* tip = engine::ui::createPicture(hint)) {
             tip->setPosition(W / 2, 374.f);
             addChild(tip, 1);

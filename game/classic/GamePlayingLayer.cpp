@@ -2,8 +2,6 @@
 // sprites, obstacles and border lines, and the start of play.
 #include "game/classic/GamePlayingLayer.h"
 
-#include <cstdio>
-
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -31,8 +29,6 @@
 using engine::Node;
 using engine::Sprite;
 using engine::Vec2;
-
-namespace {}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Scene factory and life cycle
@@ -272,14 +268,14 @@ void GamePlayingLayer::InitFruitPostion() {
             s = engine::ui::createPicture("Game_Key_Gold.png");
             type = 99;
             if (s) {
-                s->setPosition(static_cast<float>(x), static_cast<float>(y));
+                s->setPosition(cell.centre());
                 addChild(s, -2, c);
             }
         } else if (code < 0) {
             s = engine::ui::createPicture("Ground23.png");
             type = code;
             if (s) {
-                s->setPosition(static_cast<float>(x), static_cast<float>(y));
+                s->setPosition(cell.centre());
                 addChild(s, -2, c);
                 if (code == -2) {
                     if (Sprite* big = engine::ui::createPicture("obstacleBig.png")) {
@@ -303,7 +299,7 @@ void GamePlayingLayer::InitFruitPostion() {
             }
             s = engine::ui::createPicture(engine::format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
             if (s) {
-                s->setPosition(static_cast<float>(x), static_cast<float>(y));
+                s->setPosition(cell.centre());
                 s->setScale(0.f);
                 addChild(s, -2, c);
                 // Codes ending in 0 (10, 20, 30, 40) carry no marker.

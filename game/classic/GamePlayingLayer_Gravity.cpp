@@ -2,7 +2,6 @@
 // and landing of a fruit (where cascades start), the sweep after a reshuffle and the
 // end-of-move step.
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
@@ -17,8 +16,6 @@
 
 using engine::Node;
 using engine::Vec2;
-
-namespace {}  // namespace
 
 void GamePlayingLayer::Check_Blank_Data(float) {
     // A settled board (or one waiting for a line blast to finish) praises the move and
@@ -152,7 +149,7 @@ void GamePlayingLayer::DropFruitDown(Node* s, int i, int, int) {
     SoundManager::instance()->PlaySoundEffect("Music/FruitDropdown.mp3");
     s->stopActionByTag(ClassicTag::kFallAction);
     s->setTag(i);
-    const Vec2 to{static_cast<float>(m_cell[i].x), static_cast<float>(m_cell[i].y)};
+    const Vec2 to = m_cell[i].centre();
     engine::FiniteTimeAction* fall = engine::EaseSineInOut::create(engine::Sequence::create(
         {engine::MoveTo::create(0.18f, Vec2{to.x, to.y - 6.f}), engine::MoveTo::create(0.04f, to)}));
     if (s->getOpacity() < 255) fall = engine::Spawn::create({fall, engine::FadeTo::create(0.1f, 255)});

@@ -9,6 +9,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -342,9 +343,8 @@ void GamePlayingLayer::TeachTipShow(int step) {
         m_pTeachTip->removeFromParentAndCleanup(true);
         m_pTeachTip = nullptr;
     }
-    char name[64];
-    std::snprintf(name, sizeof name, "Tutorial_Black_%d_%d.png", m_nLevel + 1, step);
-    if (engine::Sprite* picture = engine::Sprite::create(name)) {
+    if (engine::Sprite* picture =
+            engine::Sprite::create(engine::format("Tutorial_Black_%d_%d.png", m_nLevel + 1, step))) {
         picture->setPosition(240.f, 400.f);
         picture->setOpacity(0);
         addChild(picture, 3);
@@ -357,8 +357,7 @@ void GamePlayingLayer::TeachTipShow(int step) {
     if (finger) {
         std::vector<Vec2> path;
         for (int c : list)
-            if (c >= 0 && c < kCells)
-                path.push_back(Vec2{static_cast<float>(m_cell[c].x), static_cast<float>(m_cell[c].y)});
+            if (c >= 0 && c < kCells) path.push_back(m_cell[c].centre());
         engine::Sprite* hand = path.empty() ? nullptr : engine::Sprite::create("PD_Tutorial_Finger.png");
         if (hand) {
             // A new step's finger replaces one still tracing the last step.

@@ -2,7 +2,6 @@
 // one fruit with everything it sets off (lock, sound, burst, score, ice, markers, knife,
 // targets, halves, wooden neighbours). Also the rainbow's spread and the knife's end.
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
@@ -19,8 +18,6 @@
 
 using engine::Node;
 using engine::Vec2;
-
-namespace {}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Lines

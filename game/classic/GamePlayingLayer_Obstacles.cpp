@@ -106,7 +106,7 @@ void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
         if (!im && carriesEnd) im = Node::create();
         float dist = 400.f;
         if (bound > 0 && bound < kCells) {
-            const Vec2 b{static_cast<float>(m_cell[bound].x), static_cast<float>(m_cell[bound].y)};
+            const Vec2 b = m_cell[bound].centre();
             dist = std::abs(direction == 0 ? b.x - pos.x : b.y - pos.y);
         }
         const float time = std::max(0.1f, 0.7f * dist / 400.f);

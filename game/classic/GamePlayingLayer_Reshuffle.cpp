@@ -1,10 +1,10 @@
 // Reshuffle: every 3 s a settled board is searched for a swap that would make a line;
 // a board without one gathers its fruit in the middle, swaps each for a fresh plain fruit
 // of the level's kinds and sends them home.
-#include <cstdio>
 
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
 #include "game/classic/ClassicRules.h"
@@ -69,9 +69,7 @@ void GamePlayingLayer::SwitchRemoveItself(Node* s) {
     if (n == 0) return;  // no fruit kinds: gravity refills the cell (with nothing)
     int kind = m_nKinds[engine::Random() % n];
     if (kind > 6) kind %= 6;
-    char name[32];
-    std::snprintf(name, sizeof name, "Fruit%d.png", kind);
-    engine::Sprite* fresh = engine::ui::createPicture(name);
+    engine::Sprite* fresh = engine::ui::createPicture(engine::format("Fruit%d.png", kind));
     if (!fresh) return;  // the cell stays empty and is refilled
     fresh->setPosition(at);
     addChild(fresh, -2, c);
@@ -95,8 +93,7 @@ void GamePlayingLayer::Switch_Over_Fly(float) {
     if (Node* n = getChildByTag(ClassicTag::kReorderCaption)) n->setTag(Node::kInvalidTag);
     for (int i = 0; i < kCells; ++i) {
         if (m_cell[i].state == 1 && m_cell[i].kind < 11 && m_cell[i].sprite)
-            m_cell[i].sprite->runAction(engine::MoveTo::create(
-                0.3f, Vec2{static_cast<float>(m_cell[i].x), static_cast<float>(m_cell[i].y)}));
+            m_cell[i].sprite->runAction(engine::MoveTo::create(0.3f, m_cell[i].centre()));
     }
     scheduleOnce([this](float dt) { Check_Blank_Bow(dt); }, 0.5f, "Check_Blank_Bow");
     schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");

@@ -6,6 +6,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
 #include "game/classic/ClassicTags.h"
@@ -19,10 +20,6 @@ using engine::Node;
 using engine::Vec2;
 
 namespace {
-
-std::string Numbered(const char* prefix, int n, const char* suffix = ".png") {
-    return prefix + std::to_string(n) + suffix;
-}
 
 // The rainbow and thunder fruit breathe for ever.
 engine::Action* Wobble() {
@@ -76,7 +73,7 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
 
         engine::Sprite* rainbow = engine::ui::createPicture("Fruit7.png");
         if (!rainbow) return;
-        const Vec2 centre{static_cast<float>(m_cell[cell].x), static_cast<float>(m_cell[cell].y)};
+        const Vec2 centre = m_cell[cell].centre();
         rainbow->setPosition(centre);
         rainbow->setScale(0.2f);
         addChild(rainbow, 1, cell);
@@ -120,7 +117,7 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
         mark->setPosition(c.x, c.y - 2.f);
         fruit->addChild(mark, 1, ClassicTag::kThunder);
     }
-    if (engine::Sprite* hl = engine::ui::createPicture(Numbered("HLight", kind))) {
+    if (engine::Sprite* hl = engine::ui::createPicture(engine::format("HLight%d.png", kind))) {
         hl->setPosition(c);
         fruit->addChild(hl, 1);
     }
@@ -168,7 +165,7 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
         }
     }
     if (!fruit->getChildByTag(ClassicTag::kRainbowMark)) {
-        if (engine::Sprite* hl = engine::ui::createPicture(Numbered("HLight", kind))) {
+        if (engine::Sprite* hl = engine::ui::createPicture(engine::format("HLight%d.png", kind))) {
             hl->setPosition(c);
             fruit->addChild(hl, 1, ClassicTag::kRainbowMark);
         }
@@ -192,7 +189,7 @@ void GamePlayingLayer::SetBombFruit(int cell, int count) {
     Node* fruit = SpriteInCell(cell);
     if (!fruit || !fruit->getChildByTag(ClassicTag::kBombNumber)) return;
     fruit->removeChildByTag(ClassicTag::kBombNumber);
-    engine::Sprite* number = engine::ui::createPicture(Numbered("Bomb_Num_", count));
+    engine::Sprite* number = engine::ui::createPicture(engine::format("Bomb_Num_%d.png", count));
     if (!number) return;
     number->setPosition(CentreOf(fruit));
     fruit->addChild(number, 2, ClassicTag::kBombNumber);
@@ -217,7 +214,7 @@ void GamePlayingLayer::BombFruitBow(int cell) {
         boom->setScale(1.5f);
         addChild(boom, 2);
         std::vector<std::string> frames;
-        for (int i = 0; i <= 12; ++i) frames.push_back(Numbered("Explosion_", i));
+        for (int i = 0; i <= 12; ++i) frames.push_back(engine::format("Explosion_%d.png", i));
         boom->runAction(
             engine::Sequence::create({engine::Animate::create(engine::Animation::create(frames, 0.12f)),
                                       engine::RemoveSelf::create()}));

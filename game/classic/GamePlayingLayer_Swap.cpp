@@ -2,7 +2,6 @@
 // (or under the flying knife), the swap of two neighbours and the decision taken half-way
 // through it.
 #include <cmath>
-#include <cstdio>
 
 #include "engine/action/Actions.h"
 #include "engine/base/StringFormat.h"
@@ -271,8 +270,8 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
     }
     if (rule == classic::SwapRule::TwoSpecials) {
         settle();
-        const float xb = static_cast<float>(m_cell[b].x);
-        const float yb = static_cast<float>(m_cell[b].y);
+        const Vec2 centreB = m_cell[b].centre();
+        const float xb = centreB.x, yb = centreB.y;
         auto rows = [&] {
             for (float d : {-60.f, 0.f, 60.f}) CrossFruitBow(Vec2{xb, yb + d}, 0, 0);
         };

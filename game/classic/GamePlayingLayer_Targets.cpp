@@ -191,7 +191,7 @@ void GamePlayingLayer::TheKeyFlyToTarget(Node* sprite, int cell) {
         sprite->addChild(p, -2);
     }
 
-    const Vec2 from{static_cast<float>(m_cell[cell].x), static_cast<float>(m_cell[cell].y)};
+    const Vec2 from = m_cell[cell].centre();
     auto* path = engine::CardinalSplineTo::create(1.7f, {from, m_ptTarget[0]}, 0.3f);
     sprite->runAction(
         engine::Sequence::create({engine::DelayTime::create(0.5f), engine::EaseOut::create(path, 0.5f),

@@ -1,10 +1,10 @@
 #include "game/host/DesktopHost.h"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
 #include "engine/render/Screenshot.h"
 #include "game/host/VideoOverlay.h"
@@ -185,9 +185,7 @@ void DesktopHost::share() {
     // The first free number, so earlier shares are never overwritten.
     std::filesystem::path file;
     for (int n = 1; n < 100000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "share-%03d.png", n);
-        file = dir / name;
+        file = dir / engine::format("share-%03d.png", n);
         if (!std::filesystem::exists(file, ec)) break;
     }
     std::string error;

@@ -327,8 +327,8 @@ private:
 
     void swipe(int a, int b) {
         auto* d = engine::Director::getInstance();
-        engine::Vec2 pa{static_cast<float>(board_->m_cell[a].x), static_cast<float>(board_->m_cell[a].y)};
-        engine::Vec2 pb{static_cast<float>(board_->m_cell[b].x), static_cast<float>(board_->m_cell[b].y)};
+        engine::Vec2 pa = board_->m_cell[a].centre();
+        engine::Vec2 pb = board_->m_cell[b].centre();
         // A short flick into the neighbour, released there, as a player swipes.
         engine::Vec2 end{pa.x + (pb.x - pa.x) * 0.7f, pa.y + (pb.y - pa.y) * 0.7f};
         d->queueInput({engine::InputType::TouchDown, 0, pa});
