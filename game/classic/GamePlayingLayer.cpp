@@ -246,6 +246,13 @@ void GamePlayingLayer::LeaveRefusedLevel(float) {
 // Building the board
 
 void GamePlayingLayer::InitFruitPostion() {
+    PlaceLevelPieces();
+    DrawCellBacks();
+}
+
+// First pass: every cell record of "LineData" becomes a cell with its fruit, key or wooden
+// block, with the markers, lock and bomb its code and the level's rates give it.
+void GamePlayingLayer::PlaceLevelPieces() {
     const int bombRate = m_levelData.nBombRate;
     const int lockRate = m_levelData.nLockRate;
     for (size_t r = 0; r + 5 <= m_vecLineData.size(); r += 5) {
@@ -345,9 +352,11 @@ void GamePlayingLayer::InitFruitPostion() {
             m_mapFruit.insert(s, FruitData{type, cube, x, y});
         }
     }
+}
 
-    // Second pass: the cell backgrounds, obstacles and border lines, for every cell that
-    // shows a sprite.
+// Second pass: the cell backgrounds, obstacles and border lines, for every cell that shows
+// a sprite.
+void GamePlayingLayer::DrawCellBacks() {
     auto has = [this](int tag) { return tag >= 0 && tag < kCells && getChildByTag(tag) != nullptr; };
     for (int c = 0; c < kCells; ++c) {
         Node* s = getChildByTag(c);

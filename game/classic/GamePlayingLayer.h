@@ -245,6 +245,29 @@ public:
     void LeaveRefusedLevel(float dt);
 
 private:
+    // The steps of FruitCutedBow, in its order. The ice of the cut cell: its sprite (null
+    // once it flies to a target), its double layer, and whether a target counted it.
+    struct CutIce {
+        engine::Node* ice = nullptr;
+        engine::Node* doubleLayer = nullptr;
+        bool counted = false;
+    };
+    // The two passes of InitFruitPostion.
+    void PlaceLevelPieces();
+    void DrawCellBacks();
+
+    bool CutLock(engine::Node* sprite, engine::Vec2 at);  // true: the lock took the cut
+    void CutSound();
+    void CutBurst(engine::Vec2 at, int type, bool bomb);
+    void CutRiders(engine::Node* sprite);  // fairies riding on the fruit take off
+    void CutScore(engine::Vec2 at, int type);
+    CutIce CrackIce(int cell, engine::Vec2 at);
+    void CutMarkers(engine::Node* sprite, engine::Vec2 at, int cell, int type);  // stripes, rainbow, knife
+    bool CutForTargets(engine::Node* sprite, engine::Vec2 at, int type, bool bomb,
+                       CutIce& ice);  // true: it flies
+    void CutHalves(engine::Node* sprite, engine::Vec2 at, int type);
+    void BreakIce(const CutIce& ice);
+
     explicit GamePlayingLayer(std::string levelFile);
     bool LoadLevel();
     void ApplyGiftAtStart();
