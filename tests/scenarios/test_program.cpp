@@ -12,7 +12,7 @@
 
 namespace {
 
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 
 struct ProgramRun {
     int code = -1;
@@ -20,7 +20,7 @@ struct ProgramRun {
 };
 
 // Runs the program with args (no shell); stdinText is its standard input.
-ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::string>& args,
+ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>& args,
                       const std::string& stdinText = "") {
     std::string in = dir.write("stdin.txt", stdinText), out = dir.file("stdout.txt"),
                 err = dir.file("stderr.txt");
@@ -49,7 +49,7 @@ ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::string>& arg
 }
 
 TEST(ProgramTest, MalformedScriptExitsTwoWithTheLine) {
-    ScratchDir dir;
+    TempDir dir;
     std::string script = dir.write("s.txt", "frames 2\n# fine so far\ntap 10 ten\nframes 1\n");
     ProgramRun r = runProgram(dir, {"--headless", "--data-dir", dir.file("data"), "--script", script});
     EXPECT_EQ(r.code, 2);
@@ -57,7 +57,7 @@ TEST(ProgramTest, MalformedScriptExitsTwoWithTheLine) {
 }
 
 TEST(ProgramTest, ScriptFromStandardInput) {
-    ScratchDir dir;
+    TempDir dir;
     ProgramRun r = runProgram(dir, {"--headless", "--data-dir", dir.file("data"), "--script", "-"},
                               "frames 2\ndump scene\nquit\nframes 100\n");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -67,12 +67,12 @@ TEST(ProgramTest, ScriptFromStandardInput) {
 }
 
 TEST(ProgramTest, TwoRunsGiveByteIdenticalDumps) {
-    ScratchDir a, b;
+    TempDir a, b;
     std::string script =
         "frames 10\ntap 240 400\ndrag 100 100 300 500 0.25\nkey back\nwait 2\n"
         "dump scene\ndump store\ndump audio\ndump board\ndump host\n";
     std::string init = R"({"Mode1_Level": 21, "Mode1_Level0_Star": 3})";
-    auto run = [&](const ScratchDir& d) {
+    auto run = [&](const TempDir& d) {
         return runProgram(d, {"--headless", "--data-dir", d.file("data"), "--store-init",
                               d.write("init.json", init), "--script", d.write("s.txt", script)});
     };
@@ -83,7 +83,7 @@ TEST(ProgramTest, TwoRunsGiveByteIdenticalDumps) {
 }
 
 TEST(ProgramTest, RecordedRunReplaysToTheSameDumps) {
-    ScratchDir dir;
+    TempDir dir;
     std::string rec = dir.file("input.rec");
     ProgramRun recorded =
         runProgram(dir, {"--headless", "--data-dir", dir.file("d1"), "--record", rec, "--script", "-"},
@@ -101,7 +101,7 @@ TEST(ProgramTest, RecordedRunReplaysToTheSameDumps) {
 TEST(ProgramTest, WindowedReplayDispatchesOnTheRecordedFrames) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ScratchDir dir;
+    TempDir dir;
     std::string in =
         dir.write("in.rec", "2 down 0 100 100\n3 move 0 101.5 99\n5 up 0 101.5 99\n7 back 0 0 0\n");
     std::string out = dir.file("out.rec");
@@ -121,7 +121,7 @@ TEST(ProgramTest, WindowedReplayDispatchesOnTheRecordedFrames) {
 }
 
 TEST(ProgramTest, FramesWithoutAScript) {
-    ScratchDir dir;
+    TempDir dir;
     ProgramRun r = runProgram(dir, {"--headless", "--data-dir", dir.file("data"), "--frames", "30"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "");
@@ -139,7 +139,7 @@ void PrintTo(const BadFlags& b, std::ostream* os) {
 class ProgramFlagTest : public ::testing::TestWithParam<BadFlags> {};
 
 TEST_P(ProgramFlagTest, ExitsTwoWithOneLine) {
-    ScratchDir dir;
+    TempDir dir;
     std::vector<std::string> args = GetParam().args;
     for (auto& a : args)
         if (a == "DIR") a = dir.file("data");
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "--store-init /nonexistent/i.json: cannot open"}));
 
 TEST(ProgramTest, UnusableDataDirIsARunError) {
-    ScratchDir dir;
+    TempDir dir;
     std::string blocker = dir.write("file", "not a directory");
     ProgramRun r = runProgram(dir, {"--headless", "--data-dir", blocker + "/sub", "--frames", "1"});
     EXPECT_EQ(r.code, 1);

@@ -26,7 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 
 using Dumps = std::map<std::string, std::string>;  // file name -> its text
 
@@ -50,7 +50,7 @@ Dumps readDumps(const fs::path& dir) {
 
 // One replay of the session in a fresh data directory; the script's dump files land in
 // WORK/TAG-out, which is the program's working directory.
-Replay replaySession(const std::string& name, const ScratchDir& work, const std::string& tag) {
+Replay replaySession(const std::string& name, const TempDir& work, const std::string& tag) {
     const fs::path session = sessionDir(name);
     const std::string outDir = work.file(tag + "-out"), data = work.file(tag + "-data"),
                       outFile = work.file(tag + "-stdout.txt"), errFile = work.file(tag + "-stderr.txt");
@@ -156,7 +156,7 @@ class RecordedSessionTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(RecordedSessionTest, ReplaysToTheGoldenDumpsTwice) {
     const std::string session = GetParam();
     ASSERT_TRUE(fs::exists(sessionDir(session) / "input.rec")) << sessionDir(session);
-    ScratchDir work;
+    TempDir work;
     Replay first = replaySession(session, work, "first");
     ASSERT_EQ(first.code, 0) << "session " << session << ": the replay failed:\n" << first.err;
     // Every dump goes to a file of its own, and the script covers the whole recording.

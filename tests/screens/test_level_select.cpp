@@ -403,7 +403,7 @@ TEST_P(LevelSelectBack, ClicksAndFadesToTheMenuWithTheMusicPlayingOn) {
     EXPECT_EQ(audioCount("playBackgroundMusic"), 0u);
     EXPECT_EQ(audioCount("stopBackgroundMusic"), 0u);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    EXPECT_EQ(host->calls().size(), 0u) << "leaving the level select asks nothing of the host";
+    EXPECT_EQ(m_host->calls().size(), 0u) << "leaving the level select asks nothing of the host";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LevelSelectBack, testing::Bool(),

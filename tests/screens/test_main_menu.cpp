@@ -140,9 +140,9 @@ TEST_P(MainMenuHostButtons, ClicksAndAsksTheHost) {
     clearRecords();
     tap(GetParam().at.x, GetParam().at.y);
     EXPECT_EQ(effectCount(kClick), 1u);
-    ASSERT_EQ(host->calls().size(), 1u);
-    EXPECT_EQ(host->calls()[0].method, GetParam().method);
-    EXPECT_EQ(host->calls()[0].className, zm::host::kHostClass);
+    ASSERT_EQ(m_host->calls().size(), 1u);
+    EXPECT_EQ(m_host->calls()[0].method, GetParam().method);
+    EXPECT_EQ(m_host->calls()[0].className, zm::host::kHostClass);
     EXPECT_NE(menu(), nullptr) << "these buttons never leave the menu";
 }
 
@@ -266,7 +266,7 @@ TEST_P(MainMenuSignIn, OnlyASignedInReportDisablesTheButtonAtOnce) {
     EXPECT_EQ(signIn->getShownImage(),
               GetParam().enabledAfter ? "Main_Btn_Google_1.png" : "Main_Btn_Sigined.png");
 
-    host->clearCalls();
+    m_host->clearCalls();
     tap(290.f, 170.f);
     EXPECT_EQ(hostCount("GoogleLogin"), GetParam().enabledAfter ? 1u : 0u);
 }
@@ -297,9 +297,9 @@ TEST_F(MainMenuTest, BackKeyOnlyAsksTheHostToExit) {
     clearRecords();
     back();
     advance(0.5);
-    ASSERT_EQ(host->calls().size(), 1u);
-    EXPECT_EQ(host->calls()[0].method, "GoogleExitGame");
-    EXPECT_EQ(host->calls()[0].signature, "()V");
+    ASSERT_EQ(m_host->calls().size(), 1u);
+    EXPECT_EQ(m_host->calls()[0].method, "GoogleExitGame");
+    EXPECT_EQ(m_host->calls()[0].signature, "()V");
     EXPECT_EQ(audioCount("playEffect"), 0u);
     EXPECT_EQ(menu(), before);
 }
