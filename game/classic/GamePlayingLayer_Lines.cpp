@@ -2,6 +2,7 @@
 // one fruit with everything it sets off (lock, sound, burst, score, ice, markers, knife,
 // targets, halves, wooden neighbours). Also the rainbow's spread and the knife's end.
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
@@ -146,31 +147,24 @@ void GamePlayingLayer::CutSound() {
 }
 
 void GamePlayingLayer::CutBurst(Vec2 P, int t, bool bomb) {
-    auto remove = [this](Node* n) { RemoveItself(n); };
-    if (bomb) {
-        if (engine::Sprite* blast = engine::ui::createPicture("4.png")) {
-            blast->setPosition(P);
-            blast->setScale(0.9f);
-            addChild(blast, -2);
-            blast->runAction(engine::Sequence::create(
-                {engine::ScaleTo::create(0.5f, 1.6f), engine::CallFuncN::create(remove)}));
+    // A picture at the cut that grows from `from` to `to` in `time` and goes.
+    auto puff = [&](const char* picture, float from, float to, float time, std::uint8_t opacity) {
+        if (engine::Sprite* p = engine::ui::createPicture(picture)) {
+            p->setPosition(P);
+            p->setScale(from);
+            p->setOpacity(opacity);
+            addChild(p, -2);
+            p->runAction(
+                engine::Sequence::create({engine::ScaleTo::create(time, to),
+                                          engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
         }
+    };
+    if (bomb) {
+        puff("4.png", 0.9f, 1.6f, 0.5f, 255);
         return;
     }
-    if (engine::Sprite* cross = engine::ui::createPicture("Game_BlastCross.png")) {
-        cross->setPosition(P);
-        cross->setScale(0.5f);
-        addChild(cross, -2);
-        cross->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(0.3f, 0.6f), engine::CallFuncN::create(remove)}));
-    }
-    if (engine::Sprite* circle = engine::ui::createPicture("Game_SwapCircle2.png")) {
-        circle->setPosition(P);
-        circle->setOpacity(215);
-        addChild(circle, -2);
-        circle->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(0.4f, 1.5f), engine::CallFuncN::create(remove)}));
-    }
+    puff("Game_BlastCross.png", 0.5f, 0.6f, 0.3f, 255);
+    puff("Game_SwapCircle2.png", 1.0f, 1.5f, 0.4f, 215);
     if (t >= 1 && t <= 9) shell::AddParticle(this, engine::format("Juice%d.plist", t > 6 ? t % 6 : t), P, -1);
 }
 
