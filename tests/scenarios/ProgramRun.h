@@ -66,8 +66,10 @@ inline ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>&
     if (pid > 0) {
         pid_t done = 0;
         if (setup.terminateAfterSeconds > 0) {
-            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(setup.terminateAfterSeconds);
-            while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0 && std::chrono::steady_clock::now() < until)
+            auto until =
+                std::chrono::steady_clock::now() + std::chrono::duration<double>(setup.terminateAfterSeconds);
+            while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0 &&
+                   std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             if (done == 0) kill(pid, SIGTERM);
         }
