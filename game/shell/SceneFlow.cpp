@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/GlobalStatic.h"
+#include "game/slice/PlayingGameScene.h"
 
 namespace SceneFlow {
 
@@ -20,9 +21,7 @@ engine::Scene* CreateClassicBoardScene() {
 }
 
 engine::Scene* CreateSliceBoardScene() {
-    engine::logInfo("slice board not built yet: mode %d stored, staying on the main menu",
-                    GlobalStatic::instance()->GetModeOfCurrent());
-    return nullptr;
+    return PlayingGameScene::scene();
 }
 
 }  // namespace SceneFlow
