@@ -14,6 +14,7 @@
 #include "engine/io/DataDir.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameClock.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/ReplayFile.h"
 #include "engine/platform/ScriptRunner.h"
@@ -150,6 +151,7 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     }
 
     if (extensions) extensions->beforeLaunch();
+    FrameStepClock clock;
     HeadlessLoop loop(app);
     if (!loop.launch()) {
         recorder.stop();

@@ -32,14 +32,14 @@ void Click() {
 
 }  // namespace
 
-engine::Scene* CompleteGameLayer::scene() {
+engine::Scene* CompleteGameLayer::scene(const std::string& levelFile) {
     engine::Scene* s = engine::Scene::create();
-    if (CompleteGameLayer* layer = create()) s->addChild(layer);
+    if (CompleteGameLayer* layer = create(levelFile)) s->addChild(layer);
     return s;
 }
 
-CompleteGameLayer* CompleteGameLayer::create() {
-    auto* layer = engine::makeAutoreleased<CompleteGameLayer>();
+CompleteGameLayer* CompleteGameLayer::create(const std::string& levelFile) {
+    auto* layer = engine::makeAutoreleased<CompleteGameLayer>(levelFile);
     return layer->init() ? layer : nullptr;
 }
 
@@ -187,7 +187,7 @@ void CompleteGameLayer::ReplayGoFor(engine::Ref*) {
 }
 
 void CompleteGameLayer::LeaveForBoard() {
-    engine::Scene* next = PlayingGameScene::scene();
+    engine::Scene* next = PlayingGameScene::sceneWithLevelFile(m_strLevelFile);
     if (!next) {
         // The board said why in its one line; the menu is the one screen that stands.
         engine::logError("slice result: the next board could not be built; back to the main menu");

@@ -4,6 +4,8 @@
 // a rewarded video. The host's leaderboard has its corner. The back key is the home button.
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -18,10 +20,10 @@ class CompleteNumShow;
 
 class CompleteGameLayer : public engine::Layer {
 public:
-    static constexpr int kButtonDelayTag = 0;
     // A new scene with a new result screen (empty when the screen cannot be built).
-    static engine::Scene* scene();
-    static CompleteGameLayer* create();
+    // levelFile: the level file the board played, so the next board plays from it too.
+    static engine::Scene* scene(const std::string& levelFile = "LevelOfGuanKaList.plist");
+    static CompleteGameLayer* create(const std::string& levelFile);
     const char* typeName() const override { return "CompleteGameLayer"; }
     bool init();
 
@@ -49,7 +51,9 @@ public:
     // presses in one frame can never move the level on twice.
     bool m_bLeaving = false;
 
-    CompleteGameLayer() = default;
+    std::string m_strLevelFile;
+
+    explicit CompleteGameLayer(std::string levelFile) : m_strLevelFile(std::move(levelFile)) {}
 
 private:
     void GoHome(bool withSound);

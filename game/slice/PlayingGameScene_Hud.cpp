@@ -157,5 +157,5 @@ void PlayingGameScene::TransToGameOver(float) {
         // A host without videos (or without the method) answers 0: no continue offered.
         gs->SetRelifeFlag(zm::host::GetVideoADStatus() == 1);
     }
-    SceneFlow::FadeTo(kLeaveFade, CompleteGameLayer::scene());
+    SceneFlow::FadeTo(kLeaveFade, CompleteGameLayer::scene(m_strLevelFile));
 }
