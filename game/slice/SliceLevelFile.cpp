@@ -64,8 +64,11 @@ bool LoadSliceLevel(const std::string& file, int storedLevel, const std::functio
     engine::PlistResult doc =
         path.is_absolute() ? engine::PlistReader::readFile(file) : engine::PlistReader::readAsset(file);
     if (!doc.ok()) return at.fail("LevelDataList", "file not read (" + doc.error + ")");
+    const engine::PlistValue* listValue = doc.value.get("LevelDataList");
+    if (!listValue) return at.fail("LevelDataList", "is missing");
     auto list = doc.value.getArray("LevelDataList");
-    if (!list) return at.fail("LevelDataList", list.message);
+    if (!list)
+        return at.fail("LevelDataList", std::string("is a ") + listValue->typeName() + ", not an array");
     const engine::PlistValue& levels = *list.value;
     const int entry = zm::sliceLevelEntry(storedLevel, static_cast<int>(levels.size()));
     if (entry < 0) return at.fail("LevelDataList", "the file has no levels");
