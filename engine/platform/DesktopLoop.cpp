@@ -12,7 +12,6 @@
 #include "engine/io/DataDir.h"
 #include "engine/io/Image.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/FrameClock.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 
@@ -229,7 +228,6 @@ int DesktopLoop::run() {
             return 1;
         }
     }
-    FrameStepClock clock;
     if (!m_app.applicationDidFinishLaunching()) {
         logError("the game refused to start");
         return 1;

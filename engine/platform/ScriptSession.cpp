@@ -14,7 +14,6 @@
 #include "engine/io/DataDir.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/FrameClock.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/ReplayFile.h"
 #include "engine/platform/ScriptRunner.h"
@@ -151,7 +150,6 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     }
 
     if (extensions) extensions->beforeLaunch();
-    FrameStepClock clock;
     HeadlessLoop loop(app);
     if (!loop.launch()) {
         recorder.stop();

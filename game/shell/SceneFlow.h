@@ -18,8 +18,8 @@ void FadeTo(float seconds, engine::Scene* scene);
 // board's own factory, GamePlayingLayer::scene(), takes its place.
 engine::Scene* CreateClassicBoardScene();
 
-// The slice board, or null (one log line) while the game has none: the main menu then
-// stays where it is.
+// The slice board for the stored slice level, or null (one log line) when that level
+// cannot be played: the main menu then stays where it is.
 engine::Scene* CreateSliceBoardScene();
 
 }  // namespace SceneFlow
