@@ -1235,7 +1235,8 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     add("sg_tao.png", BL, [] { return fruitPicture(Fruit::Peach); });
     add("lvtaozi.png", BL, [] { return fruitPicture(Fruit::GreenPeach); });
     add("zhadan2.png", BL, [] { return fruitPicture(Fruit::Bomb); });
-    add("KX_Tandrel_Logo.png", BL, [] { return logoPicture("Zindlemark", "Slice Mode", 300, 110); });
+    // Low enough that the target bar under it (its top near y 700) stays clear of the ribbon.
+    add("KX_Tandrel_Logo.png", BL, [] { return logoPicture("Zindlemark", "Slice Mode", 290, 86); });
     add("CLEARTAGET.png", BL,
         [] { return bannerPicture("Slice the target fruit!", bannerStyle(38), hex(0xFF6A3A), 440, 90); });
     add("jiantou.png", BL, arrowRight);
@@ -1261,7 +1262,8 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     add("clearyellow.png", BL, [] { return groupPicture(2); });
     add("wenzi_clearall.png", BL, allFruitsPicture);
     add("wenzi_clear.png", BL, [] { return textPicture("Slice:", bannerStyle(30)); });
-    add("Slice_LvNo.png", BL, [] { return textPicture("Lv.", bannerStyle(28)); });
+    // Narrow: the level number is centred 40 pixels right of its middle.
+    add("Slice_LvNo.png", BL, [] { return textPicture("Lv.", bannerStyle(23)); });
     add("moves.png", BL, [] { return textPicture("Moves:", coolStyle(30)); });
     add("jieshulevel.png", BL,
         [] { return textPicture("You cleared level", plainStyle(30, hex(0xFF8A1A), hex(0x5A2A00))); });

@@ -26,6 +26,8 @@ struct SliceLevel {
 };
 
 constexpr int kSliceGrid = 7;
+// The grid row the first level's tutorial banner covers (y 550 on screen: the top row).
+constexpr int kSliceTutorialBannerRow = 0;
 constexpr int sliceX(int col) {
     return 60 + 60 * col;
 }
