@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kTrailFinger = 0;
 constexpr float kTrailTick = 0.01f;
+// The board shakes itself (up to 20 pixels for a bomb or a peach), background and all: the
+// background reaches that far past the screen's edges so a shake never shows black.
+constexpr float kBackgroundOverscan = 1.09f;
 
 // Whole design pixels, as the trail keeps them.
 int Pixel(float v) {
@@ -26,6 +29,7 @@ bool BaseLayer::init() {
     const auto vis = engine::Director::getInstance()->getVisibleSize();
     if (engine::Sprite* bg = engine::ui::createPicture("Gamebg.png")) {
         bg->setPosition(vis.width / 2, vis.height / 2);
+        bg->setScale(kBackgroundOverscan);
         addChild(bg, zm::slice::kBackgroundZ, zm::slice::kBackgroundTag);
     } else {
         ok = false;

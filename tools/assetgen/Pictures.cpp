@@ -1131,11 +1131,18 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     add("LevelOverTxt.png", BOTH, [] { return textPicture("Game Over", warmStyle(50), 420); });
     add("TRY_AGAIN.png", BOTH, [] { return textPicture("Try Again", coolStyle(48), 420); });
     add("NEWRECORD.png", BOTH, [] {
-        Canvas t = textPicture("New Record!", warmStyle(34));
-        Canvas c(t.w() + 20, t.h() + 20);
-        c.glow(roundRect({c.w() * 0.5f, c.h() * 0.5f}, {c.w() * 0.4f, c.h() * 0.25f}, 12), 12,
-               rgb(255, 240, 120, 0.7f));
-        c.draw(t, 10, 10);
+        // A small rosette: the slice result screen puts its middle 100 pixels right of the
+        // chances figure and 30 above it, so it must stay clear of the figure and the words.
+        Canvas c(112, 88);
+        V2 m{56, 44};
+        std::vector<V2> star;
+        for (int i = 0; i < 24; ++i) star.push_back(m + rotate({i % 2 ? 36.f : 43.f, 0}, i * 15.0f));
+        c.glow(circle(m, 38), 8, rgb(255, 240, 120, 0.7f));
+        c.fill(grow(polygon(star), 2.5f), hex(0x8A2A00));
+        c.fill(polygon(star), linear({0, 4}, hex(0xFFE47A), {0, 84}, hex(0xFF8A1A)));
+        TextStyle st = warmStyle(21);
+        drawText(c, "New", {56, 33}, st, 90);
+        drawText(c, "Record!", {56, 56}, st, 92);
         return c;
     });
     add("Medal_Gold.png", FILE_ONLY, [] { return medalPicture(180, hex(0xFFC61A), hex(0xE8283A), false); });
