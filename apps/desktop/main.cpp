@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "apps/desktop/DesktopOptions.h"
-#include "apps/desktop/GameScriptCommands.h"
 #include "apps/desktop/WindowedSession.h"
 #include "engine/platform/ScriptSession.h"
-#include "game/shell/AppDelegate.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameScriptCommands.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ int runHeadless(const zm::desktop::DesktopOptions& options) {
     // A fresh process already starts unseeded; leave the generator alone.
     s.freshRandom = false;
     zm::AppDelegate app;
-    zm::desktop::GameScriptExtensions game;
+    zm::app::GameScriptExtensions game;
     return engine::runScriptSession(app, s, &game, std::cin, std::cout, std::cerr);
 }
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/director/Director.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/TouchGroup.h"
+#include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
 #include "game/slice/GlobalData.h"
 
@@ -70,11 +70,6 @@ void CompleteNumShow::ShowGameChance(int n) {
 void CompleteNumShow::ShowFlowerFlow(float) {
     SoundManager::instance()->PlaySoundEffect("Flower.mp3");
     const auto vis = engine::Director::getInstance()->getVisibleSize();
-    for (const char* file : {"Cele_G.plist", "Cele_Y.plist", "Cele_R.plist"}) {
-        auto* p = engine::ParticleSystemQuad::create(file);
-        if (!p) continue;
-        p->setAutoRemoveOnFinish(true);
-        p->setPosition(vis.width / 2, vis.height);
-        addChild(p, 3);
-    }
+    for (const char* file : {"Cele_G.plist", "Cele_Y.plist", "Cele_R.plist"})
+        shell::AddParticle(this, file, {vis.width / 2, vis.height}, 3);
 }

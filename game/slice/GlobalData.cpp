@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/host/HostBridge.h"
 
 namespace {
 
-constexpr int kTipKinds = 6;
-constexpr int kDefaultTipShowings = 3;
 constexpr int kRunChances = 2;
 // The slice mode's best-level leaderboard.
 constexpr int kSliceBoard = 1;
@@ -25,18 +21,6 @@ std::unique_ptr<GlobalData>& slot() {
 
 engine::KeyValueStore& store() {
     return engine::KeyValueStore::getInstance();
-}
-
-std::string tipKey(int i) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "Tip_%d", i);
-    return buf;
-}
-
-bool validTip(int i, const char* what) {
-    if (i >= 0 && i < kTipKinds) return true;
-    engine::logWarning("GlobalData::%s: tip index %d is not 0..5; ignored", what, i);
-    return false;
 }
 
 }  // namespace
@@ -62,8 +46,7 @@ void GlobalData::LoadPlayerData() {
     // A run has at most 2 chances; more would read as a won level on the result screen.
     m_nChance = std::clamp(store().getIntegerForKey("Time1", kRunChances), 0, kRunChances);
     m_nFirstTime = store().getIntegerForKey("First_time", 0);
-    for (int i = 0; i < kTipKinds; ++i)
-        m_nTipCount[i] = store().getIntegerForKey(tipKey(i), kDefaultTipShowings);
+    m_tips.Load();
 }
 
 void GlobalData::SetPlayChance(int n) {
@@ -140,15 +123,11 @@ void GlobalData::SetGameRecord() {
 }
 
 void GlobalData::SetIsTipShow(int i) {
-    if (!validTip(i, "SetIsTipShow")) return;
-    if (m_nTipCount[i] > 0) --m_nTipCount[i];
-    store().setIntegerForKey(tipKey(i), m_nTipCount[i]);
-    store().flush();
+    m_tips.Use(i);
 }
 
 int GlobalData::GetIsTipShow(int i) const {
-    if (!validTip(i, "GetIsTipShow")) return 0;
-    return m_nTipCount[i];
+    return m_tips.Left(i);
 }
 
 void GlobalData::setKnifeColor() {

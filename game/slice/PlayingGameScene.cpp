@@ -6,13 +6,14 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Picture.h"
 #include "game/screens/ShakeAction.h"
+#include "game/shell/BoardNodes.h"
 #include "game/shell/GlobalStatic.h"
+#include "game/shell/IntegerList.h"
 #include "game/slice/GlobalData.h"
 #include "game/slice/ShowLevelTime.h"
 #include "game/slice/SliceLevelFile.h"
@@ -47,48 +48,23 @@ PlayingGameScene::~PlayingGameScene() = default;
 
 void PlayingGameScene::SeperateStringArr(const std::string& text, std::vector<std::string>& parts,
                                          char separator) {
-    ::SeperateStringArr(text, parts, separator);
+    shell::SeperateStringArr(text, parts, separator);
 }
 
 void PlayingGameScene::TransferStringToIntArr(const std::string& text, std::vector<int>& values) {
-    ::TransferStringToIntArr(text, values);
+    shell::TransferStringToIntArr(text, values);
 }
 
 void PlayingGameScene::RemoveItself(Node* node) {
-    if (node) node->removeFromParentAndCleanup(true);
+    shell::RemoveItself(node);
 }
 
 void PlayingGameScene::SetPositionToZero(Node* node) {
-    if (node) node->setPosition(0.f, 0.f);
+    shell::SetPositionToZero(node);
 }
 
 // ---------------------------------------------------------------------------------------
 // Helpers
-
-std::map<std::uint64_t, FruitEntry>::iterator PlayingGameScene::FindFruit(Node* sprite) {
-    if (!sprite) return m_mapFruit.end();
-    auto it = m_mapFruit.find(sprite->getSerial());
-    if (it != m_mapFruit.end() && it->second.sprite.get() != sprite) return m_mapFruit.end();
-    return it;
-}
-
-void PlayingGameScene::InsertFruit(Node* sprite, const FruitData& data) {
-    if (sprite) m_mapFruit[sprite->getSerial()] = FruitEntry{engine::RefPtr<Node>(sprite), data};
-}
-
-void PlayingGameScene::EraseFruit(Node* sprite) {
-    auto it = FindFruit(sprite);
-    if (it != m_mapFruit.end()) m_mapFruit.erase(it);
-}
-
-Node* PlayingGameScene::AddParticle(Node* parent, const std::string& file, Vec2 pos, int z) {
-    auto* p = engine::ParticleSystemQuad::create(file);
-    if (!p || !parent) return nullptr;
-    p->setAutoRemoveOnFinish(true);
-    p->setPosition(pos);
-    parent->addChild(p, z);
-    return p;
-}
 
 void PlayingGameScene::ShakeBoard(float seconds, float strength) {
     ShakeAction* shake = ShakeAction::create(seconds, strength);
@@ -189,6 +165,6 @@ void PlayingGameScene::InitFruitPostion() {
         if (!s) continue;
         s->setPosition(static_cast<float>(x), static_cast<float>(y - 40));
         addChild(s, kFruitZ, CellTagOfRecord(x, y));
-        InsertFruit(s, FruitData{kind, group, x, y - 40});
+        m_mapFruit.insert(s, FruitData{kind, group, x, y - 40});
     }
 }

@@ -13,14 +13,12 @@
 // the scripted dump and the tests read them as they are.
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
 #include "game/slice/BaseLayer.h"
-#include "game/slice/PendingShell.h"
+#include "game/shell/FruitMap.h"
 
 namespace engine {
 class Node;
@@ -95,7 +93,7 @@ public:
     bool IsLevelOver() const { return m_bLevelOver != 0; }
 
     // ---- the board ------------------------------------------------------------------------
-    std::map<std::uint64_t, FruitEntry> m_mapFruit;
+    FruitMap m_mapFruit;  // every fruit and special on the board, in creation order
     std::vector<int> m_vecTarget;
     std::vector<int> m_vecLineData;
     std::string m_strLevelFile;
@@ -120,11 +118,6 @@ public:
     int m_bLevelOver = 0;
 
     // ---- helpers shared by the source files ----------------------------------------------------
-    std::map<std::uint64_t, FruitEntry>::iterator FindFruit(engine::Node* sprite);
-    void InsertFruit(engine::Node* sprite, const FruitData& data);
-    void EraseFruit(engine::Node* sprite);
-    // Adds a particle system that removes itself when finished; null when it cannot load.
-    engine::Node* AddParticle(engine::Node* parent, const std::string& file, engine::Vec2 pos, int z);
     // The layer shakes for `seconds` and is put back at (0, 0).
     void ShakeBoard(float seconds, float strength);
     // A flash picture at p: grows and fades in, then goes.

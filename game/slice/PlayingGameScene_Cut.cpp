@@ -6,6 +6,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
 #include "game/slice/PlayingGameScene.h"
 #include "game/slice/ShowLevelTime.h"
@@ -172,7 +173,7 @@ void PlayingGameScene::CutFruitEntry(Node* sprite, FruitData data) {
         return;
     }
     const Juice juice = JuiceOf(t);
-    if (juice.particle) AddParticle(this, juice.particle, p, kJuiceZ);
+    if (juice.particle) shell::AddParticle(this, juice.particle, p, kJuiceZ);
     if (juice.splash) {
         if (engine::Sprite* splash = engine::ui::createPicture(engine::format(juice.splash, n))) {
             splash->setPosition(p);
@@ -209,6 +210,6 @@ void PlayingGameScene::CutFruitEntry(Node* sprite, FruitData data) {
         else
             LevelLost();
     }
-    EraseFruit(sprite);
+    m_mapFruit.erase(sprite);
     sprite->removeFromParentAndCleanup(true);
 }

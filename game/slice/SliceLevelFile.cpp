@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/io/PlistReader.h"
-#include "game/slice/PendingShell.h"
+#include "game/shell/IntegerList.h"
 #include "game/slice/SliceLevelEntry.h"
 #include "game/slice/SliceRules.h"
 
@@ -37,7 +37,7 @@ bool IntList(const engine::PlistValue& dict, const char* key, std::vector<int>& 
         return true;
     }
     if (!v->isString()) return at.fail(key, std::string("is a ") + v->typeName() + ", not a string");
-    TransferStringToIntArr(v->asString(), out);
+    shell::TransferStringToIntArr(v->asString(), out);
     return true;
 }
 

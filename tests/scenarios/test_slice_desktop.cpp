@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ScenarioProbe.h"
-#include "apps/desktop/GameScriptCommands.h"
+#include "game/app/GameScriptCommands.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/Dump.h"
 #include "engine/platform/ReplayFile.h"
-#include "game/shell/AppDelegate.h"
+#include "game/app/AppDelegate.h"
 #include "game/slice/SliceBoardDump.h"
 #include "support/SdlEvents.h"
 
@@ -44,7 +44,7 @@ TEST(SliceDesktopTest, AWindowSessionOnTheSliceBoardReplaysHeadlessToTheSameDump
         ASSERT_TRUE(engine::KeyValueStore::getInstance().open(dir.file("desktop-data")));
         engine::AudioEngine::installHeadless();
         engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
-        zm::desktop::GameScriptExtensions game;
+        zm::app::GameScriptExtensions game;
         game.beforeLaunch();
         zm::AppDelegate app;
         engine::DesktopConfig config;
@@ -92,7 +92,7 @@ TEST(SliceDesktopTest, AWindowSessionOnTheSliceBoardReplaysHeadlessToTheSameDump
     EXPECT_EQ(board["m_bDrawable"], 1);
 
     zm::AppDelegate app;
-    zm::desktop::GameScriptExtensions game;
+    zm::app::GameScriptExtensions game;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("headless-data");
     o.replay = recording;

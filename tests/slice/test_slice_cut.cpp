@@ -31,7 +31,7 @@ protected:
         const Vec2 p = cell(tag);
         s->setPosition(p);
         board()->addChild(s, -2, tag);
-        board()->InsertFruit(s, FruitData{kind, cube, static_cast<int>(p.x), static_cast<int>(p.y)});
+        board()->m_mapFruit.insert(s, FruitData{kind, cube, static_cast<int>(p.x), static_cast<int>(p.y)});
         return s;
     }
     engine::Node* placeBomb(int tag, int countdown) {
