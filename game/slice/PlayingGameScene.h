@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "game/slice/BaseLayer.h"
 #include "game/shell/FruitMap.h"
+#include "game/slice/BaseLayer.h"
 
 namespace engine {
 class Node;
