@@ -11,6 +11,7 @@
 #include "engine/ui/Picture.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/EnterLogoLayer.h"
+#include "game/screens/LeaderboardCorner.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SceneFlow.h"
 #include "game/shell/SoundManager.h"
@@ -85,21 +86,7 @@ bool CompleteGameLayer::init() {
     }
     scheduleOnce([this](float dt) { AddButtonMenu(dt); }, 0.3f, "AddButtonMenu");
 
-    const bool signedOut = GlobalStatic::instance()->GetSiginFlag() != 0;
-    if (engine::Sprite* plate =
-            engine::Sprite::create(signedOut ? "Google_BeforeBoard.png" : "Google_ AfterBoard.png")) {
-        plate->setPosition(W / 2, 150.f);
-        plate->setScale(0.9f);
-        addChild(plate, 1);
-    }
-    const char* crown = signedOut ? "Main_Btn_Google_1.png" : "Main_Btn_Crown_2.png";
-    auto* board =
-        engine::MenuItemImage::create(crown, crown, [this](engine::Ref* r) { MenuOfGoogleCallFor(r); });
-    board->setPosition(380.f, 150.f);
-    board->setScale(1.1f);
-    auto* corner = engine::Menu::create({board});
-    corner->setPosition(0.f, 0.f);
-    addChild(corner, 1);
+    screens::AddLeaderboardCorner(this, [this] { MenuOfGoogleCallFor(nullptr); });
 
     setKeypadEnabled(true);
     return true;

@@ -1,16 +1,11 @@
 #include "game/slice/SliceBoardDump.h"
 
-#include "engine/director/Director.h"
-#include "engine/scene/Scene.h"
+#include "game/shell/BoardNodes.h"
 #include "game/slice/PlayingGameScene.h"
 #include "game/slice/ShowLevelTime.h"
 
 PlayingGameScene* RunningSliceBoard() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* c : scene->getChildren())
-        if (auto* b = dynamic_cast<PlayingGameScene*>(c)) return b;
-    return nullptr;
+    return shell::RunningBoard<PlayingGameScene>();
 }
 
 engine::DumpJson DumpSliceBoard(const PlayingGameScene* b) {

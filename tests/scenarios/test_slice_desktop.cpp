@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ScenarioProbe.h"
-#include "game/app/GameScriptCommands.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/Dump.h"
 #include "engine/platform/ReplayFile.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/GameScriptCommands.h"
 #include "game/slice/SliceBoardDump.h"
 #include "support/SdlEvents.h"
 
@@ -38,12 +38,7 @@ TEST(SliceDesktopTest, AWindowSessionOnTheSliceBoardReplaysHeadlessToTheSameDump
     uint64_t steps = 0;
     {
         // Set up as a headless session sets itself up, so the two start alike.
-        engine::Director::reset();
-        unsigned short fresh[3] = {0x330E, 0xABCD, 0x1234};
-        seed48(fresh);
-        ASSERT_TRUE(engine::KeyValueStore::getInstance().open(dir.file("desktop-data")));
-        engine::AudioEngine::installHeadless();
-        engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
+        ASSERT_TRUE(zmtest::startDesktopSideLikeHeadless(dir.file("desktop-data")));
         zm::app::GameScriptExtensions game;
         game.beforeLaunch();
         zm::AppDelegate app;
@@ -82,8 +77,7 @@ TEST(SliceDesktopTest, AWindowSessionOnTheSliceBoardReplaysHeadlessToTheSameDump
         game.afterRun();
         engine::Director::reset();
         loop.close();
-        engine::AudioEngine::setFrameSource(nullptr);
-        engine::KeyValueStore::getInstance().close();
+        zmtest::endDesktopSide();
     }
     ASSERT_EQ(steps, 200u);
     auto board = nlohmann::json::parse(desktopDumps.substr(0, desktopDumps.find("\n}\n") + 2));
