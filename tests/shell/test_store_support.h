@@ -4,9 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "game/host/ScriptedHost.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/slice/GlobalData.h"
+#include "support/TempStore.h"
 
 namespace zmtest {
 
@@ -33,10 +32,7 @@ inline void PrintTo(const Upload& u, std::ostream* os) {
 class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zm-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(kv().open(m_dir));
+        ASSERT_TRUE(m_store.open());
         m_host = zm::host::installScriptedHost();
         m_oldSink =
             engine::setLogSink([this](engine::LogLevel, const std::string& line) { m_log.push_back(line); });
@@ -49,9 +45,6 @@ protected:
         GlobalData::resetForTests();
         engine::setLogSink(m_oldSink);
         zm::host::installBackend(nullptr);
-        kv().close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     static engine::KeyValueStore& kv() { return engine::KeyValueStore::getInstance(); }
@@ -59,17 +52,8 @@ protected:
     static GlobalData* gd() { return GlobalData::instance(); }
 
     // What a previous session left on disk.
-    void seed(const std::string& key, int value) {
-        kv().setIntegerForKey(key, value);
-        ASSERT_TRUE(kv().flush());
-    }
-
-    // The value under key, or nothing when no one ever wrote it.
-    static std::optional<int> stored(const std::string& key) {
-        for (const auto& k : kv().allKeys())
-            if (k == key) return kv().getIntegerForKey(key, 0);
-        return std::nullopt;
-    }
+    void seed(const std::string& key, int value) { ASSERT_TRUE(TempStore::seed(key, value)); }
+    static std::optional<int> stored(const std::string& key) { return TempStore::stored(key); }
 
     // The app is launched: both stores load (the classic one loads the slice one).
     void launch() {
@@ -82,8 +66,7 @@ protected:
     // a kill loses whatever is not.
     void relaunch() {
         ASSERT_EQ(kv().pendingCount(), 0u) << "a write was not flushed";
-        kv().close();
-        ASSERT_TRUE(kv().open(m_dir));
+        ASSERT_TRUE(m_store.reopen());
         m_host->clearCalls();
         launch();
     }
@@ -107,7 +90,7 @@ protected:
         return false;
     }
 
-    std::string m_dir;
+    TempStore m_store;
     zm::host::ScriptedHost* m_host = nullptr;
     std::vector<std::string> m_log;
     engine::LogSink m_oldSink;

@@ -31,6 +31,7 @@
 #include "game/slice/PlayingGameScene.h"
 #include "game/slice/ShowLevelTime.h"
 #include "support/EngineFixture.h"
+#include "support/TempStore.h"
 
 namespace zmtest {
 
@@ -63,10 +64,8 @@ class SliceBoardFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zm-slice-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(kv().open(m_dir));
+        ASSERT_TRUE(m_store.open());
+        m_dir = m_store.dir();
         engine::FileUtils::getInstance().setSearchRoots("", ZM_TEST_ASSET_DIR, ZM_SOURCE_DIR "/data");
         auto backend = std::make_unique<engine::RecordingAudioBackend>();
         m_audio = backend.get();
@@ -97,24 +96,14 @@ protected:
         zm::host::installBackend(nullptr);
         GlobalStatic::resetForTests();
         GlobalData::resetForTests();
-        kv().close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     static engine::KeyValueStore& kv() { return engine::KeyValueStore::getInstance(); }
     static GlobalData* gd() { return GlobalData::instance(); }
     static GlobalStatic* gs() { return GlobalStatic::instance(); }
 
-    void seed(const std::string& key, int value) {
-        kv().setIntegerForKey(key, value);
-        ASSERT_TRUE(kv().flush());
-    }
-    static std::optional<int> stored(const std::string& key) {
-        for (const auto& k : kv().allKeys())
-            if (k == key) return kv().getIntegerForKey(key, 0);
-        return std::nullopt;
-    }
+    void seed(const std::string& key, int value) { ASSERT_TRUE(TempStore::seed(key, value)); }
+    static std::optional<int> stored(const std::string& key) { return TempStore::stored(key); }
     // Both stores read what is on disk, as at a launch; effects and music on.
     void launch() {
         GlobalStatic::resetForTests();
@@ -126,8 +115,7 @@ protected:
     // The app is killed and started again: only what was flushed survives.
     void relaunch() {
         ASSERT_EQ(kv().pendingCount(), 0u) << "a write was not flushed";
-        kv().close();
-        ASSERT_TRUE(kv().open(m_dir));
+        ASSERT_TRUE(m_store.reopen());
         launch();
     }
     // The next draws of the random source, before its own sequence goes on.
@@ -192,7 +180,8 @@ protected:
     }
     int chanceCalls() const { return static_cast<int>(m_host->callsOf("GetVideoADStatus").size()); }
 
-    std::string m_dir;
+    TempStore m_store;
+    std::string m_dir;  // the store's folder, for a test's own files
     engine::RecordingAudioBackend* m_audio = nullptr;
     zm::host::ScriptedHost* m_host = nullptr;
     std::unique_ptr<engine::FrameStepClock> m_clock;
