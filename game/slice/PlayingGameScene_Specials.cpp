@@ -2,7 +2,10 @@
 // on, the effects of a cut special, and the bomb going off (which ends the level).
 //
 // The timers and the cut specials' effects are hooks for the specials' own work: they are
-// scheduled and called where the level runs them, and change nothing yet.
+// scheduled and called where the level runs them, and change nothing yet. Each one, once it
+// does something, starts with `if (m_bLevelOver) return;`: a decided level takes no more
+// changes, and its loss paths go through LevelLost (or, for the bomb, FinishLevel), which
+// record the outcome once.
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/base/StringFormat.h"
