@@ -39,16 +39,20 @@ TEST(SliceDesktopTest, AWindowSessionOnTheSliceBoardReplaysHeadlessToTheSameDump
     {
         // Set up as a headless session sets itself up, so the two start alike.
         ASSERT_TRUE(zmtest::startDesktopSideLikeHeadless(dir.file("desktop-data")));
+        std::string error;
+        engine::ReplayRecorder recorder;
+        ASSERT_TRUE(recorder.start(recording, &error)) << error;
+        // The game's host and its tape, as a recorded session installs them.
         zm::app::GameScriptExtensions game;
-        game.beforeLaunch();
+        engine::SessionContext context;
+        context.dataDir = dir.file("desktop-data");
+        context.recorder = &recorder;
+        ASSERT_EQ(game.beforeLaunch(context), "");
         zm::AppDelegate app;
         engine::DesktopConfig config;
         config.scale = 1.f;
         engine::DesktopLoop loop(app, config);
-        std::string error;
         ASSERT_TRUE(loop.open(error)) << error;
-        engine::ReplayRecorder recorder;
-        ASSERT_TRUE(recorder.start(recording, &error)) << error;
         ASSERT_TRUE(app.applicationDidFinishLaunching());
 
         std::vector<std::vector<SDL_Event>> frames(200);
