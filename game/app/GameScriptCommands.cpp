@@ -10,6 +10,7 @@
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
 #include "game/slice/GlobalData.h"
+#include "game/slice/SliceBoardDump.h"
 
 namespace zm::app {
 namespace {
@@ -106,8 +107,11 @@ void GameScriptExtensions::registerCommands(engine::ScriptRunner& runner) {
         nativeCall(code, value);
         return engine::ScriptResult::ok();
     });
-    // The classic board's members while it runs, else null.
-    runner.registerDump("board", [] { return DumpClassicBoard(RunningClassicBoard()); });
+    // The board that runs (slice or classic) with its members, else null.
+    runner.registerDump("board", [] {
+        if (PlayingGameScene* slice = RunningSliceBoard()) return DumpSliceBoard(slice);
+        return DumpClassicBoard(RunningClassicBoard());
+    });
     runner.registerDump(
         "host", [this] { return m_tape ? host::callsJson(m_tape->calls()) : engine::DumpJson::array(); });
 }

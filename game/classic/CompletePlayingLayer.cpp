@@ -18,6 +18,7 @@
 #include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/EnterLogoLayer.h"
+#include "game/screens/LeaderboardCorner.h"
 #include "game/screens/SelectLevelLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SceneFlow.h"
@@ -121,21 +122,8 @@ bool CompletePlayingLayer::init() {
     menu->setPosition(0.f, 0.f);
     addChild(menu, 1, ClassicTag::kResultMenu);
 
-    const bool signedOut = gs->GetSiginFlag() != 0;
-    if (engine::Sprite* plate =
-            engine::Sprite::create(signedOut ? "Google_BeforeBoard.png" : "Google_ AfterBoard.png")) {
-        plate->setPosition(W / 2, 150.f);
-        plate->setScale(0.9f);
-        addChild(plate, 1);
-    }
-    const char* crown = signedOut ? "Main_Btn_Google_1.png" : "Main_Btn_Crown_2.png";
-    auto* board =
-        engine::MenuItemImage::create(crown, crown, [this](engine::Ref* r) { MenuOfGoogleCallFor(r); });
-    board->setPosition(380.f, 150.f);
-    board->setScale(1.1f);
-    auto* corner = engine::Menu::create({board});
-    corner->setPosition(0.f, 0.f);
-    addChild(corner, 1, ClassicTag::kResultCorner);
+    screens::AddLeaderboardCorner(
+        this, [this] { MenuOfGoogleCallFor(nullptr); }, ClassicTag::kResultCorner);
 
     if (engine::Random() % 2 == 0 && gs->GetCurrentLevel() > 4) {
         zm::host::GoogleShowInterstitial2(1, 1, 1);

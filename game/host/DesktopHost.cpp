@@ -27,7 +27,7 @@ const char* boardName(int board) {
         case 0:
             return "classic (gold medals)";
         case 1:
-            return "slice (score)";
+            return "slice (best level)";
         default:
             return "other";
     }

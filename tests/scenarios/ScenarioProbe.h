@@ -17,6 +17,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/ScriptSession.h"
@@ -145,6 +146,24 @@ public:
     }
     void afterRun() override { framesAtEnd = engine::Director::getInstance()->getTotalFrames(); }
 };
+
+// The desktop side of a window-versus-headless comparison, set up as a headless session
+// sets itself up (a fresh director, the unseeded generator, a store in dataDir, the
+// recording sound with frame numbers), and taken down again (after the director has been
+// reset and the window closed).
+inline bool startDesktopSideLikeHeadless(const std::string& dataDir) {
+    engine::Director::reset();
+    unsigned short fresh[3] = {0x330E, 0xABCD, 0x1234};
+    seed48(fresh);
+    if (!engine::KeyValueStore::getInstance().open(dataDir)) return false;
+    engine::AudioEngine::installHeadless();
+    engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
+    return true;
+}
+inline void endDesktopSide() {
+    engine::AudioEngine::setFrameSource(nullptr);
+    engine::KeyValueStore::getInstance().close();
+}
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

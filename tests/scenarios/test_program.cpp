@@ -50,6 +50,28 @@ TEST(ProgramTest, TwoRunsGiveByteIdenticalDumps) {
     EXPECT_NE(first.out.find("\"Mode1_Level\": 21"), std::string::npos) << first.out;
 }
 
+TEST(ProgramTest, TwoSliceRunsGiveByteIdenticalDumpsWithTheTrailMoving) {
+    TempDir a, b;
+    // Slice from the menu, then a slow stroke across the board, dumped half way.
+    std::string script = "wait 1\ntap 240 325\nwait 1\ntouch down 0 30 500\n";
+    for (int i = 1; i <= 20; ++i)
+        script += "touch move 0 " + std::to_string(30 + 20 * i) + " 500\nframes 1\n";
+    script += "dump board\ntouch up 0 430 500\nwait 1\ndump board\ndump store\ndump audio\n";
+    auto run = [&](const TempDir& d) {
+        return runProgram(d,
+                          {"--headless", "--data-dir", d.file("data"), "--script", d.write("s.txt", script)});
+    };
+    ProgramRun first = run(a), second = run(b);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    // The first dump is the slice board mid-stroke, its band drawn.
+    auto board = nlohmann::json::parse(first.out.substr(0, first.out.find("\n}\n") + 2));
+    EXPECT_EQ(board["board"], "slice");
+    EXPECT_EQ(board["m_bTouching"], 1);
+    EXPECT_EQ(board["m_bDrawable"], 1);
+    EXPECT_GE(board["m_nCount"].get<int>(), 8);
+}
+
 TEST(ProgramTest, RecordedRunReplaysToTheSameDumps) {
     TempDir dir;
     std::string rec = dir.file("input.rec");

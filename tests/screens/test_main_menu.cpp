@@ -171,17 +171,22 @@ TEST_F(MainMenuTest, PlayStoresClassicModeAndFadesToTheLevelSelect) {
     EXPECT_EQ(select()->getLocalZOrder(), -1);
 }
 
-TEST_F(MainMenuTest, SliceStoresItsModeAndStaysWhileThereIsNoSliceBoard) {
+TEST_F(MainMenuTest, SliceStoresItsModeAndFadesToTheSliceBoard) {
     launchToMenu();
-    auto* before = menu();
     clearRecords();
     tap(240.f, 325.f);
     EXPECT_EQ(effectCount(kClick), 1u);
     EXPECT_EQ(hostCount("GoogleHideIcon"), 1u);
     EXPECT_EQ(gs()->GetModeOfCurrent(), 2);
-    advance(1.0);
-    EXPECT_EQ(menu(), before);
-    EXPECT_EQ(logCount("slice board not built yet"), 1u);
+
+    auto* fade = dynamic_cast<engine::TransitionFade*>(director()->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+    advance(0.5);
+    auto* scene = director()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getChildren().size(), 1u);
+    EXPECT_EQ(std::string(scene->getChildren()[0]->typeName()), "PlayingGameScene");
 }
 
 TEST_F(MainMenuTest, MusicButtonStopsAndRestartsTheMenuMusicUnderItsOverlay) {

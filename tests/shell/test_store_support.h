@@ -34,11 +34,7 @@ protected:
     static GlobalData* gd() { return GlobalData::instance(); }
 
     // The value under key, or nothing when no one ever wrote it.
-    static std::optional<int> stored(const std::string& key) {
-        for (const auto& k : kv().allKeys())
-            if (k == key) return kv().getIntegerForKey(key, 0);
-        return std::nullopt;
-    }
+    static std::optional<int> stored(const std::string& key) { return TempStore::stored(key); }
 
     // The app is launched: both stores load (the classic one loads the slice one).
     void launch() {
@@ -51,8 +47,7 @@ protected:
     // a kill loses whatever is not.
     void relaunch() {
         ASSERT_EQ(kv().pendingCount(), 0u) << "a write was not flushed";
-        kv().close();
-        ASSERT_TRUE(kv().open(dataDir()));
+        ASSERT_TRUE(m_store.reopen());
         m_host->clearCalls();
         launch();
     }

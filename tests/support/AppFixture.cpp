@@ -11,8 +11,7 @@ namespace zmtest {
 
 void AppFixture::SetUp() {
     EngineFixture::SetUp();
-    ASSERT_FALSE(dataDir().empty());
-    ASSERT_TRUE(kv().open(dataDir()));
+    ASSERT_TRUE(m_store.open()) << "no store in a data folder of its own";
     resetSingletons();
     m_host = zm::host::installScriptedHost();
     engine::AudioEngine::installHeadless();
@@ -28,7 +27,7 @@ void AppFixture::TearDown() {
     zm::host::installBackend(nullptr);
     engine::AudioEngine::setFrameSource({});
     engine::AudioEngine::installHeadless();
-    kv().close();
+    kv().close();  // before the folder goes with m_store
 }
 
 void AppFixture::launchApp() {
@@ -41,11 +40,6 @@ void AppFixture::resetSingletons() {
     GlobalStatic::resetForTests();
     GlobalData::resetForTests();
     SoundManager::resetForTests();
-}
-
-void AppFixture::seed(const std::string& key, int value) {
-    kv().setIntegerForKey(key, value);
-    ASSERT_TRUE(kv().flush());
 }
 
 }  // namespace zmtest

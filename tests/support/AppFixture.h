@@ -15,6 +15,7 @@
 #include "game/host/ScriptedHost.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/TempStore.h"
 
 namespace zmtest {
 
@@ -30,10 +31,10 @@ protected:
 
     static engine::KeyValueStore& kv() { return engine::KeyValueStore::getInstance(); }
     // What an earlier session left in the store (written and flushed).
-    static void seed(const std::string& key, int value);
-    const std::string& dataDir() const { return m_data.path(); }
+    static void seed(const std::string& key, int value) { ASSERT_TRUE(TempStore::seed(key, value)); }
+    const std::string& dataDir() const { return m_store.dir(); }
 
-    TempDir m_data{"app"};
+    TempStore m_store;  // the data folder, with the store open in it
     zm::host::ScriptedHost* m_host = nullptr;
     engine::RecordingAudioBackend* m_audio = nullptr;
     std::unique_ptr<zm::AppDelegate> m_app;

@@ -442,6 +442,9 @@ std::vector<Problem> checkSlice(const engine::PlistValue& root, const std::strin
                                      ", " + std::to_string(f.y) + ")";
                     bool onGrid = f.x >= 60 && f.x <= 420 && (f.x - 60) % 60 == 0 && f.y >= 220 &&
                                   f.y <= 580 && (580 - f.y) % 60 == 0;
+                    if (onGrid && sink.level == 1 && (580 - f.y) / 60 == kSliceTutorialBannerRow)
+                        sink.add("LineData",
+                                 at + ": under the first level's tutorial banner, which hides it");
                     if (!onGrid)
                         sink.add("LineData", at + ": not on the 7 x 7 grid (x = 60 + 60c, y = 580 - 60r)");
                     else if (!cells.insert((580 - f.y) / 60 * 7 + (f.x - 60) / 60).second)
