@@ -60,9 +60,11 @@ const std::vector<Flag>& flags() {
              return {};
          }},
         {"--data-dir", "DIR",
-         "keep the store in DIR (else $ZINDLEMARK_DATA_DIR,\n$XDG_DATA_HOME/zindlemark, ~/.local/share/zindlemark)",
+         "keep the store in DIR (else $ZINDLEMARK_DATA_DIR,\n$XDG_DATA_HOME/zindlemark, "
+         "~/.local/share/zindlemark)",
          path(&O::dataDir)},
-        {"--store-init", "FILE", "write the integer keys of a JSON object into the store\nbefore the game starts",
+        {"--store-init", "FILE",
+         "write the integer keys of a JSON object into the store\nbefore the game starts",
          path(&O::storeInit)},
         {"--script", "FILE|-", "headless: run the automation script (- reads stdin)", path(&O::script)},
         {"--screenshot", "FILE", "headless: write the last frame as a PNG", path(&O::screenshot)},

@@ -99,8 +99,8 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     {
         std::string why;
         if (!host::chooseHostMode(options.replay.empty() ? nullptr : &recording, options.replay,
-                                  options.offlineHost, host::HostMode{true, offlineHostGenerous(options)}, mode,
-                                  why))
+                                  options.offlineHost, host::HostMode{true, offlineHostGenerous(options)},
+                                  mode, why))
             return fail(2, why);
     }
 

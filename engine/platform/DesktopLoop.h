@@ -14,6 +14,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/platform/DesktopInput.h"
+#include "engine/platform/FrameClock.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -111,6 +112,8 @@ private:
     bool m_presented = false;
     bool m_launched = false;
     std::string m_lastScreenshot;
+    // The process clock follows the steps while the loop lives.
+    FrameStepClock m_processClock;
 };
 
 }  // namespace engine

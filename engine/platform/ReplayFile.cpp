@@ -126,19 +126,24 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
         if (kind == "host") {
             if (out.hostMode.empty())
                 return fail("a host answer in a recording without the 'mode' line that names its host");
-            if (w.size() != 4) return fail("expected 'FRAME host METHOD VALUE|missing', got " + std::to_string(w.size()) + " fields");
+            if (w.size() != 4)
+                return fail("expected 'FRAME host METHOD VALUE|missing', got " + std::to_string(w.size()) +
+                            " fields");
             ReplayHostAnswer a;
             a.frame = frame;
             if (!isName(w[2])) return fail("bad host method '" + w[2] + "'");
             a.method = w[2];
             int v = 0;
             if (w[3] != "missing") {
-                if (!parseInteger(w[3], v)) return fail("bad host answer '" + w[3] + "' (a 32-bit integer or missing)");
+                if (!parseInteger(w[3], v))
+                    return fail("bad host answer '" + w[3] + "' (a 32-bit integer or missing)");
                 a.value = v;
             }
             out.hostAnswers.push_back(std::move(a));
         } else if (kind == "native") {
-            if (w.size() != 4) return fail("expected 'FRAME native CODE VALUE', got " + std::to_string(w.size()) + " fields");
+            if (w.size() != 4)
+                return fail("expected 'FRAME native CODE VALUE', got " + std::to_string(w.size()) +
+                            " fields");
             ReplayNativeCall c;
             c.frame = frame;
             if (!parseInteger(w[2], c.code)) return fail("bad native code '" + w[2] + "'");
@@ -146,8 +151,8 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
             out.nativeCalls.push_back(c);
         } else {
             if (w.size() != 5)
-                return fail("expected 'FRAME down|move|up|cancel|back ID X Y', got " + std::to_string(w.size()) +
-                            " fields");
+                return fail("expected 'FRAME down|move|up|cancel|back ID X Y', got " +
+                            std::to_string(w.size()) + " fields");
             ReplayEvent ev;
             ev.frame = frame;
             if (!phaseFromName(w[1], ev.event.type))
@@ -199,8 +204,9 @@ bool ReplayRecorder::start(const std::string& path, std::string* error) {
         if (error) *error = path + ": cannot write (" + std::strerror(errno) + ")";
         return false;
     }
-    writeLine("# zindlemark recording: FRAME down|move|up|cancel|back ID X Y, FRAME host METHOD "
-              "VALUE|missing, FRAME native CODE VALUE");
+    writeLine(
+        "# zindlemark recording: FRAME down|move|up|cancel|back ID X Y, FRAME host METHOD "
+        "VALUE|missing, FRAME native CODE VALUE");
     Director::getInstance()->setInputObserver(
         [this](uint64_t frame, const InputEvent& e) { writeLine(formatReplayLine(frame, e)); });
     return true;

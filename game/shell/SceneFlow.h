@@ -24,8 +24,8 @@ engine::Scene* CreateClassicBoardScene();
 // ones. The level select calls it once it is on screen.
 void PreloadClassicBoard();
 
-// The slice board, or null (one log line) while the game has none: the main menu then
-// stays where it is.
+// The slice board for the stored slice level, or null (one log line) when that level
+// cannot be played: the main menu then stays where it is.
 engine::Scene* CreateSliceBoardScene();
 
 }  // namespace SceneFlow

@@ -147,18 +147,19 @@ TEST(DesktopInputTest, TheSurfaceIsTheLargestCentredThreeByFive) {
         engine::PixelRect expected;
     };
     const Case cases[] = {
-        {480, 800, {0, 0, 480, 800}},    // the design's own shape: no bars
-        {240, 400, {0, 0, 240, 400}},    // half of it
-        {800, 500, {250, 0, 300, 500}},  // wide: bars left and right
-        {480, 1000, {0, 100, 480, 800}}, // tall: bars above and below
-        {1024, 768, {281, 0, 461, 768}}, // 460.8 wide, rounded
-        {583, 972, {0, 0, 583, 972}},    // the default window: 3:5 to the pixel
-        {1, 1, {0, 0, 1, 1}},            // never empty
+        {480, 800, {0, 0, 480, 800}},     // the design's own shape: no bars
+        {240, 400, {0, 0, 240, 400}},     // half of it
+        {800, 500, {250, 0, 300, 500}},   // wide: bars left and right
+        {480, 1000, {0, 100, 480, 800}},  // tall: bars above and below
+        {1024, 768, {281, 0, 461, 768}},  // 460.8 wide, rounded
+        {583, 972, {0, 0, 583, 972}},     // the default window: 3:5 to the pixel
+        {1, 1, {0, 0, 1, 1}},             // never empty
         {0, 0, {0, 0, 1, 1}},
     };
     for (const auto& c : cases) {
         engine::PixelRect r = engine::letterbox(c.w, c.h, {480, 800});
-        EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " -> " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " -> " << r.x << "," << r.y << " " << r.w << "x"
+                                 << r.h;
     }
 }
 

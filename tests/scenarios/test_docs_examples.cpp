@@ -17,7 +17,7 @@
 namespace {
 
 using zmtest::ProgramRun;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 
 struct Block {
     std::string info;      // the fence's info string ("json", "cpp", "")
@@ -41,7 +41,8 @@ std::vector<Block> codeBlocks(const std::string& page) {
             } else {
                 blocks.push_back({line.substr(3), "", {}, n + 1});
                 open = &blocks.back();
-                if (lastText.size() > 3 && lastText.front() == '`' && lastText.substr(lastText.size() - 2) == "`:")
+                if (lastText.size() > 3 && lastText.front() == '`' &&
+                    lastText.substr(lastText.size() - 2) == "`:")
                     open->fileName = lastText.substr(1, lastText.size() - 3);
             }
             continue;
@@ -84,7 +85,7 @@ std::vector<Command> commands(const Block& b) {
 }
 
 // The zindlemark the examples call: the one this build made.
-std::string binDir(const ScratchDir& dir) {
+std::string binDir(const TempDir& dir) {
     std::string bin = dir.file("bin");
     std::filesystem::create_directories(bin);
     std::filesystem::create_symlink(ZM_ZINDLEMARK_BIN, bin + "/zindlemark");
@@ -93,17 +94,20 @@ std::string binDir(const ScratchDir& dir) {
 
 // Runs one session block: one bash process, so `$?` and the files carry from command to
 // command; a marker line before each command's output tells them apart.
-void runSession(const ScratchDir& dir, const std::string& bin, const std::string& page, const Block& b) {
+void runSession(const TempDir& dir, const std::string& bin, const std::string& page, const Block& b) {
     const std::vector<Command> cmds = commands(b);
     const std::string marker = "\x1e--zindlemark-example--";
-    std::string script = "cd '" + dir.path() + "/work' || exit 99\nexport PATH='" + bin + "':\"$PATH\"\n__rc=0\n";
+    std::string script =
+        "cd '" + dir.path() + "/work' || exit 99\nexport PATH='" + bin + "':\"$PATH\"\n__rc=0\n";
     for (size_t i = 0; i < cmds.size(); ++i) {
         script += "echo '" + marker + "'\n(exit $__rc)\n";
         if (cmds[i].window) {
             // A window session: the player closes it (SIGTERM is SDL's quit) after a moment.
             // exec: the signal must reach the program, not a shell around it.
-            script += "( exec " + cmds[i].text + "\n) >window.log 2>&1 &\n__pid=$!\nsleep 4\nkill -TERM $__pid\n"
-                      "wait $__pid\n__rc=$?\n[ $__rc -eq 0 ] || { echo \"window session exited $__rc\"; cat window.log; }\n";
+            script += "( exec " + cmds[i].text +
+                      "\n) >window.log 2>&1 &\n__pid=$!\nsleep 4\nkill -TERM $__pid\n"
+                      "wait $__pid\n__rc=$?\n[ $__rc -eq 0 ] || { echo \"window session exited $__rc\"; cat "
+                      "window.log; }\n";
         } else {
             script += "{ " + cmds[i].text + "\n} 2>&1\n__rc=$?\n";
         }
@@ -128,7 +132,7 @@ void runPage(const std::string& relative) {
     const std::string page = std::string(ZM_SOURCE_DIR) + "/" + relative;
     const std::string text = zmtest::readFile(page);
     ASSERT_FALSE(text.empty()) << page;
-    ScratchDir dir;
+    TempDir dir;
     std::filesystem::create_directories(dir.file("work"));
     const std::string bin = binDir(dir);
     ProgramRun help = zmtest::runProgram(dir, {"--help"});

@@ -6,15 +6,15 @@
 #include <sstream>
 
 #include "ScenarioProbe.h"
-#include "game/app/GameScriptCommands.h"
-#include "game/app/AppDelegate.h"
 #include "engine/platform/ReplayFile.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameScriptCommands.h"
 
 namespace {
 
 using zmtest::ProbeApp;
 using zmtest::ProbeExtensions;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 
 struct Outcome {
     engine::ScriptSessionResult result;
@@ -22,7 +22,7 @@ struct Outcome {
     uint64_t frames = 0;
 };
 
-Outcome session(const ScratchDir& dir, engine::ScriptSessionOptions o) {
+Outcome session(const TempDir& dir, engine::ScriptSessionOptions o) {
     ProbeApp app;
     ProbeExtensions ext;
     if (o.dataDir.empty()) o.dataDir = dir.file("data");
@@ -50,7 +50,7 @@ constexpr const char* kPlay =
     "wait 1\n";
 
 TEST(RecordReplayTest, ReplayGivesTheSameDumpsAsTheRecordedRun) {
-    ScratchDir dir;
+    TempDir dir;
     engine::ScriptSessionOptions rec;
     rec.record = dir.file("input.rec");
     rec.scriptText = std::string(kPlay) + "dump scene\ndump audio\ndump store\n";
@@ -58,7 +58,7 @@ TEST(RecordReplayTest, ReplayGivesTheSameDumpsAsTheRecordedRun) {
     ASSERT_EQ(recorded.result.exitCode, 0) << recorded.result.err;
     ASSERT_GT(recorded.journal.size(), 20u);
 
-    ScratchDir other;
+    TempDir other;
     engine::ScriptSessionOptions play;
     play.replay = rec.record;
     play.scriptText = "frames " + std::to_string(recorded.frames) + "\ndump scene\ndump audio\ndump store\n";
@@ -77,7 +77,7 @@ TEST(RecordReplayTest, ReplayGivesTheSameDumpsAsTheRecordedRun) {
 }
 
 TEST(RecordReplayTest, WithoutAScriptAReplayPlaysToItsLastEvent) {
-    ScratchDir dir;
+    TempDir dir;
     std::string file = dir.write("input.rec", "# hand-written\n4 down 0 10 10\n\n9 up 0 10 10 # lift\n");
     engine::ScriptSessionOptions o;
     o.replay = file;
@@ -88,7 +88,7 @@ TEST(RecordReplayTest, WithoutAScriptAReplayPlaysToItsLastEvent) {
 }
 
 TEST(RecordReplayTest, AScriptThatStopsEarlySaysSo) {
-    ScratchDir dir;
+    TempDir dir;
     engine::ScriptSessionOptions o;
     o.replay = dir.write("input.rec", "4 down 0 10 10\n90 up 0 10 10\n");
     o.scriptText = "frames 20\n";
@@ -100,7 +100,7 @@ TEST(RecordReplayTest, AScriptThatStopsEarlySaysSo) {
 }
 
 TEST(RecordReplayTest, TwoRunsOfOneScriptGiveIdenticalBytes) {
-    ScratchDir a, b;
+    TempDir a, b;
     engine::ScriptSessionOptions o;
     o.scriptText = std::string(kPlay) + "dump scene\ndump audio\n";
     Outcome first = session(a, o);
@@ -108,7 +108,7 @@ TEST(RecordReplayTest, TwoRunsOfOneScriptGiveIdenticalBytes) {
     ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
     EXPECT_EQ(first.result.out, second.result.out);
     // The wandering node moved by random draws, so the dump really depends on them.
-    ScratchDir c;
+    TempDir c;
     o.scriptText = "seed 99\n" + *o.scriptText;
     EXPECT_NE(session(c, o).result.out, first.result.out);
 }
@@ -175,14 +175,15 @@ INSTANTIATE_TEST_SUITE_P(Recordings, ReplayParseTest,
                                                         "frame 4 comes after frame 5"}));
 
 TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
-    ScratchDir dir;
+    TempDir dir;
     engine::ScriptSessionOptions o;
     o.replay = dir.write("bad.rec", "1 down 0 1 1\n2 sideways 0 1 1\n");
     o.scriptText = "frames 5\n";
     Outcome r = session(dir, o);
     EXPECT_EQ(r.result.exitCode, 2);
-    EXPECT_EQ(r.result.err, "zindlemark: --replay " + o.replay +
-                                ":2: unknown event 'sideways' (down, move, up, cancel, back, host, native)\n");
+    EXPECT_EQ(r.result.err,
+              "zindlemark: --replay " + o.replay +
+                  ":2: unknown event 'sideways' (down, move, up, cancel, back, host, native)\n");
     EXPECT_TRUE(r.journal.empty());
 
     o.replay = dir.file("absent.rec");
@@ -208,7 +209,7 @@ constexpr const char* kToLevelFour =
     "wait 2\n";
 constexpr const char* kDumps = "dump scene\ndump store\ndump host\n";
 
-engine::ScriptSessionResult gameSession(const ScratchDir& dir, const std::string& name,
+engine::ScriptSessionResult gameSession(const TempDir& dir, const std::string& name,
                                         engine::ScriptSessionOptions o, const std::string& offlineHost = "") {
     zm::AppDelegate app;
     zm::app::GameScriptExtensions game(offlineHost);
@@ -235,7 +236,8 @@ protected:
         ASSERT_EQ(m_recorded.exitCode, 0) << m_recorded.err;
         m_recording = zmtest::readFile(rec.record);
     }
-    engine::ScriptSessionResult replay(const std::string& recordingText, const std::string& offlineHost = "") {
+    engine::ScriptSessionResult replay(const std::string& recordingText,
+                                       const std::string& offlineHost = "") {
         engine::ScriptSessionOptions o;
         o.replay = m_dir.write("replayed.rec", recordingText);
         o.scriptText = "frames " + std::to_string(kFrames) + "\n" + kDumps;
@@ -243,7 +245,7 @@ protected:
     }
     static constexpr int kFrames = 90 + 3 + 60 + 3 + 120;
 
-    ScratchDir m_dir;
+    TempDir m_dir;
     engine::ScriptSessionResult m_recorded;
     std::string m_recording;
     int m_runs = 0;
@@ -252,7 +254,8 @@ protected:
 TEST_F(HostRecordingTest, TheRecordingNamesItsHostAndHoldsEveryIntAnswer) {
     EXPECT_NE(m_recording.find("\nmode desktop generous\n"), std::string::npos) << m_recording;
     EXPECT_NE(m_recording.find(" host GetGiftADStatus 1\n"), std::string::npos) << m_recording;
-    EXPECT_NE(m_recorded.out.find("\"type\": \"LevelBeginLayer\""), std::string::npos) << "the gift popup showed";
+    EXPECT_NE(m_recorded.out.find("\"type\": \"LevelBeginLayer\""), std::string::npos)
+        << "the gift popup showed";
 }
 
 TEST_F(HostRecordingTest, AReplayPlaysTheRecordedHostToTheSameDumps) {
@@ -290,7 +293,8 @@ TEST_F(HostRecordingTest, AReplayStopsAtAHostCallTheRecordingLacks) {
              return t;
          }(),
          "zindlemark: --replay " + path +
-             ": frame 155: the game asked the host for GetGiftADStatus, which the recording does not hold (its "
+             ": frame 155: the game asked the host for GetGiftADStatus, which the recording does not hold "
+             "(its "
              "next host answer is GetVideoADStatus at frame 155)\n"},
     };
     for (const auto& c : cases) {
@@ -304,7 +308,8 @@ TEST_F(HostRecordingTest, AReplayStopsAtAHostCallTheRecordingLacks) {
 TEST_F(HostRecordingTest, TheHostOfAReplayIsTheRecordingsAlone) {
     auto clash = replay(m_recording, "stingy");
     EXPECT_EQ(clash.exitCode, 2);
-    EXPECT_EQ(clash.err, "zindlemark: --offline-host stingy does not go with --replay " + m_dir.file("replayed.rec") +
+    EXPECT_EQ(clash.err, "zindlemark: --offline-host stingy does not go with --replay " +
+                             m_dir.file("replayed.rec") +
                              ", which was made with the host 'desktop generous' and replays with it\n");
     EXPECT_EQ(replay(m_recording, "generous").exitCode, 0) << "the same host is fine";
 
@@ -318,7 +323,8 @@ TEST_F(HostRecordingTest, TheHostOfAReplayIsTheRecordingsAlone) {
     o.scriptText = "host GetGiftADStatus 0\nframes " + std::to_string(kFrames) + "\n" + kDumps;
     auto r = gameSession(m_dir, "host-lines", o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("\"type\": \"LevelBeginLayer\""), std::string::npos) << "the recorded 1, not the table's 0";
+    EXPECT_NE(r.out.find("\"type\": \"LevelBeginLayer\""), std::string::npos)
+        << "the recorded 1, not the table's 0";
 }
 
 }  // namespace
