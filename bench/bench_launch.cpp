@@ -6,9 +6,9 @@
 //   presented 150 ms after the spawn. Phases: main, launched (the game's first screen
 //   built), video, window, renderer, first-frame, audio (the device opened after it).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>

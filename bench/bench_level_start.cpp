@@ -17,11 +17,11 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/scene/Scene.h"
+#include "game/app/AppDelegate.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
 #include "game/host/ScriptedHost.h"
 #include "game/screens/SelectLevelLayer.h"
-#include "game/app/AppDelegate.h"
 
 namespace {
 

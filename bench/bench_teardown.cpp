@@ -43,8 +43,9 @@ void Teardown(benchmark::State& state) {
         engine::AutoreleasePool::current().clear();
         state.ResumeTiming();
     }
-    state.counters["ns_per_node"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_node"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine::Director::reset();
 }
 BENCHMARK(Teardown)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);

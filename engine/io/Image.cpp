@@ -10,8 +10,8 @@
 
 namespace engine {
 
-bool readImageHeader(const unsigned char* data, size_t size, const std::string& name, int& width,
-                     int& height, std::string& error) {
+bool readImageHeader(const unsigned char* data, size_t size, const std::string& name, int& width, int& height,
+                     std::string& error) {
     if (!data || size == 0) {
         error = name + ": empty file";
         return false;

@@ -198,7 +198,7 @@ private:
 
     std::vector<Node*> m_children;        // retained, in order of addition
     std::vector<Node*> m_sortedChildren;  // the same children in drawing order
-    Node* m_parent = nullptr;  // not retained
+    Node* m_parent = nullptr;             // not retained
 
     int m_tag = kInvalidTag;
     int m_zOrder = 0;

@@ -23,7 +23,11 @@ Texture::Texture(Image image, std::string name)
 
 Texture::Texture(std::shared_ptr<const std::vector<unsigned char>> encoded, int width, int height,
                  std::string name)
-    : m_width(width), m_height(height), m_encoded(std::move(encoded)), m_name(std::move(name)), m_id(nextTextureId()) {}
+    : m_width(width),
+      m_height(height),
+      m_encoded(std::move(encoded)),
+      m_name(std::move(name)),
+      m_id(nextTextureId()) {}
 
 Texture::~Texture() {
     // A decoding thread still running owns its copy of the bytes; wait so it does not outlive us.
@@ -64,7 +68,8 @@ void Texture::decodeAhead() const {
     if (!m_encoded || m_decoding.valid()) return;
     // The thread gets its own reference to the bytes and a copy of the name: nothing it
     // touches is shared with the main thread until image() collects the result.
-    m_decoding = std::async(std::launch::async, [bytes = m_encoded, name = m_name] { return decode(*bytes, name); });
+    m_decoding =
+        std::async(std::launch::async, [bytes = m_encoded, name = m_name] { return decode(*bytes, name); });
 }
 
 size_t Texture::memoryBytes() const {

@@ -65,7 +65,8 @@ public:
 
     Texture(Image image, std::string name);
     // Pixels to come from an encoded file whose header said width x height.
-    Texture(std::shared_ptr<const std::vector<unsigned char>> encoded, int width, int height, std::string name);
+    Texture(std::shared_ptr<const std::vector<unsigned char>> encoded, int width, int height,
+            std::string name);
     ~Texture() override;
 
 private:
@@ -80,7 +81,7 @@ private:
     int m_height = 0;
     mutable Image m_image;
     mutable std::shared_ptr<const std::vector<unsigned char>> m_encoded;  // until decoded
-    mutable std::future<Decoded> m_decoding;                               // decodeAhead's
+    mutable std::future<Decoded> m_decoding;                              // decodeAhead's
     std::string m_name;
     uint64_t m_id;
     TextureFilter m_filter = TextureFilter::Linear;

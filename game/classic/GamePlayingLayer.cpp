@@ -147,8 +147,9 @@ void LoadBoardSheets() {
 void GamePlayingLayer::PreloadAssets(const std::string& levelFile) {
     LoadBoardSheets();
     // The board's head-up display, its level-start and target popups.
-    for (const char* font : {"PlayLevelFont.fnt", "Game_Font_ScoreNum.fnt", "Game_Fnt_NewMove.fnt",
-                             "Game_Font_StepNum.fnt", "StartGame_Fnt_TargetNum.fnt", "StartGame_Fnt_Level.fnt"})
+    for (const char* font :
+         {"PlayLevelFont.fnt", "Game_Font_ScoreNum.fnt", "Game_Fnt_NewMove.fnt", "Game_Font_StepNum.fnt",
+          "StartGame_Fnt_TargetNum.fnt", "StartGame_Fnt_Level.fnt"})
         engine::BMFont::load(font);
     ClassicLevelEntry entry;
     std::string error;

@@ -83,10 +83,10 @@ TEST_F(SessionMemory, StopsGrowingAfterTheFirstPassOverEveryLevel) {
     const size_t afterFirst = heapInUse();
     openEveryLevel();
     const size_t afterSecond = heapInUse();
-    std::printf("heap in use after the first pass %.1f MiB, after the second %.1f MiB, at most %.1f MiB; "
-                "peak resident %.1f MiB\n",
-                afterFirst / 1048576.0, afterSecond / 1048576.0, m_peakHeap / 1048576.0,
-                peakResident() / 1048576.0);
+    std::printf(
+        "heap in use after the first pass %.1f MiB, after the second %.1f MiB, at most %.1f MiB; "
+        "peak resident %.1f MiB\n",
+        afterFirst / 1048576.0, afterSecond / 1048576.0, m_peakHeap / 1048576.0, peakResident() / 1048576.0);
     // A little slack for allocator bookkeeping; one level's tutorial picture is 1.5 MiB.
     EXPECT_LE(afterSecond, afterFirst + (1u << 20));
     // What one board holds (its sheets, a tutorial picture, the level file: 26 MiB), not

@@ -204,7 +204,8 @@ TEST_F(AudioTest, DeviceOpenedLaterTakesOverTheMusicAskedForMeanwhile) {
         bool paused;
         bool stopped;
     };
-    for (const Case c : {Case{"playing", false, false}, Case{"paused", true, false}, Case{"stopped", false, true}}) {
+    for (const Case c :
+         {Case{"playing", false, false}, Case{"paused", true, false}, Case{"stopped", false, true}}) {
         SCOPED_TRACE(c.what);
         AudioEngine::installHeadless();
         engine::AudioBackend& rec = AudioEngine::getInstance();
@@ -215,7 +216,8 @@ TEST_F(AudioTest, DeviceOpenedLaterTakesOverTheMusicAskedForMeanwhile) {
         engine::AudioBackend& real = AudioEngine::getInstance();
         ASSERT_STRNE(real.name(), "recording");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(real.isBackgroundMusicPlaying(), !c.paused && !c.stopped) << "a looping track outlasts its 0.1 s";
+        EXPECT_EQ(real.isBackgroundMusicPlaying(), !c.paused && !c.stopped)
+            << "a looping track outlasts its 0.1 s";
         if (c.paused) {
             real.resumeBackgroundMusic();
             EXPECT_TRUE(real.isBackgroundMusicPlaying());

@@ -194,9 +194,9 @@ TEST_F(SceneGraphTest, DrawingOrderFollowsAdditionsRemovalsAndChangesOfZ) {
         int i;
         int z;
     };
-    const Step steps[] = {{'a', 0, 3},  {'a', 1, -2}, {'a', 2, 3},  {'a', 3, 0},  {'a', 4, -2}, {'r', 2, 0},
-                          {'a', 5, 1},  {'z', 0, -2}, {'a', 6, 3},  {'r', 4, 0},  {'z', 5, 3},  {'a', 7, -9},
-                          {'a', 8, 0},  {'z', 3, 0},  {'r', 0, 0},  {'a', 9, 2},  {'z', 9, -9}, {'a', 10, 1}};
+    const Step steps[] = {{'a', 0, 3}, {'a', 1, -2}, {'a', 2, 3}, {'a', 3, 0}, {'a', 4, -2}, {'r', 2, 0},
+                          {'a', 5, 1}, {'z', 0, -2}, {'a', 6, 3}, {'r', 4, 0}, {'z', 5, 3},  {'a', 7, -9},
+                          {'a', 8, 0}, {'z', 3, 0},  {'r', 0, 0}, {'a', 9, 2}, {'z', 9, -9}, {'a', 10, 1}};
     std::vector<std::string> drawn;
     auto* root = Probe::create("root", &drawn);
     std::vector<engine::Node*> made;
@@ -231,8 +231,9 @@ TEST_F(SceneGraphTest, DrawingOrderFollowsAdditionsRemovalsAndChangesOfZ) {
             }
         }
         std::vector<Live> want = model;
-        std::stable_sort(want.begin(), want.end(),
-                         [](const Live& a, const Live& b) { return a.z != b.z ? a.z < b.z : a.arrival < b.arrival; });
+        std::stable_sort(want.begin(), want.end(), [](const Live& a, const Live& b) {
+            return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+        });
         std::vector<std::string> expected;
         bool selfDone = false;
         for (const Live& l : want) {
@@ -274,8 +275,8 @@ TEST_F(SceneGraphTest, TouchesReachLayersFrontMostFirst) {
     director()->runWithScene(scene);
     touchDown(0, 10, 10);
     frames(1);
-    EXPECT_EQ(got, (std::vector<std::string>{"front", "front.behind", "back.front.child", "back.front", "back",
-                                             "back.behind", "bottom"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"front", "front.behind", "back.front.child", "back.front",
+                                             "back", "back.behind", "bottom"}));
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <regex>
 #include <string>
 
+#include "ScenarioProbe.h"
 #include "engine/platform/ScriptSession.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameScriptCommands.h"
-#include "ScenarioProbe.h"
 
 namespace {
 
@@ -22,9 +22,8 @@ class FrameDrawing : public ::testing::TestWithParam<const char*> {};
 TEST_P(FrameDrawing, ChangesNoDumpOfARecordedSession) {
     const fs::path session = fs::path(ZM_SOURCE_DIR) / "tests/scenarios/sessions" / GetParam();
     // The check script's dumps go to standard output here, each after the one before.
-    std::string script =
-        std::regex_replace(zmtest::readFile((session / "check.txt").string()), std::regex(R"(^(dump \w+) \S+)", std::regex::multiline),
-                           "$1");
+    std::string script = std::regex_replace(zmtest::readFile((session / "check.txt").string()),
+                                            std::regex(R"(^(dump \w+) \S+)", std::regex::multiline), "$1");
     ASSERT_NE(script.find("dump"), std::string::npos);
     zmtest::ScratchDir dir;
     std::string out[2];
