@@ -12,6 +12,7 @@
 #include "engine/platform/ScriptSession.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameScriptCommands.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST_P(FrameDrawing, ChangesNoDumpOfARecordedSession) {
     std::string script = std::regex_replace(zmtest::readFile((session / "check.txt").string()),
                                             std::regex(R"(^(dump \w+) \S+)", std::regex::multiline), "$1");
     ASSERT_NE(script.find("dump"), std::string::npos);
-    zmtest::ScratchDir dir;
+    zmtest::TempDir dir("drawing");
     std::string out[2];
     for (int drawing = 0; drawing < 2; ++drawing) {
         zm::AppDelegate app;
