@@ -1,4 +1,5 @@
-// A session that opens every one of the 260 classic levels, twice over, in one process:
+// A session that opens every one of the 260 classic levels and a slice level, twice over,
+// in one process:
 // the memory it holds must stop growing after the first pass. Every picture the boards
 // load is decoded as the window would decode it to draw it (the cache lets go of the
 // ones no screen shows any more when the screen changes), so a cache that kept every
@@ -7,7 +8,6 @@
 // The heap is measured as the allocator sees it: under AddressSanitizer (./test) the
 // process's resident size also holds the sanitizer's quarantine of freed memory, which
 // grows by design; without it the resident size itself must stay under 100 MB.
-// (The slice board is not in the game yet; its level is to be added here when it is.)
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -18,6 +18,7 @@
 
 #include "classic/BoardFixture.h"
 #include "engine/scene/TextureCache.h"
+#include "game/shell/SceneFlow.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -66,6 +67,11 @@ protected:
             cache->decodeAll();
             m_peakHeap = std::max(m_peakHeap, heapInUse());
         }
+        // And the slice board of the stored slice level, as its menu button opens it.
+        director()->replaceScene(SceneFlow::CreateSliceBoardScene());
+        advance(3.0);
+        cache->decodeAll();
+        m_peakHeap = std::max(m_peakHeap, heapInUse());
         director()->replaceScene(engine::Scene::create());
         frames(1);
     }
@@ -89,9 +95,10 @@ TEST_F(SessionMemory, StopsGrowingAfterTheFirstPassOverEveryLevel) {
         afterFirst / 1048576.0, afterSecond / 1048576.0, m_peakHeap / 1048576.0, peakResident() / 1048576.0);
     // A little slack for allocator bookkeeping; one level's tutorial picture is 1.5 MiB.
     EXPECT_LE(afterSecond, afterFirst + (1u << 20));
-    // What one board holds (its sheets, a tutorial picture, the level file: 26 MiB), not
-    // what every level ever opened held (a cache keeping every tutorial picture: 51 MiB).
-    EXPECT_LE(m_peakHeap, 40u << 20);
+    // What the boards hold (a classic board's sheets, one tutorial picture and the level
+    // file: 26 MiB; the slice board's sheets, which stay: 18 MiB), not what every level
+    // ever opened held (a cache keeping every tutorial picture adds 25 MiB).
+    EXPECT_LE(m_peakHeap, 56u << 20);
 #ifndef ZM_ASAN
     EXPECT_LE(peakResident(), 100u * 1000u * 1000u);
 #endif
