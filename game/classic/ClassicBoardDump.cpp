@@ -3,14 +3,12 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/shell/BoardNodes.h"
 
 GamePlayingLayer* RunningClassicBoard() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* c : scene->getChildren())
-        if (auto* b = dynamic_cast<GamePlayingLayer*>(c)) return b;
-    return nullptr;
+    return shell::RunningBoard<GamePlayingLayer>();
 }
 
 engine::DumpJson DumpClassicBoard(const GamePlayingLayer* b) {
@@ -58,14 +56,14 @@ engine::DumpJson DumpClassicBoard(const GamePlayingLayer* b) {
         // under it (ice layers, an uncovered ground patch): the board keeps these as child
         // nodes, so they are read from there.
         DumpJson marks = DumpJson::array();
-        for (int tag = 0; tag <= 2; ++tag)
+        for (int tag : {ClassicTag::kStripeAcross, ClassicTag::kStripeDown, ClassicTag::kThunder})
             if (c.sprite && c.sprite->getChildByTag(tag)) marks.push_back(tag);
         cell["marks"] = marks;
-        cell["lock"] = c.sprite && c.sprite->getChildByTag(300);
-        cell["bomb"] = c.sprite && c.sprite->getChildByTag(200);
-        const engine::Node* ice = b->getChildByTag(800 + index);
-        cell["ice"] = ice ? (ice->getChildByTag(22) ? 2 : 1) : 0;
-        cell["ground"] = b->getChildByTag(900 + index) != nullptr;
+        cell["lock"] = c.sprite && c.sprite->getChildByTag(ClassicTag::kLock);
+        cell["bomb"] = c.sprite && c.sprite->getChildByTag(ClassicTag::kBombNumber);
+        const engine::Node* ice = b->getChildByTag(ClassicTag::kIce + index);
+        cell["ice"] = ice ? (ice->getChildByTag(ClassicTag::kSecondLayer) ? 2 : 1) : 0;
+        cell["ground"] = b->getChildByTag(ClassicTag::kGround + index) != nullptr;
         cells.push_back(cell);
         ++index;
     }

@@ -4,25 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/io/PlistCache.h"
 #include "engine/io/PlistReader.h"
-
-void SeperateStringArr(const std::string& text, std::vector<std::string>& parts, char separator) {
-    parts.clear();
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(separator, start);
-        if (at == std::string::npos) break;
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    if (start < text.size()) parts.push_back(text.substr(start));
-}
-
-void TransferStringToIntArr(const std::string& text, std::vector<int>& values) {
-    std::vector<std::string> parts;
-    SeperateStringArr(text, parts, ',');
-    for (const auto& p : parts) values.push_back(std::atoi(p.c_str()));
-}
+#include "game/shell/IntegerList.h"
 
 namespace {
 
@@ -74,7 +58,7 @@ struct Reader {
         if (!text(key, t, has)) return false;
         if (present) *present = has;
         if (!has) return required ? fail(key, "is missing") : true;
-        TransferStringToIntArr(t, out);
+        shell::TransferStringToIntArr(t, out);
         return true;
     }
 };
@@ -85,9 +69,11 @@ bool LoadClassicLevel(const std::string& file, int level, ClassicLevelEntry& out
     out = ClassicLevelEntry{};
     const std::string name = std::filesystem::path(file).filename().string();
     // An absolute path (a tool or a test) is read as it is, a bare name through the assets.
-    engine::PlistResult doc = std::filesystem::path(file).is_absolute()
-                                  ? engine::PlistReader::readFile(file)
-                                  : engine::PlistReader::readAsset(file);
+    // Read once a session (again only when the file changes): every level start asks for it.
+    std::shared_ptr<const engine::PlistResult> cached = std::filesystem::path(file).is_absolute()
+                                                            ? engine::PlistCache::readFile(file)
+                                                            : engine::PlistCache::readAsset(file);
+    const engine::PlistResult& doc = *cached;
     auto fail = [&](const std::string& key, const std::string& what) {
         error = name + ": level " + std::to_string(level) + ": key '" + key + "': " + what;
         return false;

@@ -1,9 +1,8 @@
 #include "game/classic/CompletePlayingLayer.h"
 
-#include <cstdio>
-
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/Armature.h"
@@ -14,19 +13,16 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/CompleteTimeShow.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
-#include "game/shell/GlobalStatic.h"
-#include "game/shell/SoundManager.h"
-#if __has_include("game/screens/SelectLevelLayer.h")
-#include "game/screens/SelectLevelLayer.h"
-#define ZM_HAS_SELECT_LEVEL 1
-#endif
-#if __has_include("game/screens/EnterLogoLayer.h")
 #include "game/screens/EnterLogoLayer.h"
-#define ZM_HAS_MAIN_MENU 1
-#endif
+#include "game/screens/LeaderboardCorner.h"
+#include "game/screens/SelectLevelLayer.h"
+#include "game/shell/GlobalStatic.h"
+#include "game/shell/SceneFlow.h"
+#include "game/shell/SoundManager.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -34,26 +30,6 @@ using engine::Vec2;
 namespace {
 
 constexpr Vec2 kMedalAt{240.f, 540.f};
-
-engine::Scene* LevelSelectScene() {
-#ifdef ZM_HAS_SELECT_LEVEL
-    return SelectLevelLayer::scene();
-#else
-    return nullptr;
-#endif
-}
-
-engine::Scene* MainMenuScene() {
-#ifdef ZM_HAS_MAIN_MENU
-    return EnterLogoLayer::scene();
-#else
-    return nullptr;
-#endif
-}
-
-void FadeTo(float seconds, engine::Scene* next) {
-    if (next) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(seconds, next));
-}
 
 }  // namespace
 
@@ -108,8 +84,8 @@ bool CompletePlayingLayer::init() {
         title = "LevelFailTxt.png";
         m_nStars = 0;
         scheduleOnce([this](float dt) { ShowStarSchedule(dt); }, 0.2f, "ShowStarSchedule");
-        char hint[32];
-        std::snprintf(hint, sizeof hint, "Over_Fail_Tip%d.png", static_cast<int>(engine::Random() % 8) + 1);
+        const std::string hint =
+            engine::format("Over_Fail_Tip%d.png", static_cast<int>(engine::Random() % 8) + 1);
         if (engine::Sprite* tip = engine::ui::createPicture(hint)) {
             tip->setPosition(W / 2, 374.f);
             addChild(tip, 1);
@@ -139,28 +115,15 @@ bool CompletePlayingLayer::init() {
         replay->setPosition(330.f, 284.f);
         next->setVisible(false);
     }
-    home->setTag(1);
-    replay->setTag(2);
-    next->setTag(3);
+    home->setTag(ClassicTag::kResultHome);
+    replay->setTag(ClassicTag::kResultReplay);
+    next->setTag(ClassicTag::kResultNext);
     auto* menu = engine::Menu::create({home, replay, next});
     menu->setPosition(0.f, 0.f);
-    addChild(menu, 1, 10);
+    addChild(menu, 1, ClassicTag::kResultMenu);
 
-    const bool signedOut = gs->GetSiginFlag() != 0;
-    if (engine::Sprite* plate =
-            engine::Sprite::create(signedOut ? "Google_BeforeBoard.png" : "Google_ AfterBoard.png")) {
-        plate->setPosition(W / 2, 150.f);
-        plate->setScale(0.9f);
-        addChild(plate, 1);
-    }
-    const char* crown = signedOut ? "Main_Btn_Google_1.png" : "Main_Btn_Crown_2.png";
-    auto* board =
-        engine::MenuItemImage::create(crown, crown, [this](engine::Ref* r) { MenuOfGoogleCallFor(r); });
-    board->setPosition(380.f, 150.f);
-    board->setScale(1.1f);
-    auto* corner = engine::Menu::create({board});
-    corner->setPosition(0.f, 0.f);
-    addChild(corner, 1, 11);
+    screens::AddLeaderboardCorner(
+        this, [this] { MenuOfGoogleCallFor(nullptr); }, ClassicTag::kResultCorner);
 
     if (engine::Random() % 2 == 0 && gs->GetCurrentLevel() > 4) {
         zm::host::GoogleShowInterstitial2(1, 1, 1);
@@ -324,14 +287,14 @@ void CompletePlayingLayer::ReturnToolCallBack(engine::Ref*) {
     // The level select starts the menu music only when nothing plays.
     if (GlobalStatic::instance()->GetBacakMusicFlagOfGame() && SoundManager::instance()->IsPlayBackMusic())
         SoundManager::instance()->StopCurrentBgMusic(true);
-    FadeTo(0.2f, LevelSelectScene());
+    SceneFlow::FadeTo(0.2f, SelectLevelLayer::scene());
 }
 
 void CompletePlayingLayer::ReplayToolCallBack(engine::Ref*) {
     if (m_bLeaving) return;
     m_bLeaving = true;
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
-    FadeTo(0.2f, GamePlayingLayer::sceneWithLevelFile(m_strLevelFile));
+    SceneFlow::FadeTo(0.2f, GamePlayingLayer::sceneWithLevelFile(m_strLevelFile));
 }
 
 void CompletePlayingLayer::NextSceneCallBack(engine::Ref*) {
@@ -341,9 +304,9 @@ void CompletePlayingLayer::NextSceneCallBack(engine::Ref*) {
     GlobalStatic* gs = GlobalStatic::instance();
     if (gs->GetCurrentLevel() < 259) {
         gs->SetLevelCurrentNum(1);
-        FadeTo(0.2f, GamePlayingLayer::sceneWithLevelFile(m_strLevelFile));
+        SceneFlow::FadeTo(0.2f, GamePlayingLayer::sceneWithLevelFile(m_strLevelFile));
     } else {
-        FadeTo(0.2f, LevelSelectScene());
+        SceneFlow::FadeTo(0.2f, SelectLevelLayer::scene());
     }
 }
 
@@ -356,5 +319,5 @@ void CompletePlayingLayer::MenuOfGoogleCallFor(engine::Ref*) {
 void CompletePlayingLayer::onKeyBackClicked() {
     if (m_bLeaving) return;
     m_bLeaving = true;
-    FadeTo(0.3f, MainMenuScene());
+    SceneFlow::FadeTo(0.3f, EnterLogoLayer::scene());
 }

@@ -9,16 +9,21 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/Picture.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/CompletePlayingLayer.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/classic/PlayingNumShow.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/PausePlayLayer.h"
+#include "game/screens/ScreenTags.h"
 #include "game/screens/WatchAdLayer.h"
+#include "game/shell/BoardNodes.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
 
@@ -27,12 +32,10 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kWarningTag = 1002;
-
 // A banner drops from above the top edge to just under the middle, bounces up a little,
 // stays, and leaves upwards.
 void DropBanner(GamePlayingLayer* board, const std::string& frame, float t1, float pause, float t2) {
-    engine::Sprite* banner = GamePlayingLayer::MakeSprite(frame);
+    engine::Sprite* banner = engine::ui::createPicture(frame);
     if (!banner) return;
     banner->setPosition(240.f, 900.f);
     board->addChild(banner, 3);
@@ -92,7 +95,7 @@ void GamePlayingLayer::BlastTimeShin(float) {
                                               "Fireworks_Green.plist"};
     static const char* const kPictures[3] = {"BlastTime_Strawberry.png", "BlastTime_Lemon.png",
                                              "BlastTime_Apple.png"};
-    if (Node* fireworks = AddParticle(this, kParticles[c], at, 2)) fireworks->setScale(1.4f);
+    if (Node* fireworks = shell::AddParticle(this, kParticles[c], at, 2)) fireworks->setScale(1.4f);
     if (engine::Sprite* fruit = engine::Sprite::create(kPictures[c])) {
         fruit->setPosition(at);
         fruit->setScale(0.4f);
@@ -123,10 +126,10 @@ void GamePlayingLayer::BlastTimeCheck(float) {
             if (cell < 0 || cell >= kCells) continue;
             Node* fruit = getChildByTag(cell);
             if (!fruit) continue;
-            engine::Sprite* fairy = MakeSprite("Game_Fairy.png");
+            engine::Sprite* fairy = engine::ui::createPicture("Game_Fairy.png");
             if (!fairy) continue;
-            int base = j == 0 ? 600 : 650;
-            if (j == 2) base = (engine::Random() % 2) ? 650 : 600;
+            int base = j == 0 ? ClassicTag::kFairyAcross : ClassicTag::kFairyDown;
+            if (j == 2) base = (engine::Random() % 2) ? ClassicTag::kFairyDown : ClassicTag::kFairyAcross;
             fairy->setScale(1.2f);
             const Vec2 from{94.f, 700.f};
             fairy->setPosition(from);
@@ -156,7 +159,7 @@ int GamePlayingLayer::BlastTimeCheckBow() {
             fired = 1;
             break;
         }
-        if (s && s->getChildByTag(2)) {
+        if (s && s->getChildByTag(ClassicTag::kThunder)) {
             FruitCutedBow(s);
             fired = 1;
             break;
@@ -168,7 +171,9 @@ int GamePlayingLayer::BlastTimeCheckBow() {
         std::vector<engine::RefPtr<Node>> striped;
         for (int c = 0; c < kCells; ++c) {
             Node* s = getChildByTag(c);
-            if (s && (s->getChildByTag(0) || s->getChildByTag(1))) striped.emplace_back(s);
+            if (s &&
+                (s->getChildByTag(ClassicTag::kStripeAcross) || s->getChildByTag(ClassicTag::kStripeDown)))
+                striped.emplace_back(s);
         }
         for (auto& s : striped) FruitCutedBow(s.get());
         fired = static_cast<int>(striped.size());
@@ -241,7 +246,7 @@ void GamePlayingLayer::MovesZeroToOver(float) {
         return;
     }
     offer->setPosition(0.f, 800.f);
-    addChild(offer, 4, kPopupTag);
+    addChild(offer, 4, ScreenTag::kPopup);
     offer->runAction(engine::MoveTo::create(0.5f, {0.f, 0.f}));
     // The offer is a decision of its own: no pause over it.
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
@@ -251,7 +256,7 @@ void GamePlayingLayer::MovesZeroToOver(float) {
 
 void GamePlayingLayer::ContinueGameStart() {
     SoundManager::instance()->PlaySoundEffect("Music/Cool.mp3");
-    if (engine::Sprite* cool = MakeSprite("Game_Cool.png")) {
+    if (engine::Sprite* cool = engine::ui::createPicture("Game_Cool.png")) {
         cool->setPosition(240.f, 580.f);
         cool->setOpacity(100);
         addChild(cool, 3);
@@ -283,14 +288,14 @@ void GamePlayingLayer::ContinueGameStart() {
 // The three-moves warning
 
 void GamePlayingLayer::ShowWarningToOver(float) {
-    if (m_bLevelDone == 1 || getChildByTag(kWarningTag)) return;
-    engine::Sprite* banner = MakeSprite("ThreeMoveLeft.png");
+    if (m_bLevelDone == 1 || getChildByTag(ClassicTag::kMovesWarning)) return;
+    engine::Sprite* banner = engine::ui::createPicture("ThreeMoveLeft.png");
     if (!banner) return;
     SoundManager::instance()->PlaySoundEffect("Music/MoveLeft.mp3");
     engine::logInfo("level %d: three moves left", m_nLevel + 1);
     const float w = banner->getContentSize().width;
     banner->setPosition(490.f + w / 2, 520.f);
-    addChild(banner, 2, kWarningTag);
+    addChild(banner, 2, ClassicTag::kMovesWarning);
     banner->runAction(engine::Sequence::create(
         {engine::MoveTo::create(0.3f, {490.f - w / 2, 520.f}), engine::DelayTime::create(2.f),
          engine::MoveTo::create(0.3f, {500.f + w / 2, 520.f}),
@@ -317,7 +322,7 @@ void GamePlayingLayer::PlayPause(engine::Ref*) {
         return;
     }
     popup->setPosition(0.f, 700.f);
-    addChild(popup, 5, kPopupTag);
+    addChild(popup, 5, ScreenTag::kPopup);
     popup->runAction(engine::MoveTo::create(0.3f, {0.f, 100.f}));
 }
 
@@ -338,9 +343,8 @@ void GamePlayingLayer::TeachTipShow(int step) {
         m_pTeachTip->removeFromParentAndCleanup(true);
         m_pTeachTip = nullptr;
     }
-    char name[64];
-    std::snprintf(name, sizeof name, "Tutorial_Black_%d_%d.png", m_nLevel + 1, step);
-    if (engine::Sprite* picture = engine::Sprite::create(name)) {
+    if (engine::Sprite* picture =
+            engine::Sprite::create(engine::format("Tutorial_Black_%d_%d.png", m_nLevel + 1, step))) {
         picture->setPosition(240.f, 400.f);
         picture->setOpacity(0);
         addChild(picture, 3);
@@ -353,8 +357,7 @@ void GamePlayingLayer::TeachTipShow(int step) {
     if (finger) {
         std::vector<Vec2> path;
         for (int c : list)
-            if (c >= 0 && c < kCells)
-                path.push_back(Vec2{static_cast<float>(m_cell[c].x), static_cast<float>(m_cell[c].y)});
+            if (c >= 0 && c < kCells) path.push_back(m_cell[c].centre());
         engine::Sprite* hand = path.empty() ? nullptr : engine::Sprite::create("PD_Tutorial_Finger.png");
         if (hand) {
             // A new step's finger replaces one still tracing the last step.

@@ -9,14 +9,13 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Picture.h"
-#include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
-#include "game/shell/GlobalStatic.h"
-#include "game/shell/SoundManager.h"
-#if __has_include("game/screens/SelectLevelLayer.h")
+#include "game/screens/PopupBoard.h"
+#include "game/screens/ScreenTags.h"
 #include "game/screens/SelectLevelLayer.h"
-#define ZM_HAS_SELECT_LEVEL 1
-#endif
+#include "game/shell/GlobalStatic.h"
+#include "game/shell/SceneFlow.h"
+#include "game/shell/SoundManager.h"
 
 namespace {
 
@@ -57,19 +56,20 @@ bool PausePlayLayer::init() {
         item("KX_CloseBtn_1.png", "KX_CloseBtn_2.png", {450.f, 460.f}, &PausePlayLayer::NextSceneCallBack);
     auto* music = item("PauseMusic.png", "PauseMusic.png", kMusicAt, &PausePlayLayer::SoundCallback);
     auto* sound = item("PauseSound.png", "PauseSound.png", kSoundAt, &PausePlayLayer::MusicCallback);
-    ret->setTag(1);
-    replay->setTag(2);
-    close->setTag(3);
-    music->setTag(4);
-    sound->setTag(5);
+    ret->setTag(ScreenTag::kPauseReturn);
+    replay->setTag(ScreenTag::kPauseReplay);
+    close->setTag(ScreenTag::kPauseClose);
+    music->setTag(ScreenTag::kPauseMusic);
+    sound->setTag(ScreenTag::kPauseSound);
 
     GlobalStatic* gs = GlobalStatic::instance();
-    if (!gs->GetBacakMusicFlagOfGame()) AddOverlay(this, "PauseMusicSilent.png", kMusicAt, kMusicOverlayTag);
-    if (!gs->GetSoundFlagOfGame()) AddOverlay(this, "PauseSilent.png", kSoundAt, kSoundOverlayTag);
+    if (!gs->GetBacakMusicFlagOfGame())
+        AddOverlay(this, "PauseMusicSilent.png", kMusicAt, ScreenTag::kPauseMusicOff);
+    if (!gs->GetSoundFlagOfGame()) AddOverlay(this, "PauseSilent.png", kSoundAt, ScreenTag::kPauseSoundOff);
 
     auto* menu = engine::Menu::create({ret, replay, close, music, sound});
     menu->setPosition(0.f, 0.f);
-    addChild(menu, 1, 10);
+    addChild(menu, 1, ScreenTag::kPopupMenu);
 
     zm::host::GoogleShowInterstitial2(1, 1, 1);
     scheduleOnce([this](float dt) { ShowInterstitalAds(dt); }, 0.8f, "ShowInterstitalAds");
@@ -107,7 +107,7 @@ void PausePlayLayer::NextSceneCallBack(engine::Ref*) {
 }
 
 void PausePlayLayer::RemoveItself(engine::Node*) {
-    if (auto* board = dynamic_cast<GamePlayingLayer*>(getParent())) board->ContinuePlayGame();
+    if (PopupBoard* board = BoardUnder(this)) board->ContinuePlayGame();
     removeFromParentAndCleanup(true);
 }
 
@@ -117,9 +117,8 @@ void PausePlayLayer::ReplayToolCallBack(engine::Ref*) {
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
     PutAdsBack();
     // The same level of the same level file as the board under the popup.
-    auto* board = dynamic_cast<GamePlayingLayer*>(getParent());
-    engine::Scene* next =
-        board ? GamePlayingLayer::sceneWithLevelFile(board->m_strLevelFile) : GamePlayingLayer::scene();
+    PopupBoard* board = BoardUnder(this);
+    engine::Scene* next = board ? board->ReplayScene() : SceneFlow::CreateClassicBoardScene();
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, next));
 }
 
@@ -131,20 +130,18 @@ void PausePlayLayer::ReturnToolCallBack(engine::Ref*) {
     // Stopping the game music lets the level select start its own.
     if (GlobalStatic::instance()->GetBacakMusicFlagOfGame() && SoundManager::instance()->IsPlayBackMusic())
         SoundManager::instance()->StopCurrentBgMusic(true);
-#ifdef ZM_HAS_SELECT_LEVEL
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(0.3f, SelectLevelLayer::scene()));
-#endif
 }
 
 void PausePlayLayer::SoundCallback(engine::Ref*) {
     GlobalStatic* gs = GlobalStatic::instance();
     if (gs->GetBacakMusicFlagOfGame()) {
-        AddOverlay(this, "PauseMusicSilent.png", kMusicAt, kMusicOverlayTag);
+        AddOverlay(this, "PauseMusicSilent.png", kMusicAt, ScreenTag::kPauseMusicOff);
         gs->SetBackMusicFlag(false);
         SoundManager::instance()->StopCurrentBgMusic(true);
     } else {
-        removeChildByTag(kMusicOverlayTag);
+        removeChildByTag(ScreenTag::kPauseMusicOff);
         gs->SetBackMusicFlag(true);
         SoundManager::instance()->PlayBackMusic("Music/GameBGM.mp3", true);
     }
@@ -153,10 +150,10 @@ void PausePlayLayer::SoundCallback(engine::Ref*) {
 void PausePlayLayer::MusicCallback(engine::Ref*) {
     GlobalStatic* gs = GlobalStatic::instance();
     if (gs->GetSoundFlagOfGame()) {
-        AddOverlay(this, "PauseSilent.png", kSoundAt, kSoundOverlayTag);
+        AddOverlay(this, "PauseSilent.png", kSoundAt, ScreenTag::kPauseSoundOff);
         gs->SetSoundFlagOfGame(false);
     } else {
-        removeChildByTag(kSoundOverlayTag);
+        removeChildByTag(ScreenTag::kPauseSoundOff);
         gs->SetSoundFlagOfGame(true);
     }
 }

@@ -1,17 +1,15 @@
 #include "game/slice/GlobalData.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 
-#include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/host/HostBridge.h"
 
 namespace {
 
-constexpr int kTipKinds = 6;
-constexpr int kDefaultTipShowings = 3;
 constexpr int kRunChances = 2;
 // The slice mode's best-level leaderboard.
 constexpr int kSliceBoard = 1;
@@ -23,18 +21,6 @@ std::unique_ptr<GlobalData>& slot() {
 
 engine::KeyValueStore& store() {
     return engine::KeyValueStore::getInstance();
-}
-
-std::string tipKey(int i) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "Tip_%d", i);
-    return buf;
-}
-
-bool validTip(int i, const char* what) {
-    if (i >= 0 && i < kTipKinds) return true;
-    engine::logWarning("GlobalData::%s: tip index %d is not 0..5; ignored", what, i);
-    return false;
 }
 
 }  // namespace
@@ -52,14 +38,15 @@ void GlobalData::resetForTests() {
 void GlobalData::LoadPlayerData() {
     m_nMode = 1;
     m_nUserTime = store().getIntegerForKey("User_Time1", 0);
-    m_nSliceLevel = store().getIntegerForKey("SliceMode1_Level", 1);
+    // A level below 1 names no level; it plays (and goes on) as level 1.
+    m_nSliceLevel = std::max(1, store().getIntegerForKey("SliceMode1_Level", 1));
     m_nTopLevel = store().getIntegerForKey("SliceMode1_TopLevel", 0);
     m_nTotalScore = store().getIntegerForKey("SliceMode1_Score", 0);
     if (m_nTopLevel > 0) zm::host::GoogleUploadLB(m_nTopLevel, kSliceBoard);
-    m_nChance = store().getIntegerForKey("Time1", kRunChances);
+    // A run has at most 2 chances; more would read as a won level on the result screen.
+    m_nChance = std::clamp(store().getIntegerForKey("Time1", kRunChances), 0, kRunChances);
     m_nFirstTime = store().getIntegerForKey("First_time", 0);
-    for (int i = 0; i < kTipKinds; ++i)
-        m_nTipCount[i] = store().getIntegerForKey(tipKey(i), kDefaultTipShowings);
+    m_tips.Load();
 }
 
 void GlobalData::SetPlayChance(int n) {
@@ -84,7 +71,9 @@ void GlobalData::SetRecordTimeOfGame() {
 }
 
 void GlobalData::SetLevelCurrentNum(int delta) {
-    m_nSliceLevel += delta;
+    // Never past the largest level an int holds, never below level 1.
+    const long long level = static_cast<long long>(m_nSliceLevel) + delta;
+    m_nSliceLevel = static_cast<int>(std::clamp<long long>(level, 1, INT_MAX));
     // Written only on the step to level 2, so later levels cost no extra write.
     if (m_nSliceLevel == 2) {
         m_nFirstTime = 1;
@@ -134,15 +123,11 @@ void GlobalData::SetGameRecord() {
 }
 
 void GlobalData::SetIsTipShow(int i) {
-    if (!validTip(i, "SetIsTipShow")) return;
-    if (m_nTipCount[i] > 0) --m_nTipCount[i];
-    store().setIntegerForKey(tipKey(i), m_nTipCount[i]);
-    store().flush();
+    m_tips.Use(i);
 }
 
 int GlobalData::GetIsTipShow(int i) const {
-    if (!validTip(i, "GetIsTipShow")) return 0;
-    return m_nTipCount[i];
+    return m_tips.Left(i);
 }
 
 void GlobalData::setKnifeColor() {

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "game/classic/ClassicBoardDump.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
@@ -75,6 +76,7 @@ public:
         });
         GlobalStatic::instance()->setCurrentLevel(level_.number - 1);
         auto* d = engine::Director::getInstance();
+        d->setFrameDrawing(false);  // nobody looks at these frames; a screenshot draws its own
         d->runWithScene(options_.levelFile.empty() ? GamePlayingLayer::scene()
                                                    : GamePlayingLayer::sceneWithLevelFile(options_.levelFile));
         step();
@@ -178,7 +180,7 @@ private:
                 doneSeen_ = true;
                 movesAtWin_ = board_->m_nMoves;
             }
-            const bool picture = board_->getChildByTag(1000) != nullptr;
+            const bool picture = board_->getChildByTag(ClassicTag::kReorderPicture) != nullptr;
             if (reshuffleShown_ && !picture) reshuffleFrame_ = static_cast<int64_t>(frameIndex());
             if (!reshuffleShown_ && picture) ++reshuffleCount_;
             if (observing_) observe(picture || reshuffleShown_);
@@ -199,12 +201,12 @@ private:
     }
 
     bool quiet() const {
-        if (held_ < kQuietFrames || board_->m_bKeyFlying || board_->getChildByTag(1000)) return false;
+        if (held_ < kQuietFrames || board_->m_bKeyFlying || board_->getChildByTag(ClassicTag::kReorderPicture)) return false;
         for (const char* key : kPendingKeys)
             if (board_->isScheduled(key)) return false;
         for (const BoardCell& c : board_->m_cell)
-            if (c.sprite && (c.sprite->getActionByTag(GamePlayingLayer::kFallActionTag) ||
-                             c.sprite->getActionByTag(GamePlayingLayer::kSwapActionTag)))
+            if (c.sprite && (c.sprite->getActionByTag(ClassicTag::kFallAction) ||
+                             c.sprite->getActionByTag(ClassicTag::kSwapAction)))
                 return false;
         return true;
     }
@@ -257,9 +259,10 @@ private:
     };
     static uint8_t marksOf(const engine::Node* s) {
         uint8_t m = 0;
-        for (int t = 0; t <= 2; ++t)
-            if (s->getChildByTag(t)) m |= static_cast<uint8_t>(1 << t);
-        if (s->getChildByTag(33)) m |= 8;
+        if (s->getChildByTag(ClassicTag::kStripeAcross)) m |= 1;
+        if (s->getChildByTag(ClassicTag::kStripeDown)) m |= 2;
+        if (s->getChildByTag(ClassicTag::kThunder)) m |= 4;
+        if (s->getChildByTag(ClassicTag::kRainbowMark)) m |= 8;
         return m;
     }
     void beginObserving() {
@@ -286,8 +289,8 @@ private:
                     } else {
                         RefillDraw r;
                         r.kind = e.data.type;
-                        r.lock = s->getChildByTag(300) != nullptr;
-                        r.bombCount = s->getChildByTag(200) && here.tag >= 0 && here.tag < 56
+                        r.lock = s->getChildByTag(ClassicTag::kLock) != nullptr;
+                        r.bombCount = s->getChildByTag(ClassicTag::kBombNumber) && here.tag >= 0 && here.tag < 56
                                           ? board_->m_nBombCount[here.tag]
                                           : -1;
                         out.refills.push_back(r);
@@ -296,7 +299,7 @@ private:
                     out.reshuffleKinds.push_back(e.data.type);
                 }
             } else if ((here.marks & 8) && !(was->second.marks & 8) && here.tag >= 0 &&
-                       board_->getChildByTag(1200 + here.tag)) {
+                       board_->getChildByTag(ClassicTag::kRainbowStripeLight + here.tag)) {
                 // A rainbow's stripe light arrived: the stripe it drew, or the one already there.
                 const uint8_t gained = here.marks & static_cast<uint8_t>(~was->second.marks);
                 out.rainbowStripes.push_back((gained & 1) ? 0 : (gained & 2) ? 1 : (here.marks & 1) ? 0 : 1);
