@@ -72,7 +72,7 @@ void ModelDraws::useScript(std::shared_ptr<const DrawScript> script) {
     script_ = std::move(script);
     refill_ = reshuffle_ = stripe_ = key_ = 0;
     flightUsed_.assign(script_ ? script_->shortFlights.size() : 0, false);
-    ranOut_ = false;
+    ranOut_ = 0;
 }
 
 long ModelDraws::next() {
@@ -86,10 +86,10 @@ long ModelDraws::next() {
 namespace {
 template <class T, class U>
 bool take(const std::shared_ptr<const DrawScript>& script, const std::vector<T>& list, size_t& at, U& out,
-          bool& ranOut) {
+          int& ranOut, int which) {
     if (!script) return false;
     if (at >= list.size()) {
-        ranOut = true;
+        ranOut |= which;
         return false;
     }
     out = static_cast<U>(list[at++]);
@@ -98,26 +98,29 @@ bool take(const std::shared_ptr<const DrawScript>& script, const std::vector<T>&
 }  // namespace
 
 bool ModelDraws::scriptedRefill(RefillDraw& out) {
-    return take(script_, script_ ? script_->refills : std::vector<RefillDraw>{}, refill_, out, ranOut_);
+    return take(script_, script_ ? script_->refills : std::vector<RefillDraw>{}, refill_, out, ranOut_, 1);
 }
 bool ModelDraws::scriptedReshuffle(int& kind) {
-    return take(script_, script_ ? script_->reshuffleKinds : std::vector<int>{}, reshuffle_, kind, ranOut_);
+    return take(script_, script_ ? script_->reshuffleKinds : std::vector<int>{}, reshuffle_, kind, ranOut_, 2);
 }
 bool ModelDraws::scriptedStripe(int& stripe) {
-    return take(script_, script_ ? script_->rainbowStripes : std::vector<int>{}, stripe_, stripe, ranOut_);
+    return take(script_, script_ ? script_->rainbowStripes : std::vector<int>{}, stripe_, stripe, ranOut_, 4);
 }
 bool ModelDraws::scriptedKeyColumn(int& column) {
-    return take(script_, script_ ? script_->keyColumns : std::vector<int>{}, key_, column, ranOut_);
+    return take(script_, script_ ? script_->keyColumns : std::vector<int>{}, key_, column, ranOut_, 8);
 }
-bool ModelDraws::scriptedShortFlight(int cell, bool& isShort) {
+bool ModelDraws::scriptedShortFlight(int64_t frame, int cell, bool& isShort) {
     if (!script_) return false;
-    for (size_t i = 0; i < script_->shortFlights.size(); ++i) {
-        if (flightUsed_[i] || script_->shortFlights[i].first != cell) continue;
-        flightUsed_[i] = true;
-        isShort = script_->shortFlights[i].second != 0;
-        return true;
-    }
-    ranOut_ = true;
+    // The flight from that cell in that frame; else any flight of that frame.
+    const auto& list = script_->shortFlights;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (flightUsed_[i] || list[i].frame != frame || (pass == 0 && list[i].cell != cell)) continue;
+            flightUsed_[i] = true;
+            isShort = list[i].isShort;
+            return true;
+        }
+    ranOut_ |= 16;
     return false;
 }
 
@@ -492,7 +495,7 @@ struct ModelSim {
     void fruitFlyToTarget(int p, int target, bool fromTop) {
         // Fruit from the three top rows have the shorter way; half of them go a little faster.
         bool isShort = false;
-        if (fromTop && !m.draws_.scriptedShortFlight(piece(p).tag, isShort)) isShort = m.draws_.next() % 2 == 0;
+        if (fromTop && !m.draws_.scriptedShortFlight(now(), piece(p).tag, isShort)) isShort = m.draws_.next() % 2 == 0;
         stopAll(p, false);
         flight(target, isShort);
     }
@@ -1307,9 +1310,9 @@ struct ModelSim {
     }
     int getFlyDotNum() {
         for (int i = 0; i < 20; ++i) {
-            const int c = 8 * static_cast<int>(m.draws_.next() % 7);
+            const int c = 8 * static_cast<int>(static_cast<unsigned long>(m.draws_.next()) % 7u);
             const int p = spriteInCell(c);
-            if (cell(c).state == 1 && p >= 0 && cell(c).kind >= 1 && cell(c).kind <= 6 &&
+            if (p >= 0 && cell(c).state == 1 && p >= 0 && cell(c).kind >= 1 && cell(c).kind <= 6 &&
                 !(piece(p).marks & (kMarkAcross | kMarkDown)) && !piece(p).band)
                 return c;
         }

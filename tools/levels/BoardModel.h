@@ -48,8 +48,14 @@ struct DrawScript {
     std::vector<int> reshuffleKinds;    // the plain fruit of a reshuffle, in the order made
     std::vector<int> rainbowStripes;    // a rainbow light's stripe: 0 across, 1 down
     std::vector<int> keyColumns;        // the column the next key comes down, -1 none
-    // Fruit cut in the three top rows fly to their icon in 0.7 s or 0.8 s: (cell, 1 for 0.7).
-    std::vector<std::pair<int, uint8_t>> shortFlights;
+    // Fruit cut in the three top rows fly to their icon in 0.7 s or 0.8 s: where and when
+    // each flight began, and whether it was the short one.
+    struct Flight {
+        int64_t frame = 0;
+        int cell = -1;
+        bool isShort = false;
+    };
+    std::vector<Flight> shortFlights;
 };
 
 // Where a board's random choices come from: the model's own splitmix64 stream, or a script
@@ -59,7 +65,9 @@ public:
     explicit ModelDraws(uint64_t seed = 1) : state_(seed) {}
     void useScript(std::shared_ptr<const DrawScript> script);
     bool scripted() const { return script_ != nullptr; }
-    bool scriptRanOut() const { return ranOut_; }
+    bool scriptRanOut() const { return ranOut_ != 0; }
+    // Which of the script's lists ran out: 1 refills, 2 reshuffles, 4 stripes, 8 keys, 16 flights.
+    int scriptRanOutOf() const { return ranOut_; }
     // One draw with lrand48's range (non-negative, 31 bits).
     long next();
     // Next choices from the script, when there is one and it has them.
@@ -67,14 +75,14 @@ public:
     bool scriptedReshuffle(int& kind);
     bool scriptedStripe(int& stripe);
     bool scriptedKeyColumn(int& column);
-    bool scriptedShortFlight(int cell, bool& isShort);
+    bool scriptedShortFlight(int64_t frame, int cell, bool& isShort);
 
 private:
     uint64_t state_;
     std::shared_ptr<const DrawScript> script_;
     size_t refill_ = 0, reshuffle_ = 0, stripe_ = 0, key_ = 0;
     std::vector<bool> flightUsed_;
-    bool ranOut_ = false;
+    int ranOut_ = 0;
 };
 
 // One swap as the player makes it: the fruit touched first and the neighbour it goes to.

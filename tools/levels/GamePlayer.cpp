@@ -129,9 +129,12 @@ public:
             const bool accepted = swipe(s);
             const bool rested = waitQuiet();
             if (samples) {
-                observing_ = nullptr;
                 sample.accepted = accepted;
                 sample.after = DumpClassicBoard(board_);
+                // A move that decided the level may still have fruit in the air: their flights'
+                // lengths are part of what the game chose.
+                for (int f = 0; f < 60 && flightsInTheAir(); ++f) step();
+                observing_ = nullptr;
                 if (rested) samples->push_back(std::move(sample));
             }
             if (!rested) return finish(run, PlayFailure::NeverRested);
@@ -270,12 +273,20 @@ private:
         for (const auto& [serial, e] : board_->m_mapFruit)
             seen_[serial] = {marksOf(e.sprite.get()), e.sprite->getTag()};
         keyColumn_ = board_->m_nKeyColumn;
+        swapDone_ = board_->m_bSwapDone != 0;
+        endOfMovePending_ = board_->isScheduled("SetStartDrop");
         flights_.clear();
         refreshSprites();
     }
     void observe(bool reshuffling) {
         DrawScript& out = *observing_;
         const uint64_t frame = frameIndex();
+        // The end-of-move step counts the bombs down after the gravity tick of its frame: a bomb
+        // made in that frame was made one higher than it shows now.
+        const bool countedDown = swapDone_ && !board_->m_bSwapDone && endOfMovePending_ &&
+                                 !board_->isScheduled("SetStartDrop") && board_->m_levelData.nBombRate > 0;
+        swapDone_ = board_->m_bSwapDone != 0;
+        endOfMovePending_ = board_->isScheduled("SetStartDrop");
         std::map<uint64_t, Seen> now;
         std::vector<int> keysMade;
         for (const auto& [serial, e] : board_->m_mapFruit) {
@@ -291,7 +302,7 @@ private:
                         r.kind = e.data.type;
                         r.lock = s->getChildByTag(ClassicTag::kLock) != nullptr;
                         r.bombCount = s->getChildByTag(ClassicTag::kBombNumber) && here.tag >= 0 && here.tag < 56
-                                          ? board_->m_nBombCount[here.tag]
+                                          ? board_->m_nBombCount[here.tag] + (countedDown ? 1 : 0)
                                           : -1;
                         out.refills.push_back(r);
                     }
@@ -311,7 +322,7 @@ private:
             if (f.done || f.sprite->getParent()) continue;
             f.done = true;
             if (f.cell >= 0 && f.cell < 21)
-                out.shortFlights.push_back({f.cell, static_cast<uint8_t>(frame - f.start <= 45 ? 1 : 0)});
+                out.shortFlights.push_back({static_cast<int64_t>(f.start), f.cell, frame - f.start <= 45});
         }
         for (const auto& [serial, was] : seen_) {
             if (now.count(serial)) continue;
@@ -326,6 +337,11 @@ private:
         keyColumn_ = kc;
         seen_ = std::move(now);
         refreshSprites();
+    }
+    bool flightsInTheAir() const {
+        for (const auto& f : flights_)
+            if (!f.done && f.sprite->getParent()) return true;
+        return false;
     }
     // The sprites behind the serials seen, kept so a fruit that leaves the map can be followed.
     engine::Node* findFlying(uint64_t serial) {
@@ -409,6 +425,7 @@ private:
     };
     std::vector<Flight> flights_;
     int keyColumn_ = -1;
+    bool swapDone_ = false, endOfMovePending_ = false;
 };
 
 }  // namespace

@@ -52,7 +52,7 @@ bool parseLevels(const char* text, std::vector<int>& out) {
     return !out.empty();
 }
 
-bool parseRange(const char* text, int& a, int& b) {
+[[maybe_unused]] bool parseRange(const char* text, int& a, int& b) {
     char* end = nullptr;
     const long x = std::strtol(text, &end, 10);
     if (end == text) return false;
@@ -172,7 +172,12 @@ std::vector<std::string> replaySample(const GameSample& s, const ClassicLevel& l
     BoardModel own = model;
     model.draws().useScript(std::make_shared<DrawScript>(s.script));
     const bool accepted = model.play(s.swap);
-    if (model.draws().scriptRanOut()) ++t.scriptShort;
+    if (model.draws().scriptRanOut()) {
+        ++t.scriptShort;
+        if (std::getenv("ZM_LEVELS_FIDELITY_TRACE"))
+            std::fprintf(stderr, "level %d frame %llu: the recorded draws ran out (%d)\n", s.level,
+                         static_cast<unsigned long long>(s.frame), model.draws().scriptRanOutOf());
+    }
     if (accepted != s.accepted)
         diffs.push_back(std::string("accepted ") + (s.accepted ? "yes" : "no") + " vs " + (accepted ? "yes" : "no"));
     compareBoards(s.after, model.describe(), diffs);
@@ -186,13 +191,16 @@ std::vector<std::string> replaySample(const GameSample& s, const ClassicLevel& l
 }
 
 int fidelityRun(int argc, char** argv, const std::string& dataDir) {
-    int first = 1, last = kClassicLevelCount, samples = 100000, jobs = processorCount(), show = 10;
+    int samples = 100000, jobs = processorCount(), show = 10;
+    std::vector<int> levelList;
+    for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
     double minShare = 0;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--levels" && v) {
-            if (!parseRange(v, first, last)) return bad("fidelity", std::string("bad --levels '") + v + "' (want A-B in 1-260)");
+            if (!parseLevels(v, levelList))
+                return bad("fidelity", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
             ++i;
         } else if (a == "--samples" && v) {
             if (!parseCount(v, 1, 10000000, samples)) return bad("fidelity", std::string("bad --samples '") + v + "'");
@@ -204,13 +212,16 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
             if (!parseCount(v, 0, 1000, show)) return bad("fidelity", std::string("bad --show '") + v + "'");
             ++i;
         } else if (a == "--min-share" && v) {
-            minShare = std::atof(v);
+            char* end = nullptr;
+            minShare = std::strtod(v, &end);
+            if (end == v || *end != 0 || minShare < 0 || minShare > 1)
+                return bad("fidelity", std::string("bad --min-share '") + v + "' (want 0-1)");
             ++i;
         } else {
             return bad("fidelity", "unknown argument '" + a + "'");
         }
     }
-    const int levels = last - first + 1;
+    const int levels = static_cast<int>(levelList.size());
     // About 15 swaps a run; every level gets the same number of runs.
     const int runsPerLevel = std::max(1, (samples + levels * 15 - 1) / (levels * 15));
     const int tasks = levels * runsPerLevel;
@@ -222,7 +233,7 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
     auto results = runJobs(
         tasks,
         [&](int task) {
-            const int n = first + task % levels, run = task / levels;
+            const int n = levelList[static_cast<size_t>(task % levels)], run = task / levels;
             const ClassicLevel level = designedLevel(n);
             GamePlayer game(dataDir, assetDir());
             // Greedy, with a swap of chance now and then, so the boards sampled are many.
@@ -281,9 +292,9 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
             if (!line.empty()) cases.push_back(line);
     }
     const double share = all.samples ? static_cast<double>(all.identical) / all.samples : 0.0;
-    std::printf("fidelity: %d of %d sampled moves identical (%.2f%%), levels %d-%d, %d game runs (%d player failures), "
+    std::printf("fidelity: %d of %d sampled moves identical (%.2f%%), %d levels, %d game runs (%d player failures), "
                 "%.0f s\n",
-                all.identical, all.samples, 100.0 * share, first, last, all.runs, all.failures, elapsedSince(start));
+                all.identical, all.samples, 100.0 * share, levels, all.runs, all.failures, elapsedSince(start));
     std::printf("differing moves by what differs first:");
     for (int k = 0; k < 8; ++k)
         if (all.fields[k]) std::printf(" %s %d,", kFieldNames[k], all.fields[k]);
