@@ -138,21 +138,11 @@ struct ModelSim {
     int32_t now() const { return static_cast<int32_t>(m.frame_); }
 
     // ---- the cell records as the shared rules read them ------------------------------------
-    std::array<BoardCell, classic::kCells> records() const {
-        std::array<BoardCell, classic::kCells> r{};
-        for (int c = 0; c < 56; ++c) {
-            r[static_cast<size_t>(c)].state = m.cells_[static_cast<size_t>(c)].state;
-            r[static_cast<size_t>(c)].kind = m.cells_[static_cast<size_t>(c)].kind;
-            r[static_cast<size_t>(c)].cube = m.cells_[static_cast<size_t>(c)].cube;
-            r[static_cast<size_t>(c)].x = m.cellX_[static_cast<size_t>(c)];
-            r[static_cast<size_t>(c)].y = m.cellY_[static_cast<size_t>(c)];
-        }
-        return r;
-    }
+    std::span<const BoardCell, classic::kCells> records() const { return m.cells_; }
 
-    M::Cell& cell(int c) { return m.cells_[static_cast<size_t>(c)]; }
+    BoardCell& cell(int c) { return m.cells_[static_cast<size_t>(c)]; }
     M::Piece& piece(int p) { return m.pieces_[static_cast<size_t>(p)]; }
-    int pieceIn(int c) const { return (c >= 0 && c < 56) ? m.cells_[static_cast<size_t>(c)].piece : -1; }
+    int pieceIn(int c) const { return (c >= 0 && c < 56) ? m.pieceAt_[static_cast<size_t>(c)] : -1; }
     // The layer's child tagged c: the piece that stands for cell c.
     int spriteInCell(int c) const {
         const int p = pieceIn(c);
@@ -325,7 +315,7 @@ struct ModelSim {
     void emptyCell(int c) {
         cell(c).state = 0;
         cell(c).kind = 0;
-        cell(c).piece = -1;
+        m.pieceAt_[static_cast<size_t>(c)] = -1;
         m.bombCount_[static_cast<size_t>(c)] = -1;
     }
 
@@ -450,7 +440,7 @@ struct ModelSim {
             }
         }
 
-        if (onBoard && cell(c).piece == p) emptyCell(c);
+        if (onBoard && m.pieceAt_[static_cast<size_t>(c)] == p) emptyCell(c);
         if (!flies) removePiece(p);
 
         // Ice breaks a layer unless an ice target took this cut's layer.
@@ -472,7 +462,7 @@ struct ModelSim {
         if (!swapping(p)) return;
         for (int c : {m.selectFirst_, m.selectSecond_}) {
             if (c < 0 || c >= 56) continue;
-            const int n = cell(c).piece;
+            const int n = m.pieceAt_[static_cast<size_t>(c)];
             if (n >= 0 && swapping(n)) settleAt(n, c);
         }
         stopEvents(p, Ev::SwapMid, Ev::SwapBack);
@@ -514,7 +504,7 @@ struct ModelSim {
             piece(r).tag = c;
             pieceAction(r, kForever);  // it wobbles for ever
             cell(c).state = 1;
-            cell(c).piece = r;
+            m.pieceAt_[static_cast<size_t>(c)] = r;
             cell(c).kind = 7;
             return;
         }
@@ -694,8 +684,8 @@ struct ModelSim {
     // ---- obstacles ------------------------------------------------------------------------------
     void setObscaleBow(int c) {
         if (c < 0 || c >= 56) return;
-        if (cell(c).state != 1 || cell(c).piece < 0) return;
-        const int p = cell(c).piece;
+        if (cell(c).state != 1 || m.pieceAt_[static_cast<size_t>(c)] < 0) return;
+        const int p = m.pieceAt_[static_cast<size_t>(c)];
         if (!piece(p).inMap) return;
         if (piece(p).type == -1) {
             endSwapOf(p);
@@ -751,10 +741,10 @@ struct ModelSim {
     void theKeyIsDown(int c) {
         if (c < 0 || c >= 56) return;
         auto& k = cell(c);
-        if (k.state != 1 || k.kind != 9 || k.cube != 2 || k.piece < 0) return;
-        const int p = k.piece;
+        if (k.state != 1 || k.kind != 9 || k.cube != 2 || m.pieceAt_[static_cast<size_t>(c)] < 0) return;
+        const int p = m.pieceAt_[static_cast<size_t>(c)];
         k.state = 0;
-        k.piece = -1;
+        m.pieceAt_[static_cast<size_t>(c)] = -1;
         k.kind = 0;
         eraseFromMap(p);
         removePiece(p);
@@ -853,13 +843,13 @@ struct ModelSim {
                     }
                     auto& above = cell(n);
                     if (above.state == 1) {
-                        if (swapping(above.piece)) return;
-                        const int p = above.piece;
+                        if (swapping(m.pieceAt_[static_cast<size_t>(n)])) return;
+                        const int p = m.pieceAt_[static_cast<size_t>(n)];
                         here.state = 1;
-                        here.piece = p;
+                        m.pieceAt_[static_cast<size_t>(i)] = p;
                         here.kind = above.kind;
                         above.state = 0;
-                        above.piece = -1;
+                        m.pieceAt_[static_cast<size_t>(n)] = -1;
                         above.kind = 0;
                         if (p >= 0 && piece(p).bomb) {
                             m.bombCount_[static_cast<size_t>(i)] = m.bombCount_[static_cast<size_t>(n)];
@@ -872,7 +862,7 @@ struct ModelSim {
                 }
             } else if (here.state == 1) {
                 // Only a key on a portal is collected; a level without portals has none.
-                if (m.hasPortal_ && !(firstOccupied && i / 7 != 0) && (here.kind != 9 || !swapping(here.piece)))
+                if (m.hasPortal_ && !(firstOccupied && i / 7 != 0) && (here.kind != 9 || !swapping(m.pieceAt_[static_cast<size_t>(i)])))
                     theKeyIsDown(i);
                 firstOccupied = false;
             }
@@ -920,7 +910,7 @@ struct ModelSim {
             if (q.bomb) m.bombCount_[static_cast<size_t>(i)] = draw.bombCount;
         }
         cell(i).state = 1;
-        cell(i).piece = p;
+        m.pieceAt_[static_cast<size_t>(i)] = p;
         cell(i).kind = kind;
         dropFruitDown(p, i);
     }
@@ -966,7 +956,7 @@ struct ModelSim {
 
     void checkBlankBow() {
         for (int i = 0; i < 56; ++i) {
-            if (cell(i).state != 1 || cell(i).piece < 0 || cell(i).kind > 6) continue;
+            if (cell(i).state != 1 || m.pieceAt_[static_cast<size_t>(i)] < 0 || cell(i).kind > 6) continue;
             int across[7], down[8];
             const int r = checkTheLine(i, across, down);
             if (r > 0) {
@@ -1006,7 +996,7 @@ struct ModelSim {
         for (int i = 0; i < 56; ++i) {
             if (cell(i).state != 1) continue;
             m.bombCount_[static_cast<size_t>(i)] = -1;
-            const int p = cell(i).piece;
+            const int p = m.pieceAt_[static_cast<size_t>(i)];
             if (cell(i).kind >= 1 && cell(i).kind <= 7 && p >= 0)
                 addEvent(Ev::GatherEnd, p, false, framesFor(0.3f));
         }
@@ -1017,8 +1007,8 @@ struct ModelSim {
         eraseFromMap(p);
         removePiece(p);
         if (c < 0 || c >= 56) return;
-        if (cell(c).piece == p) {
-            cell(c).piece = -1;
+        if (m.pieceAt_[static_cast<size_t>(c)] == p) {
+            m.pieceAt_[static_cast<size_t>(c)] = -1;
             cell(c).state = 0;
             cell(c).kind = 0;
         }
@@ -1031,13 +1021,13 @@ struct ModelSim {
         const int fresh = newPiece(kind, 240.f, 400.f);
         piece(fresh).tag = c;
         cell(c).state = 1;
-        cell(c).piece = fresh;
+        m.pieceAt_[static_cast<size_t>(c)] = fresh;
         cell(c).kind = kind;
     }
     void switchOverFly() {
         m.reshuffling_ = false;
         for (int i = 0; i < 56; ++i) {
-            const int p = cell(i).piece;
+            const int p = m.pieceAt_[static_cast<size_t>(i)];
             if (cell(i).state == 1 && cell(i).kind < 11 && p >= 0) {
                 piece(p).x = static_cast<float>(m.cellX_[static_cast<size_t>(i)]);
                 piece(p).y = static_cast<float>(m.cellY_[static_cast<size_t>(i)]);
@@ -1079,8 +1069,8 @@ struct ModelSim {
 
     bool swapRunning() const {
         if (m.selectFirst_ < 0 || m.selectFirst_ >= 56 || m.selectSecond_ < 0 || m.selectSecond_ >= 56) return false;
-        return swapping(m.cells_[static_cast<size_t>(m.selectFirst_)].piece) ||
-               swapping(m.cells_[static_cast<size_t>(m.selectSecond_)].piece);
+        return swapping(m.pieceAt_[static_cast<size_t>(m.selectFirst_)]) ||
+               swapping(m.pieceAt_[static_cast<size_t>(m.selectSecond_)]);
     }
 
     // Check_Fruit_Cut: the hit test under the finger, or under the knife.
@@ -1134,10 +1124,10 @@ struct ModelSim {
 
     void switchFruitTag(int a, int b) {
         if (a < 0 || a >= 56 || b < 0 || b >= 56) return;
-        const int first = cell(a).piece, second = cell(b).piece;
+        const int first = m.pieceAt_[static_cast<size_t>(a)], second = m.pieceAt_[static_cast<size_t>(b)];
         if (first < 0 || second < 0 || swapping(first) || swapping(second)) return;
         std::swap(cell(a).kind, cell(b).kind);
-        std::swap(cell(a).piece, cell(b).piece);
+        std::swap(m.pieceAt_[static_cast<size_t>(a)], m.pieceAt_[static_cast<size_t>(b)]);
         std::swap(m.bombCount_[static_cast<size_t>(a)], m.bombCount_[static_cast<size_t>(b)]);
         piece(first).tag = b;
         piece(second).tag = a;
@@ -1165,7 +1155,7 @@ struct ModelSim {
         if (a == -1 || m.selectSecond_ == -1) return;
         const int b = piece(p).tag;
         if (b < 0 || b >= 56) return;
-        const int o = cell(a).piece;
+        const int o = m.pieceAt_[static_cast<size_t>(a)];
         const int k1 = cell(b).kind, k2 = cell(a).kind;
         const uint8_t mp = piece(p).marks & 7, mo = o >= 0 ? piece(o).marks & 7 : 0;
         const bool bothMarked = o >= 0 && mp != 0 && mo != 0;
@@ -1274,11 +1264,11 @@ struct ModelSim {
         piece(p).motion = 0;
         const int a = m.selectFirst_, b = m.selectSecond_;
         if (a == -1 || b == -1) return;
-        const int o = cell(a).piece;
+        const int o = m.pieceAt_[static_cast<size_t>(a)];
         std::swap(cell(a).kind, cell(b).kind);
         std::swap(m.bombCount_[static_cast<size_t>(a)], m.bombCount_[static_cast<size_t>(b)]);
-        cell(a).piece = p;
-        cell(b).piece = o;
+        m.pieceAt_[static_cast<size_t>(a)] = p;
+        m.pieceAt_[static_cast<size_t>(b)] = o;
         piece(p).tag = a;
         piece(p).x = static_cast<float>(m.cellX_[static_cast<size_t>(a)]);
         piece(p).y = static_cast<float>(m.cellY_[static_cast<size_t>(a)]);
@@ -1603,8 +1593,8 @@ struct ModelSim {
                 kept.push_back(m.pieces_[i]);
             }
         m.pieces_ = std::move(kept);
-        for (auto& c : m.cells_)
-            if (c.piece >= 0) c.piece = remap[static_cast<size_t>(c.piece)];
+        for (int& c : m.pieceAt_)
+            if (c >= 0) c = remap[static_cast<size_t>(c)];
         m.actors_.clear();
         m.knife_ = -1;
     }
@@ -1657,8 +1647,8 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
     m.draws_ = ModelDraws(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull);
     ModelSim sim(m);
     for (int c = 0; c < 56; ++c) {
-        m.cellX_[static_cast<size_t>(c)] = cellX(colOf(c));
-        m.cellY_[static_cast<size_t>(c)] = cellCentreY(rowOf(c));
+        m.cellX_[static_cast<size_t>(c)] = m.cells_[static_cast<size_t>(c)].x = cellX(colOf(c));
+        m.cellY_[static_cast<size_t>(c)] = m.cells_[static_cast<size_t>(c)].y = cellCentreY(rowOf(c));
     }
     m.targetDataCount_ = static_cast<int>(level.targets.size());
     m.targetCount_ = std::min(m.targetDataCount_ / 2, 4);
@@ -1720,11 +1710,11 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
         q.lock = lock;
         q.bomb = isBomb;
         q.band = code == -2;
-        cell.piece = p;
+        m.pieceAt_[static_cast<size_t>(c)] = p;
     }
     // Ice, ground and portals go under the cells that show a piece.
     for (int c = 0; c < 56; ++c) {
-        if (m.cells_[static_cast<size_t>(c)].piece < 0) continue;
+        if (m.pieceAt_[static_cast<size_t>(c)] < 0) continue;
         const int cube = m.cells_[static_cast<size_t>(c)].cube;
         m.ice_[static_cast<size_t>(c)] = iceLayers(cube);
         if (cube == 5 || cube == 6) {
@@ -1764,8 +1754,8 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
             cell.state = r.at("state").get<int>();
             cell.kind = r.at("kind").get<int>();
             cell.cube = r.at("cube").get<int>();
-            m.cellX_[static_cast<size_t>(c)] = r.at("x").get<int>();
-            m.cellY_[static_cast<size_t>(c)] = r.at("y").get<int>();
+            m.cellX_[static_cast<size_t>(c)] = cell.x = r.at("x").get<int>();
+            m.cellY_[static_cast<size_t>(c)] = cell.y = r.at("y").get<int>();
             m.ice_[static_cast<size_t>(c)] = r.at("ice").get<int>();
             m.groundShown_[static_cast<size_t>(c)] = r.at("ground").get<bool>();
             m.bombCount_[static_cast<size_t>(c)] = j.at("m_nBombCount")[static_cast<size_t>(c)].get<int>();
@@ -1784,7 +1774,7 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
                 q.lock = r.at("lock").get<bool>();
                 q.bomb = r.at("bomb").get<bool>();
                 q.band = q.type == -2;
-                m.cells_[static_cast<size_t>(tag)].piece = p;
+                m.pieceAt_[static_cast<size_t>(tag)] = p;
                 // Rainbows and thunder fruit wobble for ever.
                 if (q.type == 7 || (q.marks & kMarkThunder)) q.entry = ++m.entries_, q.busyUntil = kForever;
             }
@@ -1838,19 +1828,19 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
 }
 
 uint8_t BoardModel::marks(int c) const {
-    const int p = cells_[static_cast<size_t>(c)].piece;
+    const int p = pieceAt_[static_cast<size_t>(c)];
     return p >= 0 ? pieces_[static_cast<size_t>(p)].marks : 0;
 }
 bool BoardModel::locked(int c) const {
-    const int p = cells_[static_cast<size_t>(c)].piece;
+    const int p = pieceAt_[static_cast<size_t>(c)];
     return p >= 0 && pieces_[static_cast<size_t>(p)].lock;
 }
 bool BoardModel::bomb(int c) const {
-    const int p = cells_[static_cast<size_t>(c)].piece;
+    const int p = pieceAt_[static_cast<size_t>(c)];
     return p >= 0 && pieces_[static_cast<size_t>(p)].bomb;
 }
 int BoardModel::pieceType(int c) const {
-    const int p = cells_[static_cast<size_t>(c)].piece;
+    const int p = pieceAt_[static_cast<size_t>(c)];
     return p >= 0 ? pieces_[static_cast<size_t>(p)].type : 0;
 }
 
@@ -1881,8 +1871,8 @@ bool BoardModel::quiet() const {
                 break;
         }
     }
-    for (const auto& c : cells_)
-        if (c.piece >= 0 && pieces_[static_cast<size_t>(c.piece)].motion != 0) return false;
+    for (int p : pieceAt_)
+        if (p >= 0 && pieces_[static_cast<size_t>(p)].motion != 0) return false;
     return true;
 }
 
@@ -1910,8 +1900,7 @@ std::vector<Swap> BoardModel::acceptedSwaps() const {
 int BoardModel::swapCuts(Swap s, std::vector<int>& cut) const {
     cut.clear();
     if (s.a < 0 || s.b < 0 || s.a >= 56 || s.b >= 56) return 0;
-    ModelSim sim(const_cast<BoardModel&>(*this));
-    auto r = sim.records();
+    std::array<BoardCell, 56> r = cells_;
     const int ka = kind(s.a), kb = kind(s.b);
     if (ka == 7 || kb == 7) {
         const int other = ka == 7 ? kb : ka;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/platform/Dump.h"
+#include "game/classic/BoardCell.h"
 #include "tools/levels/ClassicLevel.h"
 
 namespace levels {
@@ -250,14 +251,16 @@ public:
 
 private:
     friend struct ModelSim;
+    static std::array<int, 56> filledWith(int v) {
+        std::array<int, 56> a;
+        a.fill(v);
+        return a;
+    }
 
     ClassicLevel level_;
     std::array<int, 56> cellX_{}, cellY_{};
-    struct Cell {
-        int state = -1, kind = 0, cube = 0;
-        int piece = -1;
-    };
-    std::array<Cell, 56> cells_{};
+    std::array<BoardCell, 56> cells_{};  // the board's own cell records, as the rules read them
+    std::array<int, 56> pieceAt_ = filledWith(-1);  // the piece standing for each cell, -1 none
     std::array<int, 56> bombCount_{};
     std::array<int, 56> ice_{};
     std::array<bool, 56> groundShown_{};
