@@ -109,43 +109,15 @@ double elapsedSince(std::chrono::steady_clock::time_point t) {
 // ---------------------------------------------------------------------------------------
 // Fidelity: moves of the real game replayed on the model.
 
-int fidelityRun(int argc, char** argv, const std::string& dataDir) {
-    int samples = 100000, jobs = processorCount(), show = 10;
-    std::vector<int> levelList;
-    for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
-    double minShare = 0;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--levels" && v) {
-            if (!parseLevels(v, levelList))
-                return bad("fidelity", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
-            ++i;
-        } else if (a == "--samples" && v) {
-            if (!parseCount(v, 1, 10000000, samples)) return bad("fidelity", std::string("bad --samples '") + v + "'");
-            ++i;
-        } else if (a == "--jobs" && v) {
-            if (!parseJobs(v, jobs)) return bad("fidelity", std::string("bad --jobs '") + v + "' (want 1-4096)");
-            ++i;
-        } else if (a == "--show" && v) {
-            if (!parseCount(v, 0, 1000, show)) return bad("fidelity", std::string("bad --show '") + v + "'");
-            ++i;
-        } else if (a == "--min-share" && v) {
-            char* end = nullptr;
-            minShare = std::strtod(v, &end);
-            if (end == v || *end != 0 || minShare < 0 || minShare > 1)
-                return bad("fidelity", std::string("bad --min-share '") + v + "' (want 0-1)");
-            ++i;
-        } else {
-            return bad("fidelity", "unknown argument '" + a + "'");
-        }
-    }
+// Moves of the real game on the listed levels (about `samples` of them), each replayed on
+// the model. The player is greedy with a swap of chance now and then, so the boards sampled
+// are many.
+bool sampleFidelity(const std::vector<int>& levelList, int samples, int jobs, const std::string& dataDir,
+                    FidelityTally& all, std::vector<std::string>& cases, std::string& error) {
     const int levels = static_cast<int>(levelList.size());
     // About 15 swaps a run; every level gets the same number of runs.
     const int runsPerLevel = std::max(1, (samples + levels * 15 - 1) / (levels * 15));
     const int tasks = levels * runsPerLevel;
-    const auto start = std::chrono::steady_clock::now();
-    std::string error;
     JobsOptions opt;
     opt.jobs = jobs;
     opt.label = "game runs";
@@ -187,13 +159,13 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
             return packRecord(t) + text;
         },
         opt, error);
-    if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", error.c_str()), 1;
-    FidelityTally all;
-    std::vector<std::string> cases;
+    if (!error.empty()) return false;
     for (const std::string& r : results) {
         FidelityTally t;
-        if (r.size() < sizeof t || !unpackRecord(r.substr(0, sizeof t), t))
-            return std::fprintf(stderr, "zindlemark-levels fidelity: a worker's answer is damaged\n"), 1;
+        if (r.size() < sizeof t || !unpackRecord(r.substr(0, sizeof t), t)) {
+            error = "a worker's answer is damaged";
+            return false;
+        }
         all.samples += t.samples;
         all.identical += t.identical;
         all.scriptShort += t.scriptShort;
@@ -210,6 +182,47 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
         while (std::getline(lines, line))
             if (!line.empty()) cases.push_back(line);
     }
+    return true;
+}
+
+int fidelityRun(int argc, char** argv, const std::string& dataDir) {
+    int samples = 100000, jobs = processorCount(), show = 10;
+    std::vector<int> levelList;
+    for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
+    double minShare = 0;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (a == "--levels" && v) {
+            if (!parseLevels(v, levelList))
+                return bad("fidelity", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
+            ++i;
+        } else if (a == "--samples" && v) {
+            if (!parseCount(v, 1, 10000000, samples)) return bad("fidelity", std::string("bad --samples '") + v + "'");
+            ++i;
+        } else if (a == "--jobs" && v) {
+            if (!parseJobs(v, jobs)) return bad("fidelity", std::string("bad --jobs '") + v + "' (want 1-4096)");
+            ++i;
+        } else if (a == "--show" && v) {
+            if (!parseCount(v, 0, 1000, show)) return bad("fidelity", std::string("bad --show '") + v + "'");
+            ++i;
+        } else if (a == "--min-share" && v) {
+            char* end = nullptr;
+            minShare = std::strtod(v, &end);
+            if (end == v || *end != 0 || minShare < 0 || minShare > 1)
+                return bad("fidelity", std::string("bad --min-share '") + v + "' (want 0-1)");
+            ++i;
+        } else {
+            return bad("fidelity", "unknown argument '" + a + "'");
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    FidelityTally all;
+    std::vector<std::string> cases;
+    std::string error;
+    if (!sampleFidelity(levelList, samples, jobs, dataDir, all, cases, error))
+        return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", error.c_str()), 1;
+    const int levels = static_cast<int>(levelList.size());
     const double share = all.samples ? static_cast<double>(all.identical) / all.samples : 0.0;
     std::printf("fidelity: %d of %d sampled moves identical (%.2f%%), %d levels, %d game runs (%d player failures), "
                 "%.0f s\n",
@@ -592,6 +605,7 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
     std::string players = "greedy", out, plot;
     bool fixtures = false, check = false, quietTable = false;
     std::string refit;
+    int fidelitySamples = 0;
     std::string command = "zindlemark-levels lab";
     for (int i = 0; i < argc; ++i) command += std::string(" ") + argv[i];
     for (int i = 0; i < argc; ++i) {
@@ -629,6 +643,10 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
             quietTable = true;
         } else if (a == "--refit" && v) {
             refit = v;
+            ++i;
+        } else if (a == "--fidelity-samples" && v) {
+            if (!parseCount(v, 0, 10000000, fidelitySamples))
+                return bad("lab", std::string("bad --fidelity-samples '") + v + "'");
             ++i;
         } else {
             return bad("lab", "unknown argument '" + a + "'");
@@ -687,6 +705,20 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
     std::vector<std::vector<RunRecord>> got;
     if (!playTasks(tasks, variants, variantLevel, dataDir, jobs, got, error))
         return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    if (fidelitySamples > 0) {
+        FidelityTally f;
+        std::vector<std::string> cases;
+        if (!sampleFidelity(levelList, fidelitySamples, jobs, dataDir, f, cases, error))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        const double share = f.samples ? static_cast<double>(f.identical) / f.samples : 0.0;
+        char figure[256];
+        std::snprintf(figure, sizeof figure, "%d of %d sampled moves of the real game identical on the model (%.2f%%)%s%s",
+                      f.identical, f.samples, 100 * share, cases.empty() ? "" : "; first different: ",
+                      cases.empty() ? "" : cases[0].substr(0, 120).c_str());
+        fixtureLines.insert(fixtureLines.begin(),
+                            {"the model plays the real game's moves identically (at least 99.5% of them)", figure,
+                             share >= 0.995});
+    }
     meta.seconds = elapsedSince(start);
 
     std::map<int, LevelReport> byLevel;
