@@ -2,7 +2,6 @@
 // board model against the real game on a board full of specials and obstacles, and the
 // fixture levels whose answers are known.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -31,8 +30,8 @@ TEST(LabStats, WilsonIntervalsHoldAtTheEdgesAndInTheMiddle) {
     };
     // Reference values of the 95% Wilson score interval.
     const std::vector<Case> cases = {
-        {0, 10, 0.0, 0.2775}, {10, 10, 0.7225, 1.0}, {5, 10, 0.2366, 0.7634}, {1, 20, 0.0089, 0.2361},
-        {500, 1000, 0.4691, 0.5309},
+        {0, 10, 0.0, 0.2775},    {10, 10, 0.7225, 1.0},       {5, 10, 0.2366, 0.7634},
+        {1, 20, 0.0089, 0.2361}, {500, 1000, 0.4691, 0.5309},
     };
     for (const Case& c : cases) {
         const levels::Interval ci = levels::wilson(c.wins, c.runs);
@@ -105,14 +104,14 @@ levels::ClassicLevel specialsBoard() {
         }
     auto at = [&](int r, int c) -> int& { return L.code[static_cast<size_t>(levels::cellOf(r, c))]; };
     auto kindAt = [&](int r, int c) { return (r + 2 * c) % 5 + 1; };
-    at(3, 2) = 7;                     // a rainbow
-    at(5, 1) = 10 + kindAt(5, 1);     // a stripe across ...
-    at(5, 2) = 20 + kindAt(5, 2);     // ... beside a stripe down
-    at(6, 4) = 30 + kindAt(6, 4);     // thunder ...
-    at(6, 5) = 10 + kindAt(6, 5);     // ... beside a stripe
-    at(1, 5) = -1;                    // wood
-    at(2, 5) = -2;                    // big wood
-    at(0, 0) = 99;                    // a key over a portal
+    at(3, 2) = 7;                  // a rainbow
+    at(5, 1) = 10 + kindAt(5, 1);  // a stripe across ...
+    at(5, 2) = 20 + kindAt(5, 2);  // ... beside a stripe down
+    at(6, 4) = 30 + kindAt(6, 4);  // thunder ...
+    at(6, 5) = 10 + kindAt(6, 5);  // ... beside a stripe
+    at(1, 5) = -1;                 // wood
+    at(2, 5) = -2;                 // big wood
+    at(0, 0) = 99;                 // a key over a portal
     L.cube[static_cast<size_t>(levels::cellOf(7, 0))] = levels::kCubePortal;
     for (int c = 1; c <= 3; ++c) L.cube[static_cast<size_t>(levels::cellOf(7, c))] = levels::kCubeIce;
     L.cube[static_cast<size_t>(levels::cellOf(7, 4))] = levels::kCubeDoubleIce;
@@ -155,8 +154,8 @@ TEST(LabModel, EveryMoveOnABoardOfSpecialsReplaysIdenticallyOnTheModel) {
             EXPECT_EQ(t.scriptShort, 0) << "level " << s.level << " frame " << s.frame;
             levels::BoardModel before;
             std::string error;
-            ASSERT_TRUE(levels::BoardModel::fromDump(s.before, level, s.frame, s.startFrame, s.reshuffleFrame, before,
-                                                     error))
+            ASSERT_TRUE(levels::BoardModel::fromDump(s.before, level, s.frame, s.startFrame, s.reshuffleFrame,
+                                                     before, error))
                 << error;
             if (before.swapResult(s.swap.a, s.swap.b) == 6) {
                 ++specialSwaps;
@@ -188,7 +187,7 @@ TEST(LabModel, TheFixtureLevelsHaveTheirKnownAnswers) {
     EXPECT_EQ(wins(fixtures[1].level, "random", 20), 0);  // impossible
     EXPECT_EQ(wins(fixtures[1].level, "greedy", 20), 0);
     EXPECT_LE(wins(fixtures[2].level, "greedy", 40), 4);  // planning: greedy fails ...
-    EXPECT_GE(wins(fixtures[2].level, "mcts", 4), 4);      // ... and MCTS plans the rainbow
+    EXPECT_GE(wins(fixtures[2].level, "mcts", 4), 4);     // ... and MCTS plans the rainbow
 }
 
 TEST(LabReport, TheIntendedCurveAndTheTallies) {

@@ -40,7 +40,8 @@ const FrameSums& sums() {
 int32_t framesFor(float duration) {
     const auto& s = sums().s;
     // The sums only grow: the first frame whose sum reaches the duration.
-    const auto it = std::lower_bound(s.begin() + 1, s.end(), duration, [](float sum, float d) { return sum + kEps < d; });
+    const auto it =
+        std::lower_bound(s.begin() + 1, s.end(), duration, [](float sum, float d) { return sum + kEps < d; });
     return static_cast<int32_t>(it - s.begin());
 }
 
@@ -57,8 +58,7 @@ int distanceOf(float ax, float ay, float bx, float by) {
 // The refill rule draws with engine::Random; inside the model those draws come from the
 // board's own stream, and the seam is handed back as it was.
 struct DrawsScope {
-    explicit DrawsScope(ModelDraws& d)
-        : previous(engine::exchangeRandomSource([&d] { return d.next(); })) {}
+    explicit DrawsScope(ModelDraws& d) : previous(engine::exchangeRandomSource([&d] { return d.next(); })) {}
     ~DrawsScope() { engine::exchangeRandomSource(std::move(previous)); }
     std::function<long()> previous;
 };
@@ -101,7 +101,8 @@ bool ModelDraws::scriptedRefill(RefillDraw& out) {
     return take(script_, script_ ? script_->refills : std::vector<RefillDraw>{}, refill_, out, ranOut_, 1);
 }
 bool ModelDraws::scriptedReshuffle(int& kind) {
-    return take(script_, script_ ? script_->reshuffleKinds : std::vector<int>{}, reshuffle_, kind, ranOut_, 2);
+    return take(script_, script_ ? script_->reshuffleKinds : std::vector<int>{}, reshuffle_, kind, ranOut_,
+                2);
 }
 bool ModelDraws::scriptedStripe(int& stripe) {
     return take(script_, script_ ? script_->rainbowStripes : std::vector<int>{}, stripe_, stripe, ranOut_, 4);
@@ -155,8 +156,7 @@ struct ModelSim {
     // after the update in which its last action ended.
     int32_t entryFor(int32_t& entry, int32_t& busyUntil, int32_t ends) {
         const int32_t f = now();
-        const bool gone =
-            entry < 0 || busyUntil < f || (busyUntil == f && m.phase_ != M::Phase::Actions);
+        const bool gone = entry < 0 || busyUntil < f || (busyUntil == f && m.phase_ != M::Phase::Actions);
         if (gone) entry = ++m.entries_;
         busyUntil = std::max(busyUntil, ends);
         return entry;
@@ -167,9 +167,10 @@ struct ModelSim {
     }
     // All of a node's actions stop (stopAllActions, or removed with clean-up).
     void stopAll(int owner, bool actor) {
-        m.events_.erase(std::remove_if(m.events_.begin(), m.events_.end(),
-                                       [&](const M::Event& e) { return e.actor == actor && e.owner == owner; }),
-                        m.events_.end());
+        m.events_.erase(
+            std::remove_if(m.events_.begin(), m.events_.end(),
+                           [&](const M::Event& e) { return e.actor == actor && e.owner == owner; }),
+            m.events_.end());
         int32_t& busy = actor ? m.actors_[static_cast<size_t>(owner)].busyUntil
                               : m.pieces_[static_cast<size_t>(owner)].busyUntil;
         const int32_t f = now();
@@ -262,7 +263,8 @@ struct ModelSim {
         y = q.y;
         if (q.motion != 1) return;
         int32_t k = now() - q.moveFrame;
-        if (m.phase_ == M::Phase::Input || (m.phase_ == M::Phase::Actions && q.entry >= m.processingEntry_)) --k;
+        if (m.phase_ == M::Phase::Input || (m.phase_ == M::Phase::Actions && q.entry >= m.processingEntry_))
+            --k;
         if (k <= 0) {
             x = q.fromX;
             y = q.fromY;
@@ -334,7 +336,8 @@ struct ModelSim {
         if (m.starLevel_ == 3) return;
         const float x = m.barX_;
         if (x > m.starX_[2]) return;
-        const int target = static_cast<int>((m.starX_[2] - 356.f) + static_cast<float>(m.score_) * m.scoreScale_);
+        const int target =
+            static_cast<int>((m.starX_[2] - 356.f) + static_cast<float>(m.score_) * m.scoreScale_);
         float now = x;
         if (x < static_cast<float>(target)) {
             const int step = m.level_.number - 1 > 4 ? 6 : 12;
@@ -485,7 +488,8 @@ struct ModelSim {
     void fruitFlyToTarget(int p, int target, bool fromTop) {
         // Fruit from the three top rows have the shorter way; half of them go a little faster.
         bool isShort = false;
-        if (fromTop && !m.draws_.scriptedShortFlight(now(), piece(p).tag, isShort)) isShort = m.draws_.next() % 2 == 0;
+        if (fromTop && !m.draws_.scriptedShortFlight(now(), piece(p).tag, isShort))
+            isShort = m.draws_.next() % 2 == 0;
         stopAll(p, false);
         flight(target, isShort);
     }
@@ -671,7 +675,8 @@ struct ModelSim {
             // A plain light still on its way to this cell is taken away.
             for (size_t i = 0; i < m.events_.size();) {
                 const auto& e = m.events_[i];
-                if (e.actor && e.type == Ev::LightArrive && m.actors_[static_cast<size_t>(e.owner)].cell == c &&
+                if (e.actor && e.type == Ev::LightArrive &&
+                    m.actors_[static_cast<size_t>(e.owner)].cell == c &&
                     m.actors_[static_cast<size_t>(e.owner)].base == 1100)
                     m.events_.erase(m.events_.begin() + static_cast<long>(i));
                 else
@@ -862,7 +867,8 @@ struct ModelSim {
                 }
             } else if (here.state == 1) {
                 // Only a key on a portal is collected; a level without portals has none.
-                if (m.hasPortal_ && !(firstOccupied && i / 7 != 0) && (here.kind != 9 || !swapping(m.pieceAt_[static_cast<size_t>(i)])))
+                if (m.hasPortal_ && !(firstOccupied && i / 7 != 0) &&
+                    (here.kind != 9 || !swapping(m.pieceAt_[static_cast<size_t>(i)])))
                     theKeyIsDown(i);
                 firstOccupied = false;
             }
@@ -983,7 +989,8 @@ struct ModelSim {
 
     // ---- the reshuffle --------------------------------------------------------------------------------
     void switchCheckBlank() {
-        if (m.boardSettled_ == 0 || m.levelDone_ == 1 || m.touchActive_ || m.specialCheck_ == 1 || m.knife_ >= 0)
+        if (m.boardSettled_ == 0 || m.levelDone_ == 1 || m.touchActive_ || m.specialCheck_ == 1 ||
+            m.knife_ >= 0)
             return;
         const auto r = records();
         if (classic::HasPossibleMove(r)) return;
@@ -1040,8 +1047,9 @@ struct ModelSim {
 
     // ---- the finger and the swap ------------------------------------------------------------------------
     void touchBegan(float x, float y) {
-        const bool pairSwapping = m.selectFirst_ != -1 && m.selectSecond_ != -1 &&
-                                  (swapping(spriteInCell(m.selectFirst_)) || swapping(spriteInCell(m.selectSecond_)));
+        const bool pairSwapping =
+            m.selectFirst_ != -1 && m.selectSecond_ != -1 &&
+            (swapping(spriteInCell(m.selectFirst_)) || swapping(spriteInCell(m.selectSecond_)));
         if (m.boardSettled_ == 0 || pairSwapping || m.reshuffling_) {
             m.touchActive_ = false;
             return;
@@ -1068,7 +1076,8 @@ struct ModelSim {
     }
 
     bool swapRunning() const {
-        if (m.selectFirst_ < 0 || m.selectFirst_ >= 56 || m.selectSecond_ < 0 || m.selectSecond_ >= 56) return false;
+        if (m.selectFirst_ < 0 || m.selectFirst_ >= 56 || m.selectSecond_ < 0 || m.selectSecond_ >= 56)
+            return false;
         return swapping(m.pieceAt_[static_cast<size_t>(m.selectFirst_)]) ||
                swapping(m.pieceAt_[static_cast<size_t>(m.selectSecond_)]);
     }
@@ -1324,7 +1333,8 @@ struct ModelSim {
                 position(p, x, y);
                 const int distance = distanceOf(94.f, 700.f, x, y);
                 const int a = newActor(0, 0);
-                addEvent(Ev::FairyArrive, a, true, framesFor(static_cast<float>(distance) / 1000.f), base + c);
+                addEvent(Ev::FairyArrive, a, true, framesFor(static_cast<float>(distance) / 1000.f),
+                         base + c);
             }
             return;
         }
@@ -1366,7 +1376,8 @@ struct ModelSim {
         bool ready = m.starLevel_ == 3;
         if (!ready) {
             const float head = m.barX_;
-            const int target = static_cast<int>((m.starX_[2] - 384.f) + static_cast<float>(m.score_) * m.scoreScale_);
+            const int target =
+                static_cast<int>((m.starX_[2] - 384.f) + static_cast<float>(m.score_) * m.scoreScale_);
             ready = head > m.starX_[2] || head >= static_cast<float>(target);
         }
         if (!ready) return;
@@ -1388,8 +1399,8 @@ struct ModelSim {
             case Tm::Bar:
                 return false;  // run lazily before the score changes
             case Tm::ReshuffleCheck:
-                return !(m.boardSettled_ == 0 || m.levelDone_ == 1 || m.touchActive_ || m.specialCheck_ == 1 ||
-                         m.knife_ >= 0);
+                return !(m.boardSettled_ == 0 || m.levelDone_ == 1 || m.touchActive_ ||
+                         m.specialCheck_ == 1 || m.knife_ >= 0);
             default:
                 return true;
         }
@@ -1464,8 +1475,10 @@ struct ModelSim {
                 fruitMoveCheck(e.owner);
                 break;
             case Ev::SwapBack:
-                if (e.arg == 0) fruitMoveOver(e.owner);
-                else piece(e.owner).motion = 0;
+                if (e.arg == 0)
+                    fruitMoveOver(e.owner);
+                else
+                    piece(e.owner).motion = 0;
                 break;
             case Ev::BlastCut:
                 fruitCutedBow(e.owner);
@@ -1559,8 +1572,9 @@ struct ModelSim {
             fireTimer(copy);
         }
         m.currentTimerSeq_ = 0;
-        m.timers_.erase(std::remove_if(m.timers_.begin(), m.timers_.end(), [](const M::Timer& t) { return t.removed; }),
-                        m.timers_.end());
+        m.timers_.erase(
+            std::remove_if(m.timers_.begin(), m.timers_.end(), [](const M::Timer& t) { return t.removed; }),
+            m.timers_.end());
         // The player counts the frames the board stays settled.
         const bool settled = settledNow();
         if (settled && !m.settledNow_) m.settledSince_ = f;
@@ -1628,7 +1642,8 @@ int targetDrawMod(size_t integers) {
     return (integers < 4 || integers == 6 || integers == 7) ? 4 : 3;
 }
 
-void setUpBar(BoardModel& m, const std::vector<int>& scores, float& barX, float& scale, std::array<float, 3>& stars) {
+void setUpBar(BoardModel& m, const std::vector<int>& scores, float& barX, float& scale,
+              std::array<float, 3>& stars) {
     (void)m;
     barX = 240.f - 356.f / 2.f;
     const bool thresholds = scores.size() >= 3 && scores[2] > 0;
@@ -1737,8 +1752,8 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
     return m;
 }
 
-bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, uint64_t frame, uint64_t startFrame,
-                          int64_t reshuffleFrame, BoardModel& out, std::string& error) {
+bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, uint64_t frame,
+                          uint64_t startFrame, int64_t reshuffleFrame, BoardModel& out, std::string& error) {
     try {
         BoardModel m;
         m.level_ = level;
@@ -1762,7 +1777,8 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
         }
         for (const auto& e : j.at("m_mapFruit")) {
             const int tag = e.at("tag").get<int>();
-            const int p = sim.newPiece(e.at("type").get<int>(), e.at("x").get<float>(), e.at("y").get<float>());
+            const int p =
+                sim.newPiece(e.at("type").get<int>(), e.at("x").get<float>(), e.at("y").get<float>());
             auto& q = m.pieces_[static_cast<size_t>(p)];
             q.tag = tag;
             if (tag >= 0 && tag < 56 && !cells[static_cast<size_t>(tag)].at("sprite").is_null()) {
@@ -1779,7 +1795,8 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
                 if (q.type == 7 || (q.marks & kMarkThunder)) q.entry = ++m.entries_, q.busyUntil = kForever;
             }
         }
-        for (int i = 0; i < 6; ++i) m.kinds_[static_cast<size_t>(i)] = j.at("m_nKinds")[static_cast<size_t>(i)].get<int>();
+        for (int i = 0; i < 6; ++i)
+            m.kinds_[static_cast<size_t>(i)] = j.at("m_nKinds")[static_cast<size_t>(i)].get<int>();
         for (int i = 0; i < 5; ++i)
             m.targetLeft_[static_cast<size_t>(i)] = j.at("m_nTargetLeft")[static_cast<size_t>(i)].get<int>();
         m.targetDataCount_ = static_cast<int>(level.targets.size());
@@ -1845,7 +1862,8 @@ int BoardModel::pieceType(int c) const {
 }
 
 double BoardModel::progress() const {
-    if (scoreLevel_) return level_.targets[0] > 0 ? std::min(1.0, static_cast<double>(score_) / level_.targets[0]) : 0.0;
+    if (scoreLevel_)
+        return level_.targets[0] > 0 ? std::min(1.0, static_cast<double>(score_) / level_.targets[0]) : 0.0;
     double want = 0, got = 0;
     for (int i = 0; i < targetCount_; ++i) {
         want += targetAsked(i);
@@ -1905,7 +1923,8 @@ int BoardModel::swapCuts(Swap s, std::vector<int>& cut) const {
     if (ka == 7 || kb == 7) {
         const int other = ka == 7 ? kb : ka;
         for (int c = 0; c < 56; ++c)
-            if (cells_[static_cast<size_t>(c)].state > 0 && kind(c) == other && (other != 7 || c != s.a)) cut.push_back(c);
+            if (cells_[static_cast<size_t>(c)].state > 0 && kind(c) == other && (other != 7 || c != s.a))
+                cut.push_back(c);
         return 4;
     }
     const uint8_t ma = marks(s.a) & 7, mb = marks(s.b) & 7;
@@ -1918,7 +1937,8 @@ int BoardModel::swapCuts(Swap s, std::vector<int>& cut) const {
                 const uint8_t mk = marks(p);
                 if ((mk & kMarkAcross) && c / 7 == s.b / 7) hit = true;
                 if ((mk & kMarkDown) && c % 7 == s.b % 7) hit = true;
-                if ((mk & kMarkThunder) && std::abs(c / 7 - s.b / 7) <= 1 && std::abs(c % 7 - s.b % 7) <= 1) hit = true;
+                if ((mk & kMarkThunder) && std::abs(c / 7 - s.b / 7) <= 1 && std::abs(c % 7 - s.b % 7) <= 1)
+                    hit = true;
             }
             if (hit) cut.push_back(c);
         }

@@ -45,10 +45,10 @@ struct RefillDraw {
 
 // The choices a sampled game made, in the order it made them, for replaying one move.
 struct DrawScript {
-    std::vector<RefillDraw> refills;    // every refill of a fruit (keys are the board's own)
-    std::vector<int> reshuffleKinds;    // the plain fruit of a reshuffle, in the order made
-    std::vector<int> rainbowStripes;    // a rainbow light's stripe: 0 across, 1 down
-    std::vector<int> keyColumns;        // the column the next key comes down, -1 none
+    std::vector<RefillDraw> refills;  // every refill of a fruit (keys are the board's own)
+    std::vector<int> reshuffleKinds;  // the plain fruit of a reshuffle, in the order made
+    std::vector<int> rainbowStripes;  // a rainbow light's stripe: 0 across, 1 down
+    std::vector<int> keyColumns;      // the column the next key comes down, -1 none
     // Fruit cut in the three top rows fly to their icon in 0.7 s or 0.8 s: where and when
     // each flight began, and whether it was the short one.
     struct Flight {
@@ -185,7 +185,7 @@ public:
         uint32_t serial = 0;
         float x = 0, y = 0;  // where it stands when it does not move
         // A fall (tag 10) or a swap (tag 25) in progress.
-        int8_t motion = 0;  // 0 rests, 1 falls, 2 swaps
+        int8_t motion = 0;      // 0 rests, 1 falls, 2 swaps
         int32_t moveFrame = 0;  // the frame it began (the first step is the next frame)
         float fromX = 0, fromY = 0, toX = 0, toY = 0;
         bool fadeFall = false;
@@ -200,17 +200,17 @@ public:
         bool alive = true;
     };
     enum class Ev : uint8_t {
-        FallEnd,      // MoveOverSetBlank
-        SwapMid,      // FruitMoveCheck
-        SwapBack,     // FruitMoveOver
-        BlastCut,     // CrossStartBow's cut
-        LightArrive,  // FlyToSameType
-        FlightEnd,    // TargetUpdate of a fruit or ice flight
-        KeyFlightEnd, // TargetUpdate of a key or ground patch
-        KnifeEnd,     // KnifeRemoveItself
-        ImpulseEnd,   // ChongJiBoRemoveItself
-        GatherEnd,    // SwitchRemoveItself
-        FairyArrive,  // HightLightFlyDot
+        FallEnd,       // MoveOverSetBlank
+        SwapMid,       // FruitMoveCheck
+        SwapBack,      // FruitMoveOver
+        BlastCut,      // CrossStartBow's cut
+        LightArrive,   // FlyToSameType
+        FlightEnd,     // TargetUpdate of a fruit or ice flight
+        KeyFlightEnd,  // TargetUpdate of a key or ground patch
+        KnifeEnd,      // KnifeRemoveItself
+        ImpulseEnd,    // ChongJiBoRemoveItself
+        GatherEnd,     // SwitchRemoveItself
+        FairyArrive,   // HightLightFlyDot
     };
     struct Event {
         int32_t frame = 0;
@@ -243,7 +243,7 @@ public:
         float interval = 0;
         int32_t frames = 1;  // the frames the interval takes to accumulate
         int32_t base = 0;    // the frame whose end the accumulated time counts from
-        uint32_t seq = 0;  // place in the board's timer list
+        uint32_t seq = 0;    // place in the board's timer list
     };
 
     // An empty board, to be filled by start() or fromDump().
@@ -259,7 +259,7 @@ private:
 
     ClassicLevel level_;
     std::array<int, 56> cellX_{}, cellY_{};
-    std::array<BoardCell, 56> cells_{};  // the board's own cell records, as the rules read them
+    std::array<BoardCell, 56> cells_{};             // the board's own cell records, as the rules read them
     std::array<int, 56> pieceAt_ = filledWith(-1);  // the piece standing for each cell, -1 none
     std::array<int, 56> bombCount_{};
     std::array<int, 56> ice_{};
@@ -298,7 +298,7 @@ private:
     std::vector<Input> inputs_;
     bool touchActive_ = false;  // the board's touch point is set (m_ptTouch is not 0, 0)
     float touchX_ = 0, touchY_ = 0;
-    int heldFrames_ = 0;        // frames the board has stayed settled, as the player counts them
+    int heldFrames_ = 0;  // frames the board has stayed settled, as the player counts them
 
     std::vector<Piece> pieces_;
     std::vector<Actor> actors_;

@@ -10,7 +10,8 @@ namespace levels {
 
 // Only what the board keeps as state is compared: cells with what their pieces carry, ice
 // and ground, bomb counters, moves, score, targets, the key column, the decision.
-void compareBoards(const engine::DumpJson& game, const engine::DumpJson& model, std::vector<std::string>& diffs) {
+void compareBoards(const engine::DumpJson& game, const engine::DumpJson& model,
+                   std::vector<std::string>& diffs) {
     for (const char* key : {"m_nMoves", "m_nScore", "m_nKeyColumn", "m_bGameOver", "m_bLevelDone"})
         if (game.at(key) != model.at(key))
             diffs.push_back(std::string(key) + " " + game.at(key).dump() + " vs " + model.at(key).dump());
@@ -18,7 +19,8 @@ void compareBoards(const engine::DumpJson& game, const engine::DumpJson& model, 
     const auto& mt = model.at("m_nTargetLeft");
     for (size_t i = 0; i < 4; ++i)
         if (gt[i] != mt[i])
-            diffs.push_back("m_nTargetLeft[" + std::to_string(i) + "] " + gt[i].dump() + " vs " + mt[i].dump());
+            diffs.push_back("m_nTargetLeft[" + std::to_string(i) + "] " + gt[i].dump() + " vs " +
+                            mt[i].dump());
     for (size_t c = 0; c < 56; ++c) {
         const auto& g = game.at("m_cell")[c];
         const auto& m = model.at("m_cell")[c];
@@ -27,13 +29,13 @@ void compareBoards(const engine::DumpJson& game, const engine::DumpJson& model, 
                 diffs.push_back("cell " + std::to_string(c) + " " + key + " " + g.at(key).dump() + " vs " +
                                 m.at(key).dump());
         if (game.at("m_nBombCount")[c] != model.at("m_nBombCount")[c])
-            diffs.push_back("m_nBombCount[" + std::to_string(c) + "] " + game.at("m_nBombCount")[c].dump() + " vs " +
-                            model.at("m_nBombCount")[c].dump());
+            diffs.push_back("m_nBombCount[" + std::to_string(c) + "] " + game.at("m_nBombCount")[c].dump() +
+                            " vs " + model.at("m_nBombCount")[c].dump());
     }
 }
 
-const char* const kFieldNames[8] = {"cells", "score", "moves", "targets", "decision", "bomb counters", "key column",
-                                    "accepted"};
+const char* const kFieldNames[8] = {"cells",    "score",         "moves",      "targets",
+                                    "decision", "bomb counters", "key column", "accepted"};
 
 int classOf(const std::string& diff) {
     if (diff.rfind("cell ", 0) == 0) return kFieldCells;
@@ -73,7 +75,8 @@ std::vector<std::string> replaySample(const GameSample& s, const ClassicLevel& l
                          static_cast<unsigned long long>(s.frame), model.draws().scriptRanOutOf());
     }
     if (accepted != s.accepted)
-        diffs.push_back(std::string("accepted ") + (s.accepted ? "yes" : "no") + " vs " + (accepted ? "yes" : "no"));
+        diffs.push_back(std::string("accepted ") + (s.accepted ? "yes" : "no") + " vs " +
+                        (accepted ? "yes" : "no"));
     compareBoards(s.after, model.describe(), diffs);
     // The refills compared as distributions: the model's own draws from the same board.
     own.draws() = ModelDraws(static_cast<uint64_t>(s.frame) * 7919u + static_cast<uint64_t>(s.level));
@@ -83,6 +86,5 @@ std::vector<std::string> replaySample(const GameSample& s, const ClassicLevel& l
         if (r.kind >= 1 && r.kind <= 6) t.gameRefills[r.kind] += 1;
     return diffs;
 }
-
 
 }  // namespace levels

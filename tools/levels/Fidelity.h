@@ -20,11 +20,21 @@ struct FidelityTally {
     int32_t gameRefills[7] = {}, modelRefills[7] = {};
     int32_t fields[8] = {};  // differing samples by what differs first (FieldClass)
 };
-enum FieldClass { kFieldCells, kFieldScore, kFieldMoves, kFieldTargets, kFieldDecision, kFieldBombs, kFieldKey, kFieldAccept };
+enum FieldClass {
+    kFieldCells,
+    kFieldScore,
+    kFieldMoves,
+    kFieldTargets,
+    kFieldDecision,
+    kFieldBombs,
+    kFieldKey,
+    kFieldAccept
+};
 extern const char* const kFieldNames[8];
 
 // The differences between a dump of the game's board and the model's describe().
-void compareBoards(const engine::DumpJson& game, const engine::DumpJson& model, std::vector<std::string>& diffs);
+void compareBoards(const engine::DumpJson& game, const engine::DumpJson& model,
+                   std::vector<std::string>& diffs);
 int classOf(const std::string& diff);
 // One line naming the sample and its first differences.
 std::string describeCase(const GameSample& s, const std::vector<std::string>& diffs);

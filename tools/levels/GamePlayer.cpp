@@ -77,13 +77,15 @@ public:
         GlobalStatic::instance()->setCurrentLevel(level_.number - 1);
         auto* d = engine::Director::getInstance();
         d->setFrameDrawing(false);  // nobody looks at these frames; a screenshot draws its own
-        d->runWithScene(options_.levelFile.empty() ? GamePlayingLayer::scene()
-                                                   : GamePlayingLayer::sceneWithLevelFile(options_.levelFile));
+        d->runWithScene(options_.levelFile.empty()
+                            ? GamePlayingLayer::scene()
+                            : GamePlayingLayer::sceneWithLevelFile(options_.levelFile));
         step();
         GameRun run;
         scene_ = d->getRunningScene();
-        board_ = scene_ && !scene_->getChildren().empty() ? dynamic_cast<GamePlayingLayer*>(scene_->getChildren()[0])
-                                                          : nullptr;
+        board_ = scene_ && !scene_->getChildren().empty()
+                     ? dynamic_cast<GamePlayingLayer*>(scene_->getChildren()[0])
+                     : nullptr;
         keepBoard_ = board_;
         if (!board_ || board_->IsLevelRefused()) return finish(run, PlayFailure::LeftBoard);
         // Play starts when the target popup has gone.
@@ -103,7 +105,8 @@ public:
             const engine::DumpJson before = DumpClassicBoard(board_);
             BoardModel view;
             std::string error;
-            if (!BoardModel::fromDump(before, level_, frameIndex(), startFrame_, reshuffleFrame_, view, error)) {
+            if (!BoardModel::fromDump(before, level_, frameIndex(), startFrame_, reshuffleFrame_, view,
+                                      error)) {
                 std::fprintf(stderr, "zindlemark-levels: level %d: %s\n", level_.number, error.c_str());
                 return finish(run, PlayFailure::BadDump);
             }
@@ -204,7 +207,9 @@ private:
     }
 
     bool quiet() const {
-        if (held_ < kQuietFrames || board_->m_bKeyFlying || board_->getChildByTag(ClassicTag::kReorderPicture)) return false;
+        if (held_ < kQuietFrames || board_->m_bKeyFlying ||
+            board_->getChildByTag(ClassicTag::kReorderPicture))
+            return false;
         for (const char* key : kPendingKeys)
             if (board_->isScheduled(key)) return false;
         for (const BoardCell& c : board_->m_cell)
@@ -249,7 +254,8 @@ private:
         step();
         if (!seen) return false;
         for (int i = 0; i < 60; ++i) {
-            if (board_->m_nSelectFirst == -1 && board_->m_nSelectSecond == -1) return board_->m_bSwapDone == 1;
+            if (board_->m_nSelectFirst == -1 && board_->m_nSelectSecond == -1)
+                return board_->m_bSwapDone == 1;
             step();
         }
         return false;
@@ -301,9 +307,10 @@ private:
                         RefillDraw r;
                         r.kind = e.data.type;
                         r.lock = s->getChildByTag(ClassicTag::kLock) != nullptr;
-                        r.bombCount = s->getChildByTag(ClassicTag::kBombNumber) && here.tag >= 0 && here.tag < 56
-                                          ? board_->m_nBombCount[here.tag] + (countedDown ? 1 : 0)
-                                          : -1;
+                        r.bombCount =
+                            s->getChildByTag(ClassicTag::kBombNumber) && here.tag >= 0 && here.tag < 56
+                                ? board_->m_nBombCount[here.tag] + (countedDown ? 1 : 0)
+                                : -1;
                         out.refills.push_back(r);
                     }
                 } else if (reshuffling && e.data.type >= 1 && e.data.type <= 6) {
@@ -333,7 +340,8 @@ private:
         const int kc = board_->m_nKeyColumn;
         for (int column : keysMade)
             if (keyColumn_ != column) out.keyColumns.push_back(column);
-        if (kc >= 0 && kc != keyColumn_ && (keysMade.empty() || kc != keysMade.back())) out.keyColumns.push_back(kc);
+        if (kc >= 0 && kc != keyColumn_ && (keysMade.empty() || kc != keysMade.back()))
+            out.keyColumns.push_back(kc);
         keyColumn_ = kc;
         seen_ = std::move(now);
         refreshSprites();
@@ -367,7 +375,8 @@ private:
         if (options_.screenshots.empty()) return;
         std::string error,
             path = options_.screenshots + "/level" + std::to_string(level_.number) + "_" + when + ".png";
-        if (!engine::saveScreenshot(path, error)) std::fprintf(stderr, "zindlemark-levels: %s\n", error.c_str());
+        if (!engine::saveScreenshot(path, error))
+            std::fprintf(stderr, "zindlemark-levels: %s\n", error.c_str());
     }
 
     GameRun finish(GameRun run, PlayFailure failure) {
@@ -436,8 +445,8 @@ GamePlayer::GamePlayer(std::string dataDir, std::string assetDir)
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
 }
 
-GameRun GamePlayer::play(const ClassicLevel& level, uint64_t seed, const Chooser& choose, const GameOptions& options,
-                         std::vector<GameSample>* samples) {
+GameRun GamePlayer::play(const ClassicLevel& level, uint64_t seed, const Chooser& choose,
+                         const GameOptions& options, std::vector<GameSample>* samples) {
     GameOptions o = options;
     if (samples) o.sample = true;
     Run run(level, o);

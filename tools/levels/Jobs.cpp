@@ -63,8 +63,9 @@ public:
             const double left = done > 0 ? elapsed / done * (total_ - done) : 0.0;
             std::fprintf(stderr, "\r[%s] %d/%d %s, %s left   ", bar, done, total_, label_.c_str(),
                          clock(left).c_str());
-            if (done == total_) std::fprintf(stderr, "\r[%s] %d/%d %s in %s          \n", bar, done, total_,
-                                             label_.c_str(), clock(elapsed).c_str());
+            if (done == total_)
+                std::fprintf(stderr, "\r[%s] %d/%d %s in %s          \n", bar, done, total_, label_.c_str(),
+                             clock(elapsed).c_str());
         } else {
             // A log file gets a line every tenth of the way.
             const int tenth = static_cast<int>(10LL * done / total_);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "tools/levels/BoardModel.h"
@@ -195,13 +195,16 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--levels" && v) {
             if (!parseLevels(v, levelList))
-                return bad("fidelity", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
+                return bad("fidelity",
+                           std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
             ++i;
         } else if (a == "--samples" && v) {
-            if (!parseCount(v, 1, 10000000, samples)) return bad("fidelity", std::string("bad --samples '") + v + "'");
+            if (!parseCount(v, 1, 10000000, samples))
+                return bad("fidelity", std::string("bad --samples '") + v + "'");
             ++i;
         } else if (a == "--jobs" && v) {
-            if (!parseJobs(v, jobs)) return bad("fidelity", std::string("bad --jobs '") + v + "' (want 1-4096)");
+            if (!parseJobs(v, jobs))
+                return bad("fidelity", std::string("bad --jobs '") + v + "' (want 1-4096)");
             ++i;
         } else if (a == "--show" && v) {
             if (!parseCount(v, 0, 1000, show)) return bad("fidelity", std::string("bad --show '") + v + "'");
@@ -224,9 +227,10 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
         return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", error.c_str()), 1;
     const int levels = static_cast<int>(levelList.size());
     const double share = all.samples ? static_cast<double>(all.identical) / all.samples : 0.0;
-    std::printf("fidelity: %d of %d sampled moves identical (%.2f%%), %d levels, %d game runs (%d player failures), "
-                "%.0f s\n",
-                all.identical, all.samples, 100.0 * share, levels, all.runs, all.failures, elapsedSince(start));
+    std::printf(
+        "fidelity: %d of %d sampled moves identical (%.2f%%), %d levels, %d game runs (%d player failures), "
+        "%.0f s\n",
+        all.identical, all.samples, 100.0 * share, levels, all.runs, all.failures, elapsedSince(start));
     std::printf("differing moves by what differs first:");
     for (int k = 0; k < 8; ++k)
         if (all.fields[k]) std::printf(" %s %d,", kFieldNames[k], all.fields[k]);
@@ -235,14 +239,17 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
     for (int k = 1; k <= 6; ++k) gTotal += all.gameRefills[k], mTotal += all.modelRefills[k];
     std::printf("refill kinds (game / model's own draws):");
     for (int k = 1; k <= 6; ++k) {
-        const double g = gTotal > 0 ? all.gameRefills[k] / gTotal : 0, m = mTotal > 0 ? all.modelRefills[k] / mTotal : 0;
+        const double g = gTotal > 0 ? all.gameRefills[k] / gTotal : 0,
+                     m = mTotal > 0 ? all.modelRefills[k] / mTotal : 0;
         tv += std::fabs(g - m) / 2;
         std::printf(" %d: %.3f/%.3f", k, g, m);
     }
     std::printf("; total variation %.4f over %.0f and %.0f refills\n", tv, gTotal, mTotal);
-    for (int i = 0; i < show && i < static_cast<int>(cases.size()); ++i) std::printf("  %s\n", cases[static_cast<size_t>(i)].c_str());
+    for (int i = 0; i < show && i < static_cast<int>(cases.size()); ++i)
+        std::printf("  %s\n", cases[static_cast<size_t>(i)].c_str());
     if (minShare > 0 && share < minShare) {
-        std::fprintf(stderr, "zindlemark-levels fidelity: %.2f%% identical is under %.2f%%\n", 100 * share, 100 * minShare);
+        std::fprintf(stderr, "zindlemark-levels fidelity: %.2f%% identical is under %.2f%%\n", 100 * share,
+                     100 * minShare);
         return 1;
     }
     return 0;
@@ -266,7 +273,8 @@ struct Variant {
 ClassicLevel variantLevel(int n, const Variant& v) {
     Recipe r = recipeFor(n);
     if (v.targetPercent != 100)
-        r.tuning.countPercent = std::max(1, static_cast<int>(std::lround(r.tuning.countPercent * v.targetPercent / 100.0)));
+        r.tuning.countPercent =
+            std::max(1, static_cast<int>(std::lround(r.tuning.countPercent * v.targetPercent / 100.0)));
     ClassicLevel L = buildClassicLevel(r);
     L.moves = std::max(1, L.moves + v.movesDelta);
     return L;
@@ -285,8 +293,8 @@ struct Task {
 
 // Plays every task's runs over the workers; returns the records by task.
 bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& variants,
-               const std::function<ClassicLevel(int, const Variant&)>& levelOf, const std::string& dataDir, int jobs,
-               std::vector<std::vector<RunRecord>>& out, std::string& error) {
+               const std::function<ClassicLevel(int, const Variant&)>& levelOf, const std::string& dataDir,
+               int jobs, std::vector<std::vector<RunRecord>>& out, std::string& error) {
     JobsOptions opt;
     opt.jobs = jobs;
     opt.label = "batches of runs";
@@ -329,12 +337,14 @@ std::vector<Task> tasksFor(const std::vector<int>& levels, const std::vector<Var
     for (int n : levels)
         for (size_t v = 0; v < variants.size(); ++v)
             for (int from = 0; from < variants[v].runs; from += variants[v].batch)
-                tasks.push_back({n, static_cast<int>(v), from, std::min(variants[v].batch, variants[v].runs - from)});
+                tasks.push_back(
+                    {n, static_cast<int>(v), from, std::min(variants[v].batch, variants[v].runs - from)});
     return tasks;
 }
 
 // "greedy=1000,mcts=200": players and their runs (a bare name takes `runs`).
-bool parsePlayers(const std::string& text, int runs, std::vector<std::pair<std::string, int>>& out, std::string& why) {
+bool parsePlayers(const std::string& text, int runs, std::vector<std::pair<std::string, int>>& out,
+                  std::string& why) {
     out.clear();
     for (const std::string& item : splitList(text)) {
         std::string name = item;
@@ -373,8 +383,9 @@ std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::st
                                  std::min(v.batch, v.runs - from)});
         }
     std::vector<std::vector<RunRecord>> got;
-    if (!playTasks(tasks, variants, [&](int f, const Variant&) { return fixtures[static_cast<size_t>(f)].level; },
-                   dataDir, jobs, got, error))
+    if (!playTasks(
+            tasks, variants, [&](int f, const Variant&) { return fixtures[static_cast<size_t>(f)].level; },
+            dataDir, jobs, got, error))
         return {};
     std::vector<CheckLine> out;
     size_t v = 0;
@@ -389,7 +400,8 @@ std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::st
             const bool ok = t.failures == 0 && t.rate() >= e.low - 1e-9 && t.rate() <= e.high + 1e-9;
             pass = pass && ok;
             char line[96];
-            std::snprintf(line, sizeof line, "%s%s %d/%d", figure.empty() ? "" : ", ", e.player.c_str(), t.wins, t.runs);
+            std::snprintf(line, sizeof line, "%s%s %d/%d", figure.empty() ? "" : ", ", e.player.c_str(),
+                          t.wins, t.runs);
             figure += line;
             ++v;
         }
@@ -398,11 +410,14 @@ std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::st
         for (const auto& e : fx.expect) {
             char w[64];
             if (e.low == e.high)
-                std::snprintf(w, sizeof w, "%s%s %.0f%%", want.empty() ? "" : ", ", e.player.c_str(), 100 * e.low);
+                std::snprintf(w, sizeof w, "%s%s %.0f%%", want.empty() ? "" : ", ", e.player.c_str(),
+                              100 * e.low);
             else if (e.low <= 0)
-                std::snprintf(w, sizeof w, "%s%s at most %.0f%%", want.empty() ? "" : ", ", e.player.c_str(), 100 * e.high);
+                std::snprintf(w, sizeof w, "%s%s at most %.0f%%", want.empty() ? "" : ", ", e.player.c_str(),
+                              100 * e.high);
             else
-                std::snprintf(w, sizeof w, "%s%s at least %.0f%%", want.empty() ? "" : ", ", e.player.c_str(), 100 * e.low);
+                std::snprintf(w, sizeof w, "%s%s at least %.0f%%", want.empty() ? "" : ", ", e.player.c_str(),
+                              100 * e.low);
             want += w;
         }
         out.push_back({"fixture '" + fx.name + "': " + want, figure, pass});
@@ -436,14 +451,15 @@ void writeTuning(const std::string& path, const std::vector<LevelTuning>& t, std
          "\"tools/levels/ClassicTuning.h\"\n\n"
          "namespace levels {\n\n// clang-format off\nconst LevelTuning kClassicTuning[260] = {\n";
     for (size_t i = 0; i < t.size(); ++i)
-        f << "    {" << t[i].countPercent << ", " << t[i].movesDelta << ", " << t[i].measuredScore << "},  // level "
-          << i + 1 << "\n";
+        f << "    {" << t[i].countPercent << ", " << t[i].movesDelta << ", " << t[i].measuredScore
+          << "},  // level " << i + 1 << "\n";
     f << "};\n// clang-format on\n\n}  // namespace levels\n";
     f.close();
     if (!f) error = "cannot write " + path;
 }
 
-int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::string& path, const std::string& dataDir) {
+int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::string& path,
+             const std::string& dataDir) {
     struct Search {
         int level, lo, hi, delta = 0;
         double gap = 1, rate = 0;  // the win rate at (lo, delta) and its distance from the centre
@@ -496,7 +512,8 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
         }
         if (asks.empty()) break;
         std::vector<Tally> got;
-        if (!probe(asks, runs, got, error)) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        if (!probe(asks, runs, got, error))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
         for (size_t k = 0; k < asks.size(); ++k) {
             Search& s = search[which[k]];
             const int mid = asks[k].second.first;
@@ -546,7 +563,8 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
                 if (!crossed && !(w >= b.low && w <= b.high)) next.push_back(tune);
             }
             tunes = std::move(next);
-            std::fprintf(stderr, "refit %s, round %d: %zu levels still out of their band\n", what, round, tunes.size());
+            std::fprintf(stderr, "refit %s, round %d: %zu levels still out of their band\n", what, round,
+                         tunes.size());
         }
         return true;
     };
@@ -554,16 +572,19 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
         std::vector<std::pair<int, std::pair<int, int>>> asks;
         for (const Search& s : search) asks.push_back({s.level, {s.lo, 0}});
         std::vector<Tally> got;
-        if (!probe(asks, runs, got, error)) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        if (!probe(asks, runs, got, error))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
         std::vector<Tune> tunes;
         for (size_t k = 0; k < search.size(); ++k) {
             const Band b = intendedBand(search[k].level);
             const double w = got[k].rate();
             search[k].gap = std::fabs(w - b.centre);
             search[k].rate = w;
-            if (w < b.low || w > b.high) tunes.push_back({k, search[k].lo, w > b.high ? -1 : 1, 0, search[k].gap});
+            if (w < b.low || w > b.high)
+                tunes.push_back({k, search[k].lo, w > b.high ? -1 : 1, 0, search[k].gap});
         }
-        if (!tuneMoves(tunes, "moves")) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        if (!tuneMoves(tunes, "moves"))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
         std::vector<Tune> harder;
         for (size_t k = 0; k < search.size(); ++k) {
             const Search& s = search[k];
@@ -578,7 +599,8 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
     std::vector<std::pair<int, std::pair<int, int>>> asks;
     for (const Search& s : search) asks.push_back({s.level, {s.lo, s.delta}});
     std::vector<Tally> got;
-    if (!probe(asks, 2 * runs, got, error)) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    if (!probe(asks, 2 * runs, got, error))
+        return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
     std::vector<LevelTuning> tuning(kClassicTuning, kClassicTuning + kClassicLevelCount);
     for (size_t k = 0; k < search.size(); ++k) {
         const Search& s = search[k];
@@ -588,8 +610,9 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
         row.movesDelta = s.delta;
         if (t.wins > 0) row.measuredScore = static_cast<int>(t.winScore / t.wins);
         const Band b = intendedBand(s.level);
-        std::printf("level %d: targets x%d%%, moves %+d, greedy %.0f%% (intended %.0f%%)%s\n", s.level, s.lo, s.delta,
-                    100 * t.rate(), 100 * b.centre, t.rate() < b.low || t.rate() > b.high ? " outside its band" : "");
+        std::printf("level %d: targets x%d%%, moves %+d, greedy %.0f%% (intended %.0f%%)%s\n", s.level, s.lo,
+                    s.delta, 100 * t.rate(), 100 * b.centre,
+                    t.rate() < b.low || t.rate() > b.high ? " outside its band" : "");
     }
     (void)dataDir;
     writeTuning(path, tuning, error);
@@ -612,7 +635,8 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--levels" && v) {
-            if (!parseLevels(v, levelList)) return bad("lab", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
+            if (!parseLevels(v, levelList))
+                return bad("lab", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
             ++i;
         } else if (a == "--runs" && v) {
             if (!parseCount(v, 1, 1000000, runs)) return bad("lab", std::string("bad --runs '") + v + "'");
@@ -624,10 +648,12 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
             players = v;
             ++i;
         } else if (a == "--moves-runs" && v) {
-            if (!parseCount(v, 0, 1000000, movesRuns)) return bad("lab", std::string("bad --moves-runs '") + v + "'");
+            if (!parseCount(v, 0, 1000000, movesRuns))
+                return bad("lab", std::string("bad --moves-runs '") + v + "'");
             ++i;
         } else if (a == "--game-runs" && v) {
-            if (!parseCount(v, 0, 100000, gameRuns)) return bad("lab", std::string("bad --game-runs '") + v + "'");
+            if (!parseCount(v, 0, 100000, gameRuns))
+                return bad("lab", std::string("bad --game-runs '") + v + "'");
             ++i;
         } else if (a == "--out" && v) {
             out = v;
@@ -712,12 +738,13 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
             return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
         const double share = f.samples ? static_cast<double>(f.identical) / f.samples : 0.0;
         char figure[256];
-        std::snprintf(figure, sizeof figure, "%d of %d sampled moves of the real game identical on the model (%.2f%%)%s%s",
+        std::snprintf(figure, sizeof figure,
+                      "%d of %d sampled moves of the real game identical on the model (%.2f%%)%s%s",
                       f.identical, f.samples, 100 * share, cases.empty() ? "" : "; first different: ",
                       cases.empty() ? "" : cases[0].substr(0, 120).c_str());
         fixtureLines.insert(fixtureLines.begin(),
-                            {"the model plays the real game's moves identically (at least 99.5% of them)", figure,
-                             share >= 0.995});
+                            {"the model plays the real game's moves identically (at least 99.5% of them)",
+                             figure, share >= 0.995});
     }
     meta.seconds = elapsedSince(start);
 
@@ -764,8 +791,8 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
                 (void)n;
                 const Tally& t = L.players.at(name);
                 const Interval ci = t.ci();
-                std::printf("  %s %d/%d (%.0f%%, %.0f-%.0f)", name.c_str(), t.wins, t.runs, 100 * t.rate(), 100 * ci.low,
-                            100 * ci.high);
+                std::printf("  %s %d/%d (%.0f%%, %.0f-%.0f)", name.c_str(), t.wins, t.runs, 100 * t.rate(),
+                            100 * ci.low, 100 * ci.high);
             }
             if (L.gameGreedy.runs) std::printf("  game greedy %d/%d", L.gameGreedy.wins, L.gameGreedy.runs);
             std::printf("\n");
@@ -777,8 +804,8 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
     }
     long long runsDone = 0;
     for (const auto& t : tasks) runsDone += t.count;
-    std::printf("%lld runs, %lld swaps in %.1f s on %d jobs; player failures %lld\n", runsDone, swaps, meta.seconds, jobs,
-                failures);
+    std::printf("%lld runs, %lld swaps in %.1f s on %d jobs; player failures %lld\n", runsDone, swaps,
+                meta.seconds, jobs, failures);
     if (!out.empty()) {
         std::ofstream f(out, std::ios::trunc);
         f << labTable(reports, checks, meta);
@@ -807,7 +834,8 @@ struct GateCount {
 bool readBaseline(const std::string& path, std::map<std::string, GateCount>& out, std::string& error) {
     std::ifstream f(path);
     if (!f) {
-        error = path + ": cannot read the gate's baseline (write it with `zindlemark-levels gate --write-baseline`)";
+        error = path +
+                ": cannot read the gate's baseline (write it with `zindlemark-levels gate --write-baseline`)";
         return false;
     }
     std::string line;
@@ -819,8 +847,8 @@ bool readBaseline(const std::string& path, std::map<std::string, GateCount>& out
         std::string key, player;
         GateCount c;
         int level = 0;
-        if (!(s >> level >> player >> c.wins >> c.runs) || level < 1 || level > kClassicLevelCount || c.runs < 1 ||
-            c.wins < 0 || c.wins > c.runs) {
+        if (!(s >> level >> player >> c.wins >> c.runs) || level < 1 || level > kClassicLevelCount ||
+            c.runs < 1 || c.wins < 0 || c.wins > c.runs) {
             error = path + ":" + std::to_string(number) + ": want 'LEVEL PLAYER WINS RUNS'";
             return false;
         }
@@ -850,7 +878,8 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
     }
     std::map<std::string, GateCount> base;
     std::string error;
-    if (!write && !readBaseline(baseline, base, error)) return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
+    if (!write && !readBaseline(baseline, base, error))
+        return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
     const auto start = std::chrono::steady_clock::now();
     const std::vector<int> levels(std::begin(kGateLevels), std::end(kGateLevels));
 
@@ -889,7 +918,8 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
             std::vector<GameSample> samples;
             const GameRun run = game.play(
                 level, runSeed(t.level, "game", 0, t.from),
-                [](const BoardModel& b, int attempt) { return greedyChoice(b, attempt); }, GameOptions{}, &samples);
+                [](const BoardModel& b, int attempt) { return greedyChoice(b, attempt); }, GameOptions{},
+                &samples);
             FidelityTally tally;
             std::string text;
             for (const GameSample& s : samples) {
@@ -913,7 +943,8 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
         const Task& t = tasks[i];
         const std::string& b = results[i];
         if (i < modelTasks) {
-            const std::string key = std::to_string(t.level) + " " + variants[static_cast<size_t>(t.variant)].player;
+            const std::string key =
+                std::to_string(t.level) + " " + variants[static_cast<size_t>(t.variant)].player;
             for (int r = 0; r < t.count; ++r) {
                 RunRecord rec;
                 if (!unpackRecord(b.substr(static_cast<size_t>(r) * sizeof rec, sizeof rec), rec))
@@ -935,16 +966,19 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
         failures += rec.failure != 0;
         fidelity.samples += tally.samples;
         fidelity.identical += tally.identical;
-        if (firstCase.empty() && b.size() > sizeof rec + sizeof tally) firstCase = b.substr(sizeof rec + sizeof tally);
+        if (firstCase.empty() && b.size() > sizeof rec + sizeof tally)
+            firstCase = b.substr(sizeof rec + sizeof tally);
     }
     const double seconds = elapsedSince(start);
     const double share = fidelity.samples ? static_cast<double>(fidelity.identical) / fidelity.samples : 0.0;
     if (write) {
         std::ofstream f(baseline, std::ios::trunc);
-        f << "# The level gate's baseline, written by `zindlemark-levels gate --write-baseline`: for each level of\n"
+        f << "# The level gate's baseline, written by `zindlemark-levels gate --write-baseline`: for each "
+             "level of\n"
              "# the gate and each player, the wins of the runs it had (the model's players at "
           << kGateModelRuns << " runs, the real\n# game's greedy player at " << kGateGameRuns
-          << " runs). ./test fails when a level's wins leave the 99% interval of these.\n# level player wins runs\n";
+          << " runs). ./test fails when a level's wins leave the 99% interval of these.\n# level player wins "
+             "runs\n";
         for (int n : levels)
             for (const std::string p : {"random", "greedy", "game-greedy"}) {
                 const GateCount& c = now[std::to_string(n) + " " + p];
@@ -967,10 +1001,11 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
             const double rate = static_cast<double>(c.wins) / c.runs;
             const bool in = rate >= ci.low - 1e-12 && rate <= ci.high + 1e-12;
             if (!in) {
-                std::printf("gate: level %s won %d of %d (%.1f%%), outside its baseline's 99%% interval %.1f-%.1f%% "
-                            "(%d of %d)\n",
-                            key.c_str(), c.wins, c.runs, 100 * rate, 100 * ci.low, 100 * ci.high, it->second.wins,
-                            it->second.runs);
+                std::printf(
+                    "gate: level %s won %d of %d (%.1f%%), outside its baseline's 99%% interval %.1f-%.1f%% "
+                    "(%d of %d)\n",
+                    key.c_str(), c.wins, c.runs, 100 * rate, 100 * ci.low, 100 * ci.high, it->second.wins,
+                    it->second.runs);
                 pass = false;
             }
         }
@@ -980,13 +1015,15 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
     }
     if (share < kGateFidelity) {
         std::printf("gate: %d of %d sampled moves identical on the model (%.2f%%), under %.1f%%; first: %s\n",
-                    fidelity.identical, fidelity.samples, 100 * share, 100 * kGateFidelity, firstCase.c_str());
+                    fidelity.identical, fidelity.samples, 100 * share, 100 * kGateFidelity,
+                    firstCase.c_str());
         pass = false;
     }
-    std::printf("gate: %zu levels, %d model runs, %d game runs, fidelity %d/%d (%.2f%%), %.0f s on %d jobs: %s\n",
-                levels.size(), static_cast<int>(levels.size()) * kGateModelRuns * 2,
-                static_cast<int>(levels.size()) * kGateGameRuns, fidelity.identical, fidelity.samples, 100 * share,
-                seconds, jobs, pass ? "pass" : "FAIL");
+    std::printf(
+        "gate: %zu levels, %d model runs, %d game runs, fidelity %d/%d (%.2f%%), %.0f s on %d jobs: %s\n",
+        levels.size(), static_cast<int>(levels.size()) * kGateModelRuns * 2,
+        static_cast<int>(levels.size()) * kGateGameRuns, fidelity.identical, fidelity.samples, 100 * share,
+        seconds, jobs, pass ? "pass" : "FAIL");
     return pass ? 0 : 1;
 }
 

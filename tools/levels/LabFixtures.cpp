@@ -20,10 +20,12 @@ ClassicLevel onLevelOnesBoard(std::vector<int> targets, int moves) {
 
 std::vector<Fixture> labFixtures() {
     std::vector<Fixture> out;
-    out.push_back({"trivial", onLevelOnesBoard({150}, 10),
+    out.push_back({"trivial",
+                   onLevelOnesBoard({150}, 10),
                    {{"random", 1.0, 1.0}, {"greedy", 1.0, 1.0}, {"mcts", 1.0, 1.0}}});
     const ClassicLevel one = buildClassicLevel(recipeFor(1));
-    out.push_back({"impossible", onLevelOnesBoard({one.code[0] % 10, 60}, 1),
+    out.push_back({"impossible",
+                   onLevelOnesBoard({one.code[0] % 10, 60}, 1),
                    {{"random", 0.0, 0.0}, {"greedy", 0.0, 0.0}, {"mcts", 0.0, 0.0}}});
 
     // Row 4 is two pairs of kind 3 around a 1 with a 3 under it: swapping that 3 up makes

@@ -84,7 +84,9 @@ public:
             const double x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
             for (int dy = static_cast<int>(std::floor(-r)); dy <= static_cast<int>(std::ceil(r)); ++dy)
                 for (int dx = static_cast<int>(std::floor(-r)); dx <= static_cast<int>(std::ceil(r)); ++dx)
-                    if (dx * dx + dy * dy <= r * r + 0.25) solid(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy, c);
+                    if (dx * dx + dy * dy <= r * r + 0.25)
+                        solid(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy,
+                              c);
         }
     }
     void text(int x, int y, const std::string& s, Colour c, int scale) {
@@ -93,12 +95,15 @@ public:
             if (i >= 0 && i < 95)
                 for (int col = 0; col < 5; ++col)
                     for (int row = 0; row < 8; ++row)
-                        if (kFont[i][col] >> row & 1) rect(x + col * scale, y + row * scale, x + col * scale + scale - 1,
-                                                           y + row * scale + scale - 1, c);
+                        if (kFont[i][col] >> row & 1)
+                            rect(x + col * scale, y + row * scale, x + col * scale + scale - 1,
+                                 y + row * scale + scale - 1, c);
             x += 6 * scale;
         }
     }
-    static int width(const std::string& s, int scale) { return static_cast<int>(s.size()) * 6 * scale - scale; }
+    static int width(const std::string& s, int scale) {
+        return static_cast<int>(s.size()) * 6 * scale - scale;
+    }
     engine::Image& image() { return image_; }
 
 private:
@@ -132,7 +137,8 @@ bool labPlot(const std::vector<LevelReport>& levels, const std::string& path, st
     for (int n = (first + 19) / 20 * 20; n <= last; n += 20) {
         cv.line(X(n), top + ph, X(n), top + ph + 6, kInk, 1);
         const std::string label = std::to_string(n);
-        cv.text(static_cast<int>(X(n)) - Canvas::width(label, 2) / 2, static_cast<int>(top + ph) + 10, label, kInk, 2);
+        cv.text(static_cast<int>(X(n)) - Canvas::width(label, 2) / 2, static_cast<int>(top + ph) + 10, label,
+                kInk, 2);
     }
     cv.text(W - right - Canvas::width("level", 2), static_cast<int>(top + ph) + 34, "level", kInk, 2);
 
@@ -143,7 +149,8 @@ bool labPlot(const std::vector<LevelReport>& levels, const std::string& path, st
         if (L.arc == arc) continue;
         arc = L.arc;
         if (L.level != first) cv.line(X(L.level - 0.5), top, X(L.level - 0.5), top + ph, kArc, 1, true);
-        cv.text(static_cast<int>(X(L.level - 0.5)) + 3, static_cast<int>(top + ph) + 34 + 17 * row, arc, kArc, 2);
+        cv.text(static_cast<int>(X(L.level - 0.5)) + 3, static_cast<int>(top + ph) + 34 + 17 * row, arc, kArc,
+                2);
         row = (row + 1) % 5;
     }
 
@@ -156,8 +163,8 @@ bool labPlot(const std::vector<LevelReport>& levels, const std::string& path, st
         cv.rect(static_cast<int>(X(L.level - 0.5)), static_cast<int>(Y(L.band.high)),
                 static_cast<int>(X(L.level + 0.5)) - 1, static_cast<int>(Y(L.band.low)), kIntended, 0.13);
     for (size_t i = 1; i < levels.size(); ++i)
-        cv.line(X(levels[i - 1].level), Y(levels[i - 1].band.centre), X(levels[i].level), Y(levels[i].band.centre),
-                kIntended, 1.5, true);
+        cv.line(X(levels[i - 1].level), Y(levels[i - 1].band.centre), X(levels[i].level),
+                Y(levels[i].band.centre), kIntended, 1.5, true);
     for (const char* name : {"mcts", "greedy"}) {
         const Colour c = std::string(name) == "mcts" ? kMcts : kGreedy;
         for (const auto& L : levels)
@@ -182,7 +189,8 @@ bool labPlot(const std::vector<LevelReport>& levels, const std::string& path, st
                 const double cx = X(L.level), cy = Y(t->rate());
                 for (int a = 0; a < 24; ++a)
                     cv.line(cx + 5 * std::cos(a * M_PI / 12), cy + 5 * std::sin(a * M_PI / 12),
-                            cx + 5 * std::cos((a + 1) * M_PI / 12), cy + 5 * std::sin((a + 1) * M_PI / 12), kOut, 1.6);
+                            cx + 5 * std::cos((a + 1) * M_PI / 12), cy + 5 * std::sin((a + 1) * M_PI / 12),
+                            kOut, 1.6);
             }
 
     // Frame, title and legend.

@@ -81,7 +81,8 @@ double errorOfDifference(const Tally& a, const Tally& b) {
 
 }  // namespace
 
-std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels, const std::vector<CheckLine>& fixtures) {
+std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels,
+                                  const std::vector<CheckLine>& fixtures) {
     std::vector<CheckLine> out;
     // 1. Two disjoint seed sets rank the levels alike.
     {
@@ -97,7 +98,8 @@ std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels, const 
         if (a.size() >= 10) {
             const double rho = spearman(a, b);
             out.push_back({"two disjoint seed sets agree (greedy, Spearman's rho >= 0.97)",
-                           "rho = " + fixed(rho, 3) + " over " + std::to_string(a.size()) + " levels", rho >= 0.97});
+                           "rho = " + fixed(rho, 3) + " over " + std::to_string(a.size()) + " levels",
+                           rho >= 0.97});
         }
     }
     // 2. One more move, or fewer targets, never lowers the win rate beyond 2 standard errors.
@@ -149,18 +151,21 @@ std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels, const 
             const Tally* m = player(L, "mcts");
             if (!r || !g || !l || !m) continue;
             ++n;
-            auto le = [](const Tally& a, const Tally& b) { return a.rate() <= b.rate() + 2 * errorOfDifference(a, b); };
+            auto le = [](const Tally& a, const Tally& b) {
+                return a.rate() <= b.rate() + 2 * errorOfDifference(a, b);
+            };
             if (le(*r, *g) && le(*g, *l) && le(*l, *m))
                 ++ordered;
             else if (first.empty())
-                first = "level " + std::to_string(L.level) + ": " + pct(r->rate()) + " / " + pct(g->rate()) + " / " +
-                        pct(l->rate()) + " / " + pct(m->rate());
+                first = "level " + std::to_string(L.level) + ": " + pct(r->rate()) + " / " + pct(g->rate()) +
+                        " / " + pct(l->rate()) + " / " + pct(m->rate());
         }
         if (n > 0) {
             const double share = static_cast<double>(ordered) / n;
             out.push_back({"random <= greedy <= lookahead <= MCTS (within 2 SE) on at least 98% of levels",
-                           std::to_string(ordered) + " of " + std::to_string(n) + " levels (" + fixed(100 * share, 1) +
-                               "%)" + (first.empty() ? "" : "; first out of order " + first),
+                           std::to_string(ordered) + " of " + std::to_string(n) + " levels (" +
+                               fixed(100 * share, 1) + "%)" +
+                               (first.empty() ? "" : "; first out of order " + first),
                            share >= 0.98});
         }
     }
@@ -181,10 +186,11 @@ std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels, const 
         }
         if (n > 0) {
             const double share = static_cast<double>(agree) / n;
-            out.push_back({"the model's greedy win rate matches the real game's within 2 SE on at least 95% of levels",
-                           std::to_string(agree) + " of " + std::to_string(n) + " levels (" + fixed(100 * share, 1) +
-                               "%)" + (first.empty() ? "" : "; first apart " + first),
-                           share >= 0.95});
+            out.push_back(
+                {"the model's greedy win rate matches the real game's within 2 SE on at least 95% of levels",
+                 std::to_string(agree) + " of " + std::to_string(n) + " levels (" + fixed(100 * share, 1) +
+                     "%)" + (first.empty() ? "" : "; first apart " + first),
+                 share >= 0.95});
         }
     }
     out.insert(out.end(), fixtures.begin(), fixtures.end());
@@ -219,9 +225,9 @@ std::string starsPerWin(const Tally& t) {
 }
 
 std::string playerRow(const LevelReport& L, const Tally& t) {
-    return "| " + std::to_string(L.level) + " | " + withInterval(t) + " | " + triesPerWin(t) + " | " + movesLeft(t) +
-           " | " + losses(t) + " | " + starsPerWin(t) + " | " + fixed(static_cast<double>(t.reshuffles) / t.runs, 2) +
-           " | " + num(t.failures) + " |\n";
+    return "| " + std::to_string(L.level) + " | " + withInterval(t) + " | " + triesPerWin(t) + " | " +
+           movesLeft(t) + " | " + losses(t) + " | " + starsPerWin(t) + " | " +
+           fixed(static_cast<double>(t.reshuffles) / t.runs, 2) + " | " + num(t.failures) + " |\n";
 }
 
 const char* kPlayerOrder[] = {"greedy", "mcts", "lookahead", "random"};
@@ -232,29 +238,38 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
                      const LabMeta& meta) {
     std::string s;
     s += "# Classic levels: the level lab\n\n";
-    s += "How hard each of the 260 classic levels is, measured on the board model (`tools/levels/BoardModel.h`,\n"
-         "the classic rules frame by frame, checked move by move against the real game by `zindlemark-levels\n"
-         "fidelity`) with players of several strengths. Written by:\n\n```\n" +
-         meta.command + "\n```\n\n";
+    s +=
+        "How hard each of the 260 classic levels is, measured on the board model "
+        "(`tools/levels/BoardModel.h`,\n"
+        "the classic rules frame by frame, checked move by move against the real game by `zindlemark-levels\n"
+        "fidelity`) with players of several strengths. Written by:\n\n```\n" +
+        meta.command + "\n```\n\n";
     s += "Runs per level:";
     for (const auto& [name, n] : meta.runsPerPlayer) s += " " + name + " " + std::to_string(n) + ",";
     s += " greedy at -2..+2 moves and with 10% fewer targets " + std::to_string(meta.movesRuns) + " each";
     if (meta.gameRuns) s += ", the real game's greedy player " + std::to_string(meta.gameRuns);
     s += ". " + fixed(meta.seconds, 0) + " s on " + std::to_string(meta.jobs) + " worker processes.\n\n";
     s += "## The players\n\n"
-         "- **greedy**: the swap whose own lines serve the targets best (100 per wanted fruit, 80 per cut on ice while\n"
-         "  ice or ground is wanted, 90 per key above the cut, 40 per wooden neighbour, 60 for a special), ties by\n"
+         "- **greedy**: the swap whose own lines serve the targets best (100 per wanted fruit, 80 per cut on "
+         "ice while\n"
+         "  ice or ground is wanted, 90 per key above the cut, 40 per wooden neighbour, 60 for a special), "
+         "ties by\n"
          "  fruit cleared. The play table's player: a casual player who sees one move.\n"
-         "- **lookahead**: every accepted swap played on four copies of the board with refills of their own; the\n"
+         "- **lookahead**: every accepted swap played on four copies of the board with refills of their own; "
+         "the\n"
          "  best average outcome (a win, then the share of the targets met).\n"
-         "- **mcts**: Monte Carlo tree search, 200 playouts a decision, three swaps deep by UCB1 and two greedy swaps\n"
+         "- **mcts**: Monte Carlo tree search, 200 playouts a decision, three swaps deep by UCB1 and two "
+         "greedy swaps\n"
          "  of rollout, scored on a win and target progress. A strong, patient player.\n"
          "- **random**: any swap the board accepts.\n\n"
          "Every player swipes as the real game's lab player does (`tools/levels/SwipeProtocol.h`): it never\n"
-         "fumbles. A run that hits a limit of the player is a player failure and is not a loss; the tables count them\n"
+         "fumbles. A run that hits a limit of the player is a player failure and is not a loss; the tables "
+         "count them\n"
          "(the goal is 0).\n\n";
-    s += "## Self-checks\n\nNo player data exists, so the lab checks itself.\n\n| check | found | |\n|---|---|---|\n";
-    for (const auto& c : checks) s += "| " + c.name + " | " + c.figure + " | " + (c.pass ? "pass" : "**FAIL**") + " |\n";
+    s += "## Self-checks\n\nNo player data exists, so the lab checks itself.\n\n| check | found | "
+         "|\n|---|---|---|\n";
+    for (const auto& c : checks)
+        s += "| " + c.name + " | " + c.figure + " | " + (c.pass ? "pass" : "**FAIL**") + " |\n";
     s += "\n";
 
     // Levels out of their band.
@@ -265,15 +280,19 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
         if (g->rate() > L.band.high) ++above;
         if (g->rate() < L.band.low) ++below;
     }
-    s += "## Difficulty by level\n\nThe intended curve: the greedy player wins 90% at level 1, falling evenly to 50% "
-         "at level 260; every tenth level (a wall) 20 points lower; a level that teaches a new mechanic 90%. A level "
+    s += "## Difficulty by level\n\nThe intended curve: the greedy player wins 90% at level 1, falling "
+         "evenly to 50% "
+         "at level 260; every tenth level (a wall) 20 points lower; a level that teaches a new mechanic 90%. "
+         "A level "
          "is in its band within 10 points of that: " +
          std::to_string(above) + " levels are easier than their band (`+`), " + std::to_string(below) +
          " harder (`-`). *Tries per win* is the greedy player's expected attempts per success (runs / wins). "
-         "*Gap* is MCTS minus greedy: how much a level rewards planning. The win rates at -2..+2 moves show how "
+         "*Gap* is MCTS minus greedy: how much a level rewards planning. The win rates at -2..+2 moves show "
+         "how "
          "sensitive a level is to its move count. Intervals are 95% Wilson intervals.\n\n"
          "![win rate by level](levels-lab.png)\n\n";
-    s += "| level | arc | moves | intended | greedy | MCTS | gap | tries per win | greedy at -2/-1/0/+1/+2 moves | 10% "
+    s += "| level | arc | moves | intended | greedy | MCTS | gap | tries per win | greedy at -2/-1/0/+1/+2 "
+         "moves | 10% "
          "fewer targets |\n|---|---|---|---|---|---|---|---|---|---|\n";
     for (const auto& L : levels) {
         const Tally* g = player(L, "greedy");
@@ -288,18 +307,22 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
             curve += it != L.greedyByMoves.end() && it->second.runs ? fixed(100 * it->second.rate(), 0) : "-";
         }
         s += "| " + std::to_string(L.level) + mark + " | " + L.arc + " | " + std::to_string(L.moves) + " | " +
-             pct(L.band.centre) + " | " + (g ? withInterval(*g) : "-") + " | " + (m ? withInterval(*m) : "-") + " | " +
-             (g && m ? fixed(100 * (m->rate() - g->rate()), 0) : "-") + " | " + (g ? triesPerWin(*g) : "-") + " | " +
-             curve + " | " + (L.greedyFewerTargets.runs ? pct(L.greedyFewerTargets.rate()) : "-") + " |\n";
+             pct(L.band.centre) + " | " + (g ? withInterval(*g) : "-") + " | " +
+             (m ? withInterval(*m) : "-") + " | " + (g && m ? fixed(100 * (m->rate() - g->rate()), 0) : "-") +
+             " | " + (g ? triesPerWin(*g) : "-") + " | " + curve + " | " +
+             (L.greedyFewerTargets.runs ? pct(L.greedyFewerTargets.rate()) : "-") + " |\n";
     }
     s += "\n";
     for (const char* name : kPlayerOrder) {
         bool any = false;
         for (const auto& L : levels) any = any || player(L, name);
         if (!any) continue;
-        s += "## Player: " + std::string(name) + "\n\n"
-             "| level | win rate (95%) | tries per win | moves left on wins p10/p50/p90 | losses: target progress / near "
-             "misses (90%+) | stars per win | reshuffles per run | player failures |\n|---|---|---|---|---|---|---|---|\n";
+        s += "## Player: " + std::string(name) +
+             "\n\n"
+             "| level | win rate (95%) | tries per win | moves left on wins p10/p50/p90 | losses: target "
+             "progress / near "
+             "misses (90%+) | stars per win | reshuffles per run | player failures "
+             "|\n|---|---|---|---|---|---|---|---|\n";
         for (const auto& L : levels)
             if (const Tally* t = player(L, name)) s += playerRow(L, *t);
         s += "\n";
@@ -307,9 +330,12 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
     bool game = false;
     for (const auto& L : levels) game = game || L.gameGreedy.runs;
     if (game) {
-        s += "## The real game's greedy player\n\nThe same greedy player in the real game, headless (the check of the "
-             "model's greedy against it is above).\n\n| level | win rate (95%) | tries per win | moves left on wins "
-             "p10/p50/p90 | losses: target progress / near misses (90%+) | stars per win | reshuffles per run | player "
+        s += "## The real game's greedy player\n\nThe same greedy player in the real game, headless (the "
+             "check of the "
+             "model's greedy against it is above).\n\n| level | win rate (95%) | tries per win | moves left "
+             "on wins "
+             "p10/p50/p90 | losses: target progress / near misses (90%+) | stars per win | reshuffles per "
+             "run | player "
              "failures |\n|---|---|---|---|---|---|---|---|\n";
         for (const auto& L : levels)
             if (L.gameGreedy.runs) s += playerRow(L, L.gameGreedy);

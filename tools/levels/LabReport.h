@@ -39,10 +39,10 @@ struct LevelReport {
     std::string arc;
     int moves = 0;
     Band band;
-    std::map<std::string, Tally> players;   // by player name, as designed
-    std::map<int, Tally> greedyByMoves;     // moves -2..+2
-    Tally greedyFewerTargets;               // targets 10% smaller
-    Tally gameGreedy;                       // the real game's greedy player (may be empty)
+    std::map<std::string, Tally> players;  // by player name, as designed
+    std::map<int, Tally> greedyByMoves;    // moves -2..+2
+    Tally greedyFewerTargets;              // targets 10% smaller
+    Tally gameGreedy;                      // the real game's greedy player (may be empty)
 };
 
 // The self-checks: what they found and whether they pass.
@@ -50,7 +50,8 @@ struct CheckLine {
     std::string name, figure;
     bool pass = false;
 };
-std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels, const std::vector<CheckLine>& fixtures);
+std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels,
+                                  const std::vector<CheckLine>& fixtures);
 
 struct LabMeta {
     std::string command;

@@ -21,8 +21,9 @@ uint64_t mix(uint64_t z) {
 uint64_t runSeed(int level, const std::string& player, int movesDelta, int run) {
     uint64_t h = 1469598103934665603ull;
     for (char c : player) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    return mix(mix(mix(static_cast<uint64_t>(level) * 1000003ull + h) + static_cast<uint64_t>(movesDelta + 100)) +
-               static_cast<uint64_t>(run));
+    return mix(
+        mix(mix(static_cast<uint64_t>(level) * 1000003ull + h) + static_cast<uint64_t>(movesDelta + 100)) +
+        static_cast<uint64_t>(run));
 }
 
 RunRecord toRecord(const GameRun& run) {
@@ -94,7 +95,8 @@ RunRecord playGame(GamePlayer& game, const ClassicLevel& level, const std::strin
     auto p = makePlayer(player, mix(seed ^ 0x5bd1e995ull));
     if (!p) return RunRecord{};
     return toRecord(game.play(
-        level, seed, [&](const BoardModel& board, int attempt) { return p->choose(board, attempt); }, options));
+        level, seed, [&](const BoardModel& board, int attempt) { return p->choose(board, attempt); },
+        options));
 }
 
 }  // namespace levels

@@ -91,7 +91,8 @@ double targetShare(const BoardModel& b) {
                 if (first > 0) part += 0.5 * (1.0 - static_cast<double>(now) / first);
             }
         }
-        const double done = b.targetAsked(i) - b.targetLeft(i) + std::min(part, static_cast<double>(b.targetLeft(i)));
+        const double done =
+            b.targetAsked(i) - b.targetLeft(i) + std::min(part, static_cast<double>(b.targetLeft(i)));
         sum += std::min(1.0, done / asked);
     }
     return sum / b.targetCount();
@@ -223,7 +224,8 @@ public:
         }
         int best = -1;
         for (int c : nodes_[0].children)
-            if (best < 0 || nodes_[static_cast<size_t>(c)].visits > nodes_[static_cast<size_t>(best)].visits) best = c;
+            if (best < 0 || nodes_[static_cast<size_t>(c)].visits > nodes_[static_cast<size_t>(best)].visits)
+                best = c;
         return best >= 0 ? nodes_[static_cast<size_t>(best)].swap : first[0];
     }
 
@@ -288,7 +290,8 @@ private:
             bool offered = false;
             for (const Swap& s : swaps) offered = offered || (s.a == n.swap.a && s.b == n.swap.b);
             if (!offered) continue;
-            const double score = n.total / std::max(1, n.visits) + 0.5 * std::sqrt(logN / std::max(1, n.visits));
+            const double score =
+                n.total / std::max(1, n.visits) + 0.5 * std::sqrt(logN / std::max(1, n.visits));
             if (score > bestScore) {
                 bestScore = score;
                 best = c;
@@ -313,7 +316,8 @@ bool parseTemperature(const std::string& name, double& t) {
 
 bool knownPlayer(const std::string& name) {
     double t = 0;
-    return name == "random" || name == "greedy" || name == "lookahead" || name == "mcts" || parseTemperature(name, t);
+    return name == "random" || name == "greedy" || name == "lookahead" || name == "mcts" ||
+           parseTemperature(name, t);
 }
 
 std::unique_ptr<ModelPlayer> makePlayer(const std::string& name, uint64_t seed) {

@@ -63,29 +63,41 @@ std::string playDocument(const std::vector<Row>& rows, const std::string& comman
                          int jobs) {
     std::string s =
         "# Classic levels: the play table\n\n"
-        "What the greedy player does with the classic levels of `data/LevelOfClassic.plist` in the real game,\n"
+        "What the greedy player does with the classic levels of `data/LevelOfClassic.plist` in the real "
+        "game,\n"
         "headless, " +
-        std::to_string(runs) +
-        " runs a level. Written by:\n\n```\n" + command + "\n```\n\n" + "(" + std::to_string(static_cast<int>(seconds)) +
-        " s on " + std::to_string(jobs) +
+        std::to_string(runs) + " runs a level. Written by:\n\n```\n" + command + "\n```\n\n" + "(" +
+        std::to_string(static_cast<int>(seconds)) + " s on " + std::to_string(jobs) +
         " worker processes, release build.)\n\n"
         "## How it was measured\n\n"
-        "- The board: the game's own `GamePlayingLayer` with its level end (Blast Time, the end check that waits "
-        "for the bar, the result screen). No host is installed, so there is no revive offer and no gift popup.\n"
-        "- The player (`tools/levels/GamePlayer.h`, `tools/levels/SwipeProtocol.h`) cannot fumble: it waits until "
+        "- The board: the game's own `GamePlayingLayer` with its level end (Blast Time, the end check that "
+        "waits "
+        "for the bar, the result screen). No host is installed, so there is no revive offer and no gift "
+        "popup.\n"
+        "- The player (`tools/levels/GamePlayer.h`, `tools/levels/SwipeProtocol.h`) cannot fumble: it waits "
+        "until "
         "the board rests (settled for 50 frames, no end-of-move step or win test pending, nothing falling or "
-        "flying), reads the board through the game's `dump board`, puts the finger on the fruit's centre and holds "
-        "it until the board has selected it, moves onto the neighbour's centre and holds until the swap has begun, "
-        "lifts, and takes the board's own record of an accepted move (`m_bSwapDone`) as the answer, so rainbow and "
+        "flying), reads the board through the game's `dump board`, puts the finger on the fruit's centre and "
+        "holds "
+        "it until the board has selected it, moves onto the neighbour's centre and holds until the swap has "
+        "begun, "
+        "lifts, and takes the board's own record of an accepted move (`m_bSwapDone`) as the answer, so "
+        "rainbow and "
         "two-special swaps, which spend no move, count as moves. Its choice is the lab's greedy player "
-        "(`tools/levels/ModelPlayers.h`): the swap whose own lines serve the targets best, ties by fruit cleared.\n"
-        "- A run that hits a limit of the player (a board that never rests, 400 swipes, nothing to swap, a level "
-        "never decided, a win without a result screen) is a **player failure**, counted apart from losses. The "
+        "(`tools/levels/ModelPlayers.h`): the swap whose own lines serve the targets best, ties by fruit "
+        "cleared.\n"
+        "- A run that hits a limit of the player (a board that never rests, 400 swipes, nothing to swap, a "
+        "level "
+        "never decided, a win without a result screen) is a **player failure**, counted apart from losses. "
+        "The "
         "goal is none.\n"
-        "- A run is won when the board decides it (`m_bLevelDone`); *moves left* is counted at that moment, before "
-        "Blast Time spends them; the score and the stars (`m_nStarLevel`) are read when the result screen has "
+        "- A run is won when the board decides it (`m_bLevelDone`); *moves left* is counted at that moment, "
+        "before "
+        "Blast Time spends them; the score and the stars (`m_nStarLevel`) are read when the result screen "
+        "has "
         "joined the scene, so they include the bonus.\n\n"
-        "How the levels were fitted, and the difficulty estimate of every level with stronger players and tight "
+        "How the levels were fitted, and the difficulty estimate of every level with stronger players and "
+        "tight "
         "intervals, are in [the level lab](levels-lab.md).\n\n";
     // By arc.
     struct Arc {
@@ -115,28 +127,31 @@ std::string playDocument(const std::vector<Row>& rows, const std::string& comman
         all += p;
         lowestAll = std::min(lowestAll, p);
     }
-    s += "## Difficulty curve (win rate by arc)\n\n| arc | levels | mean win rate | lowest | every tenth level |\n"
+    s += "## Difficulty curve (win rate by arc)\n\n| arc | levels | mean win rate | lowest | every tenth "
+         "level |\n"
          "|---|---|---|---|---|\n";
     for (const Arc& a : arcs)
-        s += "| " + a.name + " | " + std::to_string(a.first) + "-" + std::to_string(a.last) + " | " + pct(a.sum / a.n) +
-             " | " + pct(a.lowest) + " (level " + std::to_string(a.lowestLevel) + ") | " +
+        s += "| " + a.name + " | " + std::to_string(a.first) + "-" + std::to_string(a.last) + " | " +
+             pct(a.sum / a.n) + " | " + pct(a.lowest) + " (level " + std::to_string(a.lowestLevel) + ") | " +
              (a.tenth ? pct(a.tenthSum / a.tenth) : std::string("-")) + " |\n";
     s += "\nLevels won in under 10% of runs: " + std::to_string(under10) + ".\n";
-    s += "All levels: mean win rate " + pct(rows.empty() ? 0 : all / static_cast<double>(rows.size())) + "; lowest " +
-         pct(rows.empty() ? 0 : lowestAll) + ".\n";
+    s += "All levels: mean win rate " + pct(rows.empty() ? 0 : all / static_cast<double>(rows.size())) +
+         "; lowest " + pct(rows.empty() ? 0 : lowestAll) + ".\n";
     s += "Wins that ended with 0 stars: " + std::to_string(zeroStars) + ".\n";
     s += "Player failures: " + std::to_string(failures) + ".\n\n";
-    s += "## The table\n\n| level | wins of runs | win rate (95%) | player failures | average score | moves left on "
+    s += "## The table\n\n| level | wins of runs | win rate (95%) | player failures | average score | moves "
+         "left on "
          "wins | wins with 0/1/2/3 stars |\n|---|---|---|---|---|---|---|\n";
     for (const Row& r : rows) {
         const Interval ci = r.t.ci();
         char line[256];
         double left = 0;
         for (double m : r.t.movesLeft) left += m;
-        std::snprintf(line, sizeof line, "| %d | %d/%d | %.0f%% (%.0f-%.0f) | %d | %lld | %.1f | %d/%d/%d/%d |\n", r.level,
+        std::snprintf(line, sizeof line,
+                      "| %d | %d/%d | %.0f%% (%.0f-%.0f) | %d | %lld | %.1f | %d/%d/%d/%d |\n", r.level,
                       r.t.wins, r.t.runs, 100 * r.t.rate(), 100 * ci.low, 100 * ci.high, r.t.failures,
-                      r.t.runs ? r.score / r.t.runs : 0, r.t.wins ? left / r.t.wins : 0.0, r.stars[0], r.stars[1],
-                      r.stars[2], r.stars[3]);
+                      r.t.runs ? r.score / r.t.runs : 0, r.t.wins ? left / r.t.wins : 0.0, r.stars[0],
+                      r.stars[1], r.stars[2], r.stars[3]);
         s += line;
     }
     return s;
@@ -155,12 +170,14 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
         if (a == "--mode" && v) {
             ++i;  // read by playCommand
         } else if (a == "--levels" && v) {
-            if (!parseLevelList(v, levels)) return bad(std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
+            if (!parseLevelList(v, levels))
+                return bad(std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
             ++i;
         } else if (a == "--runs" && v) {
             char* end = nullptr;
             const long n = std::strtol(v, &end, 10);
-            if (end == v || *end != 0 || n < 1 || n > 100000) return bad(std::string("bad --runs '") + v + "' (want 1-100000)");
+            if (end == v || *end != 0 || n < 1 || n > 100000)
+                return bad(std::string("bad --runs '") + v + "' (want 1-100000)");
             runs = static_cast<int>(n);
             ++i;
         } else if (a == "--jobs" && v) {
@@ -212,8 +229,8 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
         failures += row.t.failures;
         if (row.t.wins * 10 < row.t.runs) ++below;
         const Interval ci = row.t.ci();
-        std::printf("level %d: %d/%d won (%.0f%%, %.0f-%.0f), %d player failures\n", row.level, row.t.wins, row.t.runs,
-                    100 * row.t.rate(), 100 * ci.low, 100 * ci.high, row.t.failures);
+        std::printf("level %d: %d/%d won (%.0f%%, %.0f-%.0f), %d player failures\n", row.level, row.t.wins,
+                    row.t.runs, 100 * row.t.rate(), 100 * ci.low, 100 * ci.high, row.t.failures);
         rows.push_back(std::move(row));
     }
     std::printf("%d runs in %.1f s on %d jobs (%.1f runs/s)\n", tasks, seconds, jobs, tasks / seconds);
@@ -223,7 +240,8 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
         f.close();
         if (!f) return std::fprintf(stderr, "zindlemark-levels play: cannot write %s\n", out.c_str()), 1;
     }
-    if (below > 0) std::fprintf(stderr, "zindlemark-levels play: %d levels won in under 10%% of runs\n", below);
+    if (below > 0)
+        std::fprintf(stderr, "zindlemark-levels play: %d levels won in under 10%% of runs\n", below);
     if (failures > 0) std::fprintf(stderr, "zindlemark-levels play: %d player failures\n", failures);
     return below > 0 || failures > 0 ? 1 : 0;
 }

@@ -26,17 +26,18 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: zindlemark-levels generate [--out DIR]\n"
-                 "       zindlemark-levels check [--classic FILE] [--slice FILE]\n"
-                 "       zindlemark-levels show LEVEL\n"
-                 "       zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE] "
-                 "[--screenshots DIR]\n"
-                 "       zindlemark-levels lab [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N] "
-                 "[--game-runs N] [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]\n"
-                 "       zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] "
-                 "[--min-share S]\n"
-                 "       zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]\n");
+    std::fprintf(
+        stderr,
+        "usage: zindlemark-levels generate [--out DIR]\n"
+        "       zindlemark-levels check [--classic FILE] [--slice FILE]\n"
+        "       zindlemark-levels show LEVEL\n"
+        "       zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE] "
+        "[--screenshots DIR]\n"
+        "       zindlemark-levels lab [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N] "
+        "[--game-runs N] [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]\n"
+        "       zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] "
+        "[--min-share S]\n"
+        "       zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]\n");
     return 2;
 }
 

@@ -13,7 +13,8 @@
 namespace {
 
 void BM_ModelSwap(benchmark::State& state) {
-    const levels::ClassicLevel level = levels::buildClassicLevel(levels::recipeFor(static_cast<int>(state.range(0))));
+    const levels::ClassicLevel level =
+        levels::buildClassicLevel(levels::recipeFor(static_cast<int>(state.range(0))));
     levels::BoardModel start = levels::BoardModel::start(level, 1);
     start.settle();
     const std::vector<levels::Swap> swaps = start.acceptedSwaps();
@@ -26,7 +27,8 @@ void BM_ModelSwap(benchmark::State& state) {
     for (auto _ : state) {
         levels::BoardModel b = start;
         b.draws() = levels::ModelDraws(rng.next());
-        benchmark::DoNotOptimize(b.play(swaps[static_cast<size_t>(rng.below(static_cast<int>(swaps.size())))]));
+        benchmark::DoNotOptimize(
+            b.play(swaps[static_cast<size_t>(rng.below(static_cast<int>(swaps.size())))]));
         ++moves;
     }
     state.counters["swaps/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
@@ -39,7 +41,8 @@ void BM_GreedyRun(benchmark::State& state) {
     int run = 0;
     int64_t swaps = 0, runs = 0;
     for (auto _ : state) {
-        const levels::RunRecord r = levels::playModel(level, "greedy", levels::runSeed(n, "greedy", 0, run++));
+        const levels::RunRecord r =
+            levels::playModel(level, "greedy", levels::runSeed(n, "greedy", 0, run++));
         swaps += r.movesMade + r.refused;
         ++runs;
     }
