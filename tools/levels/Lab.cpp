@@ -32,51 +32,6 @@ namespace {
 // ---------------------------------------------------------------------------------------
 // Command-line pieces shared by the verbs.
 
-// A list of levels: "A-B", "N" or several of them separated by commas ("3,10,17-20").
-bool parseLevels(const char* text, std::vector<int>& out) {
-    out.clear();
-    std::stringstream s(text);
-    std::string item;
-    while (std::getline(s, item, ',')) {
-        char* end = nullptr;
-        const long x = std::strtol(item.c_str(), &end, 10);
-        if (end == item.c_str()) return false;
-        long y = x;
-        if (*end == '-') {
-            const char* rest = end + 1;
-            y = std::strtol(rest, &end, 10);
-            if (end == rest) return false;
-        }
-        if (*end != 0 || x < 1 || y < x || y > kClassicLevelCount) return false;
-        for (long n = x; n <= y; ++n) out.push_back(static_cast<int>(n));
-    }
-    return !out.empty();
-}
-
-[[maybe_unused]] bool parseRange(const char* text, int& a, int& b) {
-    char* end = nullptr;
-    const long x = std::strtol(text, &end, 10);
-    if (end == text) return false;
-    long y = x;
-    if (*end == '-') {
-        const char* rest = end + 1;
-        y = std::strtol(rest, &end, 10);
-        if (end == rest) return false;
-    }
-    if (*end != 0 || x < 1 || y < x || y > kClassicLevelCount) return false;
-    a = static_cast<int>(x);
-    b = static_cast<int>(y);
-    return true;
-}
-
-bool parseCount(const char* text, int lo, int hi, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != 0 || v < lo || v > hi) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
 std::vector<std::string> splitList(const std::string& text) {
     std::vector<std::string> out;
     std::stringstream s(text);
@@ -194,7 +149,7 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--levels" && v) {
-            if (!parseLevels(v, levelList))
+            if (!parseLevelList(v, levelList))
                 return bad("fidelity",
                            std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
             ++i;
@@ -268,9 +223,15 @@ struct Variant {
     int batch = 1;  // runs per task
 };
 
+// Runs from..from+count-1 of a variant; `level` seeds them, `item` says which level they play.
+struct Task {
+    int level = 0, variant = 0, from = 0, count = 0, item = 0;
+};
+
 // The level a variant plays: the design, with its moves and targets changed. The board and
 // everything else stay, and so do the seeds, so a variant's runs pair with the design's.
-ClassicLevel variantLevel(int n, const Variant& v) {
+ClassicLevel variantLevel(const Task& t, const Variant& v) {
+    const int n = t.item;
     Recipe r = recipeFor(n);
     if (v.targetPercent != 100)
         r.tuning.countPercent =
@@ -287,13 +248,10 @@ int batchFor(const std::string& player, bool game) {
     return 50;
 }
 
-struct Task {
-    int level = 0, variant = 0, from = 0, count = 0;
-};
 
 // Plays every task's runs over the workers; returns the records by task.
 bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& variants,
-               const std::function<ClassicLevel(int, const Variant&)>& levelOf, const std::string& dataDir,
+               const std::function<ClassicLevel(const Task&, const Variant&)>& levelOf, const std::string& dataDir,
                int jobs, std::vector<std::vector<RunRecord>>& out, std::string& error) {
     JobsOptions opt;
     opt.jobs = jobs;
@@ -303,7 +261,7 @@ bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& varia
         [&](int i) {
             const Task& t = tasks[static_cast<size_t>(i)];
             const Variant& v = variants[static_cast<size_t>(t.variant)];
-            const ClassicLevel level = levelOf(t.level, v);
+            const ClassicLevel level = levelOf(t, v);
             std::string bytes;
             std::unique_ptr<GamePlayer> game;
             if (v.game) game = std::make_unique<GamePlayer>(dataDir, assetDir());
@@ -338,7 +296,7 @@ std::vector<Task> tasksFor(const std::vector<int>& levels, const std::vector<Var
         for (size_t v = 0; v < variants.size(); ++v)
             for (int from = 0; from < variants[v].runs; from += variants[v].batch)
                 tasks.push_back(
-                    {n, static_cast<int>(v), from, std::min(variants[v].batch, variants[v].runs - from)});
+                    {n, static_cast<int>(v), from, std::min(variants[v].batch, variants[v].runs - from), n});
     return tasks;
 }
 
@@ -380,12 +338,13 @@ std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::st
             variants.push_back(v);
             for (int from = 0; from < v.runs; from += v.batch)
                 tasks.push_back({static_cast<int>(f), static_cast<int>(variants.size()) - 1, from,
-                                 std::min(v.batch, v.runs - from)});
+                                 std::min(v.batch, v.runs - from), static_cast<int>(f)});
         }
     std::vector<std::vector<RunRecord>> got;
     if (!playTasks(
-            tasks, variants, [&](int f, const Variant&) { return fixtures[static_cast<size_t>(f)].level; },
-            dataDir, jobs, got, error))
+            tasks, variants,
+            [&](const Task& t, const Variant&) { return fixtures[static_cast<size_t>(t.item)].level; }, dataDir,
+            jobs, got, error))
         return {};
     std::vector<CheckLine> out;
     size_t v = 0;
@@ -469,34 +428,25 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
     const int batch = 50;
     auto probe = [&](const std::vector<std::pair<int, std::pair<int, int>>>& asks, int probeRuns,
                      std::vector<Tally>& out, std::string& error) {
-        // asks: (level, (percent, delta)); one tally each.
+        // asks: (level, (percent, delta)); one tally each, greedy's runs seeded as the lab's.
+        Variant greedy;
+        greedy.player = "greedy";
         std::vector<Task> tasks;
         for (size_t i = 0; i < asks.size(); ++i)
             for (int from = 0; from < probeRuns; from += batch)
-                tasks.push_back({static_cast<int>(i), 0, from, std::min(batch, probeRuns - from)});
-        JobsOptions opt;
-        opt.jobs = jobs;
-        opt.label = "batches of runs";
-        auto results = runJobs(
-            static_cast<int>(tasks.size()),
-            [&](int k) {
-                const Task& t = tasks[static_cast<size_t>(k)];
-                const auto& a = asks[static_cast<size_t>(t.level)];
-                const ClassicLevel L = tunedLevel(a.first, a.second.first, a.second.second);
-                std::string bytes;
-                for (int r = t.from; r < t.from + t.count; ++r)
-                    bytes += packRecord(playModel(L, "greedy", runSeed(a.first, "greedy", 0, r)));
-                return bytes;
-            },
-            opt, error);
-        if (!error.empty()) return false;
+                tasks.push_back({asks[i].first, 0, from, std::min(batch, probeRuns - from), static_cast<int>(i)});
+        std::vector<std::vector<RunRecord>> got;
+        if (!playTasks(
+                tasks, {greedy},
+                [&](const Task& t, const Variant&) {
+                    const auto& a = asks[static_cast<size_t>(t.item)];
+                    return tunedLevel(a.first, a.second.first, a.second.second);
+                },
+                dataDir, jobs, got, error))
+            return false;
         out.assign(asks.size(), Tally{});
         for (size_t k = 0; k < tasks.size(); ++k)
-            for (int r = 0; r < tasks[k].count; ++r) {
-                RunRecord rec;
-                unpackRecord(results[k].substr(static_cast<size_t>(r) * sizeof rec, sizeof rec), rec);
-                out[static_cast<size_t>(tasks[k].level)].add(rec);
-            }
+            for (const RunRecord& rec : got[k]) out[static_cast<size_t>(tasks[k].item)].add(rec);
         return true;
     };
     std::string error;
@@ -614,7 +564,6 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
                     s.delta, 100 * t.rate(), 100 * b.centre,
                     t.rate() < b.low || t.rate() > b.high ? " outside its band" : "");
     }
-    (void)dataDir;
     writeTuning(path, tuning, error);
     if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
     std::printf("wrote %s\n", path.c_str());
@@ -635,7 +584,7 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--levels" && v) {
-            if (!parseLevels(v, levelList))
+            if (!parseLevelList(v, levelList))
                 return bad("lab", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
             ++i;
         } else if (a == "--runs" && v) {

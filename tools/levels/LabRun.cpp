@@ -1,6 +1,10 @@
 #include "tools/levels/LabRun.h"
 
+#include <cstdlib>
+#include <sstream>
+
 #include "tools/levels/BoardModel.h"
+#include "tools/levels/ClassicDesign.h"
 #include "tools/levels/ModelPlayers.h"
 
 namespace levels {
@@ -24,6 +28,35 @@ uint64_t runSeed(int level, const std::string& player, int movesDelta, int run) 
     return mix(
         mix(mix(static_cast<uint64_t>(level) * 1000003ull + h) + static_cast<uint64_t>(movesDelta + 100)) +
         static_cast<uint64_t>(run));
+}
+
+// A list of levels: "A-B", "N" or several of them separated by commas ("3,10,17-20").
+bool parseLevelList(const char* text, std::vector<int>& out) {
+    out.clear();
+    std::stringstream s(text);
+    std::string item;
+    while (std::getline(s, item, ',')) {
+        char* end = nullptr;
+        const long x = std::strtol(item.c_str(), &end, 10);
+        if (end == item.c_str()) return false;
+        long y = x;
+        if (*end == '-') {
+            const char* rest = end + 1;
+            y = std::strtol(rest, &end, 10);
+            if (end == rest) return false;
+        }
+        if (*end != 0 || x < 1 || y < x || y > kClassicLevelCount) return false;
+        for (long n = x; n <= y; ++n) out.push_back(static_cast<int>(n));
+    }
+    return !out.empty();
+}
+
+bool parseCount(const char* text, int lo, int hi, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != 0 || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
 }
 
 RunRecord toRecord(const GameRun& run) {

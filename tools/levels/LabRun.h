@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/levels/ClassicLevel.h"
 #include "tools/levels/GamePlayer.h"
@@ -35,5 +36,10 @@ RunRecord playGame(GamePlayer& game, const ClassicLevel& level, const std::strin
                    const GameOptions& options);
 
 RunRecord toRecord(const GameRun& run);
+
+// Command-line numbers of the level tools: a list of levels ("3,10,17-20", in 1-260) and a
+// count in [lo, hi]. False for anything else.
+bool parseLevelList(const char* text, std::vector<int>& out);
+bool parseCount(const char* text, int lo, int hi, int& out);
 
 }  // namespace levels

@@ -20,26 +20,6 @@ namespace levels {
 
 namespace {
 
-bool parseLevelList(const char* text, std::vector<int>& out) {
-    out.clear();
-    std::stringstream s(text);
-    std::string item;
-    while (std::getline(s, item, ',')) {
-        char* end = nullptr;
-        const long x = std::strtol(item.c_str(), &end, 10);
-        if (end == item.c_str()) return false;
-        long y = x;
-        if (*end == '-') {
-            const char* rest = end + 1;
-            y = std::strtol(rest, &end, 10);
-            if (end == rest) return false;
-        }
-        if (*end != 0 || x < 1 || y < x || y > kClassicLevelCount) return false;
-        for (long n = x; n <= y; ++n) out.push_back(static_cast<int>(n));
-    }
-    return !out.empty();
-}
-
 int bad(const std::string& what) {
     std::fprintf(stderr, "zindlemark-levels play: %s\n", what.c_str());
     return 2;
