@@ -248,11 +248,11 @@ int batchFor(const std::string& player, bool game) {
     return 50;
 }
 
-
 // Plays every task's runs over the workers; returns the records by task.
 bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& variants,
-               const std::function<ClassicLevel(const Task&, const Variant&)>& levelOf, const std::string& dataDir,
-               int jobs, std::vector<std::vector<RunRecord>>& out, std::string& error) {
+               const std::function<ClassicLevel(const Task&, const Variant&)>& levelOf,
+               const std::string& dataDir, int jobs, std::vector<std::vector<RunRecord>>& out,
+               std::string& error) {
     JobsOptions opt;
     opt.jobs = jobs;
     opt.label = "batches of runs";
@@ -343,8 +343,8 @@ std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::st
     std::vector<std::vector<RunRecord>> got;
     if (!playTasks(
             tasks, variants,
-            [&](const Task& t, const Variant&) { return fixtures[static_cast<size_t>(t.item)].level; }, dataDir,
-            jobs, got, error))
+            [&](const Task& t, const Variant&) { return fixtures[static_cast<size_t>(t.item)].level; },
+            dataDir, jobs, got, error))
         return {};
     std::vector<CheckLine> out;
     size_t v = 0;
@@ -434,7 +434,8 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
         std::vector<Task> tasks;
         for (size_t i = 0; i < asks.size(); ++i)
             for (int from = 0; from < probeRuns; from += batch)
-                tasks.push_back({asks[i].first, 0, from, std::min(batch, probeRuns - from), static_cast<int>(i)});
+                tasks.push_back(
+                    {asks[i].first, 0, from, std::min(batch, probeRuns - from), static_cast<int>(i)});
         std::vector<std::vector<RunRecord>> got;
         if (!playTasks(
                 tasks, {greedy},

@@ -266,6 +266,28 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
          "fumbles. A run that hits a limit of the player is a player failure and is not a loss; the tables "
          "count them\n"
          "(the goal is 0).\n\n";
+    s += "## How the levels were fitted\n\n"
+         "`zindlemark-levels lab --refit tools/levels/ClassicTuning.cpp --runs 800` is the tuning loop: for "
+         "each level "
+         "it bisects the percent its targets are scaled by (20% to 400%; ice and ground ask at most for all "
+         "the board "
+         "has) until the greedy player's win rate on the model, over 800 runs, is at the intended curve's "
+         "centre. "
+         "Targets come in whole fruit, keys and patches, so where the win rate jumps past the band between "
+         "two "
+         "percents, or the targets alone cannot make a level easy or hard enough, the loop changes its moves "
+         "one at a "
+         "time (up to 15 either way, never under 5 moves), at the percent found and, for a level still too "
+         "easy, one "
+         "percent harder with moves added, and keeps the pair whose win rate is closest to the centre. The "
+         "average "
+         "score of the greedy player's wins (Blast Time included) sets the star thresholds. Then "
+         "`zindlemark-levels "
+         "generate` writes `data/LevelOfClassic.plist` and `zindlemark-levels check` passes it. Levels the "
+         "loop cannot "
+         "bring into their band are marked in the table below: they want a change of design, not of numbers "
+         "(a key "
+         "at the top of a tall column is slow whatever it is asked for).\n\n";
     s += "## Self-checks\n\nNo player data exists, so the lab checks itself.\n\n| check | found | "
          "|\n|---|---|---|\n";
     for (const auto& c : checks)
