@@ -351,18 +351,25 @@ Canvas highlightPicture(Col col) {
     return c;
 }
 
+// The stripe marker sits behind its fruit, which hides the middle: what reads is what
+// sticks out. So the band ends in two bold arrowheads beyond the fruit's edge, pointing
+// the way the blast goes, white on a dark outline so that they read in any colour and
+// in grey; at the pulse's full size they reach a little over the neighbours.
 Canvas stripeMarker(bool horizontal) {
-    Canvas c(84, 84);
-    V2 m{42, 42};
-    Canvas band(84, 84);
-    for (int s = -1; s <= 1; s += 2) {
-        Sdf beam = roundRect({42, 42 + s * 9.0f}, {40, 3.2f}, 3);
-        band.glow(beam, 5, rgb(255, 250, 200, 0.85f));
-        band.fill(beam, linear({0, 0}, hex(0xFFFFFF), {84, 0}, hex(0xFFE14A)));
-        Sdf a1 = polygon({{2, 42 + s * 9.0f}, {12, 35 + s * 9.0f}, {12, 49 + s * 9.0f}});
-        Sdf a2 = polygon({{82, 42 + s * 9.0f}, {72, 35 + s * 9.0f}, {72, 49 + s * 9.0f}});
-        band.fill(unite(a1, a2), hex(0xFFF6B0));
-    }
+    Canvas c(100, 100);
+    V2 m{50, 50};
+    Canvas band(100, 100);
+    const Col ink = hex(0x1E1446);
+    Sdf beam = roundRect(m, {40, 5.5f}, 5.5f);
+    Sdf heads = unite(polygon({{4, 50}, {24, 32}, {24, 68}}), polygon({{96, 50}, {76, 32}, {76, 68}}));
+    Sdf shape = unite(beam, heads);
+    band.glow(shape, 6, rgb(255, 255, 255, 0.9f));
+    band.fill(grow(shape, 2.5f), ink);
+    band.fill(beam, linear({0, 44}, hex(0xFFFFFF), {0, 56}, hex(0xFFD84A)));
+    band.fill(heads, linear({0, 32}, hex(0xFFFFFF), {0, 68}, hex(0xFFE890)));
+    // A second, inner chevron on each head: the direction reads even when half hidden.
+    Sdf inner = unite(polygon({{12, 50}, {20, 43}, {20, 57}}), polygon({{88, 50}, {80, 43}, {80, 57}}));
+    band.fill(inner, ink);
     c.drawRotated(band, m, horizontal ? 0.0f : 90.0f, 1.0f);
     return c;
 }
@@ -510,7 +517,8 @@ Canvas rewardPicture(int type) {
     } else {
         if (type == 0 || type == 1) {
             Canvas mk = stripeMarker(type == 0);
-            c.draw(mk, m.x - 42 * 1.1f, m.y - 42 * 1.1f, 1.1f);
+            const float s = 0.92f;
+            c.draw(mk, m.x - mk.w() / 2 * s, m.y - mk.h() / 2 * s, s);
         }
         drawFruit(c, Fruit::Strawberry, m, 64);
         if (type == 2) {
