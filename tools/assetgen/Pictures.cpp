@@ -926,6 +926,9 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     add("Lock.png", LS, lockPicture);
     add("Game_Portal.png", LS, portalPicture);
     add("Target_Stick.png", LS, targetStick);
+    // Hangs above a score target's number, which the HUD shows at scale 0.7 to 0.8.
+    add("Target_ScoreTxt.png", LS,
+        [] { return textPicture("Target score", plainStyle(22, hex(0xFFE6A0), hex(0x3A1A00))); });
 
     // Special fruit markers and the effects of cuts.
     add("KX_GameEffect_Horizontal.png", LS, [] { return stripeMarker(true); });
