@@ -95,7 +95,11 @@ std::map<std::uint64_t, FruitEntry>::iterator GamePlayingLayer::FindFruit(Node* 
 }
 
 void GamePlayingLayer::InsertFruit(Node* sprite, const FruitData& data) {
-    if (sprite) m_mapFruit[sprite->getSerial()] = FruitEntry{engine::RefPtr<Node>(sprite), data};
+    if (!sprite) return;
+    m_mapFruit[sprite->getSerial()] = FruitEntry{engine::RefPtr<Node>(sprite), data};
+    // Refills start above the top row, over the top panel's star bar: a board piece shows
+    // only below the panel's lower edge. A piece leaving for a target icon is let out.
+    sprite->setClipRect(kFruitArea);
 }
 
 void GamePlayingLayer::EraseFruit(Node* sprite) {

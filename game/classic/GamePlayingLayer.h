@@ -72,6 +72,8 @@ public:
     static constexpr int kSwapActionTag = 25;
     static constexpr int kFallActionTag = 10;
     static constexpr int kPopupTag = 102;
+    // Where board pieces show, in the board's space: under the top panel's lower edge.
+    static constexpr engine::Rect kFruitArea{0.f, -200.f, 480.f, 814.f};
 
     // A scene with a board for the current level of GlobalStatic, from "LevelOfClassic.plist".
     static engine::Scene* scene();

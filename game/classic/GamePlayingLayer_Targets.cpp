@@ -136,6 +136,7 @@ void GamePlayingLayer::FruitFlyToTarget(Node* sprite, int target) {
     sprite->removeChildByTag(1);
     sprite->setOpacity(200);
     sprite->setScale(1.0f);
+    sprite->setClipRect(std::nullopt);
     if (sprite->getParent()) sprite->getParent()->reorderChild(sprite, 1);
     // Fruit from the three top rows have the shorter way; half of them go a little faster.
     const float duration =
@@ -168,6 +169,7 @@ void GamePlayingLayer::TheKeyFlyToTarget(Node* sprite, int cell) {
     SoundManager::instance()->PlaySoundEffect("Music/KeyDrop.mp3");
     m_bKeyFlying = 1;
     m_setKeyFlights.insert(sprite->getSerial());
+    sprite->setClipRect(std::nullopt);
     sprite->removeChildByTag(0);
     sprite->removeChildByTag(1);
     if (sprite->getParent()) sprite->getParent()->reorderChild(sprite, 1);
