@@ -23,13 +23,6 @@ struct ClassicLevelEntry {
     int tipsCount = 0;  // how many of "Tips", "Tips2", "Tips3" are present
 };
 
-// Cuts text at every separator: each piece before a separator is kept even when empty,
-// the rest after the last separator only when it is not empty. parts is emptied first.
-void SeperateStringArr(const std::string& text, std::vector<std::string>& parts, char separator);
-// Appends the atoi value of every comma-separated piece (an empty piece gives 0, "12abc"
-// gives 12). values is not cleared.
-void TransferStringToIntArr(const std::string& text, std::vector<int>& values);
-
 // Reads level `level` (0-based) of the level file (an asset name or a path). On refusal
 // returns false and sets `error` to the one line to log.
 bool LoadClassicLevel(const std::string& file, int level, ClassicLevelEntry& out, std::string& error);

@@ -1,18 +1,15 @@
 #include "game/shell/GlobalStatic.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/host/HostBridge.h"
-#include "game/slice/GlobalData.h"
+#include "game/host/HostSignals.h"
 
 namespace {
 
-constexpr int kTipKinds = 6;
-constexpr int kDefaultTipShowings = 3;
 // The classic mode's gold-medal leaderboard.
 constexpr int kClassicBoard = 0;
 
@@ -25,19 +22,6 @@ engine::KeyValueStore& store() {
     return engine::KeyValueStore::getInstance();
 }
 
-template <class... Args>
-std::string key(const char* format, Args... args) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, args...);
-    return buf;
-}
-
-bool validTip(int i, const char* what) {
-    if (i >= 0 && i < kTipKinds) return true;
-    engine::logWarning("GlobalStatic::%s: tip index %d is not 0..5; ignored", what, i);
-    return false;
-}
-
 }  // namespace
 
 GlobalStatic* GlobalStatic::instance() {
@@ -48,6 +32,7 @@ GlobalStatic* GlobalStatic::instance() {
 
 void GlobalStatic::resetForTests() {
     slot().reset();
+    zm::host::hostSignals() = {};
 }
 
 void GlobalStatic::LoadPlayerData() {
@@ -59,17 +44,16 @@ void GlobalStatic::LoadPlayerData() {
     m_nFailType = 1;
     m_nGoldMedals = store().getIntegerForKey("Mode1_Stars", 0);
     if (m_nGoldMedals > 0) zm::host::GoogleUploadLB(m_nGoldMedals, kClassicBoard);
-    for (int i = 0; i < kTipKinds; ++i)
-        m_nTipCount[i] = store().getIntegerForKey(key("Tip_%d", i), kDefaultTipShowings);
-    m_nSignInFlag = 1;
-    m_bRelife = true;
-    GlobalData::instance()->LoadPlayerData();
+    m_tips.Load();
+    zm::host::hostSignals().signIn = 1;
+    zm::host::hostSignals().relife = true;
+    LoadSliceStore();
 }
 
 void GlobalStatic::SetLevelStar(int stars) {
     m_nStarOfLevel = stars;
-    const std::string levelKey = key("Mode%d_Level%d_Star", m_nMode, m_nCurrentLevel);
-    const std::string countKey = key("Mode%d_Stars", m_nMode);
+    const std::string levelKey = engine::format("Mode%d_Level%d_Star", m_nMode, m_nCurrentLevel);
+    const std::string countKey = engine::format("Mode%d_Stars", m_nMode);
     // Only a better result than the stored one counts: a replay with fewer or equal stars
     // must neither count a medal twice nor move the unlocked level.
     if (stars <= store().getIntegerForKey(levelKey, 0)) return;
@@ -88,7 +72,7 @@ void GlobalStatic::SetLevelStar(int stars) {
 
 void GlobalStatic::SetLevelScore(int score) {
     m_nLevelScore = score;
-    const std::string scoreKey = key("Mode1_Level%d_Score", m_nCurrentLevel);
+    const std::string scoreKey = engine::format("Mode1_Level%d_Score", m_nCurrentLevel);
     if (store().getIntegerForKey(scoreKey, 0) < score) {
         store().setIntegerForKey(scoreKey, score);
         store().flush();
@@ -96,7 +80,7 @@ void GlobalStatic::SetLevelScore(int score) {
 }
 
 int GlobalStatic::GetLevelRecordScore() {
-    return store().getIntegerForKey(key("Mode1_Level%d_Score", m_nCurrentLevel), 0);
+    return store().getIntegerForKey(engine::format("Mode1_Level%d_Score", m_nCurrentLevel), 0);
 }
 
 void GlobalStatic::SetLevelCurrentNum(int delta) {
@@ -118,7 +102,7 @@ void GlobalStatic::setTheRecord() {
 void GlobalStatic::SetPlayChance(int n) {
     if (n == 3) {
         m_nChance = 2;
-        m_bRelife = true;
+        zm::host::hostSignals().relife = true;
     } else if (n == 1) {
         m_nChance = 1;
     } else if (m_nChance > 0) {
@@ -127,15 +111,11 @@ void GlobalStatic::SetPlayChance(int n) {
 }
 
 void GlobalStatic::SetIsTipShow(int i) {
-    if (!validTip(i, "SetIsTipShow")) return;
-    if (m_nTipCount[i] > 0) --m_nTipCount[i];
-    store().setIntegerForKey(key("Tip_%d", i), m_nTipCount[i]);
-    store().flush();
+    m_tips.Use(i);
 }
 
 int GlobalStatic::GetIsTipShow(int i) const {
-    if (!validTip(i, "GetIsTipShow")) return 0;
-    return m_nTipCount[i];
+    return m_tips.Left(i);
 }
 
 void GlobalStatic::ReStartTheMode() {}
@@ -173,23 +153,24 @@ void GlobalStatic::SetSoundFlagOfGame(bool on) {
 bool GlobalStatic::GetSoundFlagOfGame() const {
     return m_bSoundOn;
 }
+// The host's signals live with the native entry that sets them (game/host/HostSignals.h).
 void GlobalStatic::SetSiginFlag(int flag) {
-    m_nSignInFlag = flag;
+    zm::host::hostSignals().signIn = flag;
 }
 int GlobalStatic::GetSiginFlag() const {
-    return m_nSignInFlag;
+    return zm::host::hostSignals().signIn;
 }
 void GlobalStatic::SetRewardNum(int n) {
-    m_nRewardNum = n;
+    zm::host::hostSignals().reward = n;
 }
 int GlobalStatic::GetRewardNum() const {
-    return m_nRewardNum;
+    return zm::host::hostSignals().reward;
 }
 void GlobalStatic::SetRelifeFlag(bool relife) {
-    m_bRelife = relife;
+    zm::host::hostSignals().relife = relife;
 }
 bool GlobalStatic::GetRelifeFlag() const {
-    return m_bRelife;
+    return zm::host::hostSignals().relife;
 }
 void GlobalStatic::SetLimitMoves(int moves) {
     m_nLimitMoves = moves;

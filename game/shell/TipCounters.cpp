@@ -1,0 +1,37 @@
+#include "game/shell/TipCounters.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
+#include "engine/io/KeyValueStore.h"
+
+namespace {
+
+std::string tipKey(int i) {
+    return engine::format("Tip_%d", i);
+}
+
+}  // namespace
+
+void TipCounters::Load() {
+    auto& store = engine::KeyValueStore::getInstance();
+    for (int i = 0; i < kKinds; ++i) m_nLeft[i] = store.getIntegerForKey(tipKey(i), kDefaultShowings);
+}
+
+void TipCounters::Use(int i) {
+    if (!Valid(i, "SetIsTipShow")) return;
+    if (m_nLeft[i] > 0) --m_nLeft[i];
+    auto& store = engine::KeyValueStore::getInstance();
+    store.setIntegerForKey(tipKey(i), m_nLeft[i]);
+    store.flush();
+}
+
+int TipCounters::Left(int i) const {
+    if (!Valid(i, "GetIsTipShow")) return 0;
+    return m_nLeft[i];
+}
+
+bool TipCounters::Valid(int i, const char* what) const {
+    if (i >= 0 && i < kKinds) return true;
+    engine::logWarning("%s::%s: tip index %d is not 0..5; ignored", m_owner, what, i);
+    return false;
+}
