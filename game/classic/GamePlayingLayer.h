@@ -57,6 +57,7 @@ public:
     static constexpr int kSwapActionTag = 25;
     static constexpr int kFallActionTag = 10;
     static constexpr int kPopupTag = 102;
+    static constexpr int kPraiseTag = 1003;  // the praise word showing ("Great!", "Cool!", ...)
     // Where board pieces show, in the board's space. Refills start above the top row, over the top panel's
     // star bar: a piece on the board (every sprite of m_mapFruit) shows only under the panel's lower edge;
     // one leaving for a target icon is let out.
@@ -116,6 +117,9 @@ public:
     void MoveOverSetBlank(engine::Node* sprite);
     void Check_Blank_Bow(float dt);
     void SetStartDrop(float dt);
+    // A praise word with its sound: fades in at `at`, stays, fades out and goes; it replaces
+    // the one still showing.
+    void ShowPraise(const char* picture, const char* sound, engine::Vec2 at, float stay, float fadeOut);
 
     // ---- obstacles and line blasts --------------------------------------------------------
     void setObscaleBow(int cell);

@@ -37,6 +37,8 @@ void DropBanner(GamePlayingLayer* board, const std::string& frame, float t1, flo
     engine::Sprite* banner = engine::ui::createPicture(frame);
     if (!banner) return;
     banner->setPosition(240.f, 900.f);
+    // The level's verdict takes the place of a praise word still showing.
+    board->removeChildByTag(GamePlayingLayer::kPraiseTag);
     board->addChild(banner, 3);
     auto* drop =
         engine::EaseInOut::create(engine::Sequence::create({engine::MoveTo::create(t1, {240.f, 390.f}),
@@ -252,16 +254,7 @@ void GamePlayingLayer::MovesZeroToOver(float) {
 }
 
 void GamePlayingLayer::ContinueGameStart() {
-    SoundManager::instance()->PlaySoundEffect("Music/Cool.mp3");
-    if (engine::Sprite* cool = engine::ui::createPicture("Game_Cool.png")) {
-        cool->setPosition(240.f, 580.f);
-        cool->setOpacity(100);
-        addChild(cool, 3);
-        cool->runAction(
-            engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(2.f),
-                                      engine::FadeTo::create(0.8f, 100),
-                                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
-    }
+    ShowPraise("Game_Cool.png", "Music/Cool.mp3", Vec2{240.f, 580.f}, 2.f, 0.8f);
     if (GlobalStatic::instance()->GetFailType() == 1) {
         UpdateLimitMove(5);
         m_nMoves = 5;

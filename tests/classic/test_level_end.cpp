@@ -229,3 +229,37 @@ TEST_F(LevelEnd, AnOutOfMovesReviveGivesFiveMoves) {
 
 }  // namespace
 }  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+// Praise words come from the settled board, the end of the move and the revive; the level's
+// verdict drops over them. At most one of them shows, whichever came last.
+TEST_F(LevelEnd, OnePraiseWordShowsAtATimeAndTheVerdictTakesItsPlace) {
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    stopTimers();
+    const char* words[] = {"Game_Great.png", "Game_Cool.png", "Game_Excellent.png", "Game_Awesome_2.png"};
+    auto showing = [&] {
+        std::vector<std::string> out;
+        for (const char* w : words)
+            for (int n = childrenShowing(w); n > 0; --n) out.push_back(w);
+        return out;
+    };
+    b->m_nCombo = 3;  // a settled board after three cascades: "Great!"
+    b->Check_Blank_Data(0.f);
+    advance(0.2);
+    EXPECT_EQ(showing(), std::vector<std::string>{"Game_Great.png"});
+    b->m_nCombo = 14;  // the end of the same move, with fourteen: "Awesome!"
+    b->SetStartDrop(0.f);
+    advance(0.2);
+    EXPECT_EQ(showing(), std::vector<std::string>{"Game_Awesome_2.png"});
+    b->ContinueGameStart();  // "Cool!" after a revive
+    EXPECT_EQ(showing(), std::vector<std::string>{"Game_Cool.png"});
+    win(5);
+    EXPECT_TRUE(showing().empty()) << "a praise word stays over \"Level Clear!\"";
+    EXPECT_EQ(childrenShowing("Game_LevelClear.png"), 1);
+}
+
+}  // namespace
+}  // namespace zmtest
