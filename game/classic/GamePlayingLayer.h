@@ -142,6 +142,14 @@ public:
     void FruitFlyToTarget(engine::Node* sprite, int target);
     void TheKeyIsDown(int cell);
     void CheckTargetOver(float dt);
+    // The test again, 0.4 s after a collected fruit or ice arrived or while a loss waits for
+    // the board to come to rest: it only decides (no warning, no tutorial step).
+    void RecheckTargetOver(float dt);
+    // The decision of both; `warn` shows the three-moves warning.
+    void DecideTargetOver(bool warn);
+    // Nothing on the board will still cut, fall or count: settled, no knife, no blast or
+    // rainbow pending, no empty cell, no sprite falling or swapping.
+    bool BoardAtRest() const;
     void CreatSpecialFruit(int type, int cell);
     void FlyToSameType(engine::Node* light);
     void LightBowType(float dt);
@@ -239,15 +247,16 @@ public:
     // Collection targets of the level (0 on a score level).
     int TargetCount() const;
 
-    engine::Vec2 m_ptTarget[4];               // icon of each target, where collected pieces fly
-    int m_bKeyFlying = 0;                     // a key or ground patch is on its way to target 0
-    std::set<std::uint64_t> m_setKeyFlights;  // serials of the keys and ground patches in the air
-    int m_nTipsLeft = 0;                      // tutorial steps not yet shown
-    PlayingNumShow* m_pNumShow = nullptr;     // the HUD, a child of the board
-    engine::Node* m_pProgress = nullptr;      // the score bar's fill; its x is the bar's head
-    float m_fScoreScale = 0.f;                // bar units per score point
-    engine::Vec2 m_ptStar[3];                 // the stars on the bar; m_ptStar[2].x is its end
-    int m_nStarLevel = 0;                     // stars lit, 0..3
+    engine::Vec2 m_ptTarget[4];                  // icon of each target, where collected pieces fly
+    int m_bKeyFlying = 0;                        // a key or ground patch is on its way to target 0
+    std::set<std::uint64_t> m_setKeyFlights;     // serials of the keys and ground patches in the air
+    std::set<std::uint64_t> m_setTargetFlights;  // serials of every piece flying to a target icon
+    int m_nTipsLeft = 0;                         // tutorial steps not yet shown
+    PlayingNumShow* m_pNumShow = nullptr;        // the HUD, a child of the board
+    engine::Node* m_pProgress = nullptr;         // the score bar's fill; its x is the bar's head
+    float m_fScoreScale = 0.f;                   // bar units per score point
+    engine::Vec2 m_ptStar[3];                    // the stars on the bar; m_ptStar[2].x is its end
+    int m_nStarLevel = 0;                        // stars lit, 0..3
 
     // ---- helpers shared by the source files ---------------------------------------------------
     // The sprite in a cell, looked up by the layer's child tag (what the game's code does).

@@ -58,7 +58,10 @@ void GamePlayingLayer::touchBegan(engine::Touch* touch) {
         (IsSwapping(SpriteInCell(m_nSelectFirst)) || IsSwapping(SpriteInCell(m_nSelectSecond)));
     // While the reshuffle picture turns, the fruit stand gathered in the middle: no swap.
     const bool reshuffling = getChildByTag(1000) != nullptr;
-    if (m_bBoardSettled == 0 || swapping || reshuffling) {
+    // A quick last swipe ends before its swap is decided, so the touch end still saw a move
+    // left and kept the board touchable: with none left, no new swap starts.
+    const bool noMoves = m_nMoves < 1;
+    if (m_bBoardSettled == 0 || swapping || reshuffling || noMoves) {
         m_ptTouch = Vec2{0.f, 0.f};
         return;
     }
