@@ -25,7 +25,7 @@ int runHeadless(const zm::desktop::DesktopOptions& options) {
     // A fresh process already starts unseeded; leave the generator alone.
     s.freshRandom = false;
     zm::AppDelegate app;
-    zm::app::GameScriptExtensions game;
+    zm::app::GameScriptExtensions game(options.offlineHost);
     return engine::runScriptSession(app, s, &game, std::cin, std::cout, std::cerr);
 }
 

@@ -1,5 +1,6 @@
 // DesktopLoop: the desktop platform. One resizable SDL window showing the 480 x 800
-// design area (exact fit: each axis stretched on its own), presented with vsync. The game
+// design area on the largest 3:5 rectangle centred in the window (bars around it, so no
+// window shape distorts the game), presented with vsync. The game
 // steps in fixed 1/60 s steps decoupled from the display: real time accumulates and each
 // whole 1/60 s makes one director step, so the game runs the same steps (and recorded
 // input replays the same) whatever the display's rate; the scene is drawn once per
@@ -64,6 +65,10 @@ public:
     bool inBackground() const { return m_input.background; }
     bool quitRequested() const { return m_quit; }
     SDL_Window* window() const { return m_window; }
+    // The device surface in mouse coordinates and the renderer's output size, as measured
+    // at the last size change.
+    PixelRect mouseSurface() const { return m_mouseSurface; }
+    PixelRect outputSize() const { return m_outputSize; }
     // The last F12 screenshot's path (empty before any).
     const std::string& lastScreenshot() const { return m_lastScreenshot; }
 
@@ -71,6 +76,7 @@ private:
     void enterBackground();
     void enterForeground();
     void toggleFullscreen();
+    void measureSurface();
     void saveScreenshot();
 
     Application& m_app;
@@ -80,6 +86,11 @@ private:
     SdlRenderer* m_backend = nullptr;  // owned by the director
     bool m_sdlStarted = false;
     DesktopInputState m_input;
+    PixelRect m_mouseSurface{0, 0, 480, 800};
+    PixelRect m_outputSize{0, 0, 480, 800};
+    // Full screen made by hand (no window manager), and the window to go back to.
+    bool m_manualFullscreen = false;
+    PixelRect m_windowedBounds;
     double m_accumulator = 0.0;
     uint64_t m_steps = 0;
     bool m_quit = false;

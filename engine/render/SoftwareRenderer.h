@@ -42,6 +42,7 @@ private:
     void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture,
                       BlendMode blend);
     const std::vector<uint32_t>* premultiplied(const Texture& texture);
+    static uint64_t sharedBackendId();
 
     int m_width;
     int m_height;
@@ -49,7 +50,6 @@ private:
     float m_sx, m_sy;
     std::vector<uint32_t> m_pixels;  // premultiplied, R in the low byte, rows from the top
     size_t m_triangles = 0;
-    uint64_t m_backendId;
     // The clipping rectangle in pixels, inclusive; x0 > x1 when nothing may show.
     int m_clipX0 = 0, m_clipY0 = 0, m_clipX1 = -1, m_clipY1 = -1;
 };

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Screenshot.h"
+#include "game/host/QuitConfirmation.h"
 #include "game/host/VideoOverlay.h"
 
 namespace zm::host {
@@ -201,6 +202,17 @@ void DesktopHost::share() {
 }
 
 void DesktopHost::exitGame() {
+    // A player who presses Esc once by mistake keeps the game: the host asks first, and
+    // the back key pressed again (the game asks to exit a second time) or Yes quits.
+    if (QuitConfirmation* shown = QuitConfirmation::onRunningScene()) {
+        shown->dismiss();
+        quitNow();
+        return;
+    }
+    if (!QuitConfirmation::showOnRunningScene([this] { quitNow(); })) quitNow();
+}
+
+void DesktopHost::quitNow() {
     engine::logInfo("offline host: exit");
     m_exitRequested = true;
     if (m_quit) m_quit();

@@ -123,7 +123,10 @@ public:
     uint64_t framesAtEnd = 0;
     bool launched = false;
 
-    void beforeLaunch() override { launched = true; }
+    std::string beforeLaunch(const engine::SessionContext&) override {
+        launched = true;
+        return {};
+    }
     void registerCommands(engine::ScriptRunner& runner) override {
         runner.registerDump("board", [] {
             engine::DumpJson j;

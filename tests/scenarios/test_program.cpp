@@ -1,52 +1,20 @@
 // The real zindlemark program in headless mode: the exit codes and messages of its
 // contract, stdin scripts, and byte-identical dumps from two separate processes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdio>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
-#include "ScenarioProbe.h"
+#include "ProgramRun.h"
 #include "engine/platform/ReplayFile.h"
 
 namespace {
 
 using zmtest::ScratchDir;
 
-struct ProgramRun {
-    int code = -1;
-    std::string out, err;
-};
-
-// Runs the program with args (no shell); stdinText is its standard input.
-ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::string>& args,
-                      const std::string& stdinText = "") {
-    std::string in = dir.write("stdin.txt", stdinText), out = dir.file("stdout.txt"),
-                err = dir.file("stderr.txt");
-    std::vector<std::string> argv{ZM_ZINDLEMARK_BIN};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fi = open(in.c_str(), O_RDONLY), fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
-            fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fi < 0 || fo < 0 || fe < 0) _exit(127);
-        dup2(fi, 0);
-        dup2(fo, 1);
-        dup2(fe, 2);
-        execv(cargv[0], cargv.data());
-        _exit(127);
-    }
-    ProgramRun r;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
-    r.out = zmtest::readFile(out);
-    r.err = zmtest::readFile(err);
-    return r;
-}
+using zmtest::ProgramRun;
+using zmtest::runProgram;
 
 TEST(ProgramTest, MalformedScriptExitsTwoWithTheLine) {
     ScratchDir dir;
@@ -176,3 +144,89 @@ TEST(ProgramTest, UnusableDataDirIsARunError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Peak memory of a headless run that takes `shots` screenshots of the main menu. Freed
+// memory is handed back at once (ASan keeps it in quarantine otherwise), so the peak is
+// what the program holds.
+long peakKbWithScreenshots(int shots) {
+    ScratchDir dir;
+    std::string script = "wait 1.5\n";
+    for (int i = 0; i < shots; ++i) script += "screenshot " + dir.file("shot.png") + "\n";
+    zmtest::ProgramSetup setup;
+    setup.env["ASAN_OPTIONS"] = "quarantine_size_mb=0:detect_leaks=1";
+    ProgramRun r = runProgram(dir, {"--headless", "--data-dir", dir.file("data"), "--script", dir.write("s.txt", script)},
+                              setup);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return r.maxRssKb;
+}
+
+}  // namespace
+
+TEST(ProgramTest, ScreenshotsKeepMemoryFlat) {
+    // Each shot draws every texture of the menu through a new software renderer; what it
+    // converts for drawing is kept once per texture, not once per shot.
+    long one = peakKbWithScreenshots(1), forty = peakKbWithScreenshots(40);
+    ASSERT_GT(one, 0);
+    std::printf("peak memory: 1 screenshot %ld kB, 40 screenshots %ld kB\n", one, forty);
+    EXPECT_LE(forty, one + one / 10) << "1 shot: " << one << " kB, 40 shots: " << forty << " kB";
+}
+
+TEST(ProgramTest, NoDisplayFailsAtOnceWithOneLine) {
+    ScratchDir dir;
+    zmtest::ProgramSetup setup;
+    setup.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+    setup.terminateAfterSeconds = 20;  // a run that hangs invisibly fails the test, not ctest
+    ProgramRun r = runProgram(dir, {"--data-dir", dir.file("data")}, setup);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err,
+              "zindlemark: no display: neither DISPLAY nor WAYLAND_DISPLAY is set; use --headless for a run "
+              "without a window\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data"))) << "nothing was started";
+}
+
+TEST(ProgramTest, AWindowSessionWithTheOfflineHostReplaysHeadlessToTheSameStore) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ScratchDir dir;
+    std::string progress = dir.write("progress.json", R"({"Mode1_Level": 5})");
+    // The player's input, fed into the window: Play, level 4, the gift popup's Play.
+    std::string input = dir.write("input.rec",
+                                  "90 down 0 240 460\n92 up 0 240 460\n"
+                                  "153 down 0 382 594\n155 up 0 382 594\n"
+                                  "260 down 0 240 302\n262 up 0 240 302\n");
+    std::string session = dir.file("session.rec");
+    const std::string frames = "330";
+    ProgramRun window = runProgram(dir, {"--data-dir", dir.file("window"), "--store-init", progress, "--frames", frames,
+                                         "--replay", input, "--record", session});
+    ASSERT_EQ(window.code, 0) << window.err;
+    engine::Recording rec;
+    std::string error;
+    ASSERT_TRUE(engine::loadRecording(session, rec, &error)) << error;
+    EXPECT_EQ(rec.hostMode, "desktop generous");
+    ASSERT_FALSE(rec.hostAnswers.empty());
+    EXPECT_EQ(rec.hostAnswers[0].method, "GetGiftADStatus");
+    EXPECT_EQ(rec.hostAnswers[0].value, 1);
+
+    // Headless, with no host flag: the recording's host and answers. Every answer is asked
+    // for again on its frame (a call out of place would stop the run with exit 2), and the
+    // store ends as the window left it.
+    ProgramRun replay = runProgram(dir, {"--headless", "--data-dir", dir.file("headless"), "--store-init", progress,
+                                         "--replay", session, "--script", "-"},
+                                   "frames " + frames + "\ndump store\ndump host\n");
+    ASSERT_EQ(replay.code, 0) << replay.err;
+    EXPECT_EQ(replay.err.find("zindlemark:"), std::string::npos) << "no note, no error: " << replay.err;
+    ProgramRun windowStore = runProgram(dir, {"--headless", "--data-dir", dir.file("window"), "--script", "-"},
+                                        "dump store\n");
+    ASSERT_EQ(windowStore.code, 0) << windowStore.err;
+    auto store = nlohmann::json::parse(windowStore.out);
+    std::istringstream dumps(replay.out);
+    nlohmann::json replayStore, calls;
+    dumps >> replayStore >> calls;
+    EXPECT_EQ(replayStore, store);
+    size_t answered = 0;
+    for (const auto& c : calls)
+        if (!c["result"].is_null()) ++answered;
+    EXPECT_EQ(answered, rec.hostAnswers.size()) << "every recorded answer was asked for, no other";
+}
