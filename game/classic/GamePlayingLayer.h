@@ -240,6 +240,9 @@ public:
     void LevelShowOver(float dt);
     void ContinueGameStart() override;
     void TransToGameOver(float dt);
+    // From the verdict to the result screen or the revive offer a tap fast-forwards the
+    // level's end (on); off removes that and plays at normal speed again.
+    void OfferLevelEndSkip(bool on);
     void PlayPause(engine::Ref* sender);
     void ContinuePlayGame() override;
     // A new board scene for the same level of the same level file (the pause's replay).

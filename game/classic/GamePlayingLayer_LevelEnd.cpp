@@ -10,6 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -30,6 +32,21 @@ using engine::Vec2;
 namespace {
 
 constexpr int kWarningTag = 1002;
+constexpr int kSkipTag = 1004;
+// Steps per displayed frame while the player skips the end of a level: Blast Time with
+// many moves left (about 25 s) goes by in about a second.
+constexpr int kSkipSpeed = 24;
+
+// Laid over the board from the level's verdict to the result screen (or the revive offer):
+// a tap anywhere but on a button fast-forwards. The game plays on exactly as it would;
+// only the window's loop makes more steps per displayed frame.
+class LevelEndSkip : public engine::Layer {
+public:
+    const char* typeName() const override { return "LevelEndSkip"; }
+    void onTouchesBegan(const std::vector<engine::Touch*>&) override {
+        engine::Director::getInstance()->setStepsPerFrame(kSkipSpeed);
+    }
+};
 
 // A banner drops from above the top edge to just under the middle, bounces up a little,
 // stays, and leaves upwards.
@@ -60,6 +77,7 @@ void GamePlayingLayer::LevelCompleteShow(float) {
                     m_nStarLevel, m_nMoves);
     SoundManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
     DropBanner(this, "Game_LevelClear.png", 0.3f, 1.5f, 0.3f);
+    OfferLevelEndSkip(true);
     scheduleOnce(
         [this](float) {
             // A win on the last move has no bonus: the end check waits for the bar.
@@ -204,6 +222,7 @@ void GamePlayingLayer::TransToGameOver(float) {
     for (Node* child : scene->getChildren())
         if (dynamic_cast<CompletePlayingLayer*>(child)) return;
     GlobalStatic::instance()->SetLevelScore(m_nScore);
+    OfferLevelEndSkip(false);
     // The pause button sits outside the result screen's buttons and stays reachable: a
     // pause under the result screen would freeze a board nobody plays.
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
@@ -214,12 +233,25 @@ void GamePlayingLayer::TransToGameOver(float) {
     scene->addChild(result, 2);
 }
 
+void GamePlayingLayer::OfferLevelEndSkip(bool on) {
+    if (!on) {
+        removeChildByTag(kSkipTag);
+        engine::Director::getInstance()->setStepsPerFrame(1);
+        return;
+    }
+    if (getChildByTag(kSkipTag)) return;
+    auto* skip = engine::makeAutoreleased<LevelEndSkip>();
+    skip->setTouchEnabled(true);
+    addChild(skip, 3, kSkipTag);
+}
+
 // ---------------------------------------------------------------------------------------
 // A lost level and the revive
 
 void GamePlayingLayer::LevelFaileShow(float) {
     engine::logInfo("level %d lost: out of moves, score %d", m_nLevel + 1, m_nScore);
     DropBanner(this, "Game_OutOfMove.png", 0.2f, 1.f, 0.3f);
+    OfferLevelEndSkip(true);
     if (m_bCanRevive) GlobalStatic::instance()->SetRelifeFlag(zm::host::GetVideoADStatus() == 1);
     scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 2.5f, "MovesZeroToOver");
 }
@@ -244,6 +276,7 @@ void GamePlayingLayer::MovesZeroToOver(float) {
         MovesZeroToOver(0.f);
         return;
     }
+    OfferLevelEndSkip(false);
     offer->setPosition(0.f, 800.f);
     addChild(offer, 4, kPopupTag);
     offer->runAction(engine::MoveTo::create(0.5f, {0.f, 0.f}));
@@ -302,6 +335,8 @@ void GamePlayingLayer::PauseGameCallback(Node*) {
 void GamePlayingLayer::PlayPause(engine::Ref*) {
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
+    // A pause stops a skip; after it a tap skips again.
+    engine::Director::getInstance()->setStepsPerFrame(1);
     // What the pause found, so the resume puts a decided level back as decided.
     m_bGameOverAtPause = m_bGameOver;
     setTouchEnabled(false);
