@@ -60,9 +60,11 @@ const std::vector<Flag>& flags() {
              return {};
          }},
         {"--data-dir", "DIR",
-         "keep the store in DIR (else $ZINDLEMARK_DATA_DIR,\n$XDG_DATA_HOME/zindlemark, ~/.local/share/zindlemark)",
+         "keep the store in DIR (else $ZINDLEMARK_DATA_DIR,\n$XDG_DATA_HOME/zindlemark, "
+         "~/.local/share/zindlemark)",
          path(&O::dataDir)},
-        {"--store-init", "FILE", "write the integer keys of a JSON object into the store\nbefore the game starts",
+        {"--store-init", "FILE",
+         "write the integer keys of a JSON object into the store\nbefore the game starts",
          path(&O::storeInit)},
         {"--script", "FILE|-", "headless: run the automation script (- reads stdin)", path(&O::script)},
         {"--screenshot", "FILE", "headless: write the last frame as a PNG", path(&O::screenshot)},
@@ -174,7 +176,8 @@ std::string usageText() {
     text +=
         "A flag's value goes after it or after '=': --data-dir DIR or --data-dir=DIR.\n"
         "In the window: the mouse is the finger, Esc or Backspace is the back key (on the main\n"
-        "menu it asks before quitting), F11 toggles full screen, F12 saves a screenshot into\n"
+        "menu it asks before quitting), P or Space is the menu key (it pauses a level), F11\n"
+        "toggles full screen, F12 saves a screenshot into\n"
         "the screenshots folder of the data directory.\n"
         "Exit codes: 0 done, 1 the game or the engine failed, 2 bad flag, script or file.\n"
         "See docs/automation.md for the script commands, the dumps and the recordings.\n";

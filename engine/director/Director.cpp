@@ -152,6 +152,9 @@ void Director::dispatchInput() {
             case InputType::KeyBack:
                 m_touchDispatcher->dispatchBack();
                 break;
+            case InputType::KeyMenu:
+                m_touchDispatcher->dispatchMenu();
+                break;
         }
     }
 }

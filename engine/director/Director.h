@@ -27,7 +27,9 @@ class Scheduler;
 class TouchDispatcher;
 class TransitionScene;
 
-enum class InputType { TouchDown, TouchMove, TouchUp, TouchCancel, KeyBack };
+// KeyBack is the device's back key; KeyMenu its menu key (P or Space on the desktop), which
+// a game may use to pause.
+enum class InputType { TouchDown, TouchMove, TouchUp, TouchCancel, KeyBack, KeyMenu };
 
 struct InputEvent {
     InputType type = InputType::TouchDown;

@@ -133,6 +133,12 @@ void TouchDispatcher::dispatchBack() {
         if (stillRegistered(m_keypad, h) && h->back) h->back();
 }
 
+void TouchDispatcher::dispatchMenu() {
+    auto rank = rankRunningNodes();
+    for (auto& h : frontMostFirst(m_keypad, rank))
+        if (stillRegistered(m_keypad, h) && h->menu) h->menu();
+}
+
 void TouchDispatcher::cancelAll() {
     std::vector<std::pair<int, Vec2>> live;
     for (auto& [id, t] : m_touches) live.emplace_back(id, t->getLocation());

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-
 namespace engine {
 
 namespace {
@@ -71,6 +70,11 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
                 case SDLK_BACKSPACE:
                 case SDLK_AC_BACK:
                     if (!state.background) r.input = InputEvent{InputType::KeyBack, 0, {}};
+                    break;
+                case SDLK_p:
+                case SDLK_SPACE:
+                case SDLK_MENU:
+                    if (!state.background) r.input = InputEvent{InputType::KeyMenu, 0, {}};
                     break;
                 case SDLK_F11:
                     r.command = DesktopCommand::ToggleFullscreen;

@@ -25,6 +25,8 @@ const char* phaseName(InputType t) {
             return "cancel";
         case InputType::KeyBack:
             return "back";
+        case InputType::KeyMenu:
+            return "menu";
     }
     return "?";
 }
@@ -33,11 +35,9 @@ bool phaseFromName(const std::string& s, InputType& t) {
     static const struct {
         const char* name;
         InputType type;
-    } kPhases[] = {{"down", InputType::TouchDown},
-                   {"move", InputType::TouchMove},
-                   {"up", InputType::TouchUp},
-                   {"cancel", InputType::TouchCancel},
-                   {"back", InputType::KeyBack}};
+    } kPhases[] = {{"down", InputType::TouchDown}, {"move", InputType::TouchMove},
+                   {"up", InputType::TouchUp},     {"cancel", InputType::TouchCancel},
+                   {"back", InputType::KeyBack},   {"menu", InputType::KeyMenu}};
     for (const auto& p : kPhases)
         if (s == p.name) {
             t = p.type;
@@ -126,19 +126,24 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
         if (kind == "host") {
             if (out.hostMode.empty())
                 return fail("a host answer in a recording without the 'mode' line that names its host");
-            if (w.size() != 4) return fail("expected 'FRAME host METHOD VALUE|missing', got " + std::to_string(w.size()) + " fields");
+            if (w.size() != 4)
+                return fail("expected 'FRAME host METHOD VALUE|missing', got " + std::to_string(w.size()) +
+                            " fields");
             ReplayHostAnswer a;
             a.frame = frame;
             if (!isName(w[2])) return fail("bad host method '" + w[2] + "'");
             a.method = w[2];
             int v = 0;
             if (w[3] != "missing") {
-                if (!parseInteger(w[3], v)) return fail("bad host answer '" + w[3] + "' (a 32-bit integer or missing)");
+                if (!parseInteger(w[3], v))
+                    return fail("bad host answer '" + w[3] + "' (a 32-bit integer or missing)");
                 a.value = v;
             }
             out.hostAnswers.push_back(std::move(a));
         } else if (kind == "native") {
-            if (w.size() != 4) return fail("expected 'FRAME native CODE VALUE', got " + std::to_string(w.size()) + " fields");
+            if (w.size() != 4)
+                return fail("expected 'FRAME native CODE VALUE', got " + std::to_string(w.size()) +
+                            " fields");
             ReplayNativeCall c;
             c.frame = frame;
             if (!parseInteger(w[2], c.code)) return fail("bad native code '" + w[2] + "'");
@@ -146,12 +151,13 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
             out.nativeCalls.push_back(c);
         } else {
             if (w.size() != 5)
-                return fail("expected 'FRAME down|move|up|cancel|back ID X Y', got " + std::to_string(w.size()) +
-                            " fields");
+                return fail("expected 'FRAME down|move|up|cancel|back|menu ID X Y', got " +
+                            std::to_string(w.size()) + " fields");
             ReplayEvent ev;
             ev.frame = frame;
             if (!phaseFromName(w[1], ev.event.type))
-                return fail("unknown event '" + w[1] + "' (down, move, up, cancel, back, host, native)");
+                return fail("unknown event '" + w[1] +
+                            "' (down, move, up, cancel, back, menu, host, native)");
             if (!parseInteger(w[2], ev.event.id)) return fail("bad touch id '" + w[2] + "'");
             if (!parseFloat(w[3], ev.event.location.x)) return fail("bad x '" + w[3] + "'");
             if (!parseFloat(w[4], ev.event.location.y)) return fail("bad y '" + w[4] + "'");
@@ -199,8 +205,9 @@ bool ReplayRecorder::start(const std::string& path, std::string* error) {
         if (error) *error = path + ": cannot write (" + std::strerror(errno) + ")";
         return false;
     }
-    writeLine("# zindlemark recording: FRAME down|move|up|cancel|back ID X Y, FRAME host METHOD "
-              "VALUE|missing, FRAME native CODE VALUE");
+    writeLine(
+        "# zindlemark recording: FRAME down|move|up|cancel|back|menu ID X Y, FRAME host METHOD "
+        "VALUE|missing, FRAME native CODE VALUE");
     Director::getInstance()->setInputObserver(
         [this](uint64_t frame, const InputEvent& e) { writeLine(formatReplayLine(frame, e)); });
     return true;

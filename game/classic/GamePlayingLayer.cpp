@@ -212,6 +212,8 @@ bool GamePlayingLayer::init() {
     if (m_nTargetDataCount < 4 || m_nTargetDataCount == 6 || m_nTargetDataCount == 7) m_nTargetDrawMod = 4;
 
     setTouchEnabled(false);
+    // The menu key (P or Space on the desktop) pauses, as the pause button does.
+    setKeypadEnabled(true);
     return true;
 }
 

@@ -332,6 +332,14 @@ void GamePlayingLayer::PauseGameCallback(Node*) {
     PlayPause(nullptr);
 }
 
+void GamePlayingLayer::onKeyMenuClicked() {
+    // Only when the button itself could be pressed: not under the pause popup, the revive
+    // offer or the result screen, which disable it. The back key stays ignored.
+    auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu);
+    if (!menu || !menu->isEnabled() || !menu->isVisible()) return;
+    PlayPause(nullptr);
+}
+
 void GamePlayingLayer::PlayPause(engine::Ref*) {
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);

@@ -11,8 +11,8 @@ using zm::desktop::parseOptions;
 
 // What a parse produced, as one comparable string.
 std::string summary(const DesktopOptions& o) {
-    return std::to_string(o.headless) + "|" + std::to_string(o.frames) + "|" + o.dataDir + "|" + o.storeInit + "|" +
-           o.script + "|" + o.screenshot + "|" + o.replay + "|" + o.record + "|" + o.offlineHost + "|" +
+    return std::to_string(o.headless) + "|" + std::to_string(o.frames) + "|" + o.dataDir + "|" + o.storeInit +
+           "|" + o.script + "|" + o.screenshot + "|" + o.replay + "|" + o.record + "|" + o.offlineHost + "|" +
            std::to_string(o.fullscreen) + "|" + std::to_string(o.scale);
 }
 
@@ -22,10 +22,10 @@ TEST(DesktopOptionsTest, EveryValueFlagTakesBothForms) {
         const char* value;
     };
     const Case cases[] = {
-        {"--frames", "12"},          {"--data-dir", "d"},       {"--store-init", "i.json"},
-        {"--script", "s.txt"},       {"--script", "-"},         {"--screenshot", "a.png"},
-        {"--replay", "in.rec"},      {"--record", "out.rec"},   {"--offline-host", "generous"},
-        {"--offline-host", "stingy"}, {"--scale", "0.5"},       {"--data-dir", "with=equals"},
+        {"--frames", "12"},           {"--data-dir", "d"},     {"--store-init", "i.json"},
+        {"--script", "s.txt"},        {"--script", "-"},       {"--screenshot", "a.png"},
+        {"--replay", "in.rec"},       {"--record", "out.rec"}, {"--offline-host", "generous"},
+        {"--offline-host", "stingy"}, {"--scale", "0.5"},      {"--data-dir", "with=equals"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.flag) + " " + c.value);
@@ -34,7 +34,8 @@ TEST(DesktopOptionsTest, EveryValueFlagTakesBothForms) {
         ASSERT_EQ(spaced.error, "");
         ASSERT_EQ(joined.error, "");
         EXPECT_EQ(summary(spaced.options), summary(joined.options));
-        EXPECT_NE(summary(spaced.options), summary(parseOptions({"--headless"}).options)) << "the value was kept";
+        EXPECT_NE(summary(spaced.options), summary(parseOptions({"--headless"}).options))
+            << "the value was kept";
     }
     EXPECT_EQ(parseOptions({"--headless", "--offline-host", "stingy"}).options.offlineHost, "stingy");
     EXPECT_EQ(parseOptions({"--headless", "--data-dir=a=b"}).options.dataDir, "a=b");
@@ -68,9 +69,9 @@ TEST(DesktopOptionsTest, HelpShowsBothFormsAndWhatOfflineHostDoesHeadless) {
     EXPECT_NE(help.find("--offline-host generous|stingy"), std::string::npos) << help;
     EXPECT_NE(help.find("--data-dir DIR or --data-dir=DIR"), std::string::npos) << help;
     EXPECT_NE(help.find("with --headless it replaces the scripted host"), std::string::npos) << help;
-    for (const char* flag : {"--help", "--version", "--headless", "--frames N", "--data-dir DIR", "--store-init FILE",
-                             "--script FILE|-", "--screenshot FILE", "--record FILE", "--replay FILE", "--windowed",
-                             "--fullscreen", "--scale F"})
+    for (const char* flag : {"--help", "--version", "--headless", "--frames N", "--data-dir DIR",
+                             "--store-init FILE", "--script FILE|-", "--screenshot FILE", "--record FILE",
+                             "--replay FILE", "--windowed", "--fullscreen", "--scale F"})
         EXPECT_NE(help.find(std::string("  ") + flag + " "), std::string::npos) << flag;
 }
 

@@ -41,7 +41,8 @@ std::vector<Block> codeBlocks(const std::string& page) {
             } else {
                 blocks.push_back({line.substr(3), "", {}, n + 1});
                 open = &blocks.back();
-                if (lastText.size() > 3 && lastText.front() == '`' && lastText.substr(lastText.size() - 2) == "`:")
+                if (lastText.size() > 3 && lastText.front() == '`' &&
+                    lastText.substr(lastText.size() - 2) == "`:")
                     open->fileName = lastText.substr(1, lastText.size() - 3);
             }
             continue;
@@ -96,14 +97,17 @@ std::string binDir(const ScratchDir& dir) {
 void runSession(const ScratchDir& dir, const std::string& bin, const std::string& page, const Block& b) {
     const std::vector<Command> cmds = commands(b);
     const std::string marker = "\x1e--zindlemark-example--";
-    std::string script = "cd '" + dir.path() + "/work' || exit 99\nexport PATH='" + bin + "':\"$PATH\"\n__rc=0\n";
+    std::string script =
+        "cd '" + dir.path() + "/work' || exit 99\nexport PATH='" + bin + "':\"$PATH\"\n__rc=0\n";
     for (size_t i = 0; i < cmds.size(); ++i) {
         script += "echo '" + marker + "'\n(exit $__rc)\n";
         if (cmds[i].window) {
             // A window session: the player closes it (SIGTERM is SDL's quit) after a moment.
             // exec: the signal must reach the program, not a shell around it.
-            script += "( exec " + cmds[i].text + "\n) >window.log 2>&1 &\n__pid=$!\nsleep 4\nkill -TERM $__pid\n"
-                      "wait $__pid\n__rc=$?\n[ $__rc -eq 0 ] || { echo \"window session exited $__rc\"; cat window.log; }\n";
+            script += "( exec " + cmds[i].text +
+                      "\n) >window.log 2>&1 &\n__pid=$!\nsleep 4\nkill -TERM $__pid\n"
+                      "wait $__pid\n__rc=$?\n[ $__rc -eq 0 ] || { echo \"window session exited $__rc\"; cat "
+                      "window.log; }\n";
         } else {
             script += "{ " + cmds[i].text + "\n} 2>&1\n__rc=$?\n";
         }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "ProgramRun.h"
 #include "engine/platform/ReplayFile.h"
@@ -156,8 +156,8 @@ long peakKbWithScreenshots(int shots) {
     for (int i = 0; i < shots; ++i) script += "screenshot " + dir.file("shot.png") + "\n";
     zmtest::ProgramSetup setup;
     setup.env["ASAN_OPTIONS"] = "quarantine_size_mb=0:detect_leaks=1";
-    ProgramRun r = runProgram(dir, {"--headless", "--data-dir", dir.file("data"), "--script", dir.write("s.txt", script)},
-                              setup);
+    ProgramRun r = runProgram(
+        dir, {"--headless", "--data-dir", dir.file("data"), "--script", dir.write("s.txt", script)}, setup);
     EXPECT_EQ(r.code, 0) << r.err;
     return r.maxRssKb;
 }
@@ -198,8 +198,8 @@ TEST(ProgramTest, AWindowSessionWithTheOfflineHostReplaysHeadlessToTheSameStore)
                                   "260 down 0 240 302\n262 up 0 240 302\n");
     std::string session = dir.file("session.rec");
     const std::string frames = "330";
-    ProgramRun window = runProgram(dir, {"--data-dir", dir.file("window"), "--store-init", progress, "--frames", frames,
-                                         "--replay", input, "--record", session});
+    ProgramRun window = runProgram(dir, {"--data-dir", dir.file("window"), "--store-init", progress,
+                                         "--frames", frames, "--replay", input, "--record", session});
     ASSERT_EQ(window.code, 0) << window.err;
     engine::Recording rec;
     std::string error;
@@ -212,13 +212,14 @@ TEST(ProgramTest, AWindowSessionWithTheOfflineHostReplaysHeadlessToTheSameStore)
     // Headless, with no host flag: the recording's host and answers. Every answer is asked
     // for again on its frame (a call out of place would stop the run with exit 2), and the
     // store ends as the window left it.
-    ProgramRun replay = runProgram(dir, {"--headless", "--data-dir", dir.file("headless"), "--store-init", progress,
-                                         "--replay", session, "--script", "-"},
+    ProgramRun replay = runProgram(dir,
+                                   {"--headless", "--data-dir", dir.file("headless"), "--store-init",
+                                    progress, "--replay", session, "--script", "-"},
                                    "frames " + frames + "\ndump store\ndump host\n");
     ASSERT_EQ(replay.code, 0) << replay.err;
     EXPECT_EQ(replay.err.find("zindlemark:"), std::string::npos) << "no note, no error: " << replay.err;
-    ProgramRun windowStore = runProgram(dir, {"--headless", "--data-dir", dir.file("window"), "--script", "-"},
-                                        "dump store\n");
+    ProgramRun windowStore =
+        runProgram(dir, {"--headless", "--data-dir", dir.file("window"), "--script", "-"}, "dump store\n");
     ASSERT_EQ(windowStore.code, 0) << windowStore.err;
     auto store = nlohmann::json::parse(windowStore.out);
     std::istringstream dumps(replay.out);

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "ScenarioProbe.h"
-#include "game/app/GameScriptCommands.h"
-#include "game/app/AppDelegate.h"
 #include "engine/platform/ReplayFile.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameScriptCommands.h"
 
 namespace {
 
@@ -120,6 +120,7 @@ TEST(ReplayFileTest, LinesReadBackAsTheSameEvents) {
         {engine::InputType::TouchUp, 0, {480.f, 0.f}},
         {engine::InputType::TouchCancel, -1, {1.f / 3.f, 2.f / 3.f}},
         {engine::InputType::KeyBack, 0, {0.f, 0.f}},
+        {engine::InputType::KeyMenu, 0, {0.f, 0.f}},
     };
     std::string text;
     uint64_t frame = 0;
@@ -181,8 +182,9 @@ TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
     o.scriptText = "frames 5\n";
     Outcome r = session(dir, o);
     EXPECT_EQ(r.result.exitCode, 2);
-    EXPECT_EQ(r.result.err, "zindlemark: --replay " + o.replay +
-                                ":2: unknown event 'sideways' (down, move, up, cancel, back, host, native)\n");
+    EXPECT_EQ(r.result.err,
+              "zindlemark: --replay " + o.replay +
+                  ":2: unknown event 'sideways' (down, move, up, cancel, back, menu, host, native)\n");
     EXPECT_TRUE(r.journal.empty());
 
     o.replay = dir.file("absent.rec");
@@ -235,7 +237,8 @@ protected:
         ASSERT_EQ(m_recorded.exitCode, 0) << m_recorded.err;
         m_recording = zmtest::readFile(rec.record);
     }
-    engine::ScriptSessionResult replay(const std::string& recordingText, const std::string& offlineHost = "") {
+    engine::ScriptSessionResult replay(const std::string& recordingText,
+                                       const std::string& offlineHost = "") {
         engine::ScriptSessionOptions o;
         o.replay = m_dir.write("replayed.rec", recordingText);
         o.scriptText = "frames " + std::to_string(kFrames) + "\n" + kDumps;
@@ -252,7 +255,8 @@ protected:
 TEST_F(HostRecordingTest, TheRecordingNamesItsHostAndHoldsEveryIntAnswer) {
     EXPECT_NE(m_recording.find("\nmode desktop generous\n"), std::string::npos) << m_recording;
     EXPECT_NE(m_recording.find(" host GetGiftADStatus 1\n"), std::string::npos) << m_recording;
-    EXPECT_NE(m_recorded.out.find("\"type\": \"LevelBeginLayer\""), std::string::npos) << "the gift popup showed";
+    EXPECT_NE(m_recorded.out.find("\"type\": \"LevelBeginLayer\""), std::string::npos)
+        << "the gift popup showed";
 }
 
 TEST_F(HostRecordingTest, AReplayPlaysTheRecordedHostToTheSameDumps) {
@@ -290,7 +294,8 @@ TEST_F(HostRecordingTest, AReplayStopsAtAHostCallTheRecordingLacks) {
              return t;
          }(),
          "zindlemark: --replay " + path +
-             ": frame 155: the game asked the host for GetGiftADStatus, which the recording does not hold (its "
+             ": frame 155: the game asked the host for GetGiftADStatus, which the recording does not hold "
+             "(its "
              "next host answer is GetVideoADStatus at frame 155)\n"},
     };
     for (const auto& c : cases) {
@@ -304,7 +309,8 @@ TEST_F(HostRecordingTest, AReplayStopsAtAHostCallTheRecordingLacks) {
 TEST_F(HostRecordingTest, TheHostOfAReplayIsTheRecordingsAlone) {
     auto clash = replay(m_recording, "stingy");
     EXPECT_EQ(clash.exitCode, 2);
-    EXPECT_EQ(clash.err, "zindlemark: --offline-host stingy does not go with --replay " + m_dir.file("replayed.rec") +
+    EXPECT_EQ(clash.err, "zindlemark: --offline-host stingy does not go with --replay " +
+                             m_dir.file("replayed.rec") +
                              ", which was made with the host 'desktop generous' and replays with it\n");
     EXPECT_EQ(replay(m_recording, "generous").exitCode, 0) << "the same host is fine";
 
@@ -318,7 +324,8 @@ TEST_F(HostRecordingTest, TheHostOfAReplayIsTheRecordingsAlone) {
     o.scriptText = "host GetGiftADStatus 0\nframes " + std::to_string(kFrames) + "\n" + kDumps;
     auto r = gameSession(m_dir, "host-lines", o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("\"type\": \"LevelBeginLayer\""), std::string::npos) << "the recorded 1, not the table's 0";
+    EXPECT_NE(r.out.find("\"type\": \"LevelBeginLayer\""), std::string::npos)
+        << "the recorded 1, not the table's 0";
 }
 
 }  // namespace
