@@ -257,6 +257,7 @@ public:
     std::set<std::uint64_t> m_setKeyFlights;     // serials of the keys and ground patches in the air
     std::set<std::uint64_t> m_setTargetFlights;  // serials of every piece flying to a target icon
     int m_nTipsLeft = 0;                         // tutorial steps not yet shown
+    int m_bTipWaiting = 0;                       // a step after a move shows until the next touch
     PlayingNumShow* m_pNumShow = nullptr;        // the HUD, a child of the board
     engine::Node* m_pProgress = nullptr;         // the score bar's fill; its x is the bar's head
     float m_fScoreScale = 0.f;                   // bar units per score point

@@ -90,6 +90,7 @@ void GamePlayingLayer::touchEnded(engine::Touch*) {
         m_pTeachTip->removeFromParentAndCleanup(true);
         m_pTeachTip = nullptr;
     }
+    m_bTipWaiting = 0;
     if (m_nMoves < 1) setTouchEnabled(false);
     scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.4f, "SetStartDrop");
 }

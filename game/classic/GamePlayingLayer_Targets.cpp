@@ -245,13 +245,20 @@ int GamePlayingLayer::ChooseTheKeyTag() {
 void GamePlayingLayer::CheckTargetOver(float) {
     if (m_bLevelDone == 1) return;
 
-    // Tutorial steps wait for the first move that scores.
+    // Tutorial steps wait for the first move that scores, and one move shows one step: a
+    // move's cascades and blasts run this test several times, and the step shown by the
+    // first of them stays until the player's next touch.
     if (m_nTipsLeft > 0) {
         if (m_nScore <= 0) return;
+        int step = 0;
         if ((m_nTipsCount == 2 && m_nTipsLeft == 1) || (m_nTipsCount == 3 && m_nTipsLeft == 2))
-            TeachTipShow(2);
+            step = 2;
         else if (m_nTipsCount == 3 && m_nTipsLeft == 1)
-            TeachTipShow(3);
+            step = 3;
+        if (step > 0 && !m_bTipWaiting) {
+            TeachTipShow(step);
+            m_bTipWaiting = 1;
+        }
     }
     if (m_bGameOver == 1 || m_bKeyFlying == 1) return;
     DecideTargetOver(true);
