@@ -44,7 +44,7 @@ struct DesktopEventResult {
 };
 
 // surface: the device surface in the units of mouse coordinates.
-DesktopEventResult translateSdlEvent(const SDL_Event& event, DesktopInputState& state, const PixelRect& surface,
-                                     Size designSize);
+DesktopEventResult translateSdlEvent(const SDL_Event& event, DesktopInputState& state,
+                                     const PixelRect& surface, Size designSize);
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/platform/DesktopInput.h"
+#include "engine/platform/FrameClock.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -99,6 +100,8 @@ private:
     bool m_quit = false;
     bool m_screenshotWanted = false;
     std::string m_lastScreenshot;
+    // The process clock follows the steps while the loop lives.
+    FrameStepClock m_processClock;
 };
 
 }  // namespace engine

@@ -23,10 +23,10 @@ struct Recording;
 
 // What a session hands the game before the launch.
 struct SessionContext {
-    std::string dataDir;                  // resolved: where the store lives
-    const Recording* replay = nullptr;    // the recording fed back, or null
-    std::string replayPath;               // its file, for messages
-    ReplayRecorder* recorder = nullptr;   // the recording being written, or null
+    std::string dataDir;                 // resolved: where the store lives
+    const Recording* replay = nullptr;   // the recording fed back, or null
+    std::string replayPath;              // its file, for messages
+    ReplayRecorder* recorder = nullptr;  // the recording being written, or null
 };
 
 // Why a run cannot go on: the game quit (exit code 0, the message is a note), or it no

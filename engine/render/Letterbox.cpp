@@ -17,8 +17,9 @@ PixelRect letterbox(int width, int height, Size design) {
         r.h = std::clamp(static_cast<int>(std::lround(byWidth)), 1, height);
     } else {
         r.h = height;
-        r.w = std::clamp(static_cast<int>(std::lround(static_cast<double>(height) * design.width / design.height)),
-                         1, width);
+        r.w = std::clamp(
+            static_cast<int>(std::lround(static_cast<double>(height) * design.width / design.height)), 1,
+            width);
     }
     r.x = (width - r.w) / 2;
     r.y = (height - r.h) / 2;

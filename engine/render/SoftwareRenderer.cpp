@@ -257,8 +257,7 @@ uint64_t SoftwareRenderer::sharedBackendId() {
 
 const std::vector<uint32_t>* SoftwareRenderer::premultiplied(const Texture& texture) {
     const uint64_t slot = sharedBackendId();
-    if (auto data = texture.backendData(slot))
-        return static_cast<const std::vector<uint32_t>*>(data.get());
+    if (auto data = texture.backendData(slot)) return static_cast<const std::vector<uint32_t>*>(data.get());
     const Image& img = texture.image();
     auto pm = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(img.width) * img.height);
     for (size_t i = 0; i < pm->size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
@@ -46,7 +47,15 @@ void Node::addChild(Node* child, int zOrder) {
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-    if (!child || child == this || child->m_parent) return;
+    if (!child || child == this) return;
+    if (child->m_parent) {
+        // A node has one parent: moving it is removeFromParent first, so this is a mistake
+        // in the caller, and it says so instead of vanishing.
+        logWarning("Node::addChild: %s (tag %d) already has a parent, %s (tag %d); not added to %s (tag %d)",
+                   child->typeName(), child->m_tag, child->m_parent->typeName(), child->m_parent->m_tag,
+                   typeName(), m_tag);
+        return;
+    }
     child->retain();
     child->m_zOrder = zOrder;
     child->m_tag = tag;

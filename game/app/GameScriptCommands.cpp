@@ -10,6 +10,7 @@
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
 #include "game/slice/GlobalData.h"
+#include "game/slice/SliceBoardDump.h"
 
 namespace zm::app {
 namespace {
@@ -28,7 +29,8 @@ GameScriptExtensions::~GameScriptExtensions() {
 
 std::string GameScriptExtensions::beforeLaunch(const engine::SessionContext& context) {
     std::string error;
-    if (!host::chooseHostMode(context.replay, context.replayPath, m_offlineHost, host::HostMode{}, m_mode, error))
+    if (!host::chooseHostMode(context.replay, context.replayPath, m_offlineHost, host::HostMode{}, m_mode,
+                              error))
         return error;
     // The game's three singletons start from zero, as in a fresh process, so an in-process
     // session (tests) plays exactly what the program plays. In the program they do not
@@ -89,8 +91,8 @@ void GameScriptExtensions::registerCommands(engine::ScriptRunner& runner) {
         if (!missing && !c.int32(1, "VALUE", value)) return c.error();
         host::ScriptedHost* h = host::scriptedHost();
         if (!h)
-            return engine::ScriptResult::scriptError("host: this run plays the offline host ('" + m_mode.name() +
-                                                     "'), whose answers a script cannot set");
+            return engine::ScriptResult::scriptError("host: this run plays the offline host ('" +
+                                                     m_mode.name() + "'), whose answers a script cannot set");
         // In a replay that holds its host's answers the recording answers, whatever the
         // table says; the script that made the recording may still carry its host lines.
         h->setMissing(c.arg(0), missing);
@@ -105,11 +107,13 @@ void GameScriptExtensions::registerCommands(engine::ScriptRunner& runner) {
         nativeCall(code, value);
         return engine::ScriptResult::ok();
     });
-    // The classic board's members while it runs, else null.
-    runner.registerDump("board", [] { return DumpClassicBoard(RunningClassicBoard()); });
-    runner.registerDump("host", [this] {
-        return m_tape ? host::callsJson(m_tape->calls()) : engine::DumpJson::array();
+    // The board that runs (slice or classic) with its members, else null.
+    runner.registerDump("board", [] {
+        if (PlayingGameScene* slice = RunningSliceBoard()) return DumpSliceBoard(slice);
+        return DumpClassicBoard(RunningClassicBoard());
     });
+    runner.registerDump(
+        "host", [this] { return m_tape ? host::callsJson(m_tape->calls()) : engine::DumpJson::array(); });
 }
 
 }  // namespace zm::app

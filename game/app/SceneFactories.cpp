@@ -5,6 +5,7 @@
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SceneFlow.h"
+#include "game/slice/PlayingGameScene.h"
 
 namespace SceneFlow {
 
@@ -14,9 +15,7 @@ engine::Scene* CreateClassicBoardScene() {
 }
 
 engine::Scene* CreateSliceBoardScene() {
-    engine::logInfo("slice board not built yet: mode %d stored, staying on the main menu",
-                    GlobalStatic::instance()->GetModeOfCurrent());
-    return nullptr;
+    return PlayingGameScene::scene();
 }
 
 }  // namespace SceneFlow

@@ -9,6 +9,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
@@ -16,11 +17,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/CompletePlayingLayer.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/classic/PlayingNumShow.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/PausePlayLayer.h"
+#include "game/screens/ScreenTags.h"
 #include "game/screens/WatchAdLayer.h"
 #include "game/shell/BoardNodes.h"
 #include "game/shell/GlobalStatic.h"
@@ -31,8 +34,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kWarningTag = 1002;
-constexpr int kSkipTag = 1004;
 // Steps per displayed frame while the player skips the end of a level: Blast Time with
 // many moves left (about 25 s) goes by in about a second.
 constexpr int kSkipSpeed = 24;
@@ -55,7 +56,7 @@ void DropBanner(GamePlayingLayer* board, const std::string& frame, float t1, flo
     if (!banner) return;
     banner->setPosition(240.f, 900.f);
     // The level's verdict takes the place of a praise word still showing.
-    board->removeChildByTag(GamePlayingLayer::kPraiseTag);
+    board->removeChildByTag(ClassicTag::kPraise);
     board->addChild(banner, 3);
     auto* drop =
         engine::EaseInOut::create(engine::Sequence::create({engine::MoveTo::create(t1, {240.f, 390.f}),
@@ -147,8 +148,8 @@ void GamePlayingLayer::BlastTimeCheck(float) {
             if (!fruit) continue;
             engine::Sprite* fairy = engine::ui::createPicture("Game_Fairy.png");
             if (!fairy) continue;
-            int base = j == 0 ? 600 : 650;
-            if (j == 2) base = (engine::Random() % 2) ? 650 : 600;
+            int base = j == 0 ? ClassicTag::kFairyAcross : ClassicTag::kFairyDown;
+            if (j == 2) base = (engine::Random() % 2) ? ClassicTag::kFairyDown : ClassicTag::kFairyAcross;
             fairy->setScale(1.2f);
             const Vec2 from{94.f, 700.f};
             fairy->setPosition(from);
@@ -178,7 +179,7 @@ int GamePlayingLayer::BlastTimeCheckBow() {
             fired = 1;
             break;
         }
-        if (s && s->getChildByTag(2)) {
+        if (s && s->getChildByTag(ClassicTag::kThunder)) {
             FruitCutedBow(s);
             fired = 1;
             break;
@@ -190,7 +191,9 @@ int GamePlayingLayer::BlastTimeCheckBow() {
         std::vector<engine::RefPtr<Node>> striped;
         for (int c = 0; c < kCells; ++c) {
             Node* s = getChildByTag(c);
-            if (s && (s->getChildByTag(0) || s->getChildByTag(1))) striped.emplace_back(s);
+            if (s &&
+                (s->getChildByTag(ClassicTag::kStripeAcross) || s->getChildByTag(ClassicTag::kStripeDown)))
+                striped.emplace_back(s);
         }
         for (auto& s : striped) FruitCutedBow(s.get());
         fired = static_cast<int>(striped.size());
@@ -235,14 +238,14 @@ void GamePlayingLayer::TransToGameOver(float) {
 
 void GamePlayingLayer::OfferLevelEndSkip(bool on) {
     if (!on) {
-        removeChildByTag(kSkipTag);
+        removeChildByTag(ClassicTag::kLevelEndSkip);
         engine::Director::getInstance()->setStepsPerFrame(1);
         return;
     }
-    if (getChildByTag(kSkipTag)) return;
+    if (getChildByTag(ClassicTag::kLevelEndSkip)) return;
     auto* skip = engine::makeAutoreleased<LevelEndSkip>();
     skip->setTouchEnabled(true);
-    addChild(skip, 3, kSkipTag);
+    addChild(skip, 3, ClassicTag::kLevelEndSkip);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -278,7 +281,7 @@ void GamePlayingLayer::MovesZeroToOver(float) {
     }
     OfferLevelEndSkip(false);
     offer->setPosition(0.f, 800.f);
-    addChild(offer, 4, kPopupTag);
+    addChild(offer, 4, ScreenTag::kPopup);
     offer->runAction(engine::MoveTo::create(0.5f, {0.f, 0.f}));
     // The offer is a decision of its own: no pause over it.
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
@@ -311,14 +314,14 @@ void GamePlayingLayer::ContinueGameStart() {
 // The three-moves warning
 
 void GamePlayingLayer::ShowWarningToOver(float) {
-    if (m_bLevelDone == 1 || getChildByTag(kWarningTag)) return;
+    if (m_bLevelDone == 1 || getChildByTag(ClassicTag::kMovesWarning)) return;
     engine::Sprite* banner = engine::ui::createPicture("ThreeMoveLeft.png");
     if (!banner) return;
     SoundManager::instance()->PlaySoundEffect("Music/MoveLeft.mp3");
     engine::logInfo("level %d: three moves left", m_nLevel + 1);
     const float w = banner->getContentSize().width;
     banner->setPosition(490.f + w / 2, 520.f);
-    addChild(banner, 2, kWarningTag);
+    addChild(banner, 2, ClassicTag::kMovesWarning);
     banner->runAction(engine::Sequence::create(
         {engine::MoveTo::create(0.3f, {490.f - w / 2, 520.f}), engine::DelayTime::create(2.f),
          engine::MoveTo::create(0.3f, {500.f + w / 2, 520.f}),
@@ -355,7 +358,7 @@ void GamePlayingLayer::PlayPause(engine::Ref*) {
         return;
     }
     popup->setPosition(0.f, 700.f);
-    addChild(popup, 5, kPopupTag);
+    addChild(popup, 5, ScreenTag::kPopup);
     popup->runAction(engine::MoveTo::create(0.3f, {0.f, 100.f}));
 }
 
@@ -376,9 +379,8 @@ void GamePlayingLayer::TeachTipShow(int step) {
         m_pTeachTip->removeFromParentAndCleanup(true);
         m_pTeachTip = nullptr;
     }
-    char name[64];
-    std::snprintf(name, sizeof name, "Tutorial_Black_%d_%d.png", m_nLevel + 1, step);
-    if (engine::Sprite* picture = engine::Sprite::create(name)) {
+    if (engine::Sprite* picture =
+            engine::Sprite::create(engine::format("Tutorial_Black_%d_%d.png", m_nLevel + 1, step))) {
         picture->setPosition(240.f, 400.f);
         picture->setOpacity(0);
         addChild(picture, 3);
@@ -391,8 +393,7 @@ void GamePlayingLayer::TeachTipShow(int step) {
     if (finger) {
         std::vector<Vec2> path;
         for (int c : list)
-            if (c >= 0 && c < kCells)
-                path.push_back(Vec2{static_cast<float>(m_cell[c].x), static_cast<float>(m_cell[c].y)});
+            if (c >= 0 && c < kCells) path.push_back(m_cell[c].centre());
         engine::Sprite* hand = path.empty() ? nullptr : engine::Sprite::create("PD_Tutorial_Finger.png");
         if (hand) {
             // A new step's finger replaces one still tracing the last step.

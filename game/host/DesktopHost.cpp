@@ -1,10 +1,10 @@
 #include "game/host/DesktopHost.h"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
 #include "engine/render/Screenshot.h"
 #include "game/host/QuitConfirmation.h"
@@ -27,7 +27,7 @@ const char* boardName(int board) {
         case 0:
             return "classic (gold medals)";
         case 1:
-            return "slice (score)";
+            return "slice (best level)";
         default:
             return "other";
     }
@@ -186,9 +186,7 @@ void DesktopHost::share() {
     // The first free number, so earlier shares are never overwritten.
     std::filesystem::path file;
     for (int n = 1; n < 100000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "share-%03d.png", n);
-        file = dir / name;
+        file = dir / engine::format("share-%03d.png", n);
         if (!std::filesystem::exists(file, ec)) break;
     }
     std::string error;

@@ -16,8 +16,8 @@ std::optional<HostMode> HostMode::parse(const std::string& name) {
     return std::nullopt;
 }
 
-bool chooseHostMode(const engine::Recording* replay, const std::string& replayPath, const std::string& offlineHost,
-                    HostMode fallback, HostMode& out, std::string& error) {
+bool chooseHostMode(const engine::Recording* replay, const std::string& replayPath,
+                    const std::string& offlineHost, HostMode fallback, HostMode& out, std::string& error) {
     if (replay && !replay->hostMode.empty()) {
         std::optional<HostMode> recorded = HostMode::parse(replay->hostMode);
         if (!recorded) {
@@ -25,7 +25,8 @@ bool chooseHostMode(const engine::Recording* replay, const std::string& replayPa
                     "' (scripted, desktop generous, desktop stingy)";
             return false;
         }
-        bool clash = !offlineHost.empty() && (!recorded->desktop || recorded->generous != (offlineHost != "stingy"));
+        bool clash =
+            !offlineHost.empty() && (!recorded->desktop || recorded->generous != (offlineHost != "stingy"));
         if (clash) {
             error = "--offline-host " + offlineHost + " does not go with --replay " + replayPath +
                     ", which was made with the host '" + recorded->name() + "' and replays with it";

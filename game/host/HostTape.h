@@ -19,8 +19,8 @@ namespace zm::host {
 
 // The host modes a recording names.
 struct HostMode {
-    bool desktop = false;   // the offline desktop host, else the scripted host
-    bool generous = true;   // the desktop host's videos and gifts: always or never
+    bool desktop = false;      // the offline desktop host, else the scripted host
+    bool generous = true;      // the desktop host's videos and gifts: always or never
     std::string name() const;  // "scripted", "desktop generous", "desktop stingy"
     static std::optional<HostMode> parse(const std::string& name);
 };
@@ -28,8 +28,8 @@ struct HostMode {
 // The mode a session plays: the recording's, when it names one (an explicit
 // --offline-host that says otherwise is an error); else the offline host asked for;
 // else the default. False with a one-line reason.
-bool chooseHostMode(const engine::Recording* replay, const std::string& replayPath, const std::string& offlineHost,
-                    HostMode fallback, HostMode& out, std::string& error);
+bool chooseHostMode(const engine::Recording* replay, const std::string& replayPath,
+                    const std::string& offlineHost, HostMode fallback, HostMode& out, std::string& error);
 
 // Installs the mode's backend (the desktop host keeps its files in dataDir).
 void installHostFor(const HostMode& mode, const std::string& dataDir);

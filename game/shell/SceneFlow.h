@@ -19,8 +19,8 @@ void FadeTo(float seconds, engine::Scene* scene);
 // The classic board for the level index stored in GlobalStatic (one log line naming it).
 engine::Scene* CreateClassicBoardScene();
 
-// The slice board, or null (one log line) while the game has none: the main menu then
-// stays where it is.
+// The slice board for the stored slice level, or null (one log line) when that level
+// cannot be played: the main menu then stays where it is.
 engine::Scene* CreateSliceBoardScene();
 
 }  // namespace SceneFlow

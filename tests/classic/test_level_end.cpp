@@ -3,6 +3,7 @@
 // declined and a revive after a bomb.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -288,9 +289,9 @@ protected:
         // Every run from the same start: the draws, the shared state, an empty store.
         m_seed = 12345;
         kv().close();
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        if (!kv().open(m_dir)) return out;
+        for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+            std::filesystem::remove_all(e.path());
+        if (!kv().open(dataDir())) return out;
         GlobalStatic::resetForTests();
         GlobalStatic::instance()->SetSiginFlag(1);
         GlobalStatic::instance()->SetModeOfGame(1);

@@ -18,6 +18,7 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -268,13 +269,7 @@ class ParticlePlistTest : public ParticleTest {
 protected:
     void SetUp() override {
         ParticleTest::SetUp();
-        // ctest runs tests in parallel processes whose fixtures can sit at the same address:
-        // the test's name and the process id keep their folders apart.
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("zm_particles_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        dir = m_tmp.path();
         oldRoots = engine::FileUtils::getInstance().searchRoots();
         engine::FileUtils::getInstance().setSearchRoots(dir.string(), "", "");
         engine::FileUtils::getInstance().resetReportedNames();
@@ -284,7 +279,6 @@ protected:
         f.setSearchRoots(oldRoots.size() > 0 ? oldRoots[0] : "", oldRoots.size() > 1 ? oldRoots[1] : "",
                          oldRoots.size() > 2 ? oldRoots[2] : "");
         f.resetReportedNames();
-        std::filesystem::remove_all(dir);
         ParticleTest::TearDown();
     }
     void write(const std::string& name, const std::string& dictBody) {
@@ -294,6 +288,7 @@ protected:
                                      "<plist version=\"1.0\"><dict>"
                                   << dictBody << "</dict></plist>\n";
     }
+    zmtest::TempDir m_tmp{"particles"};
     std::filesystem::path dir;
     std::vector<std::string> oldRoots;
 };

@@ -145,6 +145,27 @@ TEST_F(SceneGraphTest, CreationSerialsIncreaseInAllocationOrder) {
     EXPECT_LT(b->getSerial(), c->getSerial());
 }
 
+TEST_F(SceneGraphTest, AddingANodeThatHasAParentChangesNothingAndSaysSo) {
+    auto* first = engine::Layer::create();
+    auto* second = engine::Node::create();
+    second->setTag(7);
+    auto* child = engine::Node::create();
+    first->addChild(child, 2, 5);
+    const size_t linesBefore = logLines().size();
+    second->addChild(child, 9, 6);
+    EXPECT_EQ(child->getParent(), first);
+    EXPECT_EQ(child->getTag(), 5);
+    EXPECT_EQ(child->getLocalZOrder(), 2);
+    EXPECT_TRUE(second->getChildren().empty());
+    ASSERT_EQ(logLines().size(), linesBefore + 1) << "one line for the refused add";
+    EXPECT_NE(logLines().back().find("Node::addChild: Node (tag 5) already has a parent, Layer (tag -1); "
+                                     "not added to Node (tag 7)"),
+              std::string::npos)
+        << logLines().back();
+    first->addChild(child);  // its own parent again: refused the same way
+    EXPECT_EQ(first->getChildren().size(), 1u);
+}
+
 TEST_F(SceneGraphTest, ChildTagsAndRemoval) {
     auto* root = engine::Node::create();
     engine::RefPtr<engine::Node> keep = engine::Node::create();

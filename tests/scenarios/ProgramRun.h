@@ -34,7 +34,7 @@ struct ProgramSetup {
     double terminateAfterSeconds = 0;
 };
 
-inline ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::string>& args,
+inline ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>& args,
                              const ProgramSetup& setup) {
     std::string in = dir.write("stdin.txt", setup.stdinText), out = dir.file("stdout.txt"),
                 err = dir.file("stderr.txt");
@@ -66,8 +66,10 @@ inline ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::strin
     if (pid > 0) {
         pid_t done = 0;
         if (setup.terminateAfterSeconds > 0) {
-            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(setup.terminateAfterSeconds);
-            while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0 && std::chrono::steady_clock::now() < until)
+            auto until =
+                std::chrono::steady_clock::now() + std::chrono::duration<double>(setup.terminateAfterSeconds);
+            while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0 &&
+                   std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             if (done == 0) kill(pid, SIGTERM);
         }
@@ -80,7 +82,7 @@ inline ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::strin
     return r;
 }
 
-inline ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::string>& args,
+inline ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>& args,
                              const std::string& stdinText = "") {
     ProgramSetup setup;
     setup.stdinText = stdinText;

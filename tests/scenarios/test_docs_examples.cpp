@@ -17,7 +17,7 @@
 namespace {
 
 using zmtest::ProgramRun;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 
 struct Block {
     std::string info;      // the fence's info string ("json", "cpp", "")
@@ -85,7 +85,7 @@ std::vector<Command> commands(const Block& b) {
 }
 
 // The zindlemark the examples call: the one this build made.
-std::string binDir(const ScratchDir& dir) {
+std::string binDir(const TempDir& dir) {
     std::string bin = dir.file("bin");
     std::filesystem::create_directories(bin);
     std::filesystem::create_symlink(ZM_ZINDLEMARK_BIN, bin + "/zindlemark");
@@ -94,7 +94,7 @@ std::string binDir(const ScratchDir& dir) {
 
 // Runs one session block: one bash process, so `$?` and the files carry from command to
 // command; a marker line before each command's output tells them apart.
-void runSession(const ScratchDir& dir, const std::string& bin, const std::string& page, const Block& b) {
+void runSession(const TempDir& dir, const std::string& bin, const std::string& page, const Block& b) {
     const std::vector<Command> cmds = commands(b);
     const std::string marker = "\x1e--zindlemark-example--";
     std::string script =
@@ -132,7 +132,7 @@ void runPage(const std::string& relative) {
     const std::string page = std::string(ZM_SOURCE_DIR) + "/" + relative;
     const std::string text = zmtest::readFile(page);
     ASSERT_FALSE(text.empty()) << page;
-    ScratchDir dir;
+    TempDir dir;
     std::filesystem::create_directories(dir.file("work"));
     const std::string bin = binDir(dir);
     ProgramRun help = zmtest::runProgram(dir, {"--help"});

@@ -14,7 +14,7 @@ namespace {
 
 using zmtest::ProbeApp;
 using zmtest::ProbeExtensions;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 
 struct Outcome {
     engine::ScriptSessionResult result;
@@ -22,7 +22,7 @@ struct Outcome {
     uint64_t frames = 0;
 };
 
-Outcome session(const ScratchDir& dir, engine::ScriptSessionOptions o) {
+Outcome session(const TempDir& dir, engine::ScriptSessionOptions o) {
     ProbeApp app;
     ProbeExtensions ext;
     if (o.dataDir.empty()) o.dataDir = dir.file("data");
@@ -50,7 +50,7 @@ constexpr const char* kPlay =
     "wait 1\n";
 
 TEST(RecordReplayTest, ReplayGivesTheSameDumpsAsTheRecordedRun) {
-    ScratchDir dir;
+    TempDir dir;
     engine::ScriptSessionOptions rec;
     rec.record = dir.file("input.rec");
     rec.scriptText = std::string(kPlay) + "dump scene\ndump audio\ndump store\n";
@@ -58,7 +58,7 @@ TEST(RecordReplayTest, ReplayGivesTheSameDumpsAsTheRecordedRun) {
     ASSERT_EQ(recorded.result.exitCode, 0) << recorded.result.err;
     ASSERT_GT(recorded.journal.size(), 20u);
 
-    ScratchDir other;
+    TempDir other;
     engine::ScriptSessionOptions play;
     play.replay = rec.record;
     play.scriptText = "frames " + std::to_string(recorded.frames) + "\ndump scene\ndump audio\ndump store\n";
@@ -77,7 +77,7 @@ TEST(RecordReplayTest, ReplayGivesTheSameDumpsAsTheRecordedRun) {
 }
 
 TEST(RecordReplayTest, WithoutAScriptAReplayPlaysToItsLastEvent) {
-    ScratchDir dir;
+    TempDir dir;
     std::string file = dir.write("input.rec", "# hand-written\n4 down 0 10 10\n\n9 up 0 10 10 # lift\n");
     engine::ScriptSessionOptions o;
     o.replay = file;
@@ -88,7 +88,7 @@ TEST(RecordReplayTest, WithoutAScriptAReplayPlaysToItsLastEvent) {
 }
 
 TEST(RecordReplayTest, AScriptThatStopsEarlySaysSo) {
-    ScratchDir dir;
+    TempDir dir;
     engine::ScriptSessionOptions o;
     o.replay = dir.write("input.rec", "4 down 0 10 10\n90 up 0 10 10\n");
     o.scriptText = "frames 20\n";
@@ -100,7 +100,7 @@ TEST(RecordReplayTest, AScriptThatStopsEarlySaysSo) {
 }
 
 TEST(RecordReplayTest, TwoRunsOfOneScriptGiveIdenticalBytes) {
-    ScratchDir a, b;
+    TempDir a, b;
     engine::ScriptSessionOptions o;
     o.scriptText = std::string(kPlay) + "dump scene\ndump audio\n";
     Outcome first = session(a, o);
@@ -108,7 +108,7 @@ TEST(RecordReplayTest, TwoRunsOfOneScriptGiveIdenticalBytes) {
     ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
     EXPECT_EQ(first.result.out, second.result.out);
     // The wandering node moved by random draws, so the dump really depends on them.
-    ScratchDir c;
+    TempDir c;
     o.scriptText = "seed 99\n" + *o.scriptText;
     EXPECT_NE(session(c, o).result.out, first.result.out);
 }
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Recordings, ReplayParseTest,
                                                         "frame 4 comes after frame 5"}));
 
 TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
-    ScratchDir dir;
+    TempDir dir;
     engine::ScriptSessionOptions o;
     o.replay = dir.write("bad.rec", "1 down 0 1 1\n2 sideways 0 1 1\n");
     o.scriptText = "frames 5\n";
@@ -210,7 +210,7 @@ constexpr const char* kToLevelFour =
     "wait 2\n";
 constexpr const char* kDumps = "dump scene\ndump store\ndump host\n";
 
-engine::ScriptSessionResult gameSession(const ScratchDir& dir, const std::string& name,
+engine::ScriptSessionResult gameSession(const TempDir& dir, const std::string& name,
                                         engine::ScriptSessionOptions o, const std::string& offlineHost = "") {
     zm::AppDelegate app;
     zm::app::GameScriptExtensions game(offlineHost);
@@ -246,7 +246,7 @@ protected:
     }
     static constexpr int kFrames = 90 + 3 + 60 + 3 + 120;
 
-    ScratchDir m_dir;
+    TempDir m_dir;
     engine::ScriptSessionResult m_recorded;
     std::string m_recording;
     int m_runs = 0;
