@@ -33,6 +33,7 @@ constexpr int kThunder = 2;       // sends the knife
 // A second layer: the big-wood overlay of a wooden block, the double layer of ice.
 constexpr int kSecondLayer = 22;
 constexpr int kRainbowMark = 33;  // the glow of a fruit a rainbow particle is heading for
+constexpr int kHintGlow = 34;     // the glow of a fruit of the hint after a pause
 constexpr int kBombNumber = 200;  // the countdown of a bomb
 constexpr int kLock = 300;
 // A fairy riding on a fruit, which takes off as a stripe fairy (kFairyAcross, kFairyDown)
@@ -43,6 +44,7 @@ constexpr int kRiderDown = 25;
 // --- action tags of a board sprite -------------------------------------------------------------
 constexpr int kFallAction = 10;  // falling into a cell
 constexpr int kSwapAction = 25;  // one of the two sprites of a swap
+constexpr int kHintAction = 41;  // the pulse of the two fruit of the hint after a pause
 // An action a locked fruit may run, stopped when the lock breaks; nothing starts one today.
 constexpr int kLockedAction = 23;
 

@@ -465,6 +465,7 @@ void GamePlayingLayer::StartPlayGame() {
     schedule([this](float dt) { Check_Blank_Data(dt); }, 0.07f, "Check_Blank_Data");
     schedule([this](float dt) { UpdateTotalScore(dt); }, 0.5f, "UpdateTotalScore");
     schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");
+    schedule([this](float dt) { HintCheck(dt); }, 0.1f, "HintCheck");
     if (m_nTipsCount > 0) TeachTipShow(1);
     ApplyGiftAtStart();
 }

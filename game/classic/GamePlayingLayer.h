@@ -121,6 +121,11 @@ public:
     void Switch_The_Blank();
     void SwitchRemoveItself(engine::Node* node);
     void Switch_Over_Fly(float dt);
+    // The hint after a pause: every 0.1 s; after 6 s with no touch on a board at rest in
+    // play, the two fruit of the swap the possible-move search finds pulse until the next
+    // touch. It draws nothing at random and changes no cell.
+    void HintCheck(float dt);
+    void StopHint();
 
     // ---- level flow: targets, score, HUD, specials, popups (filled by the level-flow work;
     // the board's own rules never rely on what they do) -------------------------------------
@@ -242,6 +247,8 @@ public:
     std::set<std::uint64_t> m_setKeyFlights;     // serials of the keys and ground patches in the air
     std::set<std::uint64_t> m_setTargetFlights;  // serials of every piece flying to a target icon
     int m_nTipsLeft = 0;                         // tutorial steps not yet shown
+    float m_fIdleTime = 0.f;                     // seconds the board has waited at rest for a touch
+    int m_nHint[2] = {-1, -1};                   // the cells whose fruit pulse as the hint, or -1
     int m_bTipWaiting = 0;                       // a step after a move shows until the next touch
     PlayingNumShow* m_pNumShow = nullptr;        // the HUD, a child of the board
     engine::Node* m_pProgress = nullptr;         // the score bar's fill; its x is the bar's head

@@ -37,6 +37,7 @@ bool hasStripe(Node* s) {
 
 void GamePlayingLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     Layer::onTouchesBegan(touches);
+    StopHint();
     for (auto* t : touches) touchBegan(t);
 }
 void GamePlayingLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
