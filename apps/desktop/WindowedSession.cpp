@@ -15,9 +15,11 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopLoop.h"
+#include "engine/platform/LaunchTrace.h"
 #include "engine/platform/ReplayFile.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/render/Screenshot.h"
+#include "engine/scene/TextureCache.h"
 #include "game/host/DesktopHost.h"
 #include "game/host/HostTape.h"
 
@@ -32,12 +34,8 @@ double nowSeconds() {
 // The window's loop as DesktopLoop::run makes it, except that the game is stepped one
 // 1/60 s at a time, so the recording's events go in just before the step of their frame.
 // A replay whose game asks the host something its recording does not hold stops (exit 2).
-int runReplaying(engine::DesktopLoop& loop, engine::Application& app, engine::ReplayPlayer& replay,
-                 const host::HostTape& tape) {
-    if (!app.applicationDidFinishLaunching()) {
-        engine::logError("the game refused to start");
-        return 1;
-    }
+int runReplaying(engine::DesktopLoop& loop, engine::ReplayPlayer& replay, const host::HostTape& tape) {
+    if (!loop.launch()) return 1;
     engine::Director* d = engine::Director::getInstance();
     const double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
     double last = nowSeconds();
@@ -116,11 +114,15 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     config.fullscreen = options.fullscreen;
     config.maxSteps = options.frames;
     config.screenshotDir = dataDir + "/screenshots";
+    config.afterFirstFrame = [] {
+        engine::AudioEngine::installDesktopCarryingOver();
+        engine::markLaunchPhase("audio");
+    };
     engine::DesktopLoop loop(app, config);
-    // The window first: without a display the run stops here, before the store or the
-    // sound device is touched.
+    // The display first: without one the run stops here, before the store or the sound
+    // device is touched. The window itself comes after the game's launch (below).
     std::string openError;
-    if (!loop.open(openError)) return fail(1, openError);
+    if (!loop.openDisplay(openError)) return fail(1, openError);
 
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     if (!store.open(dataDir)) {
@@ -137,7 +139,9 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
         }
     }
 
-    engine::AudioEngine::installDesktop();
+    // The device is opened once the first frame is up (afterFirstFrame above); until then
+    // the game's calls go to the recording backend and its music carries over.
+    engine::AudioEngine::installHeadless();
     engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
     host::installHostFor(mode, dataDir);
     // "Exit" on the host closes the window the way the window's close button does.
@@ -165,11 +169,21 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
                 recorder.recordNativeCall(engine::Director::getInstance()->getTotalFrames(), c, v);
                 host::onGameCall(c, v);
             });
-            code = options.replay.empty() ? loop.run() : runReplaying(loop, app, replay, tape);
+            // The game launches before the window is made: the pictures of its first screen
+            // decode on other threads while SDL makes the window and its renderer.
+            engine::TextureCache::getInstance()->setDecodeAhead(true);
+            if (!loop.launch()) {
+                code = 1;
+            } else if (!loop.open(error)) {
+                code = fail(1, error);
+            } else {
+                code = options.replay.empty() ? loop.run() : runReplaying(loop, replay, tape);
+            }
             recorder.stop();
         }
     }
     engine::Director::reset();
+    engine::TextureCache::getInstance()->setDecodeAhead(false);
     host::installBackend(nullptr);
     engine::AudioEngine::setFrameSource(nullptr);
     engine::AudioEngine::shutdown();

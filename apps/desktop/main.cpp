@@ -6,6 +6,7 @@
 
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/WindowedSession.h"
+#include "engine/platform/LaunchTrace.h"
 #include "engine/platform/ScriptSession.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameScriptCommands.h"
@@ -32,6 +33,7 @@ int runHeadless(const zm::desktop::DesktopOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::markLaunchPhase("main");
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = zm::desktop::parseOptions(args);
     if (!parsed.error.empty()) {

@@ -14,6 +14,7 @@
 #include "engine/io/DataDir.h"
 #include "engine/io/Image.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LaunchTrace.h"
 #include "engine/platform/WindowManager.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -46,8 +47,12 @@ DesktopLoop::~DesktopLoop() {
     close();
 }
 
-bool DesktopLoop::open(std::string& error) {
-    constexpr const char* kUseHeadless = "; use --headless for a run without a window";
+namespace {
+constexpr const char* kUseHeadless = "; use --headless for a run without a window";
+}  // namespace
+
+bool DesktopLoop::openDisplay(std::string& error) {
+    if (m_sdlStarted) return true;
     // Asked for a driver by name (SDL_VIDEODRIVER=dummy in tests, KMSDRM on a console):
     // that choice stands. Otherwise a window needs an X11 or Wayland display, and without
     // one SDL would fall back to an invisible window that runs for ever.
@@ -65,6 +70,7 @@ bool DesktopLoop::open(std::string& error) {
         return false;
     }
     m_sdlStarted = true;
+    markLaunchPhase("video");
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!chosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         error = std::string("no display: cannot open ") +
@@ -74,6 +80,11 @@ bool DesktopLoop::open(std::string& error) {
         close();
         return false;
     }
+    return true;
+}
+
+bool DesktopLoop::open(std::string& error) {
+    if (!openDisplay(error)) return false;
     Director* d = Director::getInstance();
     Size design = d->getWinSize();
     SDL_Rect usable{0, 0, 0, 0};
@@ -91,6 +102,7 @@ bool DesktopLoop::open(std::string& error) {
         close();
         return false;
     }
+    markLaunchPhase("window");
     SDL_SetWindowMinimumSize(m_window, 120, 200);
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -99,6 +111,7 @@ bool DesktopLoop::open(std::string& error) {
         close();
         return false;
     }
+    markLaunchPhase("renderer");
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer, &info) == 0)
         logInfo("window %dx%d, renderer %s%s", static_cast<int>(size.width), static_cast<int>(size.height),
@@ -237,7 +250,9 @@ void DesktopLoop::advance(double realSeconds) {
     if (std::abs(realSeconds - interval) < 0.0005) realSeconds = interval;
     m_accumulator += std::max(0.0, realSeconds);
     int steps = 0;
-    if (m_backend) m_backend->setDrawingEnabled(false);
+    // The steps only move the game on; present() draws what the display shows.
+    const bool drawing = d->isFrameDrawing();
+    d->setFrameDrawing(false);
     // Fast-forward makes a step cost a fraction of its interval; the speed is read again
     // after every step, so the step that ends it is the last fast one.
     auto cost = [&] { return interval / std::max(1, d->getStepsPerFrame()); };
@@ -256,7 +271,7 @@ void DesktopLoop::advance(double realSeconds) {
         }
     }
     if (m_accumulator < 0.0) m_accumulator = 0.0;
-    if (m_backend) m_backend->setDrawingEnabled(true);
+    d->setFrameDrawing(drawing);
 }
 
 void DesktopLoop::stepOnce() {
@@ -266,10 +281,11 @@ void DesktopLoop::stepOnce() {
         m_quit = true;
         return;
     }
-    if (m_backend) m_backend->setDrawingEnabled(false);
+    const bool drawing = d->isFrameDrawing();
+    d->setFrameDrawing(false);
     d->mainLoop();
     ++m_steps;
-    if (m_backend) m_backend->setDrawingEnabled(true);
+    d->setFrameDrawing(drawing);
 }
 
 void DesktopLoop::present() {
@@ -280,6 +296,11 @@ void DesktopLoop::present() {
         saveScreenshot();
     }
     SDL_RenderPresent(m_renderer);
+    if (!m_presented) {
+        m_presented = true;
+        markLaunchPhase("first-frame");
+        if (m_config.afterFirstFrame) m_config.afterFirstFrame();
+    }
 }
 
 void DesktopLoop::saveScreenshot() {
@@ -313,6 +334,17 @@ void DesktopLoop::saveScreenshot() {
     logInfo("screenshot saved to %s", path.c_str());
 }
 
+bool DesktopLoop::launch() {
+    if (m_launched) return true;
+    if (!m_app.applicationDidFinishLaunching()) {
+        logError("the game refused to start");
+        return false;
+    }
+    m_launched = true;
+    markLaunchPhase("launched");
+    return true;
+}
+
 int DesktopLoop::run() {
     if (!m_window) {
         std::string error;
@@ -321,10 +353,7 @@ int DesktopLoop::run() {
             return 1;
         }
     }
-    if (!m_app.applicationDidFinishLaunching()) {
-        logError("the game refused to start");
-        return 1;
-    }
+    if (!launch()) return 1;
     Director* d = Director::getInstance();
     double last = nowSeconds();
     while (!m_quit) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -32,6 +33,9 @@ struct DesktopConfig {
     long maxSteps = -1;
     // Where F12 screenshots go (made when needed).
     std::string screenshotDir;
+    // Runs once, right after the first frame is on screen: what may wait until the player
+    // sees something (opening the audio device).
+    std::function<void()> afterFirstFrame;
 };
 
 // The window size for a design size on a display (usable bounds) at a scale (0: 90% of
@@ -45,10 +49,18 @@ public:
     DesktopLoop(const DesktopLoop&) = delete;
     DesktopLoop& operator=(const DesktopLoop&) = delete;
 
+    // Starts SDL video and checks there is a display to show a window on (done by open()
+    // when not yet). False with a one-line reason.
+    bool openDisplay(std::string& error);
     // Opens the window and its renderer and installs the renderer in the director.
     // False with a one-line reason.
     bool open(std::string& error);
-    // Launches the app and runs until quit. Returns the process exit code.
+    // Calls the app's launch hook (once; false when the app refused to start). Launching
+    // before open() lets the first screen's pictures decode while the window and its
+    // renderer are being made.
+    bool launch();
+    // Launches the app if that was not done yet and runs until quit. Returns the process
+    // exit code.
     int run();
     // Closes the window (also done by the destructor).
     void close();
@@ -62,7 +74,8 @@ public:
     void advance(double realSeconds);
     // Exactly one step, whatever the speed (a replay feeds its events between steps).
     void stepOnce();
-    // Draws the scene once and presents it (saving a requested screenshot first).
+    // Draws the scene once and presents it (saving a requested screenshot first); after
+    // the first one, runs the config's afterFirstFrame.
     void present();
 
     uint64_t stepsMade() const { return m_steps; }
@@ -99,6 +112,8 @@ private:
     uint64_t m_steps = 0;
     bool m_quit = false;
     bool m_screenshotWanted = false;
+    bool m_presented = false;
+    bool m_launched = false;
     std::string m_lastScreenshot;
     // The process clock follows the steps while the loop lives.
     FrameStepClock m_processClock;

@@ -15,6 +15,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/LaunchTrace.h"
 #include "engine/platform/ReplayFile.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/render/Screenshot.h"
@@ -32,6 +33,7 @@ public:
         for (uint64_t i = 0; i < n && !stop(); ++i) {
             m_replay.feed(*d);
             m_loop.frames(1);
+            if (m_loop.framesRun() == 1) markLaunchPhase("first-frame");
         }
     }
     // A quit game makes no more frames, but the script's dumps still show where it ended.
@@ -122,6 +124,8 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     }
 
     Director::reset();
+    // Nothing looks at a headless frame: screenshots make their own walk of the scene.
+    Director::getInstance()->setFrameDrawing(options.drawEveryFrame);
     if (options.freshRandom) restoreUnseededRandom();
 
     KeyValueStore& store = KeyValueStore::getInstance();
@@ -176,6 +180,7 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
         teardown();
         return failWith(1, "the game refused to start");
     }
+    markLaunchPhase("launched");
 
     ReplayPlayer replay(recording, [extensions](int code, int value) {
         if (extensions) extensions->replayNativeCall(code, value);

@@ -72,6 +72,10 @@ struct ScriptSessionOptions {
     // Puts lrand48 back to the state an unseeded process starts in, so that in-process
     // sessions draw as a fresh program would.
     bool freshRandom = true;
+    // Draw every frame into the null renderer, as before frames were drawn only on demand
+    // (screenshots walk the scene themselves). Off, the run is the same and much faster;
+    // on, it is there for the check that says so.
+    bool drawEveryFrame = false;
 };
 
 // Runs the session; stdinScript is what `--script -` reads.

@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/ArmatureDataManager.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -131,21 +132,41 @@ void GamePlayingLayer::TransferStringToIntArr(const std::string& text, std::vect
     shell::TransferStringToIntArr(text, values);
 }
 
+namespace {
+
+void LoadBoardSheets() {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("BlastLineSource.plist");
+    auto* arm = engine::ArmatureDataManager::getInstance();
+    arm->addArmatureFileInfo("Export/anim10.png", "Export/anim10.plist", "Export/anim1.ExportJson");
+    arm->addArmatureFileInfo("Export/Disapper0.png", "Export/Disapper0.plist", "Export/Disapper.ExportJson");
+    arm->addArmatureFileInfo("Export/Birth0.png", "Export/Birth0.plist", "Export/Birth.ExportJson");
+}
+
+}  // namespace
+
+void GamePlayingLayer::PreloadAssets(const std::string& levelFile) {
+    LoadBoardSheets();
+    // The board's head-up display, its level-start and target popups.
+    for (const char* font :
+         {"PlayLevelFont.fnt", "Game_Font_ScoreNum.fnt", "Game_Fnt_NewMove.fnt", "Game_Font_StepNum.fnt",
+          "StartGame_Fnt_TargetNum.fnt", "StartGame_Fnt_Level.fnt"})
+        engine::BMFont::load(font);
+    ClassicLevelEntry entry;
+    std::string error;
+    LoadClassicLevel(levelFile, 0, entry, error);  // a bad file is the board's to report
+}
+
 bool GamePlayingLayer::init() {
     GlobalStatic* gs = GlobalStatic::instance();
     gs->SetGiftType(-1);
     engine::Director::getInstance()->setTimeScale(1.0f);
 
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("BlastLineSource.plist");
     const auto vis = engine::Director::getInstance()->getVisibleSize();
+    LoadBoardSheets();
     if (Sprite* bg = engine::ui::createPicture("Gamebg.png")) {
         bg->setPosition(vis.width / 2, vis.height / 2);
         addChild(bg, -5, ClassicTag::kBackground);
     }
-    auto* arm = engine::ArmatureDataManager::getInstance();
-    arm->addArmatureFileInfo("Export/anim10.png", "Export/anim10.plist", "Export/anim1.ExportJson");
-    arm->addArmatureFileInfo("Export/Disapper0.png", "Export/Disapper0.plist", "Export/Disapper.ExportJson");
-    arm->addArmatureFileInfo("Export/Birth0.png", "Export/Birth0.plist", "Export/Birth.ExportJson");
 
     for (int& t : m_nTargetLeft) t = 0;
     for (int& k : m_nKinds) k = 0;

@@ -53,6 +53,9 @@ public:
     // The same from another level file (an asset name); the tests' fixture levels.
     static engine::Scene* sceneWithLevelFile(const std::string& levelFile);
     static GamePlayingLayer* create(const std::string& levelFile);
+    // Loads the level file and the board's sheets, animations and fonts into their caches
+    // (what init() and the board's popups would load on a first start).
+    static void PreloadAssets(const std::string& levelFile = "LevelOfClassic.plist");
 
     const char* typeName() const override { return "GamePlayingLayer"; }
     ~GamePlayingLayer() override;

@@ -239,6 +239,8 @@ void SelectLevelLayer::buildPage(int page, int pitchX, int pitchY) {
 
 void SelectLevelLayer::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
+    // The screen is up: load what the board needs now, not when the player has chosen.
+    SceneFlow::PreloadClassicBoard();
     if (!m_pPageView) return;
     m_pPageView->scrollToPage(m_nStartPage);
     m_pPageView->addEventListener(

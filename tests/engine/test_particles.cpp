@@ -398,3 +398,25 @@ TEST_F(ParticlePlistTest, BadFilesGiveNoSystemAndOneLineNamingThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A particle file is parsed once and shared, but never stale: a file rewritten between
+// two systems (here to another count of the same length, within the same clock tick)
+// gives the second system what the file says now.
+TEST_F(ParticlePlistTest, ARewrittenFileGivesTheNewEmitter) {
+    const char* body = "<key>maxParticles</key><real>%d</real><key>particleLifespan</key><real>1</real>";
+    char text[160];
+    for (int count : {5, 7, 7, 3}) {
+        std::snprintf(text, sizeof text, body, count);
+        write("Burst.plist", text);
+        ParticleSystemQuad* ps = ParticleSystemQuad::create("Burst.plist");
+        ASSERT_NE(ps, nullptr);
+        EXPECT_EQ(ps->getConfig().maxParticles, count);
+        engine::NodeInfo info;
+        ps->describe(info);
+        EXPECT_EQ(info.image, "Burst.plist");
+    }
+}
+
+}  // namespace

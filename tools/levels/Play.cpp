@@ -82,6 +82,7 @@ public:
         });
         GlobalStatic::instance()->setCurrentLevel(levelIndex);
         auto* d = engine::Director::getInstance();
+        d->setFrameDrawing(false);  // nobody looks at these frames; shot() draws its own
         d->runWithScene(GamePlayingLayer::scene());
         frames(1);
         Run run;
