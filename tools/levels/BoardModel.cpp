@@ -482,6 +482,7 @@ struct ModelSim {
 
     // A flight into a target icon; it counts when it arrives.
     void flight(int target, bool isShort) {
+        m.targetFlights_ += 1;
         const int a = newActor(0, 0);
         addEvent(Ev::FlightEnd, a, true, framesFor(isShort ? 0.7f : 0.8f), target);
     }
@@ -757,6 +758,7 @@ struct ModelSim {
     }
     void keyFlyToTarget() {
         m.keyFlights_ += 1;
+        m.targetFlights_ += 1;
         const int a = newActor(0, 0);
         addEvent(Ev::KeyFlightEnd, a, true, framesFor(0.5f + 1.7f), 0);
     }
@@ -765,10 +767,15 @@ struct ModelSim {
     // TargetUpdate: a flight arrived in icon `target`.
     void targetUpdate(int target, bool keyFlight) {
         if (keyFlight) m.keyFlights_ = std::max(0, m.keyFlights_ - 1);
+        const bool counted = m.targetFlights_ > 0;
+        if (counted) m.targetFlights_ -= 1;
         const int k0 = kind0();
         if (k0 == 15 || k0 == 16) {
             if (k0 == 15 && m.keyColumn_ == -1) m.keyColumn_ = chooseTheKeyTag();
             schedule(Tm::CheckTargetOverAfterKey, 0.4f, false);
+        } else if (counted) {
+            // A piece arriving may be the last one the level needed: the test looks again.
+            schedule(Tm::RecheckTargetOver, 0.4f, false);
         }
         if (target >= 0 && target < m.targetCount_ && !m.scoreLevel_ &&
             m.targetLeft_[static_cast<size_t>(target)] > 0)
@@ -787,29 +794,56 @@ struct ModelSim {
 
     void checkTargetOver() {
         if (m.levelDone_ == 1) return;
+        // Tutorial steps wait for the first move that scores; one move shows one step.
         const int tipsCount = static_cast<int>(std::min<size_t>(3, m.level_.tips.size()));
         if (m.tipsLeft_ > 0) {
             if (m.score_ <= 0) return;
-            if ((tipsCount == 2 && m.tipsLeft_ == 1) || (tipsCount == 3 && m.tipsLeft_ == 2))
+            const bool step = (tipsCount == 2 && m.tipsLeft_ == 1) || (tipsCount == 3 && m.tipsLeft_ == 2) ||
+                              (tipsCount == 3 && m.tipsLeft_ == 1);
+            if (step && !m.tipWaiting_) {
                 --m.tipsLeft_;
-            else if (tipsCount == 3 && m.tipsLeft_ == 1)
-                --m.tipsLeft_;
+                m.tipWaiting_ = true;
+            }
         }
         if (m.gameOver_ == 1 || m.keyFlights_ > 0) return;
+        decideTargetOver();
+    }
+    void recheckTargetOver() {
+        if (m.levelDone_ == 1 || m.gameOver_ == 1 || m.keyFlights_ > 0) return;
+        if (m.tipsLeft_ > 0 && m.score_ <= 0) return;
+        decideTargetOver();
+    }
+    // BoardAtRest: nothing left that could still collect or score.
+    bool boardAtRest() {
+        if (m.boardSettled_ != 1 || m.knife_ >= 0 || m.specialCheck_ == 1) return false;
+        if (scheduled(Tm::LightBowType) || scheduled(Tm::SetStartDrop)) return false;
+        for (const auto& c : m.cells_)
+            if (c.state == 0) return false;
+        for (const auto& q : m.pieces_)
+            if (q.inMap && q.motion != 0) return false;
+        return true;
+    }
+    void decideTargetOver() {
+        // Out of moves is a loss only once no collected piece is on its way to an icon and
+        // the board rests; until then the test looks again.
+        auto outOfMoves = [this] {
+            if (m.targetFlights_ > 0 || !boardAtRest()) {
+                schedule(Tm::RecheckTargetOver, 0.4f, false);
+                return;
+            }
+            m.touchOff_ = true;
+            m.gameOver_ = 1;
+        };
         if (m.scoreLevel_) {
             if (m.score_ >= m.targetLeft_[0]) win();
-            if (m.moves_ < 1 && m.gameOver_ == 0) {
-                m.touchOff_ = true;
-                m.gameOver_ = 1;
-            }
+            if (m.moves_ < 1 && m.gameOver_ == 0) outOfMoves();
             return;
         }
         bool left = false;
         for (int i = 0; i < m.targetCount_; ++i) left = left || m.targetLeft_[static_cast<size_t>(i)] > 0;
         if (left) {
             if (m.moves_ >= 1) return;
-            m.touchOff_ = true;
-            m.gameOver_ = 1;
+            outOfMoves();
             return;
         }
         win();
@@ -1050,7 +1084,7 @@ struct ModelSim {
         const bool pairSwapping =
             m.selectFirst_ != -1 && m.selectSecond_ != -1 &&
             (swapping(spriteInCell(m.selectFirst_)) || swapping(spriteInCell(m.selectSecond_)));
-        if (m.boardSettled_ == 0 || pairSwapping || m.reshuffling_) {
+        if (m.boardSettled_ == 0 || pairSwapping || m.reshuffling_ || m.moves_ < 1) {
             m.touchActive_ = false;
             return;
         }
@@ -1071,6 +1105,7 @@ struct ModelSim {
         m.touchActive_ = false;
         m.lastTouchTag_ = -1;
         m.cutCount_ = 0;
+        m.tipWaiting_ = false;
         if (m.moves_ < 1) m.touchOff_ = true;
         schedule(Tm::SetStartDrop, 0.4f, false);
     }
@@ -1441,6 +1476,9 @@ struct ModelSim {
             case Tm::CheckTargetOver:
             case Tm::CheckTargetOverAfterKey:
                 checkTargetOver();
+                break;
+            case Tm::RecheckTargetOver:
+                recheckTargetOver();
                 break;
             case Tm::LightBowType:
                 lightBowType();
@@ -1881,6 +1919,7 @@ bool BoardModel::quiet() const {
             case Tm::SetStartDrop:
             case Tm::CheckTargetOver:
             case Tm::CheckTargetOverAfterKey:
+            case Tm::RecheckTargetOver:
             case Tm::LightBowType:
             case Tm::CheckBlankBow:
             case Tm::SwitchOverFly:

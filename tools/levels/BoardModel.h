@@ -236,6 +236,7 @@ public:
         BlastTimeBow,
         BlastTimeCheck,
         LevelShowOver,
+        RecheckTargetOver,
     };
     struct Timer {
         Tm key = Tm::HitTest;
@@ -273,6 +274,8 @@ private:
     int cutCount_ = 0, combo_ = 0, lastMatchKind_ = 0;
     int swapDone_ = 0, boardSettled_ = 1, specialCheck_ = 0;
     int levelDone_ = 0, gameOver_ = 0, keyColumn_ = -1, keyFlights_ = 0;
+    int targetFlights_ = 0;    // collected pieces (fruit, ice, keys, ground) on their way to an icon
+    bool tipWaiting_ = false;  // a move's tutorial step is showing until the next touch
     int tipsLeft_ = 0;
     int selectFirst_ = -1, selectSecond_ = -1, lastTouchTag_ = -1;
     bool touching_ = false, touchOff_ = false, reshuffling_ = false;

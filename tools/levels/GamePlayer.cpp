@@ -52,8 +52,9 @@ constexpr int kMaxSwipes = 400;
 constexpr int kRestFrames = 60 * 60;  // a minute of game time for the board to come to rest
 
 // The one-shot timers the board runs while a move is still resolving.
-const char* const kPendingKeys[] = {"SetStartDrop", "CheckTargetOver", "CheckTargetOverAfterKey",
-                                    "LightBowType", "Check_Blank_Bow", "Switch_Over_Fly"};
+const char* const kPendingKeys[] = {"SetStartDrop",      "CheckTargetOver", "CheckTargetOverAfterKey",
+                                    "RecheckTargetOver", "LightBowType",    "Check_Blank_Bow",
+                                    "Switch_Over_Fly"};
 
 class Run {
 public:
