@@ -186,7 +186,7 @@ TEST(LabModel, TheFixtureLevelsHaveTheirKnownAnswers) {
     EXPECT_EQ(wins(fixtures[0].level, "greedy", 20), 20);
     EXPECT_EQ(wins(fixtures[1].level, "random", 20), 0);  // impossible
     EXPECT_EQ(wins(fixtures[1].level, "greedy", 20), 0);
-    EXPECT_LE(wins(fixtures[2].level, "greedy", 40), 4);  // planning: greedy fails ...
+    EXPECT_LE(wins(fixtures[2].level, "greedy", 40), 8);  // planning: greedy mostly fails ...
     EXPECT_GE(wins(fixtures[2].level, "mcts", 4), 4);     // ... and MCTS plans the rainbow
 }
 

@@ -42,7 +42,7 @@ std::vector<Fixture> labFixtures() {
             P.code[static_cast<size_t>(cellOf(r, c))] = kBoard[r][c];
             P.cube[static_cast<size_t>(cellOf(r, c))] = 0;
         }
-    P.targets = {2, 15};
+    P.targets = {2, 17};
     P.moves = 2;
     P.scores = {100, 200, 300};
     out.push_back({"planning", P, {{"greedy", 0.0, 0.1}, {"mcts", 0.9, 1.0}}});
