@@ -335,7 +335,63 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
              (L.greedyFewerTargets.runs ? pct(L.greedyFewerTargets.rate()) : "-") + " |\n";
     }
     s += "\n";
-    for (const char* name : kPlayerOrder) {
+    // The players, strongest last, by arc: the skill scale the levels sit on.
+    std::vector<std::string> names;
+    for (const char* name : kPlayerOrder) names.push_back(name);
+    for (const auto& L : levels)
+        for (const auto& [name, t] : L.players)
+            if (name.find('/') == std::string::npos &&
+                std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+    std::vector<std::pair<double, std::string>> scale;
+    for (const std::string& name : names) {
+        double sum = 0;
+        int n = 0;
+        for (const auto& L : levels)
+            if (const Tally* t = player(L, name)) sum += t->rate(), ++n;
+        if (n) scale.emplace_back(sum / n, name);
+    }
+    std::sort(scale.begin(), scale.end());
+    if (scale.size() > 1) {
+        s += "## The skill scale\n\nMean win rate by arc for each player, weakest first (`noisy:T` is the "
+             "lookahead choosing by a softmax at temperature T).\n\n| arc |";
+        for (const auto& [mean, name] : scale) {
+            s += ' ';
+            s += name;
+            s += " |";
+        }
+        s += "\n|---|";
+        for (size_t i = 0; i < scale.size(); ++i) s += "---|";
+        s += "\n";
+        std::vector<std::string> arcs;
+        for (const auto& L : levels)
+            if (arcs.empty() || arcs.back() != L.arc) arcs.push_back(L.arc);
+        for (const std::string& arc : arcs) {
+            s += "| ";
+            s += arc;
+            s += " |";
+            for (const auto& [mean, name] : scale) {
+                double sum = 0;
+                int n = 0;
+                for (const auto& L : levels)
+                    if (L.arc == arc)
+                        if (const Tally* t = player(L, name)) sum += t->rate(), ++n;
+                s += ' ';
+                s += n ? pct(sum / n) : std::string("-");
+                s += " |";
+            }
+            s += "\n";
+        }
+        s += "| all levels |";
+        for (const auto& [mean, name] : scale) {
+            s += ' ';
+            s += pct(mean);
+            s += " |";
+        }
+        s += "\n\n";
+    }
+    for (const std::string& nameText : names) {
+        const char* name = nameText.c_str();
         bool any = false;
         for (const auto& L : levels) any = any || player(L, name);
         if (!any) continue;
