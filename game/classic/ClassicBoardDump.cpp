@@ -53,8 +53,8 @@ engine::DumpJson DumpClassicBoard(const GamePlayingLayer* b) {
         auto* s = dynamic_cast<engine::Sprite*>(c.sprite);
         cell["sprite"] = c.sprite ? DumpJson(s ? s->getImageName() : std::string("node")) : DumpJson(nullptr);
         // What the fruit carries (stripe and thunder markers, lock, bomb number) and what lies
-        // under it (ice layers, an uncovered ground patch): the board keeps these as child
-        // nodes, so they are read from there.
+        // under it (ice layers, the ground of a patch, until it has flown to its icon): the
+        // board keeps these as child nodes, so they are read from there.
         DumpJson marks = DumpJson::array();
         for (int tag : {ClassicTag::kStripeAcross, ClassicTag::kStripeDown, ClassicTag::kThunder})
             if (c.sprite && c.sprite->getChildByTag(tag)) marks.push_back(tag);

@@ -717,10 +717,9 @@ struct ModelSim {
                         for (int dc = -1; dc <= 1 && !iced; ++dc)
                             iced = m.ice_[static_cast<size_t>(c + dr * 7 + dc)] > 0;
                     if (!iced) {
-                        if (m.groundShown_[static_cast<size_t>(c)]) {
-                            m.groundShown_[static_cast<size_t>(c)] = false;
-                            keyFlyToTarget();
-                        }
+                        // The patch's ground flies to the icon; it stays on the board (under its
+                        // own tag) until it arrives.
+                        if (m.groundShown_[static_cast<size_t>(c)]) keyFlyToTarget(c);
                         cell(c).cube = 0;
                     }
                     col += 3;
@@ -756,11 +755,11 @@ struct ModelSim {
         removePiece(p);
         keyFlyToTarget();
     }
-    void keyFlyToTarget() {
+    void keyFlyToTarget(int groundCell = -1) {
         m.keyFlights_ += 1;
         m.targetFlights_ += 1;
         const int a = newActor(0, 0);
-        addEvent(Ev::KeyFlightEnd, a, true, framesFor(0.5f + 1.7f), 0);
+        addEvent(Ev::KeyFlightEnd, a, true, framesFor(0.5f + 1.7f), groundCell);
     }
     int kind0() const { return m.scoreLevel_ ? 0 : (m.level_.targets.empty() ? 0 : m.level_.targets[0]); }
 
@@ -1528,6 +1527,7 @@ struct ModelSim {
                 targetUpdate(e.arg, false);
                 break;
             case Ev::KeyFlightEnd:
+                if (e.arg >= 0 && e.arg < 56) m.groundShown_[static_cast<size_t>(e.arg)] = false;
                 targetUpdate(0, true);
                 break;
             case Ev::KnifeEnd:
