@@ -5,6 +5,8 @@
 //   zindlemark-levels check [--classic FILE] [--slice FILE]
 //   zindlemark-levels show LEVEL
 //   zindlemark-levels play --levels A-B --runs N [--out FILE] [--tune FILE] [--screenshots DIR]
+//   zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M] [--store-init FILE]
+//                          [--slice FILE] [--jobs J] [--out FILE]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/Play.h"
 #include "tools/levels/SliceDesign.h"
+#include "tools/levels/SlicePlay.h"
 
 namespace {
 
@@ -24,7 +27,9 @@ int usage() {
                  "usage: zindlemark-levels generate [--out DIR]\n"
                  "       zindlemark-levels check [--classic FILE] [--slice FILE]\n"
                  "       zindlemark-levels play --levels A-B --runs N [--out FILE] [--tune FILE] "
-                 "[--screenshots DIR]\n");
+                 "[--screenshots DIR]\n"
+                 "       zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M] "
+                 "[--store-init FILE] [--slice FILE] [--jobs J] [--out FILE]\n");
     return 2;
 }
 
@@ -85,6 +90,11 @@ int main(int argc, char** argv) {
         std::printf("%s", levels::boardPicture(level).c_str());
         return 0;
     }
-    if (cmd == "play") return levels::playCommand(argc - 2, argv + 2, dataDir);
+    if (cmd == "play") {
+        for (int i = 2; i + 1 < argc; ++i)
+            if (!std::strcmp(argv[i], "--mode") && !std::strcmp(argv[i + 1], "slice"))
+                return levels::slicePlayCommand(argc - 2, argv + 2, dataDir);
+        return levels::playCommand(argc - 2, argv + 2, dataDir);
+    }
     return usage();
 }
