@@ -181,6 +181,46 @@ std::vector<SliceSpot> strokePoints(const SliceStroke& s, float step) {
     return out;
 }
 
+bool strokeCuts(const SliceView& v, const SliceStroke& s, float step, std::vector<size_t>& cut) {
+    cut.clear();
+    std::vector<bool> gone(v.fruit.size(), false);
+    for (const SliceSpot& p : strokePoints(s, step)) {
+        for (size_t i = 0; i < v.fruit.size(); ++i) {
+            if (gone[i] || !BladeReaches(p.x, p.y, v.fruit[i].x, v.fruit[i].y)) continue;
+            if (roleOf(v.targets, v.fruit[i]) == SliceRole::Avoid) return false;
+            gone[i] = true;
+            cut.push_back(i);
+            break;
+        }
+    }
+    return true;
+}
+
+int straightStrokes(SliceView v) {
+    int strokes = 0;
+    std::vector<size_t> cut;
+    for (int guard = 0; guard < 64; ++guard) {
+        bool wanted = false;
+        for (const SliceSeen& e : v.fruit) wanted = wanted || roleOf(v.targets, e) == SliceRole::Wanted;
+        if (!wanted) return strokes;
+        std::optional<SliceStroke> s = planStroke(v, false);
+        if (!s || !strokeCuts(v, *s, kStrokeStep, cut) || cut.empty()) return -1;
+        ++strokes;
+        std::vector<bool> gone(v.fruit.size(), false);
+        for (size_t i : cut) {
+            gone[i] = true;
+            // A cut-all takes every fruit of its kind with it.
+            if (IsCutAll(v.fruit[i].type))
+                for (size_t j = 0; j < v.fruit.size(); ++j) gone[j] = gone[j] || v.fruit[j].type == v.fruit[i].type - 10;
+        }
+        std::vector<SliceSeen> left;
+        for (size_t i = 0; i < v.fruit.size(); ++i)
+            if (!gone[i]) left.push_back(v.fruit[i]);
+        v.fruit = std::move(left);
+    }
+    return -1;
+}
+
 std::optional<SliceStroke> emptyStroke(const SliceView& v) {
     // Along a few rows below and between the fruit, the first stretch that is clear.
     for (float y : {150.f, 190.f, 570.f, 250.f, 310.f, 370.f, 430.f, 490.f}) {

@@ -11,6 +11,9 @@
 
 namespace levels {
 
+// The finger's points are this many pixels apart between two of the blade's tests.
+constexpr float kStrokeStep = 10.f;
+
 struct SliceSpot {
     float x = 0.f;
     float y = 0.f;
@@ -53,6 +56,15 @@ bool safeSpot(const SliceView& v, float x, float y);
 // The finger's points along a stroke, `step` pixels apart, first and last included, on
 // whole pixels.
 std::vector<SliceSpot> strokePoints(const SliceStroke& s, float step);
+
+// Which entries of the view a stroke cuts, the finger's points `step` pixels apart and
+// each point cutting at most the first entry in reach, as the blade does; false when a
+// point comes within reach of an entry to avoid.
+bool strokeCuts(const SliceView& v, const SliceStroke& s, float step, std::vector<size_t>& cut);
+
+// The straight strokes the player needs to clear a still board (nothing changing, no
+// special), planning greedily as it plays; -1 when some wanted fruit cannot be cut.
+int straightStrokes(SliceView v);
 
 // A short stroke in a part of the board that cuts nothing, to count a bomb down when
 // nothing else can be cut; none when the board leaves no room.

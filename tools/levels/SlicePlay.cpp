@@ -36,18 +36,23 @@
 #include "game/slice/GlobalData.h"
 #include "game/slice/PlayingGameScene.h"
 #include "game/slice/SliceRules.h"
+#include "tools/levels/LevelFiles.h"
+#include "tools/levels/SliceDesign.h"
+#include "tools/levels/SliceLevel.h"
 #include "tools/levels/SlicePlanner.h"
+#include "tools/levels/SliceTuning.h"
 
 namespace levels {
 
 namespace {
 
-// The player's pace, in frames of 1/60 s: it looks at a new board before the first
-// stroke, thinks between strokes, and moves its finger 12 pixels between two of the
-// blade's tests (so 720 pixels a second at full speed, half that in a slowed spell).
-constexpr int kFirstLook = 36;
-constexpr int kThink = 18;
-constexpr float kStep = 12.f;
+// The player's pace, a casual player's, in frames of 1/60 s: it looks at a new board for a
+// second before the first stroke, thinks for 0.45 s between strokes, and moves its finger
+// 10 pixels between two of the blade's tests (600 pixels a second at full speed, half
+// that in a slowed spell, when the blade tests half as often).
+constexpr int kFirstLook = 60;
+constexpr int kThink = 27;
+constexpr float kStep = kStrokeStep;
 // It gives a level up when it has found nothing to cut for this long, or when the level
 // has gone on for this long (neither happens on a playable board).
 constexpr int kGiveUpIdle = 15 * 60;
@@ -150,6 +155,10 @@ public:
 
 private:
     void input(engine::InputType type, SliceSpot p) {
+        if (std::getenv("ZM_SLICE_PLAY_TRACE"))
+            std::fprintf(stderr, "  frame %llu: %d at (%.0f, %.0f)\n",
+                         static_cast<unsigned long long>(engine::Director::getInstance()->getTotalFrames()),
+                         static_cast<int>(type), p.x, p.y);
         engine::Director::getInstance()->queueInput({type, 0, {p.x, p.y}});
     }
 
@@ -174,6 +183,18 @@ SliceView look(const PlayingGameScene& b, std::map<uint64_t, float>& scales) {
     }
     scales = std::move(now);
     return v;
+}
+
+// The nearest spot a finger's move away (up to 40 pixels) where the blade cuts nothing to
+// avoid.
+std::optional<SliceSpot> nearestSafe(const SliceView& v, SliceSpot p) {
+    for (float r = 10.f; r <= 40.f; r += 10.f)
+        for (int a = 0; a < 16; ++a) {
+            const float th = 6.2831853f * static_cast<float>(a) / 16.f;
+            const SliceSpot q{std::floor(p.x + r * std::cos(th) + 0.5f), std::floor(p.y + r * std::sin(th) + 0.5f)};
+            if (safeSpot(v, q.x, q.y)) return q;
+        }
+    return std::nullopt;
 }
 
 bool bombStands(const PlayingGameScene& b) {
@@ -218,11 +239,11 @@ SliceGame Game::play(PlayingGameScene* board, int level) {
                 input(engine::InputType::TouchUp, finger);
                 down = false;
                 wait = kThink;
-            } else if (at >= 2 && safeSpot(v, path[at - 2].x, path[at - 2].y)) {
-                // Something has come to stand under the finger: step back, lift next time.
-                finger = path[at - 2];
-                path.resize(at - 1);
-                at = path.size();
+            } else if (std::optional<SliceSpot> away = nearestSafe(v, finger)) {
+                // Something has come to stand under the finger: move off it, lift next time.
+                finger = *away;
+                path.assign(1, finger);
+                at = 1;
                 input(engine::InputType::TouchMove, finger);
             } else {
                 input(engine::InputType::TouchUp, finger);
@@ -300,6 +321,17 @@ SliceGame Game::play(PlayingGameScene* board, int level) {
             if (gone && zm::slice::IsFruitKind(d.type) && zm::slice::MatchCount(board->m_vecTarget, d.type, d.cube) == 0)
                 wrong = true;
         }
+        if (wrong && std::getenv("ZM_SLICE_PLAY_TRACE")) {
+            std::fprintf(stderr, "level %d frame %d: wrong fruit with the finger at (%.0f, %.0f), down %d, refill %d\n",
+                         level, frame, finger.x, finger.y, down ? 1 : 0, board->m_nNewFruitTag);
+            for (const auto& [serial, d] : before) {
+                bool gone = true;
+                for (const auto& [s2, e] : board->m_mapFruit) gone = gone && s2 != serial;
+                if (gone)
+                    std::fprintf(stderr, "  gone: type %d cube %d at (%d, %d) scale %.2f\n", d.type, d.cube, d.posX,
+                                 d.posY, scales.count(serial) ? scales[serial] : -1.f);
+            }
+        }
         g.end = wrong ? SliceEnd::WrongFruit : board->m_nMoves < 1 ? SliceEnd::OutOfMoves
                                               : badCutAll            ? SliceEnd::CutAll
                                                                      : SliceEnd::WrongFruit;
@@ -334,30 +366,31 @@ bool Game::pressOn(PlayingGameScene*& board) {
 // ---------------------------------------------------------------------------------------
 // Work spread over processes: each child plays its share and writes one line per game.
 
-std::string lineOf(const SliceGame& g, int group) {
+std::string lineOf(const SliceGame& g) {
     std::ostringstream s;
-    s << group << ' ' << g.level << ' ' << static_cast<int>(g.end) << ' ' << g.movesLeft << ' ' << g.strokes << ' '
-      << g.frames << ' ' << g.outcomes << ' ' << g.resultScreens << '\n';
+    s << g.level << ' ' << static_cast<int>(g.end) << ' ' << g.movesLeft << ' ' << g.strokes << ' ' << g.frames
+      << ' ' << g.outcomes << ' ' << g.resultScreens;
     return s.str();
 }
 
-bool parseLine(const std::string& text, int& group, SliceGame& g) {
+bool parseGame(const std::string& text, SliceGame& g) {
     std::istringstream s(text);
     int end = 0;
-    if (!(s >> group >> g.level >> end >> g.movesLeft >> g.strokes >> g.frames >> g.outcomes >> g.resultScreens))
+    if (!(s >> g.level >> end >> g.movesLeft >> g.strokes >> g.frames >> g.outcomes >> g.resultScreens))
         return false;
     g.end = static_cast<SliceEnd>(std::clamp(end, 0, 5));
     return true;
 }
 
-// Runs work(i) for i in 0..count-1 in `jobs` processes; work returns (group, games).
-std::vector<std::pair<int, SliceGame>> spread(int count, int jobs,
-                                              const std::function<std::vector<SliceGame>(int)>& work) {
-    std::vector<std::pair<int, SliceGame>> out;
+// Runs work(i) for i in 0..count-1 in `jobs` processes (a game engine is one per process);
+// each work item answers lines of text, returned as (i, line) in the order of i.
+std::vector<std::pair<int, std::string>> spread(int count, int jobs,
+                                                const std::function<std::vector<std::string>(int)>& work) {
+    std::vector<std::pair<int, std::string>> out;
     jobs = std::clamp(jobs, 1, std::max(1, count));
     if (jobs == 1) {
         for (int i = 0; i < count; ++i)
-            for (const SliceGame& g : work(i)) out.push_back({i, g});
+            for (const std::string& l : work(i)) out.push_back({i, l});
         return out;
     }
     std::vector<std::pair<pid_t, FILE*>> children;
@@ -373,10 +406,11 @@ std::vector<std::pair<int, SliceGame>> spread(int count, int jobs,
         }
         if (pid == 0) {
             ::close(fd[0]);
+            for (auto& [other, r] : children) std::fclose(r);
             FILE* w = ::fdopen(fd[1], "w");
             for (int i = j; i < count; i += jobs)
-                for (const SliceGame& g : work(i)) {
-                    std::fputs(lineOf(g, i).c_str(), w);
+                for (const std::string& l : work(i)) {
+                    std::fprintf(w, "%d %s\n", i, l.c_str());
                     std::fflush(w);
                 }
             std::fclose(w);
@@ -386,11 +420,14 @@ std::vector<std::pair<int, SliceGame>> spread(int count, int jobs,
         children.push_back({pid, ::fdopen(fd[0], "r")});
     }
     for (auto& [pid, r] : children) {
-        char buf[256];
+        char buf[512];
         while (r && std::fgets(buf, sizeof buf, r)) {
-            int group = 0;
-            SliceGame g;
-            if (parseLine(buf, group, g)) out.push_back({group, g});
+            std::istringstream line(buf);
+            int i = 0;
+            std::string rest;
+            if (!(line >> i)) continue;
+            std::getline(line, rest);
+            out.push_back({i, rest});
         }
         if (r) std::fclose(r);
         int status = 0;
@@ -453,6 +490,61 @@ std::string percent(int wins, int games) {
     return b;
 }
 
+// The fit of one level: the stroke total whose win rate for the player comes nearest the
+// designed curve. The win rate falls as the strokes grow, so a bisection finds the most
+// strokes that still reach the aim, and the next one up is the other candidate.
+std::string fitLevel(const SlicePlayOptions& base, int n, int runs) {
+    const int variants = sliceVariantCount(n), aim = sliceAimPercent(n);
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("zm-slice-fit-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".plist"))
+                                 .string();
+    std::map<int, int> measured;
+    auto rate = [&](int total) {
+        auto it = measured.find(total);
+        if (it != measured.end()) return it->second;
+        const SliceLevel level = buildSliceLevel(n, total);
+        {
+            std::ofstream f(file, std::ios::trunc);
+            f << sliceFileText(std::vector<SliceLevel>(static_cast<size_t>(n), level));
+        }
+        SlicePlayOptions o = base;
+        o.levelFile = file;
+        int wins = 0;
+        for (int r = 0; r < runs; ++r)
+            wins += playSliceLevel(o, n, static_cast<uint64_t>(n) * 1000 + 500 + static_cast<uint64_t>(r)).won();
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        return measured[total] = (100 * wins + runs / 2) / runs;
+    };
+    int lo = variants, hi = variants * (sliceMinMoves(n) + 6);
+    // The first levels teach the stroke: one straight stroke on each board.
+    if (n <= 3) hi = lo;
+    int pick = lo;
+    if (rate(lo) >= aim && hi > lo) {
+        while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            (rate(mid) >= aim ? lo : hi) = mid;
+        }
+        pick = lo;
+        if (rate(hi) < aim && std::abs(rate(hi) - aim) < std::abs(rate(lo) - aim)) pick = hi;
+    }
+    int made = 0;
+    for (const SliceVariant& v : buildSliceLevel(n, pick).variants) made += sliceVariantStrokes(v);
+    return std::to_string(n) + " " + std::to_string(pick) + " " + std::to_string(aim) + " " +
+           std::to_string(rate(pick)) + " " + std::to_string(made);
+}
+
+void writeTuning(const std::string& path, const std::vector<SliceTuning>& rows) {
+    std::ofstream f(path, std::ios::trunc);
+    f << "// Written by `zindlemark-levels play --mode slice --fit FILE`: see SliceTuning.h.\n"
+         "#include \"tools/levels/SliceTuning.h\"\n\nnamespace levels {\n\n// clang-format off\n"
+         "const SliceTuning kSliceTuning[120] = {\n";
+    for (size_t i = 0; i < rows.size(); ++i)
+        f << "    {" << rows[i].strokeTotal << ", " << rows[i].aimPercent << ", " << rows[i].measuredPercent
+          << "},  // level " << i + 1 << "\n";
+    f << "};\n// clang-format on\n\n}  // namespace levels\n";
+}
+
 }  // namespace
 
 const char* sliceEndName(SliceEnd e) {
@@ -502,8 +594,8 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
     o.dataDir = dataDir;
     o.assetDir = ZM_LEVELS_ASSET_DIR;
     o.levelFile = dataDir + "/LevelOfGuanKaList.plist";
-    int first = 1, last = 0, runs = 20, inOrder = 0, jobs = 1;
-    std::string out;
+    int first = 1, last = 0, runs = 20, inOrder = 0, jobs = 1, fitRuns = 24;
+    std::string out, fit;
     auto bad = [](const char* what, const char* value) {
         std::fprintf(stderr, "zindlemark-levels play --mode slice: bad %s '%s'\n", what, value);
         return 2;
@@ -530,6 +622,10 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             o.assetDir = argv[++i];
         } else if (!std::strcmp(argv[i], "--out") && more) {
             out = argv[++i];
+        } else if (!std::strcmp(argv[i], "--fit") && more) {
+            fit = argv[++i];
+        } else if (!std::strcmp(argv[i], "--fit-runs") && more) {
+            if (!parseCount(argv[++i], 1, 10000, fitRuns)) return bad("--fit-runs", argv[i]);
         } else {
             std::fprintf(stderr, "zindlemark-levels play --mode slice: unknown argument '%s'\n", argv[i]);
             return 2;
@@ -548,19 +644,40 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
         if (!probe) return bad("--store-init (cannot open)", o.storeInit.c_str());
     }
     const auto started = std::chrono::steady_clock::now();
+    if (!fit.empty()) {
+        if (last > kSliceLevelCount) return bad("--levels (the design has 120 levels)", std::to_string(last).c_str());
+        std::vector<SliceTuning> rows(kSliceTuning, kSliceTuning + kSliceLevelCount);
+        auto lines = spread(last - first + 1, jobs,
+                            [&](int i) { return std::vector<std::string>{fitLevel(o, first + i, fitRuns)}; });
+        for (const auto& [i, l] : lines) {
+            int n = 0, total = 0, aim = 0, got = 0, made = 0;
+            if (std::sscanf(l.c_str(), "%d %d %d %d %d", &n, &total, &aim, &got, &made) != 5 || n < 1 ||
+                n > kSliceLevelCount)
+                continue;
+            rows[static_cast<size_t>(n - 1)] = {total, aim, got};
+            std::printf("level %d: %d strokes over %d variants (the boards made need %d), aim %d%%, measured %d%%\n",
+                        n, total, sliceVariantCount(n), made, aim, got);
+        }
+        writeTuning(fit, rows);
+        std::fprintf(stderr, "zindlemark-levels play --mode slice: fitted in %.0f s\n",
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        return 0;
+    }
 
     std::ostringstream text;
     // Level by level.
     std::vector<Tally> perLevel(static_cast<size_t>(count + 1));
     if (runs > 0) {
         const int levelsToPlay = last - first + 1;
-        auto games = spread(levelsToPlay * runs, jobs, [&](int i) {
+        auto lines = spread(levelsToPlay * runs, jobs, [&](int i) {
             const int level = first + i / runs, run = i % runs;
-            return std::vector<SliceGame>{
-                playSliceLevel(o, level, static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(run))};
+            return std::vector<std::string>{
+                lineOf(playSliceLevel(o, level, static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(run)))};
         });
-        for (const auto& [group, g] : games)
-            if (g.level >= 1 && g.level <= count) perLevel[static_cast<size_t>(g.level)].add(g);
+        for (const auto& [i, l] : lines) {
+            SliceGame g;
+            if (parseGame(l, g) && g.level >= 1 && g.level <= count) perLevel[static_cast<size_t>(g.level)].add(g);
+        }
         text << "| level | wins of games | win rate | moves left on wins | wrong fruit | out of moves | bomb | "
                 "cut-all | stuck | seconds a game |\n|---|---|---|---|---|---|---|---|---|---|\n";
         for (int n = first; n <= last; ++n) {
@@ -611,9 +728,17 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
     }
     // In order, as a player meets them.
     if (inOrder > 0) {
-        auto games = spread(inOrder, jobs, [&](int i) {
-            return playSliceRun(o, 1000000ull + static_cast<uint64_t>(i), count);
+        auto lines = spread(inOrder, jobs, [&](int i) {
+            std::vector<std::string> out;
+            for (const SliceGame& g : playSliceRun(o, 1000000ull + static_cast<uint64_t>(i), count))
+                out.push_back(lineOf(g));
+            return out;
         });
+        std::vector<std::pair<int, SliceGame>> games;
+        for (const auto& [i, l] : lines) {
+            SliceGame g;
+            if (parseGame(l, g)) games.push_back({i, g});
+        }
         std::vector<int> reached(static_cast<size_t>(inOrder), 0), played(static_cast<size_t>(inOrder), 0);
         std::vector<long> frames(static_cast<size_t>(inOrder), 0);
         Tally t;
