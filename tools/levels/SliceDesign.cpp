@@ -1,10 +1,14 @@
 #include "tools/levels/SliceDesign.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <set>
 
 #include "tools/levels/Rng.h"
+#include "tools/levels/SlicePlanner.h"
+#include "tools/levels/SliceTuning.h"
 
 namespace levels {
 
@@ -51,7 +55,21 @@ void splitKinds(const std::vector<int>& targets, std::vector<int>& yes, std::vec
     for (int k = 1; k <= 9; ++k) (sliceMatchCount(targets, k, sliceGroupOf(k)) > 0 ? yes : no).push_back(k);
 }
 
-bool buildVariant(int n, int variant, Rng& rng, SliceVariant& out) {
+}  // namespace
+
+int sliceVariantStrokes(const SliceVariant& v) {
+    SliceView view;
+    view.targets = v.targets;
+    for (const SliceFruit& f : v.fruits)
+        view.fruit.push_back({static_cast<float>(f.x), static_cast<float>(f.y - 40), f.kind, f.group, false});
+    return straightStrokes(view);
+}
+
+namespace {
+
+// A variant whose target fruit need `strokes` straight strokes (0: the design's guess).
+// Returns the strokes it needs, or -1 when this attempt made no board.
+int buildVariant(int n, int variant, int strokes, Rng& rng, SliceVariant& out) {
     out = {};
     out.targets = targetsFor(n, variant, rng);
     std::vector<int> yes, no;
@@ -62,6 +80,12 @@ bool buildVariant(int n, int variant, Rng& rng, SliceVariant& out) {
     int runs = std::min(1 + n / 25 + rng.below(2), std::max(1, minMoves - 2));
     if (n <= 3) runs = 1;
     bool all = no.empty();
+    if (strokes > 0) {
+        runs = strokes;
+        // A board where every fruit is wanted needs strokes for its lines of fruit.
+        if (all) fruitCount = std::min(42, strokes * 2 + rng.below(strokes + 2));
+        fruitCount = std::max(fruitCount, std::min(46, strokes * 3 + 4));
+    }
     std::vector<int> grid(49, 0);  // 0 empty, else kind
     auto cell = [](int r, int c) { return r * kSliceGrid + c; };
     // The first level's tutorial banner stays over the top row for the whole level.
@@ -73,6 +97,8 @@ bool buildVariant(int n, int variant, Rng& rng, SliceVariant& out) {
             static const int dirs[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
             const int* d = dirs[rng.below(n < 8 ? 2 : 4)];
             int len = 2 + rng.below(n < 5 ? 2 : 4);
+            // Many strokes on one board: shorter runs, some a single fruit.
+            if (strokes >= 5) len = 1 + rng.below(3);
             int r0 = rng.below(kSliceGrid), c0 = rng.below(kSliceGrid);
             bool ok = true;
             for (int i = 0; i < len && ok; ++i) {
@@ -90,7 +116,7 @@ bool buildVariant(int n, int variant, Rng& rng, SliceVariant& out) {
             break;
         }
     }
-    if (targetCells == 0) return false;
+    if (targetCells == 0) return -1;
     // Every other fruit asks for no target (on an "all" board every fruit is one).
     int others = std::max(0, fruitCount - targetCells);
     for (int tries = 0; others > 0 && tries < 2000; ++tries) {
@@ -104,29 +130,57 @@ bool buildVariant(int n, int variant, Rng& rng, SliceVariant& out) {
         int k = grid[static_cast<size_t>(c)];
         if (k) out.fruits.push_back({sliceX(c % kSliceGrid), sliceY(c / kSliceGrid), k, sliceGroupOf(k)});
     }
-    int strokes = sliceStrokesNeeded(out);
-    return strokes >= 1 && strokes <= minMoves;
+    const int winding = sliceStrokesNeeded(out);
+    if (winding < 1 || winding > minMoves) return -1;
+    return sliceVariantStrokes(out);
 }
 
 }  // namespace
 
-SliceLevel buildSliceLevel(int n) {
+int sliceVariantCount(int n) {
+    return 2 + n % 3;
+}
+
+SliceLevel buildSliceLevel(int n, int strokeTotal) {
     SliceLevel level;
     level.number = n;
-    int variants = 2 + n % 3;
+    const int variants = sliceVariantCount(n);
     for (int v = 0; v < variants; ++v) {
-        SliceVariant sv;
-        bool ok = false;
-        for (int attempt = 0; attempt < 200 && !ok; ++attempt) {
+        // Variant v needs its share of the level's strokes: the later variants the larger.
+        const int want = strokeTotal > 0 ? std::max(1, (strokeTotal + v) / variants) : 0;
+        SliceVariant sv, best;
+        int bestMiss = 1 << 20;
+        for (int attempt = 0; attempt < 400 && bestMiss > 0; ++attempt) {
             Rng rng(static_cast<uint64_t>(n) * 7919ull + static_cast<uint64_t>(v) * 104729ull +
                     static_cast<uint64_t>(attempt));
-            ok = buildVariant(n, v, rng, sv);
+            const int got = buildVariant(n, v, want, rng, sv);
+            if (got < 1) continue;
+            const int miss = want > 0 ? std::abs(got - want) : 0;
+            if (miss < bestMiss) {
+                bestMiss = miss;
+                best = sv;
+            }
         }
-        if (!ok)
+        if (bestMiss == 1 << 20)
             std::fprintf(stderr, "zindlemark-levels: slice level %d variant %d: no board fits\n", n, v + 1);
-        level.variants.push_back(sv);
+        level.variants.push_back(best);
     }
     return level;
+}
+
+SliceLevel buildSliceLevel(int n) {
+    const int tuned = n >= 1 && n <= kSliceLevelCount ? kSliceTuning[n - 1].strokeTotal : 0;
+    return buildSliceLevel(n, tuned);
+}
+
+int sliceAimPercent(int n) {
+    if (n <= 3) return 100;
+    double aim = 96.0 - 44.0 * (n - 4) / 116.0;
+    if (n % 10 == 0)
+        aim -= 25.0;
+    else if (n == 4 || n == 11 || n == 14 || n == 16 || n == 31)
+        aim = std::min(96.0, aim + 8.0);
+    return std::max(25, static_cast<int>(std::lround(aim)));
 }
 
 std::vector<SliceLevel> buildSliceLevels() {
