@@ -4,7 +4,9 @@
 // of a 16.7 ms frame (goal: under 1 %). SliceDirectorFrame: the same frame as the director
 // runs it (input, timers, actions, every sprite drawn). SliceLevel: whole slice levels played
 // headless, each target fruit tapped in turn, to the result screen; simulated_x is seconds
-// of game time per second of wall time (goal: 2000).
+// of game time per second of wall time (goal: 2000). The store commits durably at each
+// level's end, so where it lives counts: ZM_BENCH_STORE_DIR=/dev/shm leaves the disk out.
+// SliceLevelFileRead: what reading the level file costs each level start.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -198,7 +200,11 @@ void SliceLevel(benchmark::State& state) {
     state.counters["simulated_x"] =
         benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
 }
-BENCHMARK(SliceLevel)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(SliceLevel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void SliceLevelFileRead(benchmark::State& state) {
     SliceWorld world;

@@ -6,9 +6,11 @@
 
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/WindowedSession.h"
+#include "engine/platform/LaunchTrace.h"
 #include "engine/platform/ScriptSession.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameScriptCommands.h"
+#include "game/shell/GameVersion.h"
 
 namespace {
 
@@ -24,13 +26,14 @@ int runHeadless(const zm::desktop::DesktopOptions& options) {
     // A fresh process already starts unseeded; leave the generator alone.
     s.freshRandom = false;
     zm::AppDelegate app;
-    zm::app::GameScriptExtensions game;
+    zm::app::GameScriptExtensions game(options.offlineHost);
     return engine::runScriptSession(app, s, &game, std::cin, std::cout, std::cerr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::markLaunchPhase("main");
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = zm::desktop::parseOptions(args);
     if (!parsed.error.empty()) {
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("zindlemark %s\n", ZM_VERSION);
+        std::printf("%s\n", zm::versionLine().c_str());
         return 0;
     }
     if (options.headless) return runHeadless(options);

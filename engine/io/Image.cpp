@@ -10,9 +10,8 @@
 
 namespace engine {
 
-bool decodeImage(const unsigned char* data, size_t size, const std::string& name, Image& out,
-                 std::string& error) {
-    out = Image{};
+bool readImageHeader(const unsigned char* data, size_t size, const std::string& name, int& width, int& height,
+                     std::string& error) {
     if (!data || size == 0) {
         error = name + ": empty file";
         return false;
@@ -31,6 +30,16 @@ bool decodeImage(const unsigned char* data, size_t size, const std::string& name
         error = name + ": picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
         return false;
     }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool decodeImage(const unsigned char* data, size_t size, const std::string& name, Image& out,
+                 std::string& error) {
+    out = Image{};
+    int w = 0, h = 0, channels = 0;
+    if (!readImageHeader(data, size, name, w, h, error)) return false;
     unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
         error = name + ": cannot decode (" + stbi_failure_reason() + ")";
@@ -43,13 +52,19 @@ bool decodeImage(const unsigned char* data, size_t size, const std::string& name
     return true;
 }
 
-bool loadImageFile(const std::string& path, Image& out, std::string& error) {
+bool readImageBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+    bytes.clear();
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         error = path + ": cannot open (" + std::strerror(errno) + ")";
         return false;
     }
-    std::vector<unsigned char> bytes;
+    // One read of the whole file when its size is known, instead of growing in 64 KiB steps.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long end = std::ftell(f);
+        if (end > 0) bytes.reserve(static_cast<size_t>(end));
+        std::rewind(f);
+    }
     unsigned char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
@@ -59,6 +74,12 @@ bool loadImageFile(const std::string& path, Image& out, std::string& error) {
         error = path + ": read error";
         return false;
     }
+    return true;
+}
+
+bool loadImageFile(const std::string& path, Image& out, std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (!readImageBytes(path, bytes, error)) return false;
     return decodeImage(bytes.data(), bytes.size(), path, out, error);
 }
 

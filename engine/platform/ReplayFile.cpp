@@ -1,5 +1,7 @@
 #include "engine/platform/ReplayFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -44,6 +46,14 @@ bool phaseFromName(const std::string& s, InputType& t) {
     return false;
 }
 
+// A method name or a mode word: letters, digits and underscores.
+bool isName(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
 template <typename T>
 bool parseInteger(const std::string& s, T& out) {
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -71,14 +81,23 @@ std::string formatReplayLine(uint64_t frame, const InputEvent& e) {
     return buf;
 }
 
-bool parseReplay(std::istream& in, const std::string& name, std::vector<ReplayEvent>& events,
-                 std::string* error) {
-    events.clear();
+uint64_t Recording::lastFrame() const {
+    uint64_t last = 0;
+    if (!events.empty()) last = std::max(last, events.back().frame);
+    if (!hostAnswers.empty()) last = std::max(last, hostAnswers.back().frame);
+    if (!nativeCalls.empty()) last = std::max(last, nativeCalls.back().frame);
+    return last;
+}
+
+bool parseRecording(std::istream& in, const std::string& name, Recording& out, std::string* error) {
+    out = Recording{};
     std::string line;
     int lineNo = 0;
+    uint64_t lastFrame = 0;
+    bool anyFrame = false;
     auto fail = [&](const std::string& msg) {
         if (error) *error = name + ":" + std::to_string(lineNo) + ": " + msg;
-        events.clear();
+        out = Recording{};
         return false;
     };
     while (std::getline(in, line)) {
@@ -88,32 +107,90 @@ bool parseReplay(std::istream& in, const std::string& name, std::vector<ReplayEv
         std::vector<std::string> w;
         for (std::string t; words >> t;) w.push_back(t);
         if (w.empty()) continue;
-        if (w.size() != 5)
-            return fail("expected 'FRAME down|move|up|cancel|back ID X Y', got " + std::to_string(w.size()) +
-                        " fields");
-        ReplayEvent ev;
-        if (!parseInteger(w[0], ev.frame)) return fail("bad frame number '" + w[0] + "'");
-        if (!phaseFromName(w[1], ev.event.type))
-            return fail("unknown event '" + w[1] + "' (down, move, up, cancel, back)");
-        if (!parseInteger(w[2], ev.event.id)) return fail("bad touch id '" + w[2] + "'");
-        if (!parseFloat(w[3], ev.event.location.x)) return fail("bad x '" + w[3] + "'");
-        if (!parseFloat(w[4], ev.event.location.y)) return fail("bad y '" + w[4] + "'");
-        if (!events.empty() && ev.frame < events.back().frame)
-            return fail("frame " + w[0] + " comes after frame " + std::to_string(events.back().frame) +
-                        " (events must be in frame order)");
-        events.push_back(ev);
+        if (w[0] == "mode") {
+            if (!out.hostMode.empty()) return fail("a second 'mode' line");
+            if (anyFrame) return fail("the 'mode' line must come before the first frame");
+            if (w.size() < 2) return fail("'mode' needs the host's name, like 'mode desktop generous'");
+            for (size_t i = 1; i < w.size(); ++i) {
+                if (!isName(w[i])) return fail("bad host mode word '" + w[i] + "'");
+                out.hostMode += (i > 1 ? " " : "") + w[i];
+            }
+            continue;
+        }
+        uint64_t frame = 0;
+        if (!parseInteger(w[0], frame)) return fail("bad frame number '" + w[0] + "'");
+        if (anyFrame && frame < lastFrame)
+            return fail("frame " + w[0] + " comes after frame " + std::to_string(lastFrame) +
+                        " (lines must be in frame order)");
+        const std::string kind = w.size() > 1 ? w[1] : "";
+        if (kind == "host") {
+            if (out.hostMode.empty())
+                return fail("a host answer in a recording without the 'mode' line that names its host");
+            if (w.size() != 4)
+                return fail("expected 'FRAME host METHOD VALUE|missing', got " + std::to_string(w.size()) +
+                            " fields");
+            ReplayHostAnswer a;
+            a.frame = frame;
+            if (!isName(w[2])) return fail("bad host method '" + w[2] + "'");
+            a.method = w[2];
+            int v = 0;
+            if (w[3] != "missing") {
+                if (!parseInteger(w[3], v))
+                    return fail("bad host answer '" + w[3] + "' (a 32-bit integer or missing)");
+                a.value = v;
+            }
+            out.hostAnswers.push_back(std::move(a));
+        } else if (kind == "native") {
+            if (w.size() != 4)
+                return fail("expected 'FRAME native CODE VALUE', got " + std::to_string(w.size()) +
+                            " fields");
+            ReplayNativeCall c;
+            c.frame = frame;
+            if (!parseInteger(w[2], c.code)) return fail("bad native code '" + w[2] + "'");
+            if (!parseInteger(w[3], c.value)) return fail("bad native value '" + w[3] + "'");
+            out.nativeCalls.push_back(c);
+        } else {
+            if (w.size() != 5)
+                return fail("expected 'FRAME down|move|up|cancel|back ID X Y', got " +
+                            std::to_string(w.size()) + " fields");
+            ReplayEvent ev;
+            ev.frame = frame;
+            if (!phaseFromName(w[1], ev.event.type))
+                return fail("unknown event '" + w[1] + "' (down, move, up, cancel, back, host, native)");
+            if (!parseInteger(w[2], ev.event.id)) return fail("bad touch id '" + w[2] + "'");
+            if (!parseFloat(w[3], ev.event.location.x)) return fail("bad x '" + w[3] + "'");
+            if (!parseFloat(w[4], ev.event.location.y)) return fail("bad y '" + w[4] + "'");
+            out.events.push_back(ev);
+        }
+        anyFrame = true;
+        lastFrame = frame;
     }
     if (in.bad()) return fail("read error");
     return true;
 }
 
-bool loadReplayFile(const std::string& path, std::vector<ReplayEvent>& events, std::string* error) {
+bool loadRecording(const std::string& path, Recording& out, std::string* error) {
     std::ifstream in(path);
     if (!in) {
         if (error) *error = path + ": cannot open (" + std::strerror(errno) + ")";
         return false;
     }
-    return parseReplay(in, path, events, error);
+    return parseRecording(in, path, out, error);
+}
+
+bool parseReplay(std::istream& in, const std::string& name, std::vector<ReplayEvent>& events,
+                 std::string* error) {
+    Recording r;
+    bool ok = parseRecording(in, name, r, error);
+    events = std::move(r.events);
+    return ok;
+}
+
+bool loadReplayFile(const std::string& path, std::vector<ReplayEvent>& events, std::string* error) {
+    Recording r;
+    bool ok = loadRecording(path, r, error);
+    events = std::move(r.events);
+    return ok;
 }
 
 ReplayRecorder::~ReplayRecorder() {
@@ -127,15 +204,31 @@ bool ReplayRecorder::start(const std::string& path, std::string* error) {
         if (error) *error = path + ": cannot write (" + std::strerror(errno) + ")";
         return false;
     }
-    std::fputs("# zindlemark input recording: FRAME down|move|up|cancel|back ID X Y\n", m_file);
-    std::fflush(m_file);
-    std::FILE* f = m_file;
-    Director::getInstance()->setInputObserver([f](uint64_t frame, const InputEvent& e) {
-        std::fputs(formatReplayLine(frame, e).c_str(), f);
-        std::fputc('\n', f);
-        std::fflush(f);
-    });
+    writeLine(
+        "# zindlemark recording: FRAME down|move|up|cancel|back ID X Y, FRAME host METHOD "
+        "VALUE|missing, FRAME native CODE VALUE");
+    Director::getInstance()->setInputObserver(
+        [this](uint64_t frame, const InputEvent& e) { writeLine(formatReplayLine(frame, e)); });
     return true;
+}
+
+void ReplayRecorder::writeLine(const std::string& line) {
+    if (!m_file) return;
+    std::fputs(line.c_str(), m_file);
+    std::fputc('\n', m_file);
+    std::fflush(m_file);
+}
+
+void ReplayRecorder::recordHostMode(const std::string& mode) {
+    if (!mode.empty()) writeLine("mode " + mode);
+}
+
+void ReplayRecorder::recordHostAnswer(uint64_t frame, const std::string& method, std::optional<int> value) {
+    writeLine(std::to_string(frame) + " host " + method + " " + (value ? std::to_string(*value) : "missing"));
+}
+
+void ReplayRecorder::recordNativeCall(uint64_t frame, int code, int value) {
+    writeLine(std::to_string(frame) + " native " + std::to_string(code) + " " + std::to_string(value));
 }
 
 void ReplayRecorder::stop() {
@@ -145,8 +238,22 @@ void ReplayRecorder::stop() {
     m_file = nullptr;
 }
 
+ReplayPlayer::ReplayPlayer(std::vector<ReplayEvent> events)
+    : m_events(std::move(events)), m_lastFrame(m_events.empty() ? 0 : m_events.back().frame) {}
+
+ReplayPlayer::ReplayPlayer(const Recording& recording, NativeHandler native)
+    : m_events(recording.events),
+      m_natives(recording.nativeCalls),
+      m_native(std::move(native)),
+      m_lastFrame(recording.lastFrame()) {}
+
 void ReplayPlayer::feed(Director& director) {
     uint64_t now = director.getTotalFrames();
+    // Native calls ran between frames, before the step that dispatched this frame's input.
+    while (m_nextNative < m_natives.size() && m_natives[m_nextNative].frame <= now) {
+        const ReplayNativeCall& c = m_natives[m_nextNative++];
+        if (m_native) m_native(c.code, c.value);
+    }
     // Events of frames already gone (a recording that starts before this run's frame)
     // still go in now, in order, rather than being lost.
     while (m_next < m_events.size() && m_events[m_next].frame <= now)

@@ -274,6 +274,7 @@ int ScriptRunner::run(std::istream& script, std::ostream& err) {
         ++line;
         if (!text.empty() && text.back() == '\r') text.pop_back();
         ScriptResult r = runLine(text, line);
+        if (r.status == ScriptResult::Status::Ok && m_target.stopRequested()) return 0;
         switch (r.status) {
             case ScriptResult::Status::Ok:
                 break;

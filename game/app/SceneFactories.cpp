@@ -14,6 +14,10 @@ engine::Scene* CreateClassicBoardScene() {
     return GamePlayingLayer::scene();
 }
 
+void PreloadClassicBoard() {
+    GamePlayingLayer::PreloadAssets();
+}
+
 engine::Scene* CreateSliceBoardScene() {
     return PlayingGameScene::scene();
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/io/PlistCache.h"
 #include "engine/io/PlistReader.h"
 #include "game/shell/IntegerList.h"
 
@@ -68,9 +69,11 @@ bool LoadClassicLevel(const std::string& file, int level, ClassicLevelEntry& out
     out = ClassicLevelEntry{};
     const std::string name = std::filesystem::path(file).filename().string();
     // An absolute path (a tool or a test) is read as it is, a bare name through the assets.
-    engine::PlistResult doc = std::filesystem::path(file).is_absolute()
-                                  ? engine::PlistReader::readFile(file)
-                                  : engine::PlistReader::readAsset(file);
+    // Read once a session (again only when the file changes): every level start asks for it.
+    std::shared_ptr<const engine::PlistResult> cached = std::filesystem::path(file).is_absolute()
+                                                            ? engine::PlistCache::readFile(file)
+                                                            : engine::PlistCache::readAsset(file);
+    const engine::PlistResult& doc = *cached;
     auto fail = [&](const std::string& key, const std::string& what) {
         error = name + ": level " + std::to_string(level) + ": key '" + key + "': " + what;
         return false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "engine/io/PlistCache.h"
 #include "engine/io/PlistReader.h"
 #include "game/shell/IntegerList.h"
 #include "game/slice/SliceLevelEntry.h"
@@ -61,8 +62,10 @@ bool LoadSliceLevel(const std::string& file, int storedLevel, const std::functio
     const std::filesystem::path path(file);
     Where at{path.filename().string(), storedLevel < 1 ? 1 : storedLevel, 0, error};
     // An absolute path (a tool or a test) is read as it is, a bare name through the assets.
-    engine::PlistResult doc =
-        path.is_absolute() ? engine::PlistReader::readFile(file) : engine::PlistReader::readAsset(file);
+    // Parsed once a session (again only when the file changes): every level start asks for it.
+    std::shared_ptr<const engine::PlistResult> cached =
+        path.is_absolute() ? engine::PlistCache::readFile(file) : engine::PlistCache::readAsset(file);
+    const engine::PlistResult& doc = *cached;
     if (!doc.ok()) return at.fail("LevelDataList", "file not read (" + doc.error + ")");
     const engine::PlistValue* listValue = doc.value.get("LevelDataList");
     if (!listValue) return at.fail("LevelDataList", "is missing");

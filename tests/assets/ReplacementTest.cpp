@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "support/TempDir.h"
 #include "tools/assetgen/Generator.h"
 
 namespace fs = std::filesystem;
@@ -23,8 +24,8 @@ std::string bytes(const fs::path& p) {
 }  // namespace
 
 TEST(AssetReplacement, ArtistFilesReplaceGeneratedOnesEverywhere) {
-    fs::path root = fs::temp_directory_path() / "zm_assets_replacement";
-    fs::remove_all(root);
+    zmtest::TempDir tmp("assets");
+    fs::path root = tmp.path();
     fs::create_directories(root / "art" / "Music");
     std::vector<unsigned char> magenta(20 * 20 * 4);
     for (size_t i = 0; i < magenta.size(); i += 4) {
@@ -70,5 +71,4 @@ TEST(AssetReplacement, ArtistFilesReplaceGeneratedOnesEverywhere) {
     EXPECT_EQ(p[1], 0);
     EXPECT_EQ(p[2], 255);
     stbi_image_free(sheet);
-    fs::remove_all(root);
 }

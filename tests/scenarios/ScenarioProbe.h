@@ -24,6 +24,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/host/HostBridge.h"
+#include "support/TempDir.h"
 
 namespace zmtest {
 
@@ -124,7 +125,10 @@ public:
     uint64_t framesAtEnd = 0;
     bool launched = false;
 
-    void beforeLaunch() override { launched = true; }
+    std::string beforeLaunch(const engine::SessionContext&) override {
+        launched = true;
+        return {};
+    }
     void registerCommands(engine::ScriptRunner& runner) override {
         runner.registerDump("board", [] {
             engine::DumpJson j;
@@ -141,32 +145,6 @@ public:
         });
     }
     void afterRun() override { framesAtEnd = engine::Director::getInstance()->getTotalFrames(); }
-};
-
-// A fresh directory for one test, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zm-scenario-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        const char* made = mkdtemp(buf.data());
-        EXPECT_NE(made, nullptr);
-        m_path = made ? made : "";
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(file(name), std::ios::binary) << text;
-        return file(name);
-    }
-
-private:
-    std::string m_path;
 };
 
 // The desktop side of a window-versus-headless comparison, set up as a headless session

@@ -17,12 +17,12 @@ using zmtest::key;
 using zmtest::mouseButton;
 using zmtest::mouseMotion;
 using zmtest::ProbeApp;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 using zmtest::windowEvent;
 
 TEST(DesktopReplayTest, RecordedWindowSessionReplaysHeadlessToTheSameDumps) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    ScratchDir dir;
+    TempDir dir;
     std::string recording = dir.file("desktop.rec");
     std::string desktopDumps;
     std::vector<std::string> desktopJournal;

@@ -11,7 +11,7 @@ namespace {
 
 using zmtest::ProbeApp;
 using zmtest::ProbeExtensions;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 
 struct RunOutcome {
     engine::ScriptSessionResult result;
@@ -20,7 +20,7 @@ struct RunOutcome {
     std::vector<std::string> hostLines;
 };
 
-RunOutcome runScript(const ScratchDir& dir, const std::string& script, bool withGame = false) {
+RunOutcome runScript(const TempDir& dir, const std::string& script, bool withGame = false) {
     ProbeApp app;
     ProbeExtensions ext;
     engine::ScriptSessionOptions o;
@@ -55,7 +55,7 @@ void PrintTo(const CommandCase& c, std::ostream* os) {
 class ScriptCommandTest : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(ScriptCommandTest, DeliversOnTheExpectedFrames) {
-    ScratchDir dir;
+    TempDir dir;
     const CommandCase& c = GetParam();
     RunOutcome r = runScript(dir, c.script);
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptDumpTest, SceneDumpHasTheDocumentedFieldsInOrder) {
-    ScratchDir dir;
+    TempDir dir;
     RunOutcome r = runScript(dir, "frames 3\ndump scene\n");
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
     auto j = nlohmann::ordered_json::parse(r.result.out);
@@ -140,7 +140,7 @@ TEST(ScriptDumpTest, SceneDumpHasTheDocumentedFieldsInOrder) {
 }
 
 TEST(ScriptDumpTest, AudioDumpKeepsTheFrameOfEachCall) {
-    ScratchDir dir;
+    TempDir dir;
     RunOutcome r = runScript(dir, "frames 4\ntap 10 10\nframes 2\ntouch down 1 5 5\nframes 1\ndump audio\n");
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
     auto j = nlohmann::ordered_json::parse(r.result.out);
@@ -153,7 +153,7 @@ TEST(ScriptDumpTest, AudioDumpKeepsTheFrameOfEachCall) {
 }
 
 TEST(ScriptDumpTest, StoreDumpShowsTheInitialisedKeys) {
-    ScratchDir dir;
+    TempDir dir;
     ProbeApp app;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("data");
@@ -169,7 +169,7 @@ TEST(ScriptDumpTest, StoreDumpShowsTheInitialisedKeys) {
 }
 
 TEST(ScriptDumpTest, GamePlaceholdersUntilTheGameRegisters) {
-    ScratchDir dir;
+    TempDir dir;
     RunOutcome plain = runScript(dir, "dump board\ndump host\n");
     ASSERT_EQ(plain.result.exitCode, 0) << plain.result.err;
     EXPECT_EQ(plain.result.out, "null\n[]\n");
@@ -182,7 +182,7 @@ TEST(ScriptDumpTest, GamePlaceholdersUntilTheGameRegisters) {
 }
 
 TEST(ScriptDumpTest, DumpToFileWritesOnlyTheFile) {
-    ScratchDir dir;
+    TempDir dir;
     RunOutcome r = runScript(dir, "frames 2\ndump scene " + dir.file("scene.json") + "\ndump store " +
                                       dir.file("store.json") + "\n");
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
@@ -192,7 +192,7 @@ TEST(ScriptDumpTest, DumpToFileWritesOnlyTheFile) {
 }
 
 TEST(ScriptDumpTest, UnwritableDumpFileIsARunError) {
-    ScratchDir dir;
+    TempDir dir;
     RunOutcome r =
         runScript(dir, "frames 1\ndump scene " + dir.file("no/such/dir/scene.json") + "\nframes 1\n");
     EXPECT_EQ(r.result.exitCode, 1);
@@ -201,7 +201,7 @@ TEST(ScriptDumpTest, UnwritableDumpFileIsARunError) {
 }
 
 TEST(ScriptRandomTest, SeedReseedsAndEachSessionStartsUnseeded) {
-    ScratchDir dir;
+    TempDir dir;
     srand48(7);
     long afterSeven = lrand48();
     unsigned short fresh[3] = {0x330E, 0xABCD, 0x1234};
@@ -229,7 +229,7 @@ void PrintTo(const BadLine& b, std::ostream* os) {
 class ScriptErrorTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScriptErrorTest, ExitsTwoNamingTheLine) {
-    ScratchDir dir;
+    TempDir dir;
     const BadLine& b = GetParam();
     RunOutcome r = runScript(dir, b.script);
     EXPECT_EQ(r.result.exitCode, 2);
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"\n\n# fine\nframes 2\nquit now\n", 5, "'quit' takes 0 arguments"}));
 
 TEST(ScriptRunTest, LinesBeforeTheBadOneHaveRun) {
-    ScratchDir dir;
+    TempDir dir;
     RunOutcome r = runScript(dir, "frames 2\ndump scene\nframes x\ndump scene\n");
     EXPECT_EQ(r.result.exitCode, 2);
     EXPECT_EQ(r.frames, 2u);
@@ -291,7 +291,7 @@ void PrintTo(const BadInit& b, std::ostream* os) {
 class StoreInitTest : public ::testing::TestWithParam<BadInit> {};
 
 TEST_P(StoreInitTest, BadFileExitsTwoAndWritesNothing) {
-    ScratchDir dir;
+    TempDir dir;
     ProbeApp app;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("data");
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreInitFileTest, MissingFileNamesIt) {
-    ScratchDir dir;
+    TempDir dir;
     ProbeApp app;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("data");
@@ -331,7 +331,7 @@ TEST(StoreInitFileTest, MissingFileNamesIt) {
 }
 
 TEST(ScriptSessionTest, RefusedLaunchIsARunError) {
-    ScratchDir dir;
+    TempDir dir;
     ProbeApp app;
     app.refuse = true;
     engine::ScriptSessionOptions o;

@@ -22,7 +22,7 @@ namespace {
 
 using zmtest::mouseButton;
 using zmtest::mouseMotion;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 
 // Window pixels of a 480 x 800 window: design x, and y counted from the top.
 int wy(int designY) {
@@ -32,23 +32,27 @@ int wy(int designY) {
 TEST(SliceDesktopTest, AWindowSessionOnTheSliceBoardReplaysHeadlessToTheSameDumps) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     engine::FileUtils::getInstance().setSearchRoots("", ZM_TEST_ASSET_DIR, ZM_SOURCE_DIR "/data");
-    ScratchDir dir;
+    TempDir dir;
     std::string recording = dir.file("slice.rec");
     std::string desktopDumps;
     uint64_t steps = 0;
     {
         // Set up as a headless session sets itself up, so the two start alike.
         ASSERT_TRUE(zmtest::startDesktopSideLikeHeadless(dir.file("desktop-data")));
+        std::string error;
+        engine::ReplayRecorder recorder;
+        ASSERT_TRUE(recorder.start(recording, &error)) << error;
+        // The game's host and its tape, as a recorded session installs them.
         zm::app::GameScriptExtensions game;
-        game.beforeLaunch();
+        engine::SessionContext context;
+        context.dataDir = dir.file("desktop-data");
+        context.recorder = &recorder;
+        ASSERT_EQ(game.beforeLaunch(context), "");
         zm::AppDelegate app;
         engine::DesktopConfig config;
         config.scale = 1.f;
         engine::DesktopLoop loop(app, config);
-        std::string error;
         ASSERT_TRUE(loop.open(error)) << error;
-        engine::ReplayRecorder recorder;
-        ASSERT_TRUE(recorder.start(recording, &error)) << error;
         ASSERT_TRUE(app.applicationDidFinishLaunching());
 
         std::vector<std::vector<SDL_Event>> frames(200);

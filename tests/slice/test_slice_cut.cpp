@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Picture.h"
@@ -240,6 +241,29 @@ TEST_F(Cut, LiftingTheFirstFingerClearsTheBandWhileTheSecondIsDown) {
     frames(10);
     EXPECT_EQ(board()->m_blast.m_nCount, 0);
     touchUp(1, 420.f, 100.f);
+}
+
+TEST_F(Cut, TheBoardDrawsTheBandWhileTheFingerMoves) {
+    ASSERT_TRUE(open(kRedGroup));
+    engine::NullRenderer renderer;
+    auto drawn = [&] {
+        renderer.beginFrame({0, 0, 0, 255});
+        board()->draw(renderer, engine::AffineTransform::identity());
+        return static_cast<int>(renderer.trianglesThisFrame());
+    };
+    EXPECT_EQ(drawn(), 0);
+    touchDown(0, 60.f, 100.f);
+    frames(1);
+    for (int i = 1; i <= 20; ++i) {
+        touchMove(0, 60.f + 15.f * static_cast<float>(i), 100.f);
+        frames(1);
+    }
+    // One frame of the game's loop is 1/60 s of the trail's clock: by now it is at its longest.
+    EXPECT_GE(board()->m_blast.m_nCount, 8);
+    EXPECT_EQ(drawn(), 2 + 2 * (board()->m_blast.m_nCount - 3));
+    touchUp(0, 360.f, 100.f);
+    frames(1);
+    EXPECT_EQ(drawn(), 0);
 }
 
 TEST_F(Cut, AFingerTakenAwayEndsTheStrokeWithoutCuttingWhereItWas) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/TouchGroup.h"
+#include "game/host/DesktopHost.h"
 #include "game/screens/EnterLogoLayer.h"
 #include "game/slice/CompleteNumShow.h"
 #include "slice/SliceFixture.h"
@@ -207,6 +208,30 @@ TEST_F(Result, AVideoContinuesALostRunOnce) {
     r = end(false);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->m_pVideoItem->getPosition(), (Vec2{-300.f, -300.f}));
+}
+
+TEST_F(Result, TheDesktopsOfflineHostsAnswerTheContinue) {
+    for (bool generous : {true, false}) {
+        zm::host::installDesktopHost(m_dir, generous);
+        seed("Time1", 1);
+        ASSERT_TRUE(open(6));
+        CompleteGameLayer* r = end(false);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->m_nRelife, generous ? 1 : 0);
+        if (generous) {
+            // Three seconds of video, then the next poll hears "watched".
+            press(r->m_pVideoItem);
+            advance(2.5);
+            EXPECT_EQ(gd()->GetChance(), 0);
+            advance(1.5);
+            EXPECT_EQ(gd()->GetChance(), 1);
+            EXPECT_EQ(picture(r->m_pTitle), "LevelFailTxt.png");
+        } else {
+            EXPECT_EQ(r->m_pVideoItem->getPosition(), (Vec2{-300.f, -300.f}));
+        }
+        EngineFixture::TearDown();
+        EngineFixture::SetUp();
+    }
 }
 
 TEST_F(Result, WithoutAVideoTheLostRunHasNoContinue) {

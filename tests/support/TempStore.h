@@ -1,34 +1,24 @@
-// TempStore: the persistent key-value store in a temp folder of its own, for one test: what
+// TempStore: the persistent key-value store in a TempDir of its own, for one test: what
 // an earlier session left (seed), what is on disk now (stored), and a kill and relaunch that
-// keeps only what was flushed (reopen). The folder goes with the object.
+// keeps only what was flushed (reopen). The store is closed and the folder goes with the
+// object.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "engine/io/KeyValueStore.h"
+#include "support/TempDir.h"
 
 namespace zmtest {
 
 class TempStore {
 public:
-    // Makes the folder and opens the store in it; false when either fails.
-    bool open() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zm-store-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return false;
-        m_dir = pattern;
-        return kv().open(m_dir);
-    }
-    ~TempStore() {
-        kv().close();
-        std::error_code ec;
-        if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
-    }
+    // Opens the store in the folder; false when the folder or the store cannot be made.
+    bool open() { return !m_dir.path().empty() && kv().open(m_dir.path()); }
+    ~TempStore() { kv().close(); }
 
-    const std::string& dir() const { return m_dir; }
+    const std::string& dir() const { return m_dir.path(); }
     static engine::KeyValueStore& kv() { return engine::KeyValueStore::getInstance(); }
 
     // Writes and flushes a value, as an earlier session would have left it.
@@ -45,11 +35,11 @@ public:
     // Closes and opens the store again; what was not flushed is gone.
     bool reopen() {
         kv().close();
-        return kv().open(m_dir);
+        return kv().open(m_dir.path());
     }
 
 private:
-    std::string m_dir;
+    TempDir m_dir{"store"};
 };
 
 }  // namespace zmtest

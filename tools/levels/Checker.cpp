@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/io/PlistReader.h"
+#include "game/classic/ClassicRules.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/ClassicLevel.h"
 #include "tools/levels/SliceLevel.h"
@@ -189,8 +190,7 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
             lineOk = false;
         }
     }
-    Kinds kinds = L.kinds();
-    auto mask = L.existsMask();
+    const Cells board = L.cells();
     std::vector<int> levelKinds;  // the board's kinds in order of first appearance
     for (int c = 0; c < kCells; ++c) {
         int code = L.code[static_cast<size_t>(c)];
@@ -200,13 +200,10 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
             levelKinds.push_back(k);
     }
     if (lineOk) {
-        for (int c = 0; c < kCells; ++c)
-            if (lineCode(kinds, c) > 0) {
-                sink.add("LineData",
-                         "cell " + std::to_string(c) + " opens in a line of three that nothing will cut");
-                break;
-            }
-        if (possibleMoves(kinds, mask).empty()) sink.add("LineData", "the opening board has no move");
+        if (int c = firstLineCell(board); c >= 0)
+            sink.add("LineData",
+                     "cell " + std::to_string(c) + " opens in a line of three that nothing will cut");
+        if (!classic::HasPossibleMove(board)) sink.add("LineData", "the opening board has no move");
         int plain = 0;
         for (int k : levelKinds) plain += (k >= 1 && k <= 6);
         if (plain < 3)
@@ -364,12 +361,12 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
             }
         if (!onBoard || !lineOk) continue;
         for (size_t i = 0; i + 1 < cells.size(); ++i)
-            if (!adjacent(cells[i], cells[i + 1])) {
+            if (!classic::AreNeighbours(cells[i], cells[i + 1])) {
                 sink.add(tipKeys[s], "finger jumps from cell " + std::to_string(cells[i]) + " to " +
                                          std::to_string(cells[i + 1]));
                 onBoard = false;
             }
-        if (onBoard && cells.size() == 2 && swapResult(kinds, mask, cells[0], cells[1]) == 0)
+        if (onBoard && cells.size() == 2 && classic::SwapResult(board, cells[0], cells[1]) == 0)
             sink.add(tipKeys[s], "the finger's swap " + std::to_string(cells[0]) + " to " +
                                      std::to_string(cells[1]) + " is not a move on the opening board");
     }
