@@ -76,13 +76,14 @@ void PlayingGameScene::SpecialFruitChangeSch() {
     for (auto& [serial, entry] : m_mapFruit) {
         Node* s = entry.sprite.get();
         if (!TakesEntry(Draw(), s->getTag(), m_nSmokeTag, m_nBombTag)) continue;
-        s->runAction(engine::Sequence::create({engine::ScaleTo::create(kShrinkSeconds, 0.f),
-                                               engine::CallFuncN::create([this](Node* n) { SpecialFruitCall(n); })}));
+        s->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(kShrinkSeconds, 0.f),
+                                      engine::CallFuncN::create([this](Node* n) { SpecialFruitCall(n); })}));
         // The newest freeze, peach or cut-all goes back to being a fruit.
         if (Node* previous = getChildByTag(m_nSpecialTag))
-            previous->runAction(
-                engine::Sequence::create({engine::ScaleTo::create(kShrinkSeconds, 0.f),
-                                          engine::CallFuncN::create([this](Node* n) { ChangeFruitCall(n); })}));
+            previous->runAction(engine::Sequence::create(
+                {engine::ScaleTo::create(kShrinkSeconds, 0.f),
+                 engine::CallFuncN::create([this](Node* n) { ChangeFruitCall(n); })}));
         return;
     }
 }
@@ -98,8 +99,9 @@ void PlayingGameScene::FruitChangeSch() {
     for (auto& [serial, entry] : m_mapFruit) {
         Node* s = entry.sprite.get();
         if (!TakesEntry(Draw(), s->getTag(), m_nSmokeTag, m_nBombTag)) continue;
-        s->runAction(engine::Sequence::create({engine::ScaleTo::create(kShrinkSeconds, 0.f),
-                                               engine::CallFuncN::create([this](Node* n) { ChangeFruitCall(n); })}));
+        s->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(kShrinkSeconds, 0.f),
+                                      engine::CallFuncN::create([this](Node* n) { ChangeFruitCall(n); })}));
         return;
     }
 }
@@ -237,8 +239,9 @@ void PlayingGameScene::SpecialFreezeEnd(float) {
         // On its way out it no longer stands for a running freeze.
         overlay->setTag(Node::kInvalidTag);
         overlay->stopAllActions();
-        overlay->runAction(engine::Sequence::create(
-            {engine::FadeOut::create(1.0f), engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+        overlay->runAction(
+            engine::Sequence::create({engine::FadeOut::create(1.0f),
+                                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
     }
     ApplySlowSpells();
 }
@@ -287,8 +290,9 @@ void PlayingGameScene::SpillJuice(int type, Vec2 p, int n, float splashSeconds) 
     if (!splash) return;
     splash->setPosition(p);
     addChild(splash, kSplashZ);
-    splash->runAction(engine::Sequence::create(
-        {engine::FadeOut::create(splashSeconds), engine::CallFuncN::create([this](Node* s) { RemoveItself(s); })}));
+    splash->runAction(
+        engine::Sequence::create({engine::FadeOut::create(splashSeconds),
+                                  engine::CallFuncN::create([this](Node* s) { RemoveItself(s); })}));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -305,8 +309,9 @@ void PlayingGameScene::SpecialTipsShow(float) {
     tip->setScale(0.f);
     removeChildByTag(kSpecialTipTag);
     addChild(tip, kSpecialTipZ, kSpecialTipTag);
-    tip->runAction(engine::Sequence::create({engine::ScaleTo::create(kTipGrowSeconds, 1.0f),
-                                             engine::CallFuncN::create([this](Node* n) { TipOverCallFor(n); })}));
+    tip->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(kTipGrowSeconds, 1.0f),
+                                  engine::CallFuncN::create([this](Node* n) { TipOverCallFor(n); })}));
     if (m_nSpecialKind == kPeach) {
         // The peach's tip points at the moves it adds to.
         if (engine::Sprite* arrow = engine::ui::createPicture("jiantou.png")) {
@@ -330,8 +335,9 @@ void PlayingGameScene::DismissSpecialTip() {
     // Its own scale-in must not end after this touch and pause the specials again.
     tip->stopAllActions();
     tip->setTag(Node::kInvalidTag);
-    tip->runAction(engine::Sequence::create({engine::ScaleTo::create(kTipShrinkSeconds, 0.f),
-                                             engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+    tip->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(kTipShrinkSeconds, 0.f),
+                                  engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
     if (Node* arrow = getChildByTag(kTargetArrowTag)) arrow->removeFromParentAndCleanup(true);
     if (m_nSpecialInterval > 0)
         schedule([this](float dt) { Special_Fruit_Control(dt); }, static_cast<float>(m_nSpecialInterval),

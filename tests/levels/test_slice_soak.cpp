@@ -31,17 +31,20 @@ std::string cellFault(const PlayingGameScene& b) {
         const int tag = c->getTag();
         if (tag < 1 || tag > 49) continue;
         if (++children[tag] > 1) return "two children in cell " + std::to_string(tag);
-        if (!b.m_mapFruit.contains(c)) return "the child in cell " + std::to_string(tag) + " is not on the map";
+        if (!b.m_mapFruit.contains(c))
+            return "the child in cell " + std::to_string(tag) + " is not on the map";
     }
     size_t cells = 0;
     for (const auto& [tag, n] : children) cells += static_cast<size_t>(n);
     for (const auto& [serial, e] : b.m_mapFruit) {
         const int tag = e.sprite->getTag();
-        if (e.sprite->getParent() != &b) return "a map entry's sprite (cell " + std::to_string(tag) + ") is off the board";
+        if (e.sprite->getParent() != &b)
+            return "a map entry's sprite (cell " + std::to_string(tag) + ") is off the board";
         if (tag < 1 || tag > 49) return "a map entry's sprite has tag " + std::to_string(tag);
     }
     if (cells != b.m_mapFruit.size())
-        return std::to_string(cells) + " fruit children but " + std::to_string(b.m_mapFruit.size()) + " map entries";
+        return std::to_string(cells) + " fruit children but " + std::to_string(b.m_mapFruit.size()) +
+               " map entries";
     return "";
 }
 
@@ -66,7 +69,8 @@ TEST_P(SliceSoak, EveryLevelEndsOnceOnABoardWithOneFruitACell) {
         for (int run = 0; run < soakRuns(); ++run) {
             fault.clear();
             frames = 0;
-            const levels::SliceGame g = levels::playSliceLevel(o, level, 77000u + static_cast<unsigned>(level * 100 + run));
+            const levels::SliceGame g =
+                levels::playSliceLevel(o, level, 77000u + static_cast<unsigned>(level * 100 + run));
             SCOPED_TRACE("level " + std::to_string(level) + " game " + std::to_string(run) + " (" +
                          levels::sliceEndName(g.end) + ")");
             EXPECT_GT(frames, 0);
@@ -105,10 +109,9 @@ TEST(SliceSoakCheck, SeesTwoFruitInACellAndAFruitOffTheMap) {
     EXPECT_NE(sawOff.find("off the board"), std::string::npos) << sawOff;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SliceSoak, ::testing::Range(0, 12),
-                         [](const auto& info) {
-                             const int a = info.param * kShardLevels + 1;
-                             return "Levels" + std::to_string(a) + "To" + std::to_string(a + kShardLevels - 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, SliceSoak, ::testing::Range(0, 12), [](const auto& info) {
+    const int a = info.param * kShardLevels + 1;
+    return "Levels" + std::to_string(a) + "To" + std::to_string(a + kShardLevels - 1);
+});
 
 }  // namespace

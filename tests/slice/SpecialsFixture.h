@@ -76,8 +76,8 @@ protected:
         const engine::Vec2 p = cell(tag);
         s->setPosition(p);
         board()->addChild(s, -2, tag);
-        board()->m_mapFruit.insert(s, FruitData{kind, zm::slice::SpecialColourGroup(kind), static_cast<int>(p.x),
-                                                static_cast<int>(p.y)});
+        board()->m_mapFruit.insert(s, FruitData{kind, zm::slice::SpecialColourGroup(kind),
+                                                static_cast<int>(p.x), static_cast<int>(p.y)});
         if (kind == zm::slice::kBomb) board()->m_nBombTag = tag;
         if (kind == zm::slice::kGreenPeach) board()->m_nSmokeTag = tag;
         return s;

@@ -29,8 +29,18 @@ using namespace zm::slice;
 constexpr Vec2 kAway{240.f, 80.f};
 
 // Twelve fruit over rows 1 to 5, every kind at least once.
-const std::string kBoard =
-    Cells({{9, 1}, {11, 2}, {13, 3}, {16, 4}, {18, 5}, {20, 6}, {23, 7}, {25, 8}, {27, 9}, {30, 1}, {32, 2}, {34, 3}});
+const std::string kBoard = Cells({{9, 1},
+                                  {11, 2},
+                                  {13, 3},
+                                  {16, 4},
+                                  {18, 5},
+                                  {20, 6},
+                                  {23, 7},
+                                  {25, 8},
+                                  {27, 9},
+                                  {30, 1},
+                                  {32, 2},
+                                  {34, 3}});
 
 class Specials : public SpecialsFixture {
 protected:
@@ -173,8 +183,9 @@ TEST_P(TwoShrinks, OnOneFruitLeaveOneThingInItsCell) {
     EXPECT_EQ(entryAt(9)->type, specialFirst ? 18 : 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, TwoShrinks, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "SpecialFirst" : "ChangeFirst"); });
+INSTANTIATE_TEST_SUITE_P(Orders, TwoShrinks, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "SpecialFirst" : "ChangeFirst");
+});
 
 TEST_F(Specials, AFruitCutWhileItShrinksLeavesItsCellEmpty) {
     ASSERT_TRUE(openAt(16, "1", kBoard));
@@ -393,7 +404,8 @@ class CutAllVerdict : public Specials, public ::testing::WithParamInterface<CutA
 
 TEST_P(CutAllVerdict, ClearsItsKindAndLosesWhenNoTargetAskedForIt) {
     const CutAllCase& c = GetParam();
-    ASSERT_TRUE(openAt(20, c.targets, Cells({{15, 2}, {17, 2}, {29, 5}, {31, 5}, {33, 5}, {43, 3}, {45, 3}})));
+    ASSERT_TRUE(
+        openAt(20, c.targets, Cells({{15, 2}, {17, 2}, {29, 5}, {31, 5}, {33, 5}, {43, 3}, {45, 3}})));
     holdTimers();
     place(c.cutAll, 1);
     const int k = c.cutAll - 10;
@@ -608,7 +620,8 @@ TEST_F(Specials, ABombCountsFiveStrokesBesideItAndTheFifthSetsItOff) {
 TEST_F(Specials, ARaysAngleIsTheFirstDrawAndItsPictureTheSecond) {
     ASSERT_TRUE(openAt(10, "1", kBoard));
     holdTimers();
-    for (auto [angle, pick, want, degrees] : {std::tuple{405L, 2L, "shin3.png", 45.f}, {7L, 3L, "shin1.png", 7.f}}) {
+    for (auto [angle, pick, want, degrees] :
+         {std::tuple{405L, 2L, "shin3.png", 45.f}, {7L, 3L, "shin1.png", 7.f}}) {
         draws({angle, pick});
         const size_t before = board()->getChildrenCount();
         board()->BombOutLineEmitter(0.f);

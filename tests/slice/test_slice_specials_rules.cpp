@@ -154,7 +154,7 @@ TEST(Tips, EachSpecialHasItsCounterAndPicture) {
     struct {
         int kind, index;
         const char* picture;
-    } table[] = {{kFreeze, 0, "ts03.png"},     {kPeach, 1, "ts01.png"},       {kGreenPeach, 2, "ts02.png"},
+    } table[] = {{kFreeze, 0, "ts03.png"},      {kPeach, 1, "ts01.png"},      {kGreenPeach, 2, "ts02.png"},
                  {kFirstCutAll, 3, "ts04.png"}, {kLastCutAll, 3, "ts04.png"}, {kBomb, 4, "ts05.png"}};
     for (const auto& t : table) {
         EXPECT_EQ(TipIndexOf(t.kind), t.index) << t.kind;

@@ -97,7 +97,8 @@ void along(const SliceView& v, SliceSpot o, SliceSpot d, bool giftsAlone, std::o
             cuts.push_back({t, worthOf(v, e)});
         }
     }
-    std::sort(blocked.begin(), blocked.end(), [](const Interval& a, const Interval& b) { return a.lo < b.lo; });
+    std::sort(blocked.begin(), blocked.end(),
+              [](const Interval& a, const Interval& b) { return a.lo < b.lo; });
     std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.t < b.t; });
     // The free stretches of the line, and in each the cuts it holds whole.
     std::vector<Interval> free;
@@ -134,7 +135,8 @@ void along(const SliceView& v, SliceSpot o, SliceSpot d, bool giftsAlone, std::o
 
 SliceRole roleOf(const std::vector<int>& targets, const SliceSeen& e) {
     if (e.changing || e.type == kBomb) return SliceRole::Avoid;
-    if (IsCutAll(e.type)) return CutAllHits(targets, e.type - 10, e.cube) > 0 ? SliceRole::Wanted : SliceRole::Avoid;
+    if (IsCutAll(e.type))
+        return CutAllHits(targets, e.type - 10, e.cube) > 0 ? SliceRole::Wanted : SliceRole::Avoid;
     if (MatchCount(targets, e.type, e.cube) > 0) return SliceRole::Wanted;
     if (IsFruitKind(e.type)) return SliceRole::Avoid;
     return SliceRole::Gift;  // a freeze, a peach or a green peach nobody asked for
@@ -211,7 +213,8 @@ int straightStrokes(SliceView v) {
             gone[i] = true;
             // A cut-all takes every fruit of its kind with it.
             if (IsCutAll(v.fruit[i].type))
-                for (size_t j = 0; j < v.fruit.size(); ++j) gone[j] = gone[j] || v.fruit[j].type == v.fruit[i].type - 10;
+                for (size_t j = 0; j < v.fruit.size(); ++j)
+                    gone[j] = gone[j] || v.fruit[j].type == v.fruit[i].type - 10;
         }
         std::vector<SliceSeen> left;
         for (size_t i = 0; i < v.fruit.size(); ++i)

@@ -178,7 +178,8 @@ SliceView look(const PlayingGameScene& b, std::map<uint64_t, float>& scales) {
         const float scale = e.sprite->getScale();
         auto it = scales.find(serial);
         const bool shrinking = it != scales.end() && scale < it->second - 1e-4f;
-        v.fruit.push_back({e.sprite->getPositionX(), e.sprite->getPositionY(), e.data.type, e.data.cube, shrinking});
+        v.fruit.push_back(
+            {e.sprite->getPositionX(), e.sprite->getPositionY(), e.data.type, e.data.cube, shrinking});
         now[serial] = scale;
     }
     scales = std::move(now);
@@ -191,7 +192,8 @@ std::optional<SliceSpot> nearestSafe(const SliceView& v, SliceSpot p) {
     for (float r = 10.f; r <= 40.f; r += 10.f)
         for (int a = 0; a < 16; ++a) {
             const float th = 6.2831853f * static_cast<float>(a) / 16.f;
-            const SliceSpot q{std::floor(p.x + r * std::cos(th) + 0.5f), std::floor(p.y + r * std::sin(th) + 0.5f)};
+            const SliceSpot q{std::floor(p.x + r * std::cos(th) + 0.5f),
+                              std::floor(p.y + r * std::sin(th) + 0.5f)};
             if (safeSpot(v, q.x, q.y)) return q;
         }
     return std::nullopt;
@@ -318,23 +320,27 @@ SliceGame Game::play(PlayingGameScene* board, int level) {
         for (const auto& [serial, d] : before) {
             bool gone = true;
             for (const auto& [s2, e] : board->m_mapFruit) gone = gone && s2 != serial;
-            if (gone && zm::slice::IsFruitKind(d.type) && zm::slice::MatchCount(board->m_vecTarget, d.type, d.cube) == 0)
+            if (gone && zm::slice::IsFruitKind(d.type) &&
+                zm::slice::MatchCount(board->m_vecTarget, d.type, d.cube) == 0)
                 wrong = true;
         }
         if (wrong && std::getenv("ZM_SLICE_PLAY_TRACE")) {
-            std::fprintf(stderr, "level %d frame %d: wrong fruit with the finger at (%.0f, %.0f), down %d, refill %d\n",
-                         level, frame, finger.x, finger.y, down ? 1 : 0, board->m_nNewFruitTag);
+            std::fprintf(
+                stderr,
+                "level %d frame %d: wrong fruit with the finger at (%.0f, %.0f), down %d, refill %d\n", level,
+                frame, finger.x, finger.y, down ? 1 : 0, board->m_nNewFruitTag);
             for (const auto& [serial, d] : before) {
                 bool gone = true;
                 for (const auto& [s2, e] : board->m_mapFruit) gone = gone && s2 != serial;
                 if (gone)
-                    std::fprintf(stderr, "  gone: type %d cube %d at (%d, %d) scale %.2f\n", d.type, d.cube, d.posX,
-                                 d.posY, scales.count(serial) ? scales[serial] : -1.f);
+                    std::fprintf(stderr, "  gone: type %d cube %d at (%d, %d) scale %.2f\n", d.type, d.cube,
+                                 d.posX, d.posY, scales.count(serial) ? scales[serial] : -1.f);
             }
         }
-        g.end = wrong ? SliceEnd::WrongFruit : board->m_nMoves < 1 ? SliceEnd::OutOfMoves
-                                              : badCutAll            ? SliceEnd::CutAll
-                                                                     : SliceEnd::WrongFruit;
+        g.end = wrong                 ? SliceEnd::WrongFruit
+                : board->m_nMoves < 1 ? SliceEnd::OutOfMoves
+                : badCutAll           ? SliceEnd::CutAll
+                                      : SliceEnd::WrongFruit;
     }
     return g;
 }
@@ -368,8 +374,8 @@ bool Game::pressOn(PlayingGameScene*& board) {
 
 std::string lineOf(const SliceGame& g) {
     std::ostringstream s;
-    s << g.level << ' ' << static_cast<int>(g.end) << ' ' << g.movesLeft << ' ' << g.strokes << ' ' << g.frames
-      << ' ' << g.outcomes << ' ' << g.resultScreens;
+    s << g.level << ' ' << static_cast<int>(g.end) << ' ' << g.movesLeft << ' ' << g.strokes << ' '
+      << g.frames << ' ' << g.outcomes << ' ' << g.resultScreens;
     return s.str();
 }
 
@@ -495,9 +501,10 @@ std::string percent(int wins, int games) {
 // strokes that still reach the aim, and the next one up is the other candidate.
 std::string fitLevel(const SlicePlayOptions& base, int n, int runs) {
     const int variants = sliceVariantCount(n), aim = sliceAimPercent(n);
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("zm-slice-fit-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".plist"))
-                                 .string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() /
+         ("zm-slice-fit-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".plist"))
+            .string();
     std::map<int, int> measured;
     auto rate = [&](int total) {
         auto it = measured.find(total);
@@ -511,7 +518,8 @@ std::string fitLevel(const SlicePlayOptions& base, int n, int runs) {
         o.levelFile = file;
         int wins = 0;
         for (int r = 0; r < runs; ++r)
-            wins += playSliceLevel(o, n, static_cast<uint64_t>(n) * 1000 + 500 + static_cast<uint64_t>(r)).won();
+            wins +=
+                playSliceLevel(o, n, static_cast<uint64_t>(n) * 1000 + 500 + static_cast<uint64_t>(r)).won();
         std::error_code ec;
         std::filesystem::remove(file, ec);
         return measured[total] = (100 * wins + runs / 2) / runs;
@@ -645,7 +653,8 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
     }
     const auto started = std::chrono::steady_clock::now();
     if (!fit.empty()) {
-        if (last > kSliceLevelCount) return bad("--levels (the design has 120 levels)", std::to_string(last).c_str());
+        if (last > kSliceLevelCount)
+            return bad("--levels (the design has 120 levels)", std::to_string(last).c_str());
         std::vector<SliceTuning> rows(kSliceTuning, kSliceTuning + kSliceLevelCount);
         auto lines = spread(last - first + 1, jobs,
                             [&](int i) { return std::vector<std::string>{fitLevel(o, first + i, fitRuns)}; });
@@ -655,8 +664,9 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
                 n > kSliceLevelCount)
                 continue;
             rows[static_cast<size_t>(n - 1)] = {total, aim, got};
-            std::printf("level %d: %d strokes over %d variants (the boards made need %d), aim %d%%, measured %d%%\n",
-                        n, total, sliceVariantCount(n), made, aim, got);
+            std::printf(
+                "level %d: %d strokes over %d variants (the boards made need %d), aim %d%%, measured %d%%\n",
+                n, total, sliceVariantCount(n), made, aim, got);
         }
         writeTuning(fit, rows);
         std::fprintf(stderr, "zindlemark-levels play --mode slice: fitted in %.0f s\n",
@@ -671,20 +681,22 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
         const int levelsToPlay = last - first + 1;
         auto lines = spread(levelsToPlay * runs, jobs, [&](int i) {
             const int level = first + i / runs, run = i % runs;
-            return std::vector<std::string>{
-                lineOf(playSliceLevel(o, level, static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(run)))};
+            return std::vector<std::string>{lineOf(
+                playSliceLevel(o, level, static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(run)))};
         });
         for (const auto& [i, l] : lines) {
             SliceGame g;
-            if (parseGame(l, g) && g.level >= 1 && g.level <= count) perLevel[static_cast<size_t>(g.level)].add(g);
+            if (parseGame(l, g) && g.level >= 1 && g.level <= count)
+                perLevel[static_cast<size_t>(g.level)].add(g);
         }
-        text << "| level | wins of games | win rate | moves left on wins | wrong fruit | out of moves | bomb | "
+        text << "| level | wins of games | win rate | moves left on wins | wrong fruit | out of moves | bomb "
+                "| "
                 "cut-all | stuck | seconds a game |\n|---|---|---|---|---|---|---|---|---|---|\n";
         for (int n = first; n <= last; ++n) {
             const Tally& t = perLevel[static_cast<size_t>(n)];
             char line[256];
-            std::snprintf(line, sizeof line, "| %d | %d/%d | %s | %.1f | %d | %d | %d | %d | %d | %.1f |\n", n,
-                          t.wins, t.games, percent(t.wins, t.games).c_str(),
+            std::snprintf(line, sizeof line, "| %d | %d/%d | %s | %.1f | %d | %d | %d | %d | %d | %.1f |\n",
+                          n, t.wins, t.games, percent(t.wins, t.games).c_str(),
                           t.wins ? static_cast<double>(t.movesLeft) / t.wins : 0.0, t.ends[1], t.ends[2],
                           t.ends[3], t.ends[4], t.ends[5],
                           t.games ? static_cast<double>(t.frames) / t.games / 60.0 : 0.0);
@@ -712,19 +724,20 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             all.games += t.games;
             all.wins += t.wins;
             char line[320];
-            std::snprintf(line, sizeof line, "| %d-%d | %s | %s | %d%% (level %d) | %s | %d | %d | %d | %d | %d |\n",
-                          b.first, b.last, b.what, percent(t.wins, t.games).c_str(), lowest, lowestAt,
+            std::snprintf(line, sizeof line,
+                          "| %d-%d | %s | %s | %d%% (level %d) | %s | %d | %d | %d | %d | %d |\n", b.first,
+                          b.last, b.what, percent(t.wins, t.games).c_str(), lowest, lowestAt,
                           tenth.games ? percent(tenth.wins, tenth.games).c_str() : "-", t.ends[1], t.ends[2],
                           t.ends[3], t.ends[4], t.ends[5]);
             text << line;
         }
         int under = 0;
-        for (int n = first; n <= last; ++n) under += perLevel[static_cast<size_t>(n)].games &&
-                                                   perLevel[static_cast<size_t>(n)].rate() < 10;
+        for (int n = first; n <= last; ++n)
+            under += perLevel[static_cast<size_t>(n)].games && perLevel[static_cast<size_t>(n)].rate() < 10;
         text << "\nAll levels: " << all.wins << " wins of " << all.games << " games ("
-             << percent(all.wins, all.games) << "); losses: " << all.ends[1] << " wrong fruit, " << all.ends[2]
-             << " out of moves, " << all.ends[3] << " bomb, " << all.ends[4] << " cut-all, " << all.ends[5]
-             << " stuck. Levels won in under 10% of games: " << under << ".\n";
+             << percent(all.wins, all.games) << "); losses: " << all.ends[1] << " wrong fruit, "
+             << all.ends[2] << " out of moves, " << all.ends[3] << " bomb, " << all.ends[4] << " cut-all, "
+             << all.ends[5] << " stuck. Levels won in under 10% of games: " << under << ".\n";
     }
     // In order, as a player meets them.
     if (inOrder > 0) {
@@ -759,17 +772,17 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
         }
         const double n = static_cast<double>(inOrder);
         char line[512];
-        std::snprintf(line, sizeof line,
-                      "\nRuns from level 1 (%d): the last level won is %.1f on average (median %d, lowest %d, "
-                      "highest %d); a run plays %.1f levels in %.1f minutes of play; %d wins of %d games, losses: "
-                      "%d wrong fruit, %d out of moves, %d bomb, %d cut-all, %d stuck.\n",
-                      inOrder, meanReached / n, sorted[sorted.size() / 2], sorted.front(), sorted.back(),
-                      meanPlayed / n, meanMinutes / n, t.wins, t.games, t.ends[1], t.ends[2], t.ends[3], t.ends[4],
-                      t.ends[5]);
+        std::snprintf(
+            line, sizeof line,
+            "\nRuns from level 1 (%d): the last level won is %.1f on average (median %d, lowest %d, "
+            "highest %d); a run plays %.1f levels in %.1f minutes of play; %d wins of %d games, losses: "
+            "%d wrong fruit, %d out of moves, %d bomb, %d cut-all, %d stuck.\n",
+            inOrder, meanReached / n, sorted[sorted.size() / 2], sorted.front(), sorted.back(),
+            meanPlayed / n, meanMinutes / n, t.wins, t.games, t.ends[1], t.ends[2], t.ends[3], t.ends[4],
+            t.ends[5]);
         text << line;
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%s", text.str().c_str());
     std::fprintf(stderr, "zindlemark-levels play --mode slice: %.0f s of wall time\n", wall);
     if (!out.empty()) {

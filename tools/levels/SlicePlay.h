@@ -24,17 +24,17 @@ struct SliceGame {
     SliceEnd end = SliceEnd::Stuck;
     int movesLeft = 0;  // when the level was decided
     int strokes = 0;
-    int frames = 0;     // game frames from the board's start to the decision
-    int outcomes = 0;   // times the slice store recorded an outcome while the level ran
+    int frames = 0;         // game frames from the board's start to the decision
+    int outcomes = 0;       // times the slice store recorded an outcome while the level ran
     int resultScreens = 0;  // result screens that came up for it
     bool won() const { return end == SliceEnd::Won; }
 };
 
 struct SlicePlayOptions {
-    std::string dataDir;     // where the level file and tutorials are
-    std::string assetDir;    // the generated pictures
-    std::string levelFile;   // the slice level file (a path, or a name found in the data dir)
-    std::string storeInit;   // a store-init file (JSON object of integer keys), or ""
+    std::string dataDir;    // where the level file and tutorials are
+    std::string assetDir;   // the generated pictures
+    std::string levelFile;  // the slice level file (a path, or a name found in the data dir)
+    std::string storeInit;  // a store-init file (JSON object of integer keys), or ""
     // Called after every frame while a board is in play (the soak checks the board there).
     std::function<void(PlayingGameScene&)> afterFrame;
 };
