@@ -80,18 +80,52 @@ int buildVariant(int n, int variant, int strokes, Rng& rng, SliceVariant& out) {
     int runs = std::min(1 + n / 25 + rng.below(2), std::max(1, minMoves - 2));
     if (n <= 3) runs = 1;
     bool all = no.empty();
+    // Many strokes on one board: a third of them short runs, the rest single fruit, each
+    // fenced in by fruit no target asks for so that no swipe takes two.
+    int singles = 0;
     if (strokes > 0) {
         runs = strokes;
         // A board where every fruit is wanted needs strokes for its lines of fruit.
         if (all) fruitCount = std::min(42, strokes * 2 + rng.below(strokes + 2));
-        fruitCount = std::max(fruitCount, std::min(46, strokes * 3 + 4));
+        fruitCount = std::max(fruitCount, std::min(49, strokes * 3 + 4));
+        if (strokes >= 8 && !all) {
+            singles = strokes - strokes / 3;
+            runs = strokes - singles;
+        }
     }
     std::vector<int> grid(49, 0);  // 0 empty, else kind
     auto cell = [](int r, int c) { return r * kSliceGrid + c; };
     // The first level's tutorial banner stays over the top row for the whole level.
     auto underBanner = [n](int r) { return n == 1 && r == kSliceTutorialBannerRow; };
-    // Target runs: straight lines across, down or diagonal, 2 to 5 long.
+    auto wanted = [&](int k) { return std::find(yes.begin(), yes.end(), k) != yes.end(); };
+    auto pickYes = [&] { return yes[static_cast<size_t>(rng.below(static_cast<int>(yes.size())))]; };
+    auto pickNo = [&] { return no[static_cast<size_t>(rng.below(static_cast<int>(no.size())))]; };
     int targetCells = 0;
+    // Singles on every other row and column (a shifted lattice), none next to a target.
+    for (int placed = 0, tries = 0; placed < singles && tries < 400; ++tries) {
+        const int r = 2 * rng.below(4), c = 2 * rng.below(4);
+        bool ok = !grid[static_cast<size_t>(cell(r, c))] && !underBanner(r);
+        for (int dr = -1; dr <= 1 && ok; ++dr)
+            for (int dc = -1; dc <= 1 && ok; ++dc) {
+                const int rr = r + dr, cc = c + dc;
+                if (rr >= 0 && rr < kSliceGrid && cc >= 0 && cc < kSliceGrid &&
+                    wanted(grid[static_cast<size_t>(cell(rr, cc))]))
+                    ok = false;
+            }
+        if (!ok) continue;
+        grid[static_cast<size_t>(cell(r, c))] = pickYes();
+        ++targetCells;
+        ++placed;
+        // Its fence: every empty neighbour gets a fruit nobody asked for.
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                const int rr = r + dr, cc = c + dc;
+                if (rr >= 0 && rr < kSliceGrid && cc >= 0 && cc < kSliceGrid && !underBanner(rr) &&
+                    !grid[static_cast<size_t>(cell(rr, cc))])
+                    grid[static_cast<size_t>(cell(rr, cc))] = pickNo();
+            }
+    }
+    // Target runs: straight lines across, down or diagonal, 2 to 5 long.
     for (int run = 0; run < runs; ++run) {
         for (int tries = 0; tries < 100; ++tries) {
             static const int dirs[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
@@ -109,8 +143,7 @@ int buildVariant(int n, int variant, int strokes, Rng& rng, SliceVariant& out) {
             }
             if (!ok) continue;
             for (int i = 0; i < len; ++i) {
-                grid[static_cast<size_t>(cell(r0 + d[0] * i, c0 + d[1] * i))] =
-                    yes[static_cast<size_t>(rng.below(static_cast<int>(yes.size())))];
+                grid[static_cast<size_t>(cell(r0 + d[0] * i, c0 + d[1] * i))] = pickYes();
                 ++targetCells;
             }
             break;
@@ -118,12 +151,13 @@ int buildVariant(int n, int variant, int strokes, Rng& rng, SliceVariant& out) {
     }
     if (targetCells == 0) return -1;
     // Every other fruit asks for no target (on an "all" board every fruit is one).
-    int others = std::max(0, fruitCount - targetCells);
+    int standing = 0;
+    for (int k : grid) standing += k != 0;
+    int others = std::max(0, fruitCount - standing);
     for (int tries = 0; others > 0 && tries < 2000; ++tries) {
         int c = rng.below(49);
         if (grid[static_cast<size_t>(c)] || underBanner(c / kSliceGrid)) continue;
-        const std::vector<int>& from = all ? yes : no;
-        grid[static_cast<size_t>(c)] = from[static_cast<size_t>(rng.below(static_cast<int>(from.size())))];
+        grid[static_cast<size_t>(c)] = all ? pickYes() : pickNo();
         --others;
     }
     for (int c = 0; c < 49; ++c) {

@@ -23,8 +23,6 @@ constexpr float kLead = 26.f;
 // Where the finger goes: the board and a margin, below the display's moves line.
 constexpr float kLeft = 10.f, kRight = 470.f, kBottom = 130.f, kTop = 600.f;
 
-constexpr float kPi = 3.14159265358979f;
-
 struct Interval {
     float lo, hi;
 };
@@ -147,19 +145,12 @@ std::optional<SliceStroke> planStroke(const SliceView& v, bool giftsAlone) {
     std::vector<SliceSpot> worth;
     for (const SliceSeen& e : v.fruit)
         if (roleOf(v.targets, e) != SliceRole::Avoid) worth.push_back({e.x, e.y});
-    for (size_t i = 0; i < worth.size(); ++i) {
-        for (size_t j = i + 1; j < worth.size(); ++j) {
-            const float dx = worth[j].x - worth[i].x, dy = worth[j].y - worth[i].y;
-            const float n = std::sqrt(dx * dx + dy * dy);
-            if (n < 1.f) continue;
-            along(v, worth[i], {dx / n, dy / n}, giftsAlone, best);
-        }
-        // A fruit alone on its line: across it at a few angles.
-        for (int a = 0; a < 12; ++a) {
-            const float th = kPi * static_cast<float>(a) / 12.f;
-            along(v, worth[i], {std::cos(th), std::sin(th)}, giftsAlone, best);
-        }
-    }
+    // A casual player swipes along the rows, the columns and the two diagonals: through
+    // each fruit worth cutting, the best stretch of each of those four lines.
+    constexpr float kHalf = 0.70710678f;
+    static const SliceSpot kDirections[] = {{1.f, 0.f}, {0.f, 1.f}, {kHalf, kHalf}, {kHalf, -kHalf}};
+    for (const SliceSpot& at : worth)
+        for (const SliceSpot& d : kDirections) along(v, at, d, giftsAlone, best);
     return best;
 }
 

@@ -3,7 +3,8 @@
 // shrinking away) and plans one straight stroke: through fruit the targets ask for, and
 // peaches, freezes and cut-alls that serve a target where it can, never within the
 // blade's reach of any other fruit, a bomb, a cut-all nobody asked for, or a sprite that
-// is changing into something not yet known. The best stroke cuts the most wanted fruit.
+// is changing into something not yet known. Strokes run along the rows, the columns and
+// the diagonals, as a casual player swipes; the best one cuts the most wanted fruit.
 #pragma once
 
 #include <optional>

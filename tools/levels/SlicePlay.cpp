@@ -524,7 +524,7 @@ std::string fitLevel(const SlicePlayOptions& base, int n, int runs) {
         std::filesystem::remove(file, ec);
         return measured[total] = (100 * wins + runs / 2) / runs;
     };
-    int lo = variants, hi = variants * (sliceMinMoves(n) + 6);
+    int lo = variants, hi = variants * (sliceMinMoves(n) + 8);
     // The first levels teach the stroke: one straight stroke on each board.
     if (n <= 3) hi = lo;
     int pick = lo;
