@@ -3,7 +3,7 @@
 // outcome once and bring up one result screen, and after every frame the board's fruit
 // children must stand in cells of their own that match its map one to one.
 //
-// One game a level by default; ZM_SLICE_SOAK_RUNS=N plays N (each with its own draws).
+// Three games a level by default; ZM_SLICE_SOAK_RUNS=N plays N (each with its own draws).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +20,7 @@ constexpr int kShardLevels = 10;
 
 int soakRuns() {
     const char* v = std::getenv("ZM_SLICE_SOAK_RUNS");
-    const int n = v ? std::atoi(v) : 1;
+    const int n = v ? std::atoi(v) : 3;
     return n < 1 ? 1 : n;
 }
 

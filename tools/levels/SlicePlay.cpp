@@ -689,17 +689,18 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             if (parseGame(l, g) && g.level >= 1 && g.level <= count)
                 perLevel[static_cast<size_t>(g.level)].add(g);
         }
-        text << "| level | wins of games | win rate | moves left on wins | wrong fruit | out of moves | bomb "
-                "| "
-                "cut-all | stuck | seconds a game |\n|---|---|---|---|---|---|---|---|---|---|\n";
+        text << "| level | designed | wins of games | win rate | moves left on wins | wrong fruit | out of "
+                "moves | "
+                "bomb | cut-all | stuck | seconds a game |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
         for (int n = first; n <= last; ++n) {
             const Tally& t = perLevel[static_cast<size_t>(n)];
             char line[256];
-            std::snprintf(line, sizeof line, "| %d | %d/%d | %s | %.1f | %d | %d | %d | %d | %d | %.1f |\n",
-                          n, t.wins, t.games, percent(t.wins, t.games).c_str(),
-                          t.wins ? static_cast<double>(t.movesLeft) / t.wins : 0.0, t.ends[1], t.ends[2],
-                          t.ends[3], t.ends[4], t.ends[5],
-                          t.games ? static_cast<double>(t.frames) / t.games / 60.0 : 0.0);
+            const std::string aim = n <= kSliceLevelCount ? std::to_string(sliceAimPercent(n)) + "%" : "-";
+            std::snprintf(
+                line, sizeof line, "| %d | %s | %d/%d | %s | %.1f | %d | %d | %d | %d | %d | %.1f |\n", n,
+                aim.c_str(), t.wins, t.games, percent(t.wins, t.games).c_str(),
+                t.wins ? static_cast<double>(t.movesLeft) / t.wins : 0.0, t.ends[1], t.ends[2], t.ends[3],
+                t.ends[4], t.ends[5], t.games ? static_cast<double>(t.frames) / t.games / 60.0 : 0.0);
             text << line;
         }
         text << "\n| levels | what they bring | win rate | lowest | every tenth level | wrong fruit | out of "
