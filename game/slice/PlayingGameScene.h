@@ -13,6 +13,7 @@
 // the scripted dump and the tests read them as they are.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ public:
     void SmokeTimeGoUpdate(float dt);
     void SpecialFruitChangeSch();
     void FruitChangeSch();
+    // The timers' walk: the entry taken this time (one draw an entry), or null.
+    engine::Node* TakeAnEntry();
+    // Shrinks the sprite to nothing in 0.5 s, then calls `then` with it.
+    void ShrinkThen(engine::Node* sprite, std::function<void(engine::Node*)> then);
     // Ends of the shrinks those timers start: the special, or a fresh random fruit (none:
     // into the empty cell m_nNewFruitTag). A sprite no longer on the board is left alone.
     void SpecialFruitCall(engine::Node* sprite);

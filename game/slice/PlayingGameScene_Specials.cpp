@@ -73,19 +73,25 @@ void PlayingGameScene::Special_Fruit_Control(float) {
 }
 
 void PlayingGameScene::SpecialFruitChangeSch() {
+    Node* taken = TakeAnEntry();
+    if (!taken) return;
+    ShrinkThen(taken, [this](Node* n) { SpecialFruitCall(n); });
+    // The newest freeze, peach or cut-all goes back to being a fruit.
+    if (Node* previous = getChildByTag(m_nSpecialTag))
+        ShrinkThen(previous, [this](Node* n) { ChangeFruitCall(n); });
+}
+
+Node* PlayingGameScene::TakeAnEntry() {
     for (auto& [serial, entry] : m_mapFruit) {
         Node* s = entry.sprite.get();
-        if (!TakesEntry(Draw(), s->getTag(), m_nSmokeTag, m_nBombTag)) continue;
-        s->runAction(
-            engine::Sequence::create({engine::ScaleTo::create(kShrinkSeconds, 0.f),
-                                      engine::CallFuncN::create([this](Node* n) { SpecialFruitCall(n); })}));
-        // The newest freeze, peach or cut-all goes back to being a fruit.
-        if (Node* previous = getChildByTag(m_nSpecialTag))
-            previous->runAction(engine::Sequence::create(
-                {engine::ScaleTo::create(kShrinkSeconds, 0.f),
-                 engine::CallFuncN::create([this](Node* n) { ChangeFruitCall(n); })}));
-        return;
+        if (TakesEntry(Draw(), s->getTag(), m_nSmokeTag, m_nBombTag)) return s;
     }
+    return nullptr;
+}
+
+void PlayingGameScene::ShrinkThen(Node* sprite, std::function<void(Node*)> then) {
+    sprite->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(kShrinkSeconds, 0.f), engine::CallFuncN::create(std::move(then))}));
 }
 
 void PlayingGameScene::Fruit_Change_Control(float) {
@@ -96,14 +102,7 @@ void PlayingGameScene::Fruit_Change_Control(float) {
 }
 
 void PlayingGameScene::FruitChangeSch() {
-    for (auto& [serial, entry] : m_mapFruit) {
-        Node* s = entry.sprite.get();
-        if (!TakesEntry(Draw(), s->getTag(), m_nSmokeTag, m_nBombTag)) continue;
-        s->runAction(
-            engine::Sequence::create({engine::ScaleTo::create(kShrinkSeconds, 0.f),
-                                      engine::CallFuncN::create([this](Node* n) { ChangeFruitCall(n); })}));
-        return;
-    }
+    if (Node* taken = TakeAnEntry()) ShrinkThen(taken, [this](Node* n) { ChangeFruitCall(n); });
 }
 
 void PlayingGameScene::FruitAddSch(float) {

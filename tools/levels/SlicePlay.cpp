@@ -30,6 +30,7 @@
 #include "engine/platform/ScriptSession.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
+#include "game/shell/BoardNodes.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
 #include "game/slice/CompleteGameLayer.h"
@@ -61,19 +62,11 @@ constexpr int kLongestLevel = 240 * 60;
 const char* const kEndNames[] = {"won", "wrong fruit", "out of moves", "bomb", "cut-all", "stuck"};
 
 PlayingGameScene* runningBoard() {
-    engine::Scene* s = engine::Director::getInstance()->getRunningScene();
-    if (!s) return nullptr;
-    for (engine::Node* c : s->getChildren())
-        if (auto* b = dynamic_cast<PlayingGameScene*>(c)) return b;
-    return nullptr;
+    return shell::RunningBoard<PlayingGameScene>();
 }
 
 CompleteGameLayer* runningResult() {
-    engine::Scene* s = engine::Director::getInstance()->getRunningScene();
-    if (!s) return nullptr;
-    for (engine::Node* c : s->getChildren())
-        if (auto* r = dynamic_cast<CompleteGameLayer*>(c)) return r;
-    return nullptr;
+    return shell::RunningBoard<CompleteGameLayer>();
 }
 
 // One process-wide game for one seed: the engine, a store of its own in a temp folder, no
