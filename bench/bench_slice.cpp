@@ -99,6 +99,8 @@ constexpr float kFingerY = 510.f;
 
 // The full board of full_board.plist as level 31 of a file of its own (every special timer
 // runs there: specials, changes, refills), with every tip spent so none pauses the specials.
+// Everything is asked for, so however the fruit change the level is neither won nor lost
+// while the finger cuts nothing.
 // Returns the file, in the world's folder.
 std::string fullBoardAtLevel31(SliceWorld& world) {
     std::string line;
@@ -118,7 +120,7 @@ std::string fullBoardAtLevel31(SliceWorld& world) {
     f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
          "<key>LevelDataList</key>\n<array>\n";
     for (int level = 0; level < 31; ++level)
-        f << "<array><dict><key>NumOfTarget</key><string>1</string><key>LineData</key><string>" << line
+        f << "<array><dict><key>NumOfTarget</key><string>14</string><key>LineData</key><string>" << line
           << "</string></dict></array>\n";
     f << "</array>\n</dict>\n</plist>\n";
     f.close();
