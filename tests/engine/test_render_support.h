@@ -109,8 +109,13 @@ protected:
 };
 
 inline std::string colorText(engine::Color4B c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a) + ")";
+    // Built by appending: GCC 12's -Wrestrict misreads "(" + std::string&& in optimised builds.
+    std::string text = "(";
+    for (int channel : {int(c.r), int(c.g), int(c.b), int(c.a)}) {
+        if (text.size() > 1) text += ',';
+        text += std::to_string(channel);
+    }
+    return text + ")";
 }
 
 }  // namespace media_test
