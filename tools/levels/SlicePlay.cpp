@@ -76,6 +76,7 @@ public:
     Game(const SlicePlayOptions& o, uint64_t seed) : m_o(o) {
         engine::setLogSink([](engine::LogLevel, const std::string&) {});
         engine::Director::reset();
+        engine::Director::getInstance()->setFrameDrawing(false);  // nobody looks at these frames
         engine::FileUtils::getInstance().setSearchRoots("", o.assetDir, o.dataDir);
         engine::AudioEngine::install(std::make_unique<engine::RecordingAudioBackend>());
         m_clock = std::make_unique<engine::FrameStepClock>();
