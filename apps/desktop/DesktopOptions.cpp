@@ -1,28 +1,25 @@
 #include "apps/desktop/DesktopOptions.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
+
+#include "engine/base/NumberText.h"
+#include "engine/platform/RunLimits.h"
 
 namespace zm::desktop {
 namespace {
 
-bool parseLong(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = v;
+// Numbers on the command line are read as strictly as in scripts: plain decimals, the
+// whole word (" 5", "0x10" and "inf" are refused, where strtol and strtod took them).
+bool parseLong(const std::string& s, long min, long max, long& out) {
+    long long v = 0;
+    if (engine::parseDecimalInteger(s, min, max, v) != engine::NumberStatus::Ok) return false;
+    out = static_cast<long>(v);
     return true;
 }
 
-bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || *end != '\0') return false;
+bool parseDouble(const std::string& s, double min, double max, double& out) {
+    double v = 0;
+    if (engine::parseDecimalReal(s, max, v) != engine::NumberStatus::Ok || v < min) return false;
     out = v;
     return true;
 }
@@ -63,8 +60,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return r;
-            if (!parseLong(*v, o.frames) || o.frames < 0) {
-                r.error = "--frames needs a whole number of frames >= 0, got '" + *v + "'";
+            if (!parseLong(*v, 0, engine::kMaxRunFrames, o.frames)) {
+                r.error = "--frames needs a whole number of frames from 0 to " +
+                          std::to_string(engine::kMaxRunFrames) + ", got '" + engine::excerptForMessage(*v) + "'";
                 return r;
             }
             framesGiven = true;
@@ -75,14 +73,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--scale") {
             auto v = value("--scale");
             if (!v) return r;
-            if (!parseDouble(*v, o.scale) || !(o.scale >= 0.1 && o.scale <= 8.0)) {
-                r.error = "--scale needs a factor from 0.1 to 8 (1 = 480 x 800 pixels), got '" + *v + "'";
+            if (!parseDouble(*v, 0.1, 8.0, o.scale)) {
+                r.error = "--scale needs a factor from 0.1 to 8 (1 = 480 x 800 pixels), got '" +
+                          engine::excerptForMessage(*v) + "'";
                 return r;
             }
         } else if (a.rfind("--offline-host=", 0) == 0) {
             std::string v = a.substr(std::strlen("--offline-host="));
             if (v != "generous" && v != "stingy") {
-                r.error = "--offline-host needs generous or stingy, got '" + v + "'";
+                r.error = "--offline-host needs generous or stingy, got '" + engine::excerptForMessage(v) + "'";
                 return r;
             }
             o.offlineHostGenerous = v == "generous";
@@ -91,7 +90,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!v) return r;
             *pathFlag->target = *v;
         } else {
-            r.error = "unknown option '" + a + "' (see --help)";
+            r.error = "unknown option '" + engine::excerptForMessage(a) + "' (see --help)";
             return r;
         }
     }

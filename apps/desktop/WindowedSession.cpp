@@ -10,9 +10,11 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/director/Director.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/ProtectedFiles.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/ReplayFile.h"
@@ -78,26 +80,39 @@ int runReplaying(engine::DesktopLoop& loop, engine::Application& app, engine::Re
 
 int runWindowedSession(engine::Application& app, const DesktopOptions& options) {
     auto fail = [](int code, const std::string& message) {
-        std::fprintf(stderr, "zindlemark: %s\n", message.c_str());
+        std::fprintf(stderr, "zindlemark: %s\n", engine::oneLine(message).c_str());
         return code;
     };
+    // Inputs first, so that bad input changes nothing; then no output on an input.
     std::vector<engine::ReplayEvent> events;
     if (!options.replay.empty()) {
         std::string why;
         if (!engine::loadReplayFile(options.replay, events, &why)) return fail(2, "--replay " + why);
     }
-
-    std::string dataDir = engine::resolveDataDir(options.dataDir);
-    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-    if (!store.open(dataDir)) {
-        store.close();
-        return fail(1, "cannot open the store in '" + dataDir + "' (see the line above)");
-    }
+    engine::StoreInitValues storeInit;
     if (!options.storeInit.empty()) {
         std::string why;
-        if (!engine::applyStoreInit(options.storeInit, &why)) {
+        if (!engine::readStoreInit(options.storeInit, storeInit, &why)) return fail(2, why);
+    }
+    std::string dataDir = engine::resolveDataDir(options.dataDir);
+    engine::ProtectedFiles inputs;
+    inputs.add(options.replay, "the --replay file");
+    inputs.add(options.storeInit, "the --store-init file");
+    inputs.addStore(dataDir + "/" + engine::KeyValueStore::kFileName);
+    if (std::string clash = inputs.conflict(options.record); !clash.empty())
+        return fail(2, "--record " + options.record + ": " + clash + "; write elsewhere");
+
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    std::string storeWhy;
+    if (!store.open(dataDir, &storeWhy)) {
+        store.close();
+        return fail(1, "cannot open the store in '" + dataDir + "': " + storeWhy);
+    }
+    if (!storeInit.empty()) {
+        std::string why;
+        if (!engine::writeStoreInit(storeInit, &why)) {
             store.close();
-            return fail(2, why);
+            return fail(1, why);
         }
     }
 
@@ -124,11 +139,11 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     } else {
         engine::ReplayRecorder recorder;
         if (!options.record.empty() && !recorder.start(options.record, &error)) {
-            code = fail(1, "--record " + error);
+            code = fail(1, "--record: " + error);
         } else {
             engine::ReplayPlayer replay(std::move(events));
             code = options.replay.empty() ? loop.run() : runReplaying(loop, app, replay);
-            recorder.stop();
+            if (!recorder.stop(&error) && code == 0) code = fail(1, "--record: " + error);
         }
     }
     engine::Director::reset();

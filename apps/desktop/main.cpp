@@ -7,6 +7,7 @@
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/GameScriptCommands.h"
 #include "apps/desktop/WindowedSession.h"
+#include "engine/base/NumberText.h"
 #include "engine/platform/ScriptSession.h"
 #include "game/shell/AppDelegate.h"
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = zm::desktop::parseOptions(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "zindlemark: %s\n", parsed.error.c_str());
+        std::fprintf(stderr, "zindlemark: %s\n", engine::oneLine(parsed.error).c_str());
         return 2;
     }
     const auto& options = parsed.options;

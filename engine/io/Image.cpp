@@ -3,6 +3,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "engine/io/OutputFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -71,14 +73,21 @@ bool writePngFile(const std::string& path, const Image& image, std::string& erro
     // the time of a screenshot, and no bigger for our pictures. Restored for other users.
     const int oldFilter = stbi_write_force_png_filter;
     stbi_write_force_png_filter = 1;
-    const int ok =
-        stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    // Into memory first: stb's own file writer checks neither its writes nor the close, and
+    // a full disk would leave an empty file behind. OutputFile checks both and replaces the
+    // target only with a whole picture.
+    std::string png;
+    const int ok = stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+        },
+        &png, image.width, image.height, 4, image.rgba.data(), image.width * 4);
     stbi_write_force_png_filter = oldFilter;
     if (!ok) {
-        error = path + ": cannot write the PNG file";
+        error = "cannot write '" + path + "' (the picture could not be encoded)";
         return false;
     }
-    return true;
+    return writeWholeFile(path, png, error);
 }
 
 }  // namespace engine

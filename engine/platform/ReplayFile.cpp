@@ -1,12 +1,16 @@
 #include "engine/platform/ReplayFile.h"
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "engine/base/NumberText.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/RunLimits.h"
 
 namespace engine {
 namespace {
@@ -44,20 +48,24 @@ bool phaseFromName(const std::string& s, InputType& t) {
     return false;
 }
 
-template <typename T>
-bool parseInteger(const std::string& s, T& out) {
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size();
+// What a recording holds is what the recorder writes: plain decimals in range. A frame
+// beyond the run cap would make a replay run for ever.
+bool parseFrame(const std::string& s, uint64_t& out) {
+    long long v = 0;
+    if (parseDecimalInteger(s, 0, kMaxRunFrames, v) != NumberStatus::Ok) return false;
+    out = static_cast<uint64_t>(v);
+    return true;
 }
 
-bool parseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    float v = std::strtof(s.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-    out = v;
+bool parseId(const std::string& s, int& out) {
+    long long v = 0;
+    if (parseDecimalInteger(s, INT32_MIN, INT32_MAX, v) != NumberStatus::Ok) return false;
+    out = static_cast<int>(v);
     return true;
+}
+
+bool parseCoordinate(const std::string& s, float& out) {
+    return parseDecimalFloat(s, static_cast<float>(kMaxCoordinate), out) == NumberStatus::Ok;
 }
 
 }  // namespace
@@ -92,12 +100,18 @@ bool parseReplay(std::istream& in, const std::string& name, std::vector<ReplayEv
             return fail("expected 'FRAME down|move|up|cancel|back ID X Y', got " + std::to_string(w.size()) +
                         " fields");
         ReplayEvent ev;
-        if (!parseInteger(w[0], ev.frame)) return fail("bad frame number '" + w[0] + "'");
+        if (!parseFrame(w[0], ev.frame))
+            return fail("bad frame number '" + excerptForMessage(w[0]) + "' (0 to " +
+                        std::to_string(kMaxRunFrames) + ")");
         if (!phaseFromName(w[1], ev.event.type))
-            return fail("unknown event '" + w[1] + "' (down, move, up, cancel, back)");
-        if (!parseInteger(w[2], ev.event.id)) return fail("bad touch id '" + w[2] + "'");
-        if (!parseFloat(w[3], ev.event.location.x)) return fail("bad x '" + w[3] + "'");
-        if (!parseFloat(w[4], ev.event.location.y)) return fail("bad y '" + w[4] + "'");
+            return fail("unknown event '" + excerptForMessage(w[1]) + "' (down, move, up, cancel, back)");
+        if (!parseId(w[2], ev.event.id)) return fail("bad touch id '" + excerptForMessage(w[2]) + "'");
+        const std::string range = " (a decimal number from -" + std::to_string(static_cast<long>(kMaxCoordinate)) +
+                                  " to " + std::to_string(static_cast<long>(kMaxCoordinate)) + ")";
+        if (!parseCoordinate(w[3], ev.event.location.x))
+            return fail("bad x '" + excerptForMessage(w[3]) + "'" + range);
+        if (!parseCoordinate(w[4], ev.event.location.y))
+            return fail("bad y '" + excerptForMessage(w[4]) + "'" + range);
         if (!events.empty() && ev.frame < events.back().frame)
             return fail("frame " + w[0] + " comes after frame " + std::to_string(events.back().frame) +
                         " (events must be in frame order)");
@@ -108,9 +122,10 @@ bool parseReplay(std::istream& in, const std::string& name, std::vector<ReplayEv
 }
 
 bool loadReplayFile(const std::string& path, std::vector<ReplayEvent>& events, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = path + ": cannot open (" + std::strerror(errno) + ")";
+    std::ifstream in;
+    std::string why;
+    if (!FileUtils::openInputFile(path, in, why)) {
+        if (error) *error = path + ": " + why;
         return false;
     }
     return parseReplay(in, path, events, error);
@@ -122,27 +137,28 @@ ReplayRecorder::~ReplayRecorder() {
 
 bool ReplayRecorder::start(const std::string& path, std::string* error) {
     stop();
-    m_file = std::fopen(path.c_str(), "w");
-    if (!m_file) {
-        if (error) *error = path + ": cannot write (" + std::strerror(errno) + ")";
+    std::string why;
+    if (!m_file.open(path, why)) {
+        if (error) *error = why;
         return false;
     }
-    std::fputs("# zindlemark input recording: FRAME down|move|up|cancel|back ID X Y\n", m_file);
-    std::fflush(m_file);
-    std::FILE* f = m_file;
-    Director::getInstance()->setInputObserver([f](uint64_t frame, const InputEvent& e) {
-        std::fputs(formatReplayLine(frame, e).c_str(), f);
-        std::fputc('\n', f);
-        std::fflush(f);
+    m_file.write("# zindlemark input recording: FRAME down|move|up|cancel|back ID X Y\n");
+    m_file.flush();
+    Director::getInstance()->setInputObserver([this](uint64_t frame, const InputEvent& e) {
+        // Flushed line by line: a run that dies keeps what led there (in the partial file).
+        m_file.write(formatReplayLine(frame, e) + "\n");
+        m_file.flush();
     });
     return true;
 }
 
-void ReplayRecorder::stop() {
-    if (!m_file) return;
+bool ReplayRecorder::stop(std::string* error) {
+    if (!m_file.isOpen()) return true;
     Director::getInstance()->setInputObserver(nullptr);
-    std::fclose(m_file);
-    m_file = nullptr;
+    std::string why;
+    if (m_file.commit(why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 void ReplayPlayer::feed(Director& director) {
