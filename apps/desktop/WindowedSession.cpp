@@ -111,7 +111,7 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     if (!storeInit.empty()) {
         std::string why;
         if (!engine::writeStoreInit(storeInit, &why)) {
-            store.close();
+            store.abandon();
             return fail(1, why);
         }
     }

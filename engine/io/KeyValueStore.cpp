@@ -94,6 +94,11 @@ void KeyValueStore::closeDb() {
     db_ = nullptr;
 }
 
+void KeyValueStore::abandon() {
+    dirty_.clear();
+    close();
+}
+
 void KeyValueStore::close() {
     if (!dirty_.empty()) flush();
     closeDb();

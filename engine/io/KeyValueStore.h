@@ -38,6 +38,9 @@ public:
     // directory, a device) is never opened: SQLite would block on a pipe for ever.
     bool open(const std::string& dir, std::string* reason = nullptr);
     void close();
+    // Closes without writing what is pending: a run that refuses to start leaves the store
+    // as it found it (and says so once, instead of a second failed flush at close).
+    void abandon();
     // True when a database is behind the store (possibly read-only).
     bool isOpen() const { return db_ != nullptr; }
     // Full path of the database file ("" before open).

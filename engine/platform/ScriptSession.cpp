@@ -216,7 +216,7 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     if (!storeInit.empty()) {
         std::string why;
         if (!writeStoreInit(storeInit, &why)) {
-            closeStore();
+            store.abandon();
             return failWith(1, why);
         }
     }

@@ -4,6 +4,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
@@ -23,8 +25,10 @@ std::string bytes(const fs::path& p) {
 }  // namespace
 
 TEST(AssetReplacement, ArtistFilesReplaceGeneratedOnesEverywhere) {
-    fs::path root = fs::temp_directory_path() / "zm_assets_replacement";
-    fs::remove_all(root);
+    // A folder of its own: other checkouts on the machine run this test at the same time.
+    std::string tmpl = (fs::temp_directory_path() / "zm_assets_replacement-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    fs::path root = tmpl;
     fs::create_directories(root / "art" / "Music");
     std::vector<unsigned char> magenta(20 * 20 * 4);
     for (size_t i = 0; i < magenta.size(); i += 4) {

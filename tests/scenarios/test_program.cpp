@@ -1,52 +1,18 @@
 // The real zindlemark program in headless mode: the exit codes and messages of its
 // contract, stdin scripts, and byte-identical dumps from two separate processes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "ProgramRun.h"
 #include "ScenarioProbe.h"
 #include "engine/platform/ReplayFile.h"
 
 namespace {
 
+using zmtest::ProgramRun;
+using zmtest::runProgram;
 using zmtest::ScratchDir;
-
-struct ProgramRun {
-    int code = -1;
-    std::string out, err;
-};
-
-// Runs the program with args (no shell); stdinText is its standard input.
-ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::string>& args,
-                      const std::string& stdinText = "") {
-    std::string in = dir.write("stdin.txt", stdinText), out = dir.file("stdout.txt"),
-                err = dir.file("stderr.txt");
-    std::vector<std::string> argv{ZM_ZINDLEMARK_BIN};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fi = open(in.c_str(), O_RDONLY), fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
-            fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fi < 0 || fo < 0 || fe < 0) _exit(127);
-        dup2(fi, 0);
-        dup2(fo, 1);
-        dup2(fe, 2);
-        execv(cargv[0], cargv.data());
-        _exit(127);
-    }
-    ProgramRun r;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
-    r.out = zmtest::readFile(out);
-    r.err = zmtest::readFile(err);
-    return r;
-}
 
 TEST(ProgramTest, MalformedScriptExitsTwoWithTheLine) {
     ScratchDir dir;

@@ -376,7 +376,11 @@ TEST(StoreInitFileTest, AStoreThatCannotTakeTheValuesIsARunErrorOnOneLine) {
     ASSERT_EQ(sqlite3_open((o.dataDir + "/keyvalue.sqlite").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     o.storeInit = dir.write("init.json", R"({"Mode1_Level": 21})");
+    std::vector<std::string> logged;
+    auto previous = engine::setLogSink([&](engine::LogLevel, const std::string& line) { logged.push_back(line); });
     auto r = engine::runScriptSessionCaptured(app, o);
+    engine::setLogSink(std::move(previous));
+    EXPECT_TRUE(logged.empty()) << "no second line from the store: " << logged.front();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(r.exitCode, 1);
