@@ -17,7 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
-#include "game/shell/AppDelegate.h"
+#include "game/app/AppDelegate.h"
 
 namespace {
 

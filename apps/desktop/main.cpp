@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "apps/desktop/DesktopOptions.h"
-#include "apps/desktop/GameScriptCommands.h"
 #include "apps/desktop/WindowedSession.h"
 #include "engine/base/NumberText.h"
 #include "engine/platform/ScriptSession.h"
-#include "game/shell/AppDelegate.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameScriptCommands.h"
+#include "game/shell/GameVersion.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ int runHeadless(const zm::desktop::DesktopOptions& options) {
     // A fresh process already starts unseeded; leave the generator alone.
     s.freshRandom = false;
     zm::AppDelegate app;
-    zm::desktop::GameScriptExtensions game;
+    zm::app::GameScriptExtensions game;
     return engine::runScriptSession(app, s, &game, std::cin, std::cout, std::cerr);
 }
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("zindlemark %s\n", ZM_VERSION);
+        std::printf("%s\n", zm::versionLine().c_str());
         return 0;
     }
     if (options.headless) return runHeadless(options);

@@ -1,5 +1,6 @@
 #include "engine/io/FileUtils.h"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,32 @@ std::vector<std::string> audioAlternatives(const std::string& name) {
     return out;
 }
 
+// The prefix when dir is <prefix>/<subdir> (canonical; "" for the root), else nullopt.
+std::optional<std::string> prefixBelow(const std::string& dir, const std::string& subdir) {
+    std::string tail = "/" + subdir;
+    if (dir.size() < tail.size() || dir.compare(dir.size() - tail.size(), tail.size(), tail) != 0) {
+        return std::nullopt;
+    }
+    return dir.substr(0, dir.size() - tail.size());
+}
+
+std::string canonicalDirectoryOf(const std::string& file) {
+    char* real = ::realpath(file.c_str(), nullptr);
+    if (!real) return {};
+    std::string p = real;
+    std::free(real);
+    auto slash = p.rfind('/');
+    return slash == std::string::npos ? std::string() : p.substr(0, slash);
+}
+
+// The file this code was loaded from: libzindlemark.so, or the program itself when the
+// engine is linked in statically (tests, tools).
+std::string fileHoldingThisCode() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&canonicalDirectoryOf), &info) == 0 || !info.dli_fname) return {};
+    return info.dli_fname;
+}
+
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -65,7 +92,12 @@ FileUtils::FileUtils() {
         else
             over = env;
     }
-    setSearchRoots(over, ZM_DEFAULT_ASSET_DIR, ZM_DEFAULT_DATA_DIR);
+    std::string installed = installedAssetDirectory();
+    if (!installed.empty()) {
+        setSearchRoots(over, installed, "");
+    } else {
+        setSearchRoots(over, ZM_DEFAULT_ASSET_DIR, ZM_DEFAULT_DATA_DIR);
+    }
 }
 
 void FileUtils::setSearchRoots(const std::string& overrideDir, const std::string& generatedDir,
@@ -223,6 +255,21 @@ std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::
     auto text = getStringFromFile(name);
     if (!text) return std::nullopt;
     return std::vector<unsigned char>(text->begin(), text->end());
+}
+
+std::string FileUtils::installedAssetDirectory() {
+    const std::pair<std::string, const char*> places[] = {
+        {canonicalDirectoryOf("/proc/self/exe"), ZM_INSTALL_PROGRAM_DIR},
+        {canonicalDirectoryOf(fileHoldingThisCode()), ZM_INSTALL_LIBRARY_DIR},
+    };
+    for (const auto& [dir, subdir] : places) {
+        auto prefix = prefixBelow(dir, subdir);
+        if (!prefix) continue;
+        std::string assets = *prefix + "/" + ZM_INSTALL_ASSET_DIR;
+        struct stat st {};
+        if (::stat(assets.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return assets;
+    }
+    return {};
 }
 
 std::string FileUtils::executableDirectory() {

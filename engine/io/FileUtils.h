@@ -1,6 +1,10 @@
 // FileUtils: where the engine finds an asset by name. A name is looked up, in order, in
 // the player's override directory ($ZINDLEMARK_ASSETS), the generated asset directory and
 // the game's data directory; the first root holding a regular file of that name wins.
+// An installed game keeps its generated assets and level files in one directory,
+// <prefix>/share/zindlemark, found from where the program or the library was installed,
+// so that it runs from any folder and after the prefix is moved; a build tree uses the
+// directories the build wrote.
 // Names are relative and stay inside their root: an absolute name or one with a ".."
 // component is refused with one log line.
 #pragma once
@@ -58,6 +62,10 @@ public:
     static bool openInputFile(const std::string& path, std::ifstream& in, std::string& why);
     // The directory of the running program (from /proc/self/exe); empty if unknown.
     static std::string executableDirectory();
+    // The installed asset directory: <prefix>/share/zindlemark when the program runs from
+    // <prefix>/games or the engine's library was loaded from <prefix>/lib/<arch>/jni (a
+    // JVM host), and that directory exists; empty otherwise (a build tree).
+    static std::string installedAssetDirectory();
     // True when the name is relative, non-empty and has no ".." component.
     static bool isSafeAssetName(const std::string& name);
 

@@ -25,13 +25,6 @@ struct ClassicLevelEntry {
     int tipsCount = 0;  // how many of "Tips", "Tips2", "Tips3" are present
 };
 
-// Cuts text at every separator: each piece before a separator is kept even when empty,
-// the rest after the last separator only when it is not empty. parts is emptied first.
-void SeperateStringArr(const std::string& text, std::vector<std::string>& parts, char separator);
-// Appends the atoi value of every comma-separated piece (an empty piece gives 0, "12abc"
-// gives 12). values is not cleared.
-void TransferStringToIntArr(const std::string& text, std::vector<int>& values);
-
 // The most a board holds: 56 cells of 5 numbers, and the 4 numbers of a partial record the
 // board ignores. A longer list is refused before it is read.
 constexpr int kClassicMaxLineDataNumbers = 56 * 5 + 4;
@@ -51,11 +44,6 @@ constexpr int kClassicMaxScoreTarget = 9'999'999;
 // (the first four) needs a count from 1 on: a count of 0 or less is met before the first
 // move, and the level would be won by any move. False with the reason.
 bool CheckClassicTargets(const std::vector<int>& target, std::string& why);
-
-// Reads an integer list as TransferStringToIntArr does (blanks before a number, text after
-// it and empty pieces are tolerated as the game always has), but refuses a number beyond
-// 32 bits and a list of more than maxItems numbers, with the reason.
-bool ParseClassicIntList(const std::string& text, size_t maxItems, std::vector<int>& values, std::string& why);
 
 // Reads level `level` (0-based) of the level file (an asset name or a path). On refusal
 // returns false and sets `error` to the one line to log.

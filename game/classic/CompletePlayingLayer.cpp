@@ -17,16 +17,11 @@
 #include "game/classic/CompleteTimeShow.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
-#include "game/shell/GlobalStatic.h"
-#include "game/shell/SoundManager.h"
-#if __has_include("game/screens/SelectLevelLayer.h")
-#include "game/screens/SelectLevelLayer.h"
-#define ZM_HAS_SELECT_LEVEL 1
-#endif
-#if __has_include("game/screens/EnterLogoLayer.h")
 #include "game/screens/EnterLogoLayer.h"
-#define ZM_HAS_MAIN_MENU 1
-#endif
+#include "game/screens/SelectLevelLayer.h"
+#include "game/shell/GlobalStatic.h"
+#include "game/shell/SceneFlow.h"
+#include "game/shell/SoundManager.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -34,26 +29,6 @@ using engine::Vec2;
 namespace {
 
 constexpr Vec2 kMedalAt{240.f, 540.f};
-
-engine::Scene* LevelSelectScene() {
-#ifdef ZM_HAS_SELECT_LEVEL
-    return SelectLevelLayer::scene();
-#else
-    return nullptr;
-#endif
-}
-
-engine::Scene* MainMenuScene() {
-#ifdef ZM_HAS_MAIN_MENU
-    return EnterLogoLayer::scene();
-#else
-    return nullptr;
-#endif
-}
-
-void FadeTo(float seconds, engine::Scene* next) {
-    if (next) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(seconds, next));
-}
 
 }  // namespace
 
@@ -324,14 +299,14 @@ void CompletePlayingLayer::ReturnToolCallBack(engine::Ref*) {
     // The level select starts the menu music only when nothing plays.
     if (GlobalStatic::instance()->GetBacakMusicFlagOfGame() && SoundManager::instance()->IsPlayBackMusic())
         SoundManager::instance()->StopCurrentBgMusic(true);
-    FadeTo(0.2f, LevelSelectScene());
+    SceneFlow::FadeTo(0.2f, SelectLevelLayer::scene());
 }
 
 void CompletePlayingLayer::ReplayToolCallBack(engine::Ref*) {
     if (m_bLeaving) return;
     m_bLeaving = true;
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
-    FadeTo(0.2f, GamePlayingLayer::sceneWithLevelFile(m_strLevelFile));
+    SceneFlow::FadeTo(0.2f, GamePlayingLayer::sceneWithLevelFile(m_strLevelFile));
 }
 
 void CompletePlayingLayer::NextSceneCallBack(engine::Ref*) {
@@ -341,9 +316,9 @@ void CompletePlayingLayer::NextSceneCallBack(engine::Ref*) {
     GlobalStatic* gs = GlobalStatic::instance();
     if (gs->GetCurrentLevel() < 259) {
         gs->SetLevelCurrentNum(1);
-        FadeTo(0.2f, GamePlayingLayer::sceneWithLevelFile(m_strLevelFile));
+        SceneFlow::FadeTo(0.2f, GamePlayingLayer::sceneWithLevelFile(m_strLevelFile));
     } else {
-        FadeTo(0.2f, LevelSelectScene());
+        SceneFlow::FadeTo(0.2f, SelectLevelLayer::scene());
     }
 }
 
@@ -356,5 +331,5 @@ void CompletePlayingLayer::MenuOfGoogleCallFor(engine::Ref*) {
 void CompletePlayingLayer::onKeyBackClicked() {
     if (m_bLeaving) return;
     m_bLeaving = true;
-    FadeTo(0.3f, MainMenuScene());
+    SceneFlow::FadeTo(0.3f, EnterLogoLayer::scene());
 }

@@ -11,16 +11,18 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/ArmatureDataManager.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "engine/ui/Picture.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/LevelBeginLayer.h"
 #include "game/screens/SelectLevelLayer.h"
+#include "game/shell/BoardNodes.h"
 #include "game/shell/GlobalStatic.h"
+#include "game/shell/IntegerList.h"
 #include "game/shell/SceneFlow.h"
 #include "game/shell/SoundManager.h"
 
@@ -43,6 +45,10 @@ engine::Scene* GamePlayingLayer::sceneWithLevelFile(const std::string& levelFile
     return s;
 }
 
+engine::Scene* GamePlayingLayer::ReplayScene() {
+    return sceneWithLevelFile(m_strLevelFile);
+}
+
 GamePlayingLayer* GamePlayingLayer::create(const std::string& levelFile) {
     auto* layer = new GamePlayingLayer(levelFile);
     if (!layer->init()) {
@@ -61,47 +67,15 @@ GamePlayingLayer::GamePlayingLayer(std::string levelFile) : m_strLevelFile(std::
 GamePlayingLayer::~GamePlayingLayer() = default;
 
 void GamePlayingLayer::RemoveItself(Node* node) {
-    if (node) node->removeFromParentAndCleanup(true);
+    shell::RemoveItself(node);
 }
 
 void GamePlayingLayer::SetPositionToZero(Node* node) {
-    if (node) node->setPosition(0.f, 0.f);
+    shell::SetPositionToZero(node);
 }
 
 // ---------------------------------------------------------------------------------------
 // Helpers
-
-Sprite* GamePlayingLayer::MakeSprite(const std::string& name) {
-    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
-        return Sprite::createWithSpriteFrameName(name);
-    return Sprite::create(name);
-}
-
-Node* GamePlayingLayer::AddParticle(Node* parent, const std::string& file, Vec2 pos, int z) {
-    auto* p = engine::ParticleSystemQuad::create(file);
-    if (!p || !parent) return nullptr;
-    p->setAutoRemoveOnFinish(true);
-    p->setPosition(pos);
-    parent->addChild(p, z);
-    return p;
-}
-
-std::map<std::uint64_t, FruitEntry>::iterator GamePlayingLayer::FindFruit(Node* sprite) {
-    if (!sprite) return m_mapFruit.end();
-    auto it = m_mapFruit.find(sprite->getSerial());
-    // A serial is only reused by the same node, but be sure the entry is that sprite.
-    if (it != m_mapFruit.end() && it->second.sprite.get() != sprite) return m_mapFruit.end();
-    return it;
-}
-
-void GamePlayingLayer::InsertFruit(Node* sprite, const FruitData& data) {
-    if (sprite) m_mapFruit[sprite->getSerial()] = FruitEntry{engine::RefPtr<Node>(sprite), data};
-}
-
-void GamePlayingLayer::EraseFruit(Node* sprite) {
-    auto it = FindFruit(sprite);
-    if (it != m_mapFruit.end()) m_mapFruit.erase(it);
-}
 
 Node* GamePlayingLayer::SpriteInCell(int cell) const {
     if (cell < 0 || cell >= kCells) return nullptr;
@@ -116,15 +90,16 @@ void GamePlayingLayer::AddStripeMarker(Node* fruit, int tag, int kind, bool lowe
     if (!fruit) return;
     const auto& sz = fruit->getContentSize();
     if (fruit->getParent()) fruit->getParent()->reorderChild(fruit, -1);
-    if (Sprite* mark = MakeSprite(tag == 0 ? "KX_GameEffect_Horizontal.png" : "KX_GameEffect_Vertical.png")) {
+    if (Sprite* mark = engine::ui::createPicture(tag == 0 ? "KX_GameEffect_Horizontal.png"
+                                                          : "KX_GameEffect_Vertical.png")) {
         mark->setPosition(sz.width / 2, sz.height / 2 - (lowered ? 2.f : 0.f));
         mark->setScale(0.8f);
         fruit->addChild(mark, -1, tag);
         mark->runAction(engine::RepeatForever::create(engine::Sequence::create(
             {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
     }
-    if (Sprite* hl = MakeSprite(fruit->getChildByTag(200) ? "HLight_Bomb.png"
-                                                          : engine::format("HLight%d.png", kind))) {
+    if (Sprite* hl = engine::ui::createPicture(
+            fruit->getChildByTag(200) ? "HLight_Bomb.png" : engine::format("HLight%d.png", kind))) {
         hl->setPosition(sz.width / 2, sz.height / 2);
         fruit->addChild(hl, 1);
     }
@@ -149,11 +124,11 @@ void GamePlayingLayer::initComibCut() {
 
 void GamePlayingLayer::SeperateStringArr(const std::string& text, std::vector<std::string>& parts,
                                          char separator) {
-    ::SeperateStringArr(text, parts, separator);
+    shell::SeperateStringArr(text, parts, separator);
 }
 
 void GamePlayingLayer::TransferStringToIntArr(const std::string& text, std::vector<int>& values) {
-    ::TransferStringToIntArr(text, values);
+    shell::TransferStringToIntArr(text, values);
 }
 
 bool GamePlayingLayer::init() {
@@ -163,7 +138,7 @@ bool GamePlayingLayer::init() {
 
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("BlastLineSource.plist");
     const auto vis = engine::Director::getInstance()->getVisibleSize();
-    if (Sprite* bg = MakeSprite("Gamebg.png")) {
+    if (Sprite* bg = engine::ui::createPicture("Gamebg.png")) {
         bg->setPosition(vis.width / 2, vis.height / 2);
         addChild(bg, -5, 99);
     }
@@ -290,20 +265,20 @@ void GamePlayingLayer::InitFruitPostion() {
         Sprite* s = nullptr;
         int type = 0;
         if (code == 99) {
-            s = MakeSprite("Game_Key_Gold.png");
+            s = engine::ui::createPicture("Game_Key_Gold.png");
             type = 99;
             if (s) {
                 s->setPosition(static_cast<float>(x), static_cast<float>(y));
                 addChild(s, -2, c);
             }
         } else if (code < 0) {
-            s = MakeSprite("Ground23.png");
+            s = engine::ui::createPicture("Ground23.png");
             type = code;
             if (s) {
                 s->setPosition(static_cast<float>(x), static_cast<float>(y));
                 addChild(s, -2, c);
                 if (code == -2) {
-                    if (Sprite* big = MakeSprite("obstacleBig.png")) {
+                    if (Sprite* big = engine::ui::createPicture("obstacleBig.png")) {
                         big->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
                         s->addChild(big, 1, 22);
                     }
@@ -322,7 +297,7 @@ void GamePlayingLayer::InitFruitPostion() {
                     break;
                 }
             }
-            s = MakeSprite(engine::format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
+            s = engine::ui::createPicture(engine::format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
             if (s) {
                 s->setPosition(static_cast<float>(x), static_cast<float>(y));
                 s->setScale(0.f);
@@ -334,18 +309,18 @@ void GamePlayingLayer::InitFruitPostion() {
                 if (in(31, 39)) {
                     reorderChild(s, -1);
                     const auto& sz = s->getContentSize();
-                    if (Sprite* th = MakeSprite("GameEffect_Thunder.png")) {
+                    if (Sprite* th = engine::ui::createPicture("GameEffect_Thunder.png")) {
                         th->setPosition(sz.width / 2, sz.height / 2 - 2);
                         s->addChild(th, 1, 2);
                     }
-                    if (Sprite* hl = MakeSprite(engine::format("HLight%d.png", kind))) {
+                    if (Sprite* hl = engine::ui::createPicture(engine::format("HLight%d.png", kind))) {
                         hl->setPosition(sz.width / 2, sz.height / 2);
                         s->addChild(hl, 1);
                     }
                 }
             }
             if (lockRate > 0 && engine::Random() % lockRate == 0 && s) {
-                if (Sprite* lock = MakeSprite("Lock.png")) {
+                if (Sprite* lock = engine::ui::createPicture("Lock.png")) {
                     lock->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
                     s->addChild(lock, 1, 300);
                 }
@@ -355,11 +330,11 @@ void GamePlayingLayer::InitFruitPostion() {
                 m_nBombCount[c] = count;
                 if (s) {
                     const auto& sz = s->getContentSize();
-                    if (Sprite* num = MakeSprite(engine::format("Bomb_Num_%d.png", count))) {
+                    if (Sprite* num = engine::ui::createPicture(engine::format("Bomb_Num_%d.png", count))) {
                         num->setPosition(sz.width / 2, sz.height / 2);
                         s->addChild(num, 2, 200);
                     }
-                    AddParticle(s, "BombFrame.plist", Vec2{sz.width - 6, sz.height - 4}, 0);
+                    shell::AddParticle(s, "BombFrame.plist", Vec2{sz.width - 6, sz.height - 4}, 0);
                 }
             }
         }
@@ -367,7 +342,7 @@ void GamePlayingLayer::InitFruitPostion() {
         if (s) {
             s->runAction(engine::ScaleTo::create(0.5f, 1.0f));
             cell.sprite = s;
-            InsertFruit(s, FruitData{type, cube, x, y});
+            m_mapFruit.insert(s, FruitData{type, cube, x, y});
         }
     }
 
@@ -378,18 +353,18 @@ void GamePlayingLayer::InitFruitPostion() {
         Node* s = getChildByTag(c);
         if (!s) continue;
         const Vec2 pos = s->getPosition();
-        Sprite* back = MakeSprite(c % 2 ? "kx_cube1.png" : "kx_cube2.png");
+        Sprite* back = engine::ui::createPicture(c % 2 ? "kx_cube1.png" : "kx_cube2.png");
         if (back) {
             back->setPosition(pos);
             addChild(back, -5);
         }
         const int cube = m_cell[c].cube;
         auto addIce = [&](bool twice) {
-            if (Sprite* ice = MakeSprite("ice_cube.png")) {
+            if (Sprite* ice = engine::ui::createPicture("ice_cube.png")) {
                 ice->setPosition(pos);
                 addChild(ice, -4, 800 + c);
                 if (twice) {
-                    if (Sprite* dbl = MakeSprite("ice_cube_double.png")) {
+                    if (Sprite* dbl = engine::ui::createPicture("ice_cube_double.png")) {
                         dbl->setPosition(ice->getContentSize().width / 2, ice->getContentSize().height / 2);
                         ice->addChild(dbl, 1, 22);
                     }
@@ -397,7 +372,7 @@ void GamePlayingLayer::InitFruitPostion() {
             }
         };
         if (cube == 5 || cube == 6) {
-            if (Sprite* g = MakeSprite("Ground24.png")) {
+            if (Sprite* g = engine::ui::createPicture("Ground24.png")) {
                 g->setPosition(pos);
                 addChild(g, -5, 900 + c);
             }
@@ -406,10 +381,10 @@ void GamePlayingLayer::InitFruitPostion() {
         } else if (cube == 1 || cube == 3) {
             addIce(cube == 3);
         } else if (cube == 2 && back) {
-            if (Sprite* portal = MakeSprite("Game_Portal.png")) {
+            if (Sprite* portal = engine::ui::createPicture("Game_Portal.png")) {
                 portal->setPosition(back->getContentSize().width / 2, 0.f);
                 back->addChild(portal, 1);
-                if (Node* light = AddParticle(
+                if (Node* light = shell::AddParticle(
                         portal, "Portal_Light.plist",
                         Vec2{portal->getContentSize().width / 2, portal->getContentSize().height / 2}, 1))
                     light->setScale(1.2f);
@@ -419,13 +394,13 @@ void GamePlayingLayer::InitFruitPostion() {
         const auto& bs = back->getContentSize();
         bool shadow = false;
         auto line = [&](const char* name, bool bottomOrRight) {
-            if (Sprite* l = MakeSprite(name)) {
+            if (Sprite* l = engine::ui::createPicture(name)) {
                 l->setPosition(bs.width / 2, bs.height / 2);
                 back->addChild(l);
             }
             if (bottomOrRight && !shadow) {
                 shadow = true;
-                if (Sprite* sh = MakeSprite("kx_cube_shadow.png")) {
+                if (Sprite* sh = engine::ui::createPicture("kx_cube_shadow.png")) {
                     sh->setPosition(bs.width / 2 + 3, bs.height / 2 - 3);
                     back->addChild(sh, -2, c);
                 }

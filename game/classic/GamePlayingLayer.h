@@ -23,6 +23,8 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
 #include "game/classic/ClassicLevelFile.h"
+#include "game/screens/PopupBoard.h"
+#include "game/shell/FruitMap.h"
 #include "game/shell/LevelData.h"
 
 namespace engine {
@@ -34,15 +36,6 @@ class Touch;
 }  // namespace engine
 
 class PlayingNumShow;
-
-// What a board sprite is: for fruit the kind, for keys 99 (placed) or 9 (refilled), for
-// wooden blocks their negative code; the cube code it was placed with; where it was made.
-struct FruitData {
-    std::int32_t type = 0;
-    std::int32_t cube = 0;
-    std::int32_t posX = 0;
-    std::int32_t posY = 0;
-};
 
 // One cell of the board.
 struct BoardCell {
@@ -56,15 +49,7 @@ struct BoardCell {
     engine::Vec2 centre() const { return {static_cast<float>(x), static_cast<float>(y)}; }
 };
 
-// A sprite on the board and its record. The map is keyed by the sprite's creation serial,
-// so its order is the order in which the sprites were made and every run walks it the same
-// way. The entry keeps the sprite alive while it is on the board.
-struct FruitEntry {
-    engine::RefPtr<engine::Node> sprite;
-    FruitData data;
-};
-
-class GamePlayingLayer : public engine::Layer {
+class GamePlayingLayer : public engine::Layer, public PopupBoard {
 public:
     static constexpr int kCells = 56;
     static constexpr int kColumns = 7;
@@ -89,7 +74,7 @@ public:
     static void SeperateStringArr(const std::string& text, std::vector<std::string>& parts, char separator);
     static void TransferStringToIntArr(const std::string& text, std::vector<int>& values);
     void InitFruitPostion();
-    void StartPlayGame();
+    void StartPlayGame() override;
     int GetFlyDotNum();
     void RemoveItself(engine::Node* node);
     void SetPositionToZero(engine::Node* node);
@@ -145,7 +130,7 @@ public:
     // ---- level flow: targets, score, HUD, specials, popups (filled by the level-flow work;
     // the board's own rules never rely on what they do) -------------------------------------
     void Init_LevelTarget_Positon();
-    void ShowTargetLayer(float dt);
+    void ShowTargetLayer(float dt) override;
     void FruitFlyToTarget(engine::Node* sprite, int target);
     void TheKeyIsDown(int cell);
     void CheckTargetOver(float dt);
@@ -165,7 +150,7 @@ public:
 
     // ---- the board --------------------------------------------------------------------------
     BoardCell m_cell[kCells];
-    std::map<std::uint64_t, FruitEntry> m_mapFruit;
+    FruitMap m_mapFruit;  // every board sprite, in creation order
     int m_nBombCount[kCells];
     int m_nKinds[6] = {0, 0, 0, 0, 0, 0};
 
@@ -221,14 +206,14 @@ public:
     int m_nChangeFruit[4] = {-1, -1, -1, -1};  // the four fruit-change members of the specials
 
     // ---- level flow: targets, score bar, level end -------------------------------------------
-    void TargetShowOut();
+    void TargetShowOut() override;
     void TheKeyFlyToTarget(engine::Node* sprite, int cell);
     void TargetUpdate(engine::Node* sprite);
     int ChooseTheKeyTag();
     void StarShinSetLevel(int star);
     void LevelCompleteShow(float dt);
     void LevelFaileShow(float dt);
-    void MovesZeroToOver(float dt);
+    void MovesZeroToOver(float dt) override;
     void ShowWarningToOver(float dt);
     // ---- level end: Blast Time, the revive, the result screen, the pause (_LevelEnd) ------
     void BlastTimeStart(float dt);
@@ -237,10 +222,12 @@ public:
     void BlastTimeCheck(float dt);
     int BlastTimeCheckBow();
     void LevelShowOver(float dt);
-    void ContinueGameStart();
+    void ContinueGameStart() override;
     void TransToGameOver(float dt);
     void PlayPause(engine::Ref* sender);
-    void ContinuePlayGame();
+    void ContinuePlayGame() override;
+    // A new board scene for the same level of the same level file (the pause's replay).
+    engine::Scene* ReplayScene() override;
     // Collection targets of the level (0 on a score level).
     int TargetCount() const;
 
@@ -255,10 +242,6 @@ public:
     int m_nStarLevel = 0;                     // stars lit, 0..3
 
     // ---- helpers shared by the source files ---------------------------------------------------
-    // The map entry of a board sprite, or end().
-    std::map<std::uint64_t, FruitEntry>::iterator FindFruit(engine::Node* sprite);
-    void InsertFruit(engine::Node* sprite, const FruitData& data);
-    void EraseFruit(engine::Node* sprite);
     // The sprite in a cell, looked up by the layer's child tag (what the game's code does).
     engine::Node* SpriteInCell(int cell) const;
     bool IsSwapping(engine::Node* sprite) const;
@@ -267,10 +250,6 @@ public:
     // A sprite of the running swap is about to leave the board: the pair stops where the
     // cell records already put it, and the selection ends.
     void EndSwapOf(engine::Node* sprite);
-    // A picture from the loaded sheets when one has that name, else the picture file.
-    static engine::Sprite* MakeSprite(const std::string& name);
-    // Adds a particle system that removes itself when finished; null when it cannot load.
-    engine::Node* AddParticle(engine::Node* parent, const std::string& file, engine::Vec2 pos, int z);
     // Adds the pulsing stripe marker (tag 0 horizontal, 1 vertical) and the highlight.
     void AddStripeMarker(engine::Node* fruit, int tag, int kind, bool lowered);
     // The first free fairy tag of 600..606 (base 600) or 650..656 (base 650).

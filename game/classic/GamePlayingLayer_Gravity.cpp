@@ -8,7 +8,9 @@
 #include "engine/base/Random.h"
 #include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Picture.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
 
 using engine::Node;
@@ -34,7 +36,7 @@ void GamePlayingLayer::Check_Blank_Data(float) {
                 sound = "Music/Excellent.mp3";
             }
             SoundManager::instance()->PlaySoundEffect(sound);
-            if (engine::Sprite* p = MakeSprite(pic)) {
+            if (engine::Sprite* p = engine::ui::createPicture(pic)) {
                 p->setPosition(240.f, 540.f);
                 p->setOpacity(100);
                 addChild(p, 3);
@@ -101,7 +103,7 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
     engine::Sprite* s = nullptr;
     int kind = 0;
     if (column == m_nKeyColumn) {
-        s = MakeSprite("Game_Key_Gold.png");
+        s = engine::ui::createPicture("Game_Key_Gold.png");
         kind = 9;
         m_nKeyColumn = -1;
     } else {
@@ -150,9 +152,9 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
 
         bool bomb = false;
         if (m_levelData.nBombRate >= 1) bomb = engine::Random() % m_levelData.nBombRate == 0;
-        s = MakeSprite(engine::format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
+        s = engine::ui::createPicture(engine::format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
         if (m_levelData.nLockRate > 0 && engine::Random() % m_levelData.nLockRate == 0 && s) {
-            if (engine::Sprite* lock = MakeSprite("Lock.png")) {
+            if (engine::Sprite* lock = engine::ui::createPicture("Lock.png")) {
                 lock->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
                 s->addChild(lock, 1, 300);
             }
@@ -160,11 +162,11 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
         if (bomb && s) {
             const int count = static_cast<int>(engine::Random() % 6) + 15;
             const auto& sz = s->getContentSize();
-            if (engine::Sprite* num = MakeSprite(engine::format("Bomb_Num_%d.png", count))) {
+            if (engine::Sprite* num = engine::ui::createPicture(engine::format("Bomb_Num_%d.png", count))) {
                 num->setPosition(sz.width / 2, sz.height / 2);
                 s->addChild(num, 1, 200);
             }
-            AddParticle(s, "BombFrame.plist", Vec2{sz.width - 6, sz.height - 4}, 0);
+            shell::AddParticle(s, "BombFrame.plist", Vec2{sz.width - 6, sz.height - 4}, 0);
             m_nBombCount[i] = count;
         }
     }
@@ -175,7 +177,7 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
     s->setOpacity(140);
     addChild(s, -2, i);
     s->runAction(engine::ScaleTo::create(0.1f, 1.0f));
-    InsertFruit(s, FruitData{kind, (kind - 1) % 3 + 1, static_cast<int>(start.x), 650});
+    m_mapFruit.insert(s, FruitData{kind, (kind - 1) % 3 + 1, static_cast<int>(start.x), 650});
     m_cell[i].state = 1;
     m_cell[i].sprite = s;
     m_cell[i].kind = kind;
@@ -237,7 +239,7 @@ void GamePlayingLayer::SetStartDrop(float) {
     }
     if (pic) {
         SoundManager::instance()->PlaySoundEffect(sound);
-        if (engine::Sprite* p = MakeSprite(pic)) {
+        if (engine::Sprite* p = engine::ui::createPicture(pic)) {
             p->setPosition(240.f, 580.f);
             p->setOpacity(100);
             addChild(p, 3);

@@ -13,12 +13,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/Picture.h"
 #include "game/classic/CompletePlayingLayer.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/classic/PlayingNumShow.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/PausePlayLayer.h"
 #include "game/screens/WatchAdLayer.h"
+#include "game/shell/BoardNodes.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
 
@@ -32,7 +34,7 @@ constexpr int kWarningTag = 1002;
 // A banner drops from above the top edge to just under the middle, bounces up a little,
 // stays, and leaves upwards.
 void DropBanner(GamePlayingLayer* board, const std::string& frame, float t1, float pause, float t2) {
-    engine::Sprite* banner = GamePlayingLayer::MakeSprite(frame);
+    engine::Sprite* banner = engine::ui::createPicture(frame);
     if (!banner) return;
     banner->setPosition(240.f, 900.f);
     board->addChild(banner, 3);
@@ -92,7 +94,7 @@ void GamePlayingLayer::BlastTimeShin(float) {
                                               "Fireworks_Green.plist"};
     static const char* const kPictures[3] = {"BlastTime_Strawberry.png", "BlastTime_Lemon.png",
                                              "BlastTime_Apple.png"};
-    if (Node* fireworks = AddParticle(this, kParticles[c], at, 2)) fireworks->setScale(1.4f);
+    if (Node* fireworks = shell::AddParticle(this, kParticles[c], at, 2)) fireworks->setScale(1.4f);
     if (engine::Sprite* fruit = engine::Sprite::create(kPictures[c])) {
         fruit->setPosition(at);
         fruit->setScale(0.4f);
@@ -123,7 +125,7 @@ void GamePlayingLayer::BlastTimeCheck(float) {
             if (cell < 0 || cell >= kCells) continue;
             Node* fruit = getChildByTag(cell);
             if (!fruit) continue;
-            engine::Sprite* fairy = MakeSprite("Game_Fairy.png");
+            engine::Sprite* fairy = engine::ui::createPicture("Game_Fairy.png");
             if (!fairy) continue;
             int base = j == 0 ? 600 : 650;
             if (j == 2) base = (engine::Random() % 2) ? 650 : 600;
@@ -251,7 +253,7 @@ void GamePlayingLayer::MovesZeroToOver(float) {
 
 void GamePlayingLayer::ContinueGameStart() {
     SoundManager::instance()->PlaySoundEffect("Music/Cool.mp3");
-    if (engine::Sprite* cool = MakeSprite("Game_Cool.png")) {
+    if (engine::Sprite* cool = engine::ui::createPicture("Game_Cool.png")) {
         cool->setPosition(240.f, 580.f);
         cool->setOpacity(100);
         addChild(cool, 3);
@@ -284,7 +286,7 @@ void GamePlayingLayer::ContinueGameStart() {
 
 void GamePlayingLayer::ShowWarningToOver(float) {
     if (m_bLevelDone == 1 || getChildByTag(kWarningTag)) return;
-    engine::Sprite* banner = MakeSprite("ThreeMoveLeft.png");
+    engine::Sprite* banner = engine::ui::createPicture("ThreeMoveLeft.png");
     if (!banner) return;
     SoundManager::instance()->PlaySoundEffect("Music/MoveLeft.mp3");
     engine::logInfo("level %d: three moves left", m_nLevel + 1);

@@ -9,8 +9,10 @@
 #include "engine/base/StringFormat.h"
 #include "engine/scene/Armature.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Picture.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/screens/ShakeAction.h"
+#include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
 
 using engine::Node;
@@ -80,7 +82,7 @@ int GamePlayingLayer::FreeFairyTag(int base) const {
 
 void GamePlayingLayer::RingAndFairy(Node* s, int fairyBase) {
     const Vec2 p = s->getPosition();
-    if (engine::Sprite* ring = MakeSprite("Ring1.png")) {
+    if (engine::Sprite* ring = engine::ui::createPicture("Ring1.png")) {
         ring->setPosition(p);
         ring->setScale(0.3f);
         ring->setOpacity(0);
@@ -89,7 +91,7 @@ void GamePlayingLayer::RingAndFairy(Node* s, int fairyBase) {
             {engine::Spawn::create({engine::FadeTo::create(0.6f, 255), engine::ScaleTo::create(0.6f, 1.4f)}),
              engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
     }
-    if (engine::Sprite* fairy = MakeSprite("Game_Fairy.png")) {
+    if (engine::Sprite* fairy = engine::ui::createPicture("Game_Fairy.png")) {
         fairy->setScale(1.2f);
         fairy->setPosition(p);
         addChild(fairy, 3, FreeFairyTag(fairyBase));
@@ -112,7 +114,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     if (Node* lock = s->getChildByTag(300)) {
         lock->removeFromParentAndCleanup(true);
         SoundManager::instance()->PlaySoundEffect("Music/Lock.mp3");
-        AddParticle(this, "LockSpiece.plist", P, 1);
+        shell::AddParticle(this, "LockSpiece.plist", P, 1);
         s->removeChildByTag(22);
         s->stopActionByTag(23);
         if (Node* n = s->getChildByTag(15)) {
@@ -127,7 +129,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     }
 
     // 3. Only board sprites are cut.
-    auto it = FindFruit(s);
+    auto it = m_mapFruit.find(s);
     if (it == m_mapFruit.end()) return;
     const int t = it->second.data.type;
     EndSwapOf(s);
@@ -148,22 +150,23 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
 
     // 5. Burst.
     if (!bomb) {
-        if (engine::Sprite* cross = MakeSprite("Game_BlastCross.png")) {
+        if (engine::Sprite* cross = engine::ui::createPicture("Game_BlastCross.png")) {
             cross->setPosition(P);
             cross->setScale(0.5f);
             addChild(cross, -2);
             cross->runAction(engine::Sequence::create(
                 {engine::ScaleTo::create(0.3f, 0.6f), engine::CallFuncN::create(remove)}));
         }
-        if (engine::Sprite* circle = MakeSprite("Game_SwapCircle2.png")) {
+        if (engine::Sprite* circle = engine::ui::createPicture("Game_SwapCircle2.png")) {
             circle->setPosition(P);
             circle->setOpacity(215);
             addChild(circle, -2);
             circle->runAction(engine::Sequence::create(
                 {engine::ScaleTo::create(0.4f, 1.5f), engine::CallFuncN::create(remove)}));
         }
-        if (t >= 1 && t <= 9) AddParticle(this, engine::format("Juice%d.plist", t > 6 ? t % 6 : t), P, -1);
-    } else if (engine::Sprite* blast = MakeSprite("4.png")) {
+        if (t >= 1 && t <= 9)
+            shell::AddParticle(this, engine::format("Juice%d.plist", t > 6 ? t % 6 : t), P, -1);
+    } else if (engine::Sprite* blast = engine::ui::createPicture("4.png")) {
         blast->setPosition(P);
         blast->setScale(0.9f);
         addChild(blast, -2);
@@ -185,7 +188,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     m_nCutCount += 1;
     if (t < 15) {
         const int value = 10 * (std::min(m_nCutCount / 5, 5) + 1);
-        if (engine::Sprite* add = MakeSprite(engine::format("Game_ScoreAdd-%d.png", value))) {
+        if (engine::Sprite* add = engine::ui::createPicture(engine::format("Game_ScoreAdd-%d.png", value))) {
             add->setPosition(P + Vec2{0.f, 20.f});
             addChild(add, 1);
             add->runAction(engine::Sequence::create(
@@ -201,7 +204,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     Node* ice = (c >= 0 && c < kCells) ? getChildByTag(800 + c) : nullptr;
     Node* doubleIce = nullptr;
     if (ice) {
-        if (Node* p = AddParticle(this, "IceeSpiece.plist", P, -1)) p->setScale(1.2f);
+        if (Node* p = shell::AddParticle(this, "IceeSpiece.plist", P, -1)) p->setScale(1.2f);
         SoundManager::instance()->PlaySoundEffect("Music/IceBreak.mp3");
         doubleIce = ice->getChildByTag(22);
     }
@@ -213,7 +216,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
 
     // 10. A thunder fruit lets the knife fly; the hit test cuts whatever it passes over.
     if (s->getChildByTag(2)) {
-        if (engine::Sprite* knife = MakeSprite("FireKnife.png")) {
+        if (engine::Sprite* knife = engine::ui::createPicture("FireKnife.png")) {
             m_bBoardSettled = 1;
             m_pKnife = knife;
             knife->setScale(0.5f);
@@ -256,7 +259,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
                 ice->setTag(-1);
                 ice = nullptr;
             } else {
-                if (engine::Sprite* copy = MakeSprite("ice_cube.png")) {
+                if (engine::Sprite* copy = engine::ui::createPicture("ice_cube.png")) {
                     copy->setPosition(P);
                     addChild(copy, -4);
                     FruitFlyToTarget(copy, static_cast<int>(i));
@@ -280,8 +283,8 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     if (!flies) {
         s->removeFromParentAndCleanup(true);
         if (t >= 1 && t <= 6) {
-            engine::Sprite* left = MakeSprite(engine::format("Fruit%d_Left.png", t));
-            engine::Sprite* right = MakeSprite(engine::format("Fruit%d_Right.png", t));
+            engine::Sprite* left = engine::ui::createPicture(engine::format("Fruit%d_Left.png", t));
+            engine::Sprite* right = engine::ui::createPicture(engine::format("Fruit%d_Right.png", t));
             const float d = P.y * 2.2f / 500.f;
             const float r = static_cast<float>(engine::Random() % 100);
             const long r2 = engine::Random();
@@ -322,7 +325,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     }
 
     // 16.
-    EraseFruit(s);
+    m_mapFruit.erase(s);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -333,7 +336,7 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
     const Vec2 point = m_cell[c].centre();
     auto mark = [this](Node* s) {
         if (!s) return;
-        if (engine::Sprite* hl = MakeSprite("HLight7.png")) {
+        if (engine::Sprite* hl = engine::ui::createPicture("HLight7.png")) {
             hl->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
             s->addChild(hl, 1, 33);
         }
@@ -343,7 +346,7 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
     if (k == 7 && m_nSelectFirst >= 0) mark(SpriteInCell(m_nSelectFirst));
 
     auto launch = [&](int i, int base, int n) {
-        auto* light = AddParticle(
+        auto* light = shell::AddParticle(
             this, engine::format("Rainbow_Particle_%d.plist", 1 + static_cast<int>(engine::Random() % 7)),
             point, 1);
         if (!light) return;
@@ -384,9 +387,9 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
             SoundManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
             if (Node* lock = s->getChildByTag(300)) {
                 lock->removeFromParentAndCleanup(true);
-                AddParticle(this, "LockSpiece.plist", s->getPosition(), 1);
+                shell::AddParticle(this, "LockSpiece.plist", s->getPosition(), 1);
             }
-            if (engine::Sprite* ring = MakeSprite("Game_Circle.png")) {
+            if (engine::Sprite* ring = engine::ui::createPicture("Game_Circle.png")) {
                 ring->setPosition(s->getPosition());
                 ring->setOpacity(150);
                 ring->setScale(0.2f);
@@ -402,8 +405,8 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
                 // The stripe marker; the highlight only for fruit kinds (no key or block glow).
                 const auto& sz = s->getContentSize();
                 reorderChild(s, -1);
-                if (engine::Sprite* mk = MakeSprite(vertical ? "KX_GameEffect_Vertical.png"
-                                                             : "KX_GameEffect_Horizontal.png")) {
+                if (engine::Sprite* mk = engine::ui::createPicture(
+                        vertical ? "KX_GameEffect_Vertical.png" : "KX_GameEffect_Horizontal.png")) {
                     mk->setPosition(sz.width / 2, sz.height / 2 - (vertical ? 0.f : 2.f));
                     mk->setScale(0.8f);
                     s->addChild(mk, -1, markTag);
@@ -411,9 +414,9 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
                         {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
                 }
                 if (kind >= 1 && kind <= 7) {
-                    if (engine::Sprite* hl =
-                            MakeSprite(s->getChildByTag(200) ? "HLight_Bomb.png"
-                                                             : engine::format("HLight%d.png", kind))) {
+                    if (engine::Sprite* hl = engine::ui::createPicture(
+                            s->getChildByTag(200) ? "HLight_Bomb.png"
+                                                  : engine::format("HLight%d.png", kind))) {
                         hl->setPosition(sz.width / 2, sz.height / 2);
                         s->addChild(hl, 1);
                     }

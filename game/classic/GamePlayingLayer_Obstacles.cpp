@@ -7,7 +7,9 @@
 
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Picture.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
 
 using engine::Node;
@@ -18,12 +20,12 @@ void GamePlayingLayer::setObscaleBow(int c) {
     BoardCell& cell = m_cell[c];
     if (cell.state != 1 || !cell.sprite) return;
     Node* s = cell.sprite;
-    auto it = FindFruit(s);
+    auto it = m_mapFruit.find(s);
     if (it == m_mapFruit.end()) return;
     const int type = it->second.data.type;
     if (type == -1) {
         SoundManager::instance()->PlaySoundEffect("Music/WoodSpiece.mp3");
-        AddParticle(this, "ObstacleSpiece.plist", s->getPosition(), -1);
+        shell::AddParticle(this, "ObstacleSpiece.plist", s->getPosition(), -1);
         engine::RefPtr<Node> keep(s);
         EndSwapOf(s);
         m_mapFruit.erase(it);
@@ -35,7 +37,7 @@ void GamePlayingLayer::setObscaleBow(int c) {
     } else if (type == -2) {
         // A big block loses its top first and is an ordinary block from then on.
         SoundManager::instance()->PlaySoundEffect("Music/WoodSpiece.mp3");
-        AddParticle(this, "ObstacleSpiece_2.plist", s->getPosition(), -1);
+        shell::AddParticle(this, "ObstacleSpiece_2.plist", s->getPosition(), -1);
         s->removeChildByTag(22);
         it->second.data.type = -1;
         cell.kind = -1;
@@ -99,7 +101,7 @@ void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
     // Two impulses run out along the line; the first one's end lets the board fall. A
     // missing picture still leaves a bare node to carry that end.
     auto impulse = [&](float rotation, Vec2 dir, int bound, bool carriesEnd) {
-        Node* im = MakeSprite("Game_Impulse.png");
+        Node* im = engine::ui::createPicture("Game_Impulse.png");
         if (!im && carriesEnd) im = Node::create();
         float dist = 400.f;
         if (bound > 0 && bound < kCells) {
@@ -119,7 +121,7 @@ void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
                                                             RemoveItself(n);
                                                     })}));
         }
-        if (Node* p = AddParticle(this, "StripParticle.plist", pos, 1))
+        if (Node* p = shell::AddParticle(this, "StripParticle.plist", pos, 1))
             p->runAction(
                 engine::Sequence::create({engine::MoveTo::create(1.f, pos + dir * 400.f),
                                           engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));

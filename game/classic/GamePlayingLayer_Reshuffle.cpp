@@ -6,6 +6,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Picture.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/SoundManager.h"
 
@@ -87,13 +88,13 @@ void GamePlayingLayer::Switch_Check_Blank(float) {
 
 void GamePlayingLayer::Switch_The_Blank() {
     SoundManager::instance()->PlaySoundEffect("Music/Reorder.mp3");
-    if (engine::Sprite* txt = MakeSprite("ReOrderFruitsTxt.png")) {
+    if (engine::Sprite* txt = engine::ui::createPicture("ReOrderFruitsTxt.png")) {
         txt->setPosition(240.f, 550.f);
         txt->setOpacity(100);
         addChild(txt, 2, kReorderCaption);
         txt->runAction(engine::FadeTo::create(0.3f, 255));
     }
-    if (engine::Sprite* pic = MakeSprite("ReOrderFruits.png")) {
+    if (engine::Sprite* pic = engine::ui::createPicture("ReOrderFruits.png")) {
         pic->setPosition(240.f, 400.f);
         pic->setOpacity(100);
         addChild(pic, 2, kReorderPicture);
@@ -117,7 +118,7 @@ void GamePlayingLayer::SwitchRemoveItself(Node* s) {
     engine::RefPtr<Node> keep(s);
     const int c = s->getTag();
     const Vec2 at = s->getPosition();
-    EraseFruit(s);
+    m_mapFruit.erase(s);
     s->removeFromParentAndCleanup(true);
     if (c < 0 || c >= kCells) return;
     if (m_cell[c].sprite == s) {
@@ -132,14 +133,14 @@ void GamePlayingLayer::SwitchRemoveItself(Node* s) {
     if (kind > 6) kind %= 6;
     char name[32];
     std::snprintf(name, sizeof name, "Fruit%d.png", kind);
-    engine::Sprite* fresh = MakeSprite(name);
+    engine::Sprite* fresh = engine::ui::createPicture(name);
     if (!fresh) return;  // the cell stays empty and is refilled
     fresh->setPosition(at);
     addChild(fresh, -2, c);
     m_cell[c].state = 1;
     m_cell[c].sprite = fresh;
     m_cell[c].kind = kind;
-    InsertFruit(fresh, FruitData{kind, (kind - 1) % 3 + 1, m_cell[c].x, m_cell[c].y});
+    m_mapFruit.insert(fresh, FruitData{kind, (kind - 1) % 3 + 1, m_cell[c].x, m_cell[c].y});
 }
 
 void GamePlayingLayer::Switch_Over_Fly(float) {

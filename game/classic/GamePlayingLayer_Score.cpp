@@ -6,6 +6,7 @@
 #include "engine/action/Actions.h"
 #include "engine/scene/Armature.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Picture.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/classic/PlayingNumShow.h"
 #include "game/shell/SoundManager.h"
@@ -22,13 +23,13 @@ constexpr float kBarY = 646.f;
 }  // namespace
 
 void GamePlayingLayer::ProgressLongWay() {
-    if (engine::Sprite* bg = MakeSprite("progress_bg.png")) {
+    if (engine::Sprite* bg = engine::ui::createPicture("progress_bg.png")) {
         bg->setPosition(kBarCentreX, kBarY);
         addChild(bg, -3);
     }
     // The fill is anchored at its right edge, which is the bar's head.
     const Vec2 start{kBarCentreX - kBarLength / 2, kBarY};
-    if (engine::Sprite* fill = MakeSprite("progress_content.png")) {
+    if (engine::Sprite* fill = engine::ui::createPicture("progress_content.png")) {
         fill->setAnchorPoint({1.f, 0.5f});
         fill->setPosition(start);
         addChild(fill, -3);
@@ -41,7 +42,7 @@ void GamePlayingLayer::ProgressLongWay() {
         addChild(head, -3);
         m_pProgress = head;
     }
-    if (engine::Sprite* frame = MakeSprite("progress_Frame.png")) {
+    if (engine::Sprite* frame = engine::ui::createPicture("progress_Frame.png")) {
         frame->setPosition(kBarCentreX, kBarY);
         addChild(frame, -3);
     }

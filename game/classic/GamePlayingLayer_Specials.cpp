@@ -7,6 +7,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Picture.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/ShakeAction.h"
@@ -47,7 +48,7 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
     const Vec2 at = fruit->getPosition();
 
     if (type == 4) {
-        if (engine::Sprite* burst = MakeSprite("Rainbow_Create_1.png")) {
+        if (engine::Sprite* burst = engine::ui::createPicture("Rainbow_Create_1.png")) {
             burst->setPosition(at);
             burst->setScale(1.8f);
             addChild(burst, 2);
@@ -56,7 +57,7 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
                                                                  engine::ScaleTo::create(0.4f, 0.3f)}),
                                           engine::RemoveSelf::create()}));
         }
-        if (engine::Sprite* glow = MakeSprite("Select_Light.png")) {
+        if (engine::Sprite* glow = engine::ui::createPicture("Select_Light.png")) {
             glow->setPosition(at);
             glow->setScale(0.3f);
             addChild(glow, 2);
@@ -71,18 +72,18 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
         engine::RefPtr<Node> keep(fruit);  // the cut may drop the board's last hold on it
         fruit->removeChildByTag(kLockTag);
         FruitCutedBow(fruit);
-        if (FindFruit(fruit) != m_mapFruit.end()) {
-            EraseFruit(fruit);
+        if (m_mapFruit.find(fruit) != m_mapFruit.end()) {
+            m_mapFruit.erase(fruit);
             fruit->removeFromParent();
         }
 
-        engine::Sprite* rainbow = MakeSprite("Fruit7.png");
+        engine::Sprite* rainbow = engine::ui::createPicture("Fruit7.png");
         if (!rainbow) return;
         const Vec2 centre{static_cast<float>(m_cell[cell].x), static_cast<float>(m_cell[cell].y)};
         rainbow->setPosition(centre);
         rainbow->setScale(0.2f);
         addChild(rainbow, 1, cell);
-        if (engine::Sprite* hl = MakeSprite("HLight7.png")) {
+        if (engine::Sprite* hl = engine::ui::createPicture("HLight7.png")) {
             hl->setPosition(CentreOf(rainbow));
             rainbow->addChild(hl, 1);
         }
@@ -90,12 +91,12 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
         m_cell[cell].state = 1;
         m_cell[cell].sprite = rainbow;
         m_cell[cell].kind = 7;
-        InsertFruit(rainbow, FruitData{7, 0, m_cell[cell].x, m_cell[cell].y});
+        m_mapFruit.insert(rainbow, FruitData{7, 0, m_cell[cell].x, m_cell[cell].y});
         return;
     }
     if (type != 2 && type != 3 && type != 5) return;
 
-    if (engine::Sprite* ring = MakeSprite("Game_Circle.png")) {
+    if (engine::Sprite* ring = engine::ui::createPicture("Game_Circle.png")) {
         ring->setPosition(at);
         ring->setOpacity(150);
         ring->setScale(0.2f);
@@ -117,11 +118,11 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
     if (fruit->getChildByTag(2)) return;
     reorderChild(fruit, -1);
     const Vec2 c = CentreOf(fruit);
-    if (engine::Sprite* mark = MakeSprite("GameEffect_Thunder.png")) {
+    if (engine::Sprite* mark = engine::ui::createPicture("GameEffect_Thunder.png")) {
         mark->setPosition(c.x, c.y - 2.f);
         fruit->addChild(mark, 1, 2);
     }
-    if (engine::Sprite* hl = MakeSprite(Numbered("HLight", kind))) {
+    if (engine::Sprite* hl = engine::ui::createPicture(Numbered("HLight", kind))) {
         hl->setPosition(c);
         fruit->addChild(hl, 1);
     }
@@ -152,8 +153,8 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
     if (mark == 1) {
         const int stripe = engine::Random() % 2 == 0 ? 0 : 1;
         if (!fruit->getChildByTag(stripe)) {
-            if (engine::Sprite* m =
-                    MakeSprite(stripe == 0 ? "KX_GameEffect_Horizontal.png" : "KX_GameEffect_Vertical.png")) {
+            if (engine::Sprite* m = engine::ui::createPicture(stripe == 0 ? "KX_GameEffect_Horizontal.png"
+                                                                          : "KX_GameEffect_Vertical.png")) {
                 m->setPosition(c);
                 m->setScale(0.8f);
                 fruit->addChild(m, -1, stripe);
@@ -162,13 +163,13 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
             }
         }
     } else if (mark == 2 && !fruit->getChildByTag(2)) {
-        if (engine::Sprite* m = MakeSprite("GameEffect_Thunder.png")) {
+        if (engine::Sprite* m = engine::ui::createPicture("GameEffect_Thunder.png")) {
             m->setPosition(c.x, c.y - 2.f);
             fruit->addChild(m, 1, 2);
         }
     }
     if (!fruit->getChildByTag(kRainbowMarkTag)) {
-        if (engine::Sprite* hl = MakeSprite(Numbered("HLight", kind))) {
+        if (engine::Sprite* hl = engine::ui::createPicture(Numbered("HLight", kind))) {
             hl->setPosition(c);
             fruit->addChild(hl, 1, kRainbowMarkTag);
         }
@@ -192,12 +193,12 @@ void GamePlayingLayer::SetBombFruit(int cell, int count) {
     Node* fruit = SpriteInCell(cell);
     if (!fruit || !fruit->getChildByTag(kBombNumberTag)) return;
     fruit->removeChildByTag(kBombNumberTag);
-    engine::Sprite* number = MakeSprite(Numbered("Bomb_Num_", count));
+    engine::Sprite* number = engine::ui::createPicture(Numbered("Bomb_Num_", count));
     if (!number) return;
     number->setPosition(CentreOf(fruit));
     fruit->addChild(number, 2, kBombNumberTag);
     if (count < 4) {
-        if (engine::Sprite* red = MakeSprite("Bomb_Num_RedCircle.png")) {
+        if (engine::Sprite* red = engine::ui::createPicture("Bomb_Num_RedCircle.png")) {
             red->setPosition(0.75f * number->getContentSize().width, 16.f);
             red->setOpacity(200);
             number->addChild(red, -2);
@@ -223,7 +224,7 @@ void GamePlayingLayer::BombFruitBow(int cell) {
                                       engine::RemoveSelf::create()}));
     }
     engine::RefPtr<Node> keep(bomb);
-    EraseFruit(bomb);
+    m_mapFruit.erase(bomb);
     bomb->removeFromParent();
     if (cell >= 0 && cell < kCells) {
         m_cell[cell].state = 0;

@@ -8,6 +8,7 @@
 #include "engine/base/StringFormat.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Picture.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/SoundManager.h"
 
@@ -133,8 +134,8 @@ void GamePlayingLayer::Check_Fruit_Cut(float) {
         m_nSelectFirst = cell;
         if (data.type >= 1 && data.type <= 7) {
             const bool bomb = hit->getChildByTag(200) != nullptr;
-            if (engine::Sprite* hl =
-                    MakeSprite(bomb ? "HLight_Bomb.png" : engine::format("HLight%d.png", data.type))) {
+            if (engine::Sprite* hl = engine::ui::createPicture(
+                    bomb ? "HLight_Bomb.png" : engine::format("HLight%d.png", data.type))) {
                 hl->setPosition(hit->getContentSize().width / 2, hit->getContentSize().height / 2);
                 hl->setOpacity(0);
                 hit->addChild(hl, 1);
@@ -194,7 +195,7 @@ void GamePlayingLayer::SwitchFruitTag(int a, int b) {
     if (!first || !second || IsSwapping(first) || IsSwapping(second)) return;
 
     auto ring = [this](Vec2 pos, float from, float to) {
-        if (engine::Sprite* r = MakeSprite("Game_SwapCircle2.png")) {
+        if (engine::Sprite* r = engine::ui::createPicture("Game_SwapCircle2.png")) {
             r->setPosition(pos);
             r->setScale(from);
             addChild(r, -3);

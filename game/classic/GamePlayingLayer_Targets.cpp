@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Picture.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/classic/PlayingNumShow.h"
 #include "game/screens/TargetShowLayer.h"
@@ -77,7 +78,7 @@ void GamePlayingLayer::Init_LevelTarget_Positon() {
             const int count = m_vecTarget[2 * i + 1];
             const Vec2 at{x0 + 70.f * static_cast<float>(i) + 50.f, y};
             const std::string icon = TargetIcon(kind);
-            if (engine::Sprite* s = icon.empty() ? nullptr : MakeSprite(icon)) {
+            if (engine::Sprite* s = icon.empty() ? nullptr : engine::ui::createPicture(icon)) {
                 s->setScale(0.f);
                 s->setPosition(at);
                 addChild(s, -2, kTargetIconTag + i);
@@ -158,7 +159,7 @@ void GamePlayingLayer::TheKeyIsDown(int cell) {
     // The key keeps flying for two seconds while the cell refills: it no longer stands
     // for the cell, so lookups by the cell's tag find the new fruit.
     engine::RefPtr<Node> keep(key);
-    EraseFruit(key);
+    m_mapFruit.erase(key);
     key->setTag(Node::kInvalidTag);
     TheKeyFlyToTarget(key, cell);
 }
@@ -175,7 +176,7 @@ void GamePlayingLayer::TheKeyFlyToTarget(Node* sprite, int cell) {
     const auto& sz = sprite->getContentSize();
     const Vec2 centre{sz.width / 2, sz.height / 2};
     auto ring = [&](const char* name, float seconds) {
-        if (engine::Sprite* r = MakeSprite(name)) {
+        if (engine::Sprite* r = engine::ui::createPicture(name)) {
             r->setPosition(centre);
             r->setOpacity(150);
             sprite->addChild(r, -1);

@@ -5,25 +5,25 @@
 
 #include "engine/base/Log.h"
 #include "game/host/HostBridge.h"
+#include "game/host/HostSignals.h"
 #include "game/host/JniHost.h"
 #include "game/host/SignInButton.h"
-#include "game/shell/GlobalStatic.h"
 
 namespace zm::host {
 
 void onGameCall(int code, int value) {
     engine::log(engine::LogLevel::Info, "----------Java_com_PlayHelper_onGameCall====%d--------", code);
-    GlobalStatic* gs = GlobalStatic::instance();
+    HostSignals& signals = hostSignals();
     if (code == 0) {
         // The sign-in result; 0 means signed in, and the menu's button shows it at once.
-        gs->SetSiginFlag(value);
+        signals.signIn = value;
         if (value == 0) disableSignInButton();
     } else if (code > 0) {
         // A reward; the result screen reads any non-zero value, so "none" is told as -1.
-        gs->SetRewardNum(value == 0 ? -1 : value);
+        signals.reward = value == 0 ? -1 : value;
     } else {
         engine::log(engine::LogLevel::Info, "----------onGameCall====%d--------", value);
-        gs->SetRelifeFlag(value == 1);
+        signals.relife = value == 1;
     }
 }
 

@@ -11,8 +11,8 @@
 
 #include "engine/base/Log.h"
 #include "game/host/HostBridge.h"
+#include "game/host/HostSignals.h"
 #include "game/host/JniHost.h"
-#include "game/shell/GlobalStatic.h"
 
 namespace {
 
@@ -148,17 +148,18 @@ __attribute__((visibility("default"))) void zm_test_set_engine_helper_class(cons
 }
 
 __attribute__((visibility("default"))) void zm_test_get_host_state(int* signIn, int* reward, int* relife) {
-    GlobalStatic* gs = GlobalStatic::instance();
-    if (signIn) *signIn = gs->GetSiginFlag();
-    if (reward) *reward = gs->GetRewardNum();
-    if (relife) *relife = gs->GetRelifeFlag() ? 1 : 0;
+    // What GlobalStatic's GetSiginFlag, GetRewardNum and GetRelifeFlag answer.
+    const zm::host::HostSignals& s = zm::host::hostSignals();
+    if (signIn) *signIn = s.signIn;
+    if (reward) *reward = s.reward;
+    if (relife) *relife = s.relife ? 1 : 0;
 }
 
 __attribute__((visibility("default"))) void zm_test_set_host_state(int signIn, int reward, int relife) {
-    GlobalStatic* gs = GlobalStatic::instance();
-    gs->SetSiginFlag(signIn);
-    gs->SetRewardNum(reward);
-    gs->SetRelifeFlag(relife != 0);
+    zm::host::HostSignals& s = zm::host::hostSignals();
+    s.signIn = signIn;
+    s.reward = reward;
+    s.relife = relife != 0;
 }
 
 // Starts (on != 0) or stops keeping the engine's log lines; starting forgets old ones.

@@ -16,14 +16,11 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/TouchGroup.h"
-#include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
+#include "game/screens/PopupBoard.h"
+#include "game/screens/SelectLevelLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
-#if __has_include("game/screens/SelectLevelLayer.h")
-#include "game/screens/SelectLevelLayer.h"
-#define ZM_HAS_SELECT_LEVEL 1
-#endif
 
 LevelBeginLayer* LevelBeginLayer::create() {
     auto* layer = engine::makeAutoreleased<LevelBeginLayer>();
@@ -145,15 +142,11 @@ void LevelBeginLayer::SpecialToolCallBack(engine::Ref*) {
 
 void LevelBeginLayer::ReturnToLevelChoose(engine::Ref*) {
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
-#ifdef ZM_HAS_SELECT_LEVEL
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(0.6f, SelectLevelLayer::scene()));
-#else
-    engine::logWarning("LevelBeginLayer: the level select is not built; the popup stays");
-#endif
 }
 
 void LevelBeginLayer::RemoveItself(engine::Node*) {
-    if (auto* board = dynamic_cast<GamePlayingLayer*>(getParent())) board->ShowTargetLayer(0.f);
+    if (PopupBoard* board = BoardUnder(this)) board->ShowTargetLayer(0.f);
     removeFromParent();
 }

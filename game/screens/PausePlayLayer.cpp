@@ -9,14 +9,12 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Picture.h"
-#include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
-#include "game/shell/GlobalStatic.h"
-#include "game/shell/SoundManager.h"
-#if __has_include("game/screens/SelectLevelLayer.h")
+#include "game/screens/PopupBoard.h"
 #include "game/screens/SelectLevelLayer.h"
-#define ZM_HAS_SELECT_LEVEL 1
-#endif
+#include "game/shell/GlobalStatic.h"
+#include "game/shell/SceneFlow.h"
+#include "game/shell/SoundManager.h"
 
 namespace {
 
@@ -107,7 +105,7 @@ void PausePlayLayer::NextSceneCallBack(engine::Ref*) {
 }
 
 void PausePlayLayer::RemoveItself(engine::Node*) {
-    if (auto* board = dynamic_cast<GamePlayingLayer*>(getParent())) board->ContinuePlayGame();
+    if (PopupBoard* board = BoardUnder(this)) board->ContinuePlayGame();
     removeFromParentAndCleanup(true);
 }
 
@@ -117,9 +115,8 @@ void PausePlayLayer::ReplayToolCallBack(engine::Ref*) {
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
     PutAdsBack();
     // The same level of the same level file as the board under the popup.
-    auto* board = dynamic_cast<GamePlayingLayer*>(getParent());
-    engine::Scene* next =
-        board ? GamePlayingLayer::sceneWithLevelFile(board->m_strLevelFile) : GamePlayingLayer::scene();
+    PopupBoard* board = BoardUnder(this);
+    engine::Scene* next = board ? board->ReplayScene() : SceneFlow::CreateClassicBoardScene();
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, next));
 }
 
@@ -131,10 +128,8 @@ void PausePlayLayer::ReturnToolCallBack(engine::Ref*) {
     // Stopping the game music lets the level select start its own.
     if (GlobalStatic::instance()->GetBacakMusicFlagOfGame() && SoundManager::instance()->IsPlayBackMusic())
         SoundManager::instance()->StopCurrentBgMusic(true);
-#ifdef ZM_HAS_SELECT_LEVEL
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(0.3f, SelectLevelLayer::scene()));
-#endif
 }
 
 void PausePlayLayer::SoundCallback(engine::Ref*) {

@@ -7,7 +7,7 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/TouchGroup.h"
-#include "game/classic/GamePlayingLayer.h"
+#include "game/screens/PopupBoard.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
 
@@ -116,7 +116,7 @@ void TargetShowLayer::FlyToTarget(engine::Node* node) {
     if (m_nState == 0) {
         m_nState = 1;
         SoundManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
-        if (auto* board = dynamic_cast<GamePlayingLayer*>(getParent())) board->TargetShowOut();
+        if (PopupBoard* board = BoardUnder(this)) board->TargetShowOut();
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(0.4f), engine::MoveBy::create(0.2f, {0.f, -50.f}),
              engine::MoveBy::create(0.3f, {0.f, 600.f}),
@@ -132,6 +132,6 @@ void TargetShowLayer::FlyToTarget(engine::Node* node) {
 }
 
 void TargetShowLayer::RemoveItself(engine::Node*) {
-    if (auto* board = dynamic_cast<GamePlayingLayer*>(getParent())) board->StartPlayGame();
+    if (PopupBoard* board = BoardUnder(this)) board->StartPlayGame();
     removeFromParent();
 }

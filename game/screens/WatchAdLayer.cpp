@@ -6,8 +6,8 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/TouchGroup.h"
-#include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
+#include "game/screens/PopupBoard.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
 
@@ -80,11 +80,11 @@ void WatchAdLayer::Leave(bool revived) {
 }
 
 void WatchAdLayer::ContinueRemoveItself(engine::Node*) {
-    if (auto* board = dynamic_cast<GamePlayingLayer*>(getParent())) board->ContinueGameStart();
+    if (PopupBoard* board = BoardUnder(this)) board->ContinueGameStart();
     removeFromParentAndCleanup(true);
 }
 
 void WatchAdLayer::RemoveItself(engine::Node*) {
-    if (auto* board = dynamic_cast<GamePlayingLayer*>(getParent())) board->MovesZeroToOver(0.f);
+    if (PopupBoard* board = BoardUnder(this)) board->MovesZeroToOver(0.f);
     removeFromParentAndCleanup(true);
 }

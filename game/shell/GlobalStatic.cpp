@@ -1,19 +1,16 @@
 #include "game/shell/GlobalStatic.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/host/HostBridge.h"
-#include "game/slice/GlobalData.h"
+#include "game/host/HostSignals.h"
 
 namespace {
 
-constexpr int kTipKinds = 6;
-constexpr int kDefaultTipShowings = 3;
 // The classic levels: no more gold medals than this can be earned.
 constexpr int kClassicLevels = 260;
 constexpr int kMaxStars = 3;
@@ -29,19 +26,6 @@ engine::KeyValueStore& store() {
     return engine::KeyValueStore::getInstance();
 }
 
-template <class... Args>
-std::string key(const char* format, Args... args) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, args...);
-    return buf;
-}
-
-bool validTip(int i, const char* what) {
-    if (i >= 0 && i < kTipKinds) return true;
-    engine::logWarning("GlobalStatic::%s: tip index %d is not 0..5; ignored", what, i);
-    return false;
-}
-
 }  // namespace
 
 GlobalStatic* GlobalStatic::instance() {
@@ -52,6 +36,7 @@ GlobalStatic* GlobalStatic::instance() {
 
 void GlobalStatic::resetForTests() {
     slot().reset();
+    zm::host::hostSignals() = {};
 }
 
 void GlobalStatic::LoadPlayerData() {
@@ -59,25 +44,23 @@ void GlobalStatic::LoadPlayerData() {
     m_bMusicOn = true;
     m_bSoundOn = true;
     m_nMode = 1;
-    // A damaged or hand-edited store may hold anything: what is read is kept to what the
-    // game can mean by it (the stored values themselves are left alone).
-    // (The unlocked level is kept as stored: the level select shows 1..260 of whatever it is.)
+    // A damaged or hand-edited store may hold anything: a count is kept to what the game
+    // can mean by it (the stored values themselves are left alone). The unlocked level is
+    // kept as stored: the level select shows 1..260 of whatever it is.
     m_nUnlockedLevel = store().getIntegerForKey("Mode1_Level", 1);
     m_nFailType = 1;
     m_nGoldMedals = std::clamp(store().getIntegerForKey("Mode1_Stars", 0), 0, kClassicLevels);
     if (m_nGoldMedals > 0) zm::host::GoogleUploadLB(m_nGoldMedals, kClassicBoard);
-    for (int i = 0; i < kTipKinds; ++i)
-        m_nTipCount[i] =
-            std::clamp(store().getIntegerForKey(key("Tip_%d", i), kDefaultTipShowings), 0, kDefaultTipShowings);
-    m_nSignInFlag = 1;
-    m_bRelife = true;
-    GlobalData::instance()->LoadPlayerData();
+    m_tips.Load();
+    zm::host::hostSignals().signIn = 1;
+    zm::host::hostSignals().relife = true;
+    LoadSliceStore();
 }
 
 void GlobalStatic::SetLevelStar(int stars) {
     m_nStarOfLevel = stars;
-    const std::string levelKey = key("Mode%d_Level%d_Star", m_nMode, m_nCurrentLevel);
-    const std::string countKey = key("Mode%d_Stars", m_nMode);
+    const std::string levelKey = engine::format("Mode%d_Level%d_Star", m_nMode, m_nCurrentLevel);
+    const std::string countKey = engine::format("Mode%d_Stars", m_nMode);
     // Only a better result than the stored one counts: a replay with fewer or equal stars
     // must neither count a medal twice nor move the unlocked level.
     // A stored count outside 0..3 is damage, not a result: it counts as no stars, so that
@@ -100,7 +83,7 @@ void GlobalStatic::SetLevelStar(int stars) {
 
 void GlobalStatic::SetLevelScore(int score) {
     m_nLevelScore = score;
-    const std::string scoreKey = key("Mode1_Level%d_Score", m_nCurrentLevel);
+    const std::string scoreKey = engine::format("Mode1_Level%d_Score", m_nCurrentLevel);
     if (store().getIntegerForKey(scoreKey, 0) < score) {
         store().setIntegerForKey(scoreKey, score);
         store().flush();
@@ -108,7 +91,7 @@ void GlobalStatic::SetLevelScore(int score) {
 }
 
 int GlobalStatic::GetLevelRecordScore() {
-    return store().getIntegerForKey(key("Mode1_Level%d_Score", m_nCurrentLevel), 0);
+    return store().getIntegerForKey(engine::format("Mode1_Level%d_Score", m_nCurrentLevel), 0);
 }
 
 void GlobalStatic::SetLevelCurrentNum(int delta) {
@@ -130,7 +113,7 @@ void GlobalStatic::setTheRecord() {
 void GlobalStatic::SetPlayChance(int n) {
     if (n == 3) {
         m_nChance = 2;
-        m_bRelife = true;
+        zm::host::hostSignals().relife = true;
     } else if (n == 1) {
         m_nChance = 1;
     } else if (m_nChance > 0) {
@@ -139,15 +122,11 @@ void GlobalStatic::SetPlayChance(int n) {
 }
 
 void GlobalStatic::SetIsTipShow(int i) {
-    if (!validTip(i, "SetIsTipShow")) return;
-    if (m_nTipCount[i] > 0) --m_nTipCount[i];
-    store().setIntegerForKey(key("Tip_%d", i), m_nTipCount[i]);
-    store().flush();
+    m_tips.Use(i);
 }
 
 int GlobalStatic::GetIsTipShow(int i) const {
-    if (!validTip(i, "GetIsTipShow")) return 0;
-    return m_nTipCount[i];
+    return m_tips.Left(i);
 }
 
 void GlobalStatic::ReStartTheMode() {}
@@ -185,23 +164,24 @@ void GlobalStatic::SetSoundFlagOfGame(bool on) {
 bool GlobalStatic::GetSoundFlagOfGame() const {
     return m_bSoundOn;
 }
+// The host's signals live with the native entry that sets them (game/host/HostSignals.h).
 void GlobalStatic::SetSiginFlag(int flag) {
-    m_nSignInFlag = flag;
+    zm::host::hostSignals().signIn = flag;
 }
 int GlobalStatic::GetSiginFlag() const {
-    return m_nSignInFlag;
+    return zm::host::hostSignals().signIn;
 }
 void GlobalStatic::SetRewardNum(int n) {
-    m_nRewardNum = n;
+    zm::host::hostSignals().reward = n;
 }
 int GlobalStatic::GetRewardNum() const {
-    return m_nRewardNum;
+    return zm::host::hostSignals().reward;
 }
 void GlobalStatic::SetRelifeFlag(bool relife) {
-    m_bRelife = relife;
+    zm::host::hostSignals().relife = relife;
 }
 bool GlobalStatic::GetRelifeFlag() const {
-    return m_bRelife;
+    return zm::host::hostSignals().relife;
 }
 void GlobalStatic::SetLimitMoves(int moves) {
     m_nLimitMoves = moves;

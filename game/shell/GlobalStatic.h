@@ -6,6 +6,12 @@
 #pragma once
 
 #include "game/shell/LevelData.h"
+#include "game/shell/TipCounters.h"
+
+// Loads the slice mode's stored progress; GlobalStatic::LoadPlayerData ends with it, since
+// the launch reads both modes' progress together. The shell knows nothing of the slice
+// mode, so the application's top room defines it (game/app/SliceStoreLoad.cpp).
+void LoadSliceStore();
 
 class GlobalStatic {
 public:
@@ -61,8 +67,8 @@ public:
     void setCurrentLevelData(LevelData data);
     LevelData GetCurrentLevelData() const;
 
-    // Test-only: throws the instance away so the next instance() starts from zero, as a
-    // fresh process would.
+    // Test-only: throws the instance away (and zeroes the host's signals) so the next
+    // instance() starts from zero, as a fresh process would.
     static void resetForTests();
 
 private:
@@ -71,14 +77,11 @@ private:
     GlobalStatic& operator=(const GlobalStatic&) = delete;
 
     int m_nMode = 0;
-    int m_nTipCount[6] = {0, 0, 0, 0, 0, 0};
+    TipCounters m_tips{"GlobalStatic"};
     int m_nUnlockedLevel = 0;
     int m_nChance = 0;
     bool m_bMusicOn = false;
     bool m_bSoundOn = false;
-    int m_nSignInFlag = 0;
-    int m_nRewardNum = 0;
-    bool m_bRelife = false;
     int m_nLimitMoves = 0;
     int m_nGoldMedals = 0;
     int m_nCurrentLevel = 0;

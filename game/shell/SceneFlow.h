@@ -1,6 +1,9 @@
 // SceneFlow: how the game changes screens. Every change replaces the running scene with a
-// freshly built one through a fade, so nothing of the screen left behind survives; the
-// screens that do not exist yet are stood in for here, in one place.
+// freshly built one through a fade, so nothing of the screen left behind survives.
+//
+// The shell only declares the boards' scenes: a menu asks for "the classic board" without
+// knowing the board's class. The application's top room (game/app/SceneFactories.cpp),
+// which knows every screen, defines them.
 #pragma once
 
 namespace engine {
@@ -13,9 +16,7 @@ namespace SceneFlow {
 // of it, back from black in the other half). A null scene changes nothing.
 void FadeTo(float seconds, engine::Scene* scene);
 
-// The classic board for the level index stored in GlobalStatic. Until the board is part of
-// the game this is an empty scene (one log line naming the level that was chosen); the
-// board's own factory, GamePlayingLayer::scene(), takes its place.
+// The classic board for the level index stored in GlobalStatic (one log line naming it).
 engine::Scene* CreateClassicBoardScene();
 
 // The slice board, or null (one log line) while the game has none: the main menu then

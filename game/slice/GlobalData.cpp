@@ -1,17 +1,13 @@
 #include "game/slice/GlobalData.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/host/HostBridge.h"
 
 namespace {
 
-constexpr int kTipKinds = 6;
-constexpr int kDefaultTipShowings = 3;
 constexpr int kRunChances = 2;
 // The slice mode's best-level leaderboard.
 constexpr int kSliceBoard = 1;
@@ -23,18 +19,6 @@ std::unique_ptr<GlobalData>& slot() {
 
 engine::KeyValueStore& store() {
     return engine::KeyValueStore::getInstance();
-}
-
-std::string tipKey(int i) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "Tip_%d", i);
-    return buf;
-}
-
-bool validTip(int i, const char* what) {
-    if (i >= 0 && i < kTipKinds) return true;
-    engine::logWarning("GlobalData::%s: tip index %d is not 0..5; ignored", what, i);
-    return false;
 }
 
 }  // namespace
@@ -58,8 +42,7 @@ void GlobalData::LoadPlayerData() {
     if (m_nTopLevel > 0) zm::host::GoogleUploadLB(m_nTopLevel, kSliceBoard);
     m_nChance = store().getIntegerForKey("Time1", kRunChances);
     m_nFirstTime = store().getIntegerForKey("First_time", 0);
-    for (int i = 0; i < kTipKinds; ++i)
-        m_nTipCount[i] = store().getIntegerForKey(tipKey(i), kDefaultTipShowings);
+    m_tips.Load();
 }
 
 void GlobalData::SetPlayChance(int n) {
@@ -134,15 +117,11 @@ void GlobalData::SetGameRecord() {
 }
 
 void GlobalData::SetIsTipShow(int i) {
-    if (!validTip(i, "SetIsTipShow")) return;
-    if (m_nTipCount[i] > 0) --m_nTipCount[i];
-    store().setIntegerForKey(tipKey(i), m_nTipCount[i]);
-    store().flush();
+    m_tips.Use(i);
 }
 
 int GlobalData::GetIsTipShow(int i) const {
-    if (!validTip(i, "GetIsTipShow")) return 0;
-    return m_nTipCount[i];
+    return m_tips.Left(i);
 }
 
 void GlobalData::setKnifeColor() {

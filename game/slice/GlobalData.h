@@ -6,6 +6,8 @@
 // written through and flushed at once.
 #pragma once
 
+#include "game/shell/TipCounters.h"
+
 class GlobalData {
 public:
     // Created on first use, lives until the process ends.
@@ -48,7 +50,7 @@ private:
     GlobalData& operator=(const GlobalData&) = delete;
 
     int m_nMode = 0;
-    int m_nTipCount[6] = {0, 0, 0, 0, 0, 0};
+    TipCounters m_tips{"GlobalData"};
     int m_nSliceLevel = 0;
     int m_nChance = 0;
     int m_nTopLevel = 0;

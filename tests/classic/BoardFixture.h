@@ -138,7 +138,7 @@ protected:
     void empty(int cell) {
         auto& c = m_board->m_cell[cell];
         if (c.sprite) {
-            m_board->EraseFruit(c.sprite);
+            m_board->m_mapFruit.erase(c.sprite);
             c.sprite->removeFromParentAndCleanup(true);
         }
         c.state = 0;
@@ -175,7 +175,7 @@ protected:
             }
             if (c.state == 1 && c.sprite) {
                 EXPECT_EQ(c.sprite->getTag(), i) << "cell " << i;
-                EXPECT_NE(m_board->FindFruit(c.sprite), m_board->m_mapFruit.end()) << "cell " << i;
+                EXPECT_NE(m_board->m_mapFruit.find(c.sprite), m_board->m_mapFruit.end()) << "cell " << i;
             }
         }
     }

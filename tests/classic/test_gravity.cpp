@@ -86,7 +86,7 @@ TEST_F(Gravity, NewFruitStartAboveTheirColumn) {
     tick();
     engine::Node* s = cellSprite(4);
     ASSERT_NE(s, nullptr);
-    auto it = b->FindFruit(s);
+    auto it = b->m_mapFruit.find(s);
     ASSERT_NE(it, b->m_mapFruit.end());
     EXPECT_EQ(it->second.data.posX, 60 * 4 + 60);
     EXPECT_EQ(it->second.data.posY, 650);
@@ -138,7 +138,7 @@ TEST_F(Gravity, TheKeyColumnGetsOneKey) {
     ASSERT_NE(cellSprite(3), nullptr);
     EXPECT_EQ(picture(cellSprite(3)), "Game_Key_Gold.png");
     EXPECT_EQ(kind(3), 9);
-    EXPECT_EQ(b->FindFruit(cellSprite(3))->second.data.type, 9);
+    EXPECT_EQ(b->m_mapFruit.find(cellSprite(3))->second.data.type, 9);
     EXPECT_EQ(b->m_nKeyColumn, -1);
     empty(3);
     tick();

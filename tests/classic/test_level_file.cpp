@@ -1,5 +1,5 @@
-// Reading a level: the integer lists, the checks that refuse a bad level, and the board
-// that each fruit code and cube code builds.
+// Reading a level: the checks that refuse a bad level, and the board that each fruit code
+// and cube code builds (the integer lists are the shell's: tests/shell/test_board_pieces.cpp).
 #include <gtest/gtest.h>
 
 #include "classic/BoardFixture.h"
@@ -7,42 +7,6 @@
 
 namespace zmtest {
 namespace {
-
-TEST(IntegerList, SplitsAndParsesLikeTheGame) {
-    struct Case {
-        std::string text;
-        std::vector<int> values;
-    };
-    const std::vector<Case> cases = {
-        {"0,60,700,3,0", {0, 60, 700, 3, 0}},
-        {"1,,2", {1, 0, 2}},
-        {",5", {0, 5}},
-        {"5,", {5}},
-        {"", {}},
-        {",", {0}},
-        {"12abc,x,-3", {12, 0, -3}},
-        {"  7, 8", {7, 8}},
-    };
-    for (const auto& c : cases) {
-        std::vector<int> v;
-        GamePlayingLayer::TransferStringToIntArr(c.text, v);
-        EXPECT_EQ(v, c.values) << "'" << c.text << "'";
-    }
-}
-
-TEST(IntegerList, AppendsWithoutClearing) {
-    std::vector<int> v{9};
-    GamePlayingLayer::TransferStringToIntArr("1,2", v);
-    EXPECT_EQ(v, (std::vector<int>{9, 1, 2}));
-}
-
-TEST(IntegerList, SeparatorPiecesKeepEmptiesBeforeASeparatorOnly) {
-    std::vector<std::string> parts{"old"};
-    GamePlayingLayer::SeperateStringArr("a;;b;", parts, ';');
-    EXPECT_EQ(parts, (std::vector<std::string>{"a", "", "b"}));
-    GamePlayingLayer::SeperateStringArr(";", parts, ';');
-    EXPECT_EQ(parts, (std::vector<std::string>{""}));
-}
 
 class LevelFile : public BoardFixture {};
 
@@ -140,7 +104,7 @@ TEST_F(LevelFile, EachFruitCodeBuildsItsCell) {
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(cell.sprite, s);
         EXPECT_EQ(picture(s), c.picture);
-        auto it = b->FindFruit(s);
+        auto it = b->m_mapFruit.find(s);
         ASSERT_NE(it, b->m_mapFruit.end());
         EXPECT_EQ(it->second.data.type, c.type);
         for (int tag : {0, 1, 2}) {

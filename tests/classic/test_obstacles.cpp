@@ -18,12 +18,12 @@ TEST_F(Obstacles, BigWoodBreaksInTwoHits) {
     EXPECT_EQ(b->m_cell[31].state, 1);
     EXPECT_EQ(kind(31), -1);
     EXPECT_EQ(block->getChildByTag(22), nullptr);
-    EXPECT_EQ(b->FindFruit(block.get())->second.data.type, -1);
+    EXPECT_EQ(b->m_mapFruit.find(block.get())->second.data.type, -1);
     EXPECT_EQ(count(effects(), "Music/WoodSpiece.mp3"), 1);
     b->FruitCutedBow(cellSprite(38));  // the one below
     EXPECT_EQ(b->m_cell[31].state, 0);
     EXPECT_EQ(block->getParent(), nullptr);
-    EXPECT_EQ(b->FindFruit(block.get()), b->m_mapFruit.end());
+    EXPECT_EQ(b->m_mapFruit.find(block.get()), b->m_mapFruit.end());
     EXPECT_EQ(count(effects(), "Music/WoodSpiece.mp3"), 2);
     // A third cut beside the now empty cell finds no block.
     b->FruitCutedBow(cellSprite(32));

@@ -9,6 +9,7 @@
 
 #include "classic/test_targets_support.h"
 #include "engine/base/Ref.h"
+#include "engine/ui/Picture.h"
 
 namespace zmtest {
 namespace {
@@ -97,16 +98,16 @@ TEST_F(Specials, FiveInARowMakeARainbowInTheSwappedCellEvenThroughALock) {
         GamePlayingLayer* b = playCells(cells);
         ASSERT_NE(b, nullptr);
         RefPtr<Node> mover(cellSprite(44));
-        if (locked) mover->addChild(GamePlayingLayer::MakeSprite("Lock.png"), 1, 300);
+        if (locked) mover->addChild(engine::ui::createPicture("Lock.png"), 1, 300);
         dragCells(44, 51, 0.1);
         ASSERT_GE(until([&] { return kind(51) == 7; }, 1.0), 0.0) << "no rainbow";
         Node* rainbow = cellSprite(51);
         EXPECT_EQ(picture(rainbow), "Fruit7.png");
         EXPECT_NE(rainbow, mover.get());
         EXPECT_TRUE(gone(mover)) << "the fruit gives way to the rainbow";
-        EXPECT_EQ(b->FindFruit(mover.get()), b->m_mapFruit.end());
-        ASSERT_NE(b->FindFruit(rainbow), b->m_mapFruit.end());
-        EXPECT_EQ(b->FindFruit(rainbow)->second.data.type, 7);
+        EXPECT_EQ(b->m_mapFruit.find(mover.get()), b->m_mapFruit.end());
+        ASSERT_NE(b->m_mapFruit.find(rainbow), b->m_mapFruit.end());
+        EXPECT_EQ(b->m_mapFruit.find(rainbow)->second.data.type, 7);
         int inCell = 0;
         for (Node* c : b->getChildren()) inCell += c->getTag() == 51;
         EXPECT_EQ(inCell, 1) << "one sprite stands in the cell";
@@ -289,7 +290,7 @@ TEST_F(Specials, BombsCountDownShowRedBelowFourAndExplodeIntoALoss) {
     m_host->setAnswer("GetVideoADStatus", 1);
     // Cell 3 becomes a bomb with 4 moves to go.
     Node* bomb = cellSprite(3);
-    bomb->addChild(GamePlayingLayer::MakeSprite("Bomb_Num_4.png"), 2, 200);
+    bomb->addChild(engine::ui::createPicture("Bomb_Num_4.png"), 2, 200);
     b->m_nBombCount[3] = 4;
 
     dragCells(52, 51, 0.1);

@@ -179,7 +179,7 @@ TEST_F(Targets, AKeyArrivingAfterTheLastMoveDecidesItFourTenthsAfterArriving) {
     dragCells(52, 51, 0.1);
     ASSERT_GE(until([&] { return b->m_bKeyFlying == 1; }, 1.0), 0.0) << "the key never reached the portal";
     EXPECT_EQ(b->m_nMoves, 0);
-    EXPECT_EQ(b->FindFruit(key), b->m_mapFruit.end());
+    EXPECT_EQ(b->m_mapFruit.find(key), b->m_mapFruit.end());
     EXPECT_EQ(key->getTag(), -1);
     // The check 1.0 s after the move finds the key in the air and leaves the level open.
     const double arrival = until([&] { return b->m_nTargetLeft[0] == 0; }, 3.0);

@@ -6,14 +6,20 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <jni.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -239,6 +245,48 @@ protected:
 
 TEST_F(JniHostTest, LoadingTheLibraryInstallsTheJniHost) {
     EXPECT_EQ(lib->backendIsJni(), 1);
+}
+
+// What the program prints for the flag, through a pipe (no shell); "" when it fails.
+std::string programOutput(const char* flag1, const char* flag2 = nullptr) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    char* argv[] = {const_cast<char*>(ZM_ZINDLEMARK_BIN), const_cast<char*>(flag1), const_cast<char*>(flag2),
+                    nullptr};
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, ZM_ZINDLEMARK_BIN, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; rc == 0 && (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return out;
+}
+
+TEST_F(JniHostTest, TheLibraryAJvmLoadsHasTheVersionTheProgramPrints) {
+    auto version = reinterpret_cast<const char* (*)()>(lib->symbol("ZindlemarkVersion"));
+    auto commit = reinterpret_cast<const char* (*)()>(lib->symbol("ZindlemarkBuildCommit"));
+    ASSERT_NE(version, nullptr);
+    ASSERT_NE(commit, nullptr);
+    EXPECT_STREQ(version(), ZM_PROJECT_VERSION);
+    // A checkout's commit is 12 hex digits, "-dirty" when built with local changes.
+    std::string c = commit();
+    if (!c.empty()) {
+        EXPECT_TRUE(std::regex_match(c, std::regex("[0-9a-f]{12}(-dirty)?"))) << c;
+    }
+    std::string line =
+        std::string("zindlemark ") + version() + (c.empty() ? "" : " (commit " + c + ")") + "\n";
+    EXPECT_EQ(programOutput("--version"), line);
+    EXPECT_EQ(programOutput("--headless", "--version"), line);
 }
 
 TEST_F(JniHostTest, EveryHostCallReachesItsJavaMethodWithItsArguments) {

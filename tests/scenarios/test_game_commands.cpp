@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ScenarioProbe.h"
-#include "apps/desktop/GameScriptCommands.h"
 #include "engine/base/Log.h"
 #include "engine/io/Image.h"
+#include "game/app/GameScriptCommands.h"
 #include "game/shell/GlobalStatic.h"
 
 namespace {
@@ -22,7 +22,7 @@ struct GameRun {
 
 GameRun runGame(const ScratchDir& dir, const std::string& script, engine::Application* app = nullptr) {
     ProbeApp probe;
-    zm::desktop::GameScriptExtensions game;
+    zm::app::GameScriptExtensions game;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("data");
     o.scriptText = script;

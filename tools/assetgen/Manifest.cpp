@@ -60,6 +60,7 @@ Manifest buildManifest(const std::vector<TutorialLevel>& tutorials) {
     addAnimations(m);
     addSounds(m);
     addFonts(m);
+    addAppIcons(m);
     m.dataFiles = {"LevelOfClassic.plist", "LevelOfGuanKaList.plist"};
     m.patterns = {
         {"Fruit%d.png", range("Fruit%d.png", 0, 9)},

@@ -87,5 +87,6 @@ void addParticles(Manifest& m);
 void addAnimations(Manifest& m);
 void addSounds(Manifest& m);
 void addFonts(Manifest& m);
+void addAppIcons(Manifest& m);
 
 }  // namespace assetgen

@@ -1,11 +1,11 @@
 // The game's part of a headless session: the scripted host installed before the launch,
-// and the script commands that reach into the game (`host`, `native`, `dump host`).
-// `dump board` stays the runner's placeholder (null) until the boards register theirs.
+// and the script commands that reach into the game (`host`, `native`, `dump board`,
+// `dump host`). A board registers its dump here; `dump board` writes the running one's.
 #pragma once
 
 #include "engine/platform/ScriptSession.h"
 
-namespace zm::desktop {
+namespace zm::app {
 
 class GameScriptExtensions : public engine::ScriptExtensions {
 public:
@@ -15,4 +15,4 @@ public:
     void registerCommands(engine::ScriptRunner& runner) override;
 };
 
-}  // namespace zm::desktop
+}  // namespace zm::app

@@ -1,4 +1,4 @@
-#include "apps/desktop/GameScriptCommands.h"
+#include "game/app/GameScriptCommands.h"
 
 #include "engine/platform/ScriptRunner.h"
 #include "game/classic/ClassicBoardDump.h"
@@ -8,7 +8,7 @@
 #include "game/shell/SoundManager.h"
 #include "game/slice/GlobalData.h"
 
-namespace zm::desktop {
+namespace zm::app {
 
 void GameScriptExtensions::beforeLaunch() {
     // The game's three singletons start from zero, as in a fresh process, so an in-process
@@ -50,4 +50,4 @@ void GameScriptExtensions::registerCommands(engine::ScriptRunner& runner) {
     });
 }
 
-}  // namespace zm::desktop
+}  // namespace zm::app

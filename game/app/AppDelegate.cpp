@@ -1,4 +1,4 @@
-#include "game/shell/AppDelegate.h"
+#include "game/app/AppDelegate.h"
 
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
