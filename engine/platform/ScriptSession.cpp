@@ -135,11 +135,18 @@ bool readStoreInit(const std::string& path, StoreInitValues& values, std::string
     std::string why;
     auto text = FileUtils::readWholeFile(path, &why);
     if (!text) return fail("cannot open (" + why + ")");
-    StoreInitReader reader(values);
-    bool ok = nlohmann::json::sax_parse(*text, &reader, nlohmann::json::input_format_t::json, true, false);
-    if (!ok || !reader.error.empty())
-        return fail(reader.error.empty() ? std::string("not valid JSON") : reader.error);
+    if (!parseStoreInit(*text, values, &why)) return fail(why);
     return true;
+}
+
+bool parseStoreInit(std::string_view text, StoreInitValues& values, std::string* error) {
+    values.clear();
+    StoreInitReader reader(values);
+    bool ok = nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true, false);
+    if (ok && reader.error.empty()) return true;
+    if (error) *error = reader.error.empty() ? std::string("not valid JSON") : reader.error;
+    values.clear();
+    return false;
 }
 
 bool writeStoreInit(const StoreInitValues& values, std::string* error) {

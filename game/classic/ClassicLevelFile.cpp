@@ -99,12 +99,22 @@ bool LoadClassicLevel(const std::string& file, int level, ClassicLevelEntry& out
     engine::PlistResult doc = std::filesystem::path(file).is_absolute()
                                   ? engine::PlistReader::readFile(file)
                                   : engine::PlistReader::readAsset(file);
+    if (!doc.ok()) {
+        error = name + ": level " + std::to_string(level + 1) + ": key 'LevelDataList': file not read (" +
+                doc.error + ")";
+        return false;
+    }
+    return ReadClassicLevel(doc.value, name, level, out, error);
+}
+
+bool ReadClassicLevel(const engine::PlistValue& root, const std::string& name, int level, ClassicLevelEntry& out,
+                      std::string& error) {
+    out = ClassicLevelEntry{};
     auto fail = [&](const std::string& key, const std::string& what) {
         error = name + ": level " + std::to_string(level + 1) + ": key '" + key + "': " + what;
         return false;
     };
-    if (!doc.ok()) return fail("LevelDataList", "file not read (" + doc.error + ")");
-    auto list = doc.value.getArray("LevelDataList");
+    auto list = root.getArray("LevelDataList");
     if (!list) return fail("LevelDataList", list.message);
     const engine::PlistValue& levels = *list.value;
     if (level < 0 || static_cast<size_t>(level) >= levels.size())

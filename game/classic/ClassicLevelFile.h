@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/PlistValue.h"
+
 struct ClassicLevelEntry {
     int stageCount = 0;         // board dictionaries in the entry
     int moves = 0;              // "Moves"
@@ -48,3 +50,6 @@ bool CheckClassicTargets(const std::vector<int>& target, std::string& why);
 // Reads level `level` (0-based) of the level file (an asset name or a path). On refusal
 // returns false and sets `error` to the one line to log.
 bool LoadClassicLevel(const std::string& file, int level, ClassicLevelEntry& out, std::string& error);
+// The same for a level file already read; name is the file's name in the error line.
+bool ReadClassicLevel(const engine::PlistValue& root, const std::string& name, int level, ClassicLevelEntry& out,
+                      std::string& error);
