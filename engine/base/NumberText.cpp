@@ -78,9 +78,15 @@ NumberStatus parseDecimalFloat(std::string_view text, float maxMagnitude, float&
 }
 
 std::string excerptForMessage(std::string_view text, size_t limit) {
-    bool cut = text.size() > limit;
-    std::string out = oneLine(text.substr(0, limit));
-    if (cut) out += "...";
+    // The limit is on what the line shows: an escaped byte takes up to four characters.
+    std::string out;
+    size_t used = 0;
+    for (; used < text.size(); ++used) {
+        std::string piece = oneLine(text.substr(used, 1));
+        if (out.size() + piece.size() > limit) break;
+        out += piece;
+    }
+    if (used < text.size()) out += "...";
     return out;
 }
 

@@ -21,8 +21,8 @@ NumberStatus parseDecimalInteger(std::string_view text, long long min, long long
 NumberStatus parseDecimalReal(std::string_view text, double maxMagnitude, double& out);
 NumberStatus parseDecimalFloat(std::string_view text, float maxMagnitude, float& out);
 
-// The shortest excerpt of outside text fit for an error line: at most `limit` characters
-// (an ellipsis marks the cut), every control character written as an escape.
+// An excerpt of outside text fit for an error line: every control character written as an
+// escape, and at most `limit` characters of that (an ellipsis marks a cut).
 std::string excerptForMessage(std::string_view text, size_t limit = 40);
 
 // A message made fit for one line: newlines, carriage returns and other control characters

@@ -29,7 +29,8 @@ bool decodeImage(const unsigned char* data, size_t size, const std::string& name
         error = name + ": not a picture (" + stbi_failure_reason() + ")";
         return false;
     }
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
+        static_cast<long long>(w) * h > kMaxImagePixels) {
         error = name + ": picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
         return false;
     }

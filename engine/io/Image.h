@@ -23,6 +23,9 @@ struct Image {
 // Pictures larger than this on either side are refused: no sheet of ours comes close, and
 // a damaged header must not make us allocate gigabytes.
 constexpr int kMaxImageSide = 16384;
+// And no more pixels than this (64 MiB decoded): our biggest sheet is a quarter of it,
+// and a header that claims 16384 x 16384 would have us allocate a gigabyte.
+constexpr long long kMaxImagePixels = 4096LL * 4096;
 
 // Decodes PNG (or any format stb_image knows) from memory. `name` labels the error.
 bool decodeImage(const unsigned char* data, size_t size, const std::string& name, Image& out,

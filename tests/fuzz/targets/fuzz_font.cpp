@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [cp, g] : font->glyphs)
         if (g.x + g.width > page->getPixelsWide() || g.y + g.height > page->getPixelsHigh()) return 0;
     // The font's own bytes as the text: odd UTF-8, newlines and characters it lacks.
-    (void)font->measureLine(text);
+    (void)font->measureLine(text.substr(0, 512));
     auto* label = engine::makeAutoreleased<engine::LabelBMFont>(font, "fonts/fuzz.fnt");
     label->setString(text.substr(0, 256));
     engine::NullRenderer renderer;

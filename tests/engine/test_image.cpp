@@ -1,0 +1,50 @@
+// Decoding pictures from untrusted bytes: a header's size is checked before any pixel
+// memory is taken, so a damaged or hostile file costs nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/io/Image.h"
+#include "test_services_support.h"
+
+namespace {
+
+TEST(ImageDecoding, ASizeBeyondTheLimitsIsRefusedFromTheHeader) {
+    services_test::TempDir dir;
+    engine::Image small;
+    small.width = 3;
+    small.height = 2;
+    small.rgba.assign(3 * 2 * 4, 0x80);
+    std::string error;
+    ASSERT_TRUE(engine::writePngFile(dir / "small.png", small, error)) << error;
+    const std::string good = services_test::readFile(dir / "small.png");
+    struct Case {
+        uint32_t w, h;
+        const char* says;  // nullptr: the real size, which decodes
+    };
+    for (const Case& c : {Case{16384, 16384, "picture size 16384x16384 out of range"},
+                          Case{4097, 4096, "picture size 4097x4096 out of range"},
+                          Case{20000, 1, "picture size 20000x1 out of range"}, Case{3, 2, nullptr}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        // The header's width and height, big-endian, after the signature and "IHDR".
+        std::string bytes = good;
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<char>(c.w >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<char>(c.h >> (24 - 8 * i));
+        }
+        engine::Image image;
+        bool ok = engine::decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "x.png",
+                                      image, error);
+        if (c.says) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(error, std::string("x.png: ") + c.says);
+            EXPECT_TRUE(image.empty());
+        } else {
+            ASSERT_TRUE(ok) << error;
+            EXPECT_EQ(image.width, 3);
+            EXPECT_EQ(image.pixel(2, 1)[0], 0x80);
+        }
+    }
+}
+
+}  // namespace
