@@ -11,6 +11,25 @@
 #include <limits>
 
 namespace engine {
+namespace {
+
+// stb sizes its buffer for a PNG's compressed data from each chunk's length field before
+// it reads the chunk, so one damaged length would have it allocate up to 2 GiB. Every
+// chunk must fit in the file. Other formats are left to stb's own checks.
+bool pngChunksFit(const unsigned char* data, size_t size) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;
+    for (size_t at = 8; size - at >= 12;) {
+        const size_t length = (size_t{data[at]} << 24) | (size_t{data[at + 1]} << 16) | (size_t{data[at + 2]} << 8) |
+                              size_t{data[at + 3]};
+        if (length > size - at - 12) return false;  // length, type and CRC take 12 bytes
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool decodeImage(const unsigned char* data, size_t size, const std::string& name, Image& out,
                  std::string& error) {
@@ -32,6 +51,10 @@ bool decodeImage(const unsigned char* data, size_t size, const std::string& name
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
         static_cast<long long>(w) * h > kMaxImagePixels) {
         error = name + ": picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
+        return false;
+    }
+    if (!pngChunksFit(data, size)) {
+        error = name + ": damaged PNG (a chunk runs past the end of the file)";
         return false;
     }
     unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);

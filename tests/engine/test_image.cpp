@@ -47,4 +47,24 @@ TEST(ImageDecoding, ASizeBeyondTheLimitsIsRefusedFromTheHeader) {
     }
 }
 
+TEST(ImageDecoding, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+    // The IDAT's length field says 1.2 GB in a file of 70 bytes: the decoder would size
+    // its buffer from it before reading (a 2 GiB allocation).
+    services_test::TempDir dir;
+    engine::Image small;
+    small.width = 3;
+    small.height = 2;
+    small.rgba.assign(3 * 2 * 4, 0x80);
+    std::string error;
+    ASSERT_TRUE(engine::writePngFile(dir / "small.png", small, error)) << error;
+    std::string bytes = services_test::readFile(dir / "small.png");
+    const size_t idat = bytes.find("IDAT") - 4;
+    ASSERT_LT(idat, bytes.size());
+    for (int i = 0; i < 4; ++i) bytes[idat + i] = "\x47\x00\x4e\x47"[i];
+    engine::Image image;
+    EXPECT_FALSE(engine::decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "x.png",
+                                     image, error));
+    EXPECT_EQ(error, "x.png: damaged PNG (a chunk runs past the end of the file)");
+}
+
 }  // namespace

@@ -129,6 +129,12 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
     if (movesOk && L.moves < 1) sink.add("Moves", "needs at least one move, got " + std::to_string(L.moves));
     std::vector<int> line;
     bool lineOk = listOf(d, "LineData", true, line, sink);
+    if (lineOk && line.size() > static_cast<size_t>(kClassicMaxLineDataNumbers)) {
+        // What the loader refuses; and a line per surplus record helps nobody.
+        sink.add("LineData", std::to_string(line.size()) + " numbers, more than the " +
+                                 std::to_string(kClassicMaxLineDataNumbers) + " a board of 56 cells holds");
+        lineOk = false;
+    }
     bool targetsOk = listOf(d, "NumOfTarget", true, L.targets, sink);
     bool scoresOk = listOf(d, "Scores", true, L.scores, sink);
     if (d.has("Bomb") && intOf(d, "Bomb", false, L.bomb, sink) && L.bomb >= 1 && L.bomb < 10)

@@ -10,12 +10,18 @@
 
 namespace {
 
+// Thrown when a line steps frame by frame for longer than a fuzz input should take: a
+// `drag` over 16,666,666 seconds is a billion steps by design, each queueing a touch.
+struct LongEnough {};
+
 class CountingTarget : public engine::ScriptTarget {
 public:
     uint64_t frames = 0;
+    int steps = 0;
     void advanceFrames(uint64_t n) override {
         ZM_FUZZ_REQUIRE(n <= static_cast<uint64_t>(engine::kMaxRunFrames));
         frames += n;
+        if (++steps > 20000) throw LongEnough{};
     }
     void enterBackground() override {}
     void enterForeground() override {}
@@ -41,10 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     std::istringstream in{std::string(zmfuzz::text(data, size))};
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        engine::ScriptResult r = runner.runLine(line, number);
-        if (r.status == engine::ScriptResult::Status::Quit) break;
-        if (r.status != engine::ScriptResult::Status::Ok) ZM_FUZZ_REQUIRE(!r.message.empty());
+    try {
+        for (int number = 1; std::getline(in, line); ++number) {
+            engine::ScriptResult r = runner.runLine(line, number);
+            if (r.status == engine::ScriptResult::Status::Quit) break;
+            if (r.status != engine::ScriptResult::Status::Ok) ZM_FUZZ_REQUIRE(!r.message.empty());
+        }
+    } catch (const LongEnough&) {
     }
     // The touches the lines queued: dropped with the director.
     engine::Director::reset();
