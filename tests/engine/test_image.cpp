@@ -9,15 +9,21 @@
 
 namespace {
 
-TEST(ImageDecoding, ASizeBeyondTheLimitsIsRefusedFromTheHeader) {
+// The bytes of a good 3 x 2 PNG of grey 0x80, as our writer makes it.
+std::string smallPng() {
     services_test::TempDir dir;
     engine::Image small;
     small.width = 3;
     small.height = 2;
     small.rgba.assign(3 * 2 * 4, 0x80);
     std::string error;
-    ASSERT_TRUE(engine::writePngFile(dir / "small.png", small, error)) << error;
-    const std::string good = services_test::readFile(dir / "small.png");
+    EXPECT_TRUE(engine::writePngFile(dir / "small.png", small, error)) << error;
+    return services_test::readFile(dir / "small.png");
+}
+
+TEST(ImageDecoding, ASizeBeyondTheLimitsIsRefusedFromTheHeader) {
+    const std::string good = smallPng();
+    std::string error;
     struct Case {
         uint32_t w, h;
         const char* says;  // nullptr: the real size, which decodes
@@ -50,14 +56,7 @@ TEST(ImageDecoding, ASizeBeyondTheLimitsIsRefusedFromTheHeader) {
 TEST(ImageDecoding, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
     // The IDAT's length field says 1.2 GB in a file of 70 bytes: the decoder would size
     // its buffer from it before reading (a 2 GiB allocation).
-    services_test::TempDir dir;
-    engine::Image small;
-    small.width = 3;
-    small.height = 2;
-    small.rgba.assign(3 * 2 * 4, 0x80);
-    std::string error;
-    ASSERT_TRUE(engine::writePngFile(dir / "small.png", small, error)) << error;
-    std::string bytes = services_test::readFile(dir / "small.png");
+    std::string bytes = smallPng(), error;
     const size_t idat = bytes.find("IDAT") - 4;
     ASSERT_LT(idat, bytes.size());
     for (int i = 0; i < 4; ++i) bytes[idat + i] = "\x47\x00\x4e\x47"[i];

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/io/Image.h"
+#include "engine/scene/Texture.h"
 
 namespace zmfuzz {
 
@@ -19,6 +21,17 @@ inline void quietLog() {
         return true;
     }();
     (void)once;
+}
+
+// A plain picture held for the whole run, for the parsers that place things on one.
+inline engine::Texture* heldPicture(int width, int height, const char* name) {
+    engine::Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<size_t>(width) * height * 4, 200);
+    engine::Texture* t = engine::Texture::createWithImage(std::move(image), name);
+    t->retain();
+    return t;
 }
 
 inline std::string_view text(const uint8_t* data, size_t size) {

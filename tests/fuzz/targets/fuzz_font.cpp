@@ -4,22 +4,12 @@
 
 #include "FuzzSupport.h"
 #include "engine/base/Ref.h"
-#include "engine/io/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/LabelBMFont.h"
-#include "engine/scene/Texture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zmfuzz::quietLog();
-    static engine::Texture* page = [] {
-        engine::Image image;
-        image.width = 512;
-        image.height = 256;
-        image.rgba.assign(512 * 256 * 4, 255);
-        engine::Texture* t = engine::Texture::createWithImage(std::move(image), "fonts/page.png");
-        t->retain();
-        return t;
-    }();
+    static engine::Texture* page = zmfuzz::heldPicture(512, 256, "fonts/page.png");
     const std::string text(zmfuzz::text(data, size));
     auto font = std::make_shared<engine::BMFont>();
     std::string error;

@@ -2,24 +2,14 @@
 // lies on its picture and draws.
 #include "FuzzSupport.h"
 #include "engine/base/Ref.h"
-#include "engine/io/Image.h"
 #include "engine/io/PlistReader.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/Texture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zmfuzz::quietLog();
-    static engine::Texture* picture = [] {
-        engine::Image image;
-        image.width = 256;
-        image.height = 128;
-        image.rgba.assign(256 * 128 * 4, 200);
-        engine::Texture* t = engine::Texture::createWithImage(std::move(image), "Sheet.png");
-        t->retain();
-        return t;
-    }();
+    static engine::Texture* picture = zmfuzz::heldPicture(256, 128, "Sheet.png");
     engine::PlistResult doc = engine::PlistReader::readString(zmfuzz::text(data, size), "Sheet.plist");
     if (!doc.ok()) return 0;
     auto* cache = engine::SpriteFrameCache::getInstance();
