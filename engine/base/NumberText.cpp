@@ -90,6 +90,14 @@ std::string excerptForMessage(std::string_view text, size_t limit) {
     return out;
 }
 
+std::string quotedExcerpt(std::string_view text, size_t limit) {
+    // Appended piece by piece: GCC 12 at -O3 warns, wrongly, on "'" + std::string("...").
+    std::string out(1, '\'');
+    out += excerptForMessage(text, limit);
+    out += '\'';
+    return out;
+}
+
 std::string oneLine(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -24,6 +24,8 @@ NumberStatus parseDecimalFloat(std::string_view text, float maxMagnitude, float&
 // An excerpt of outside text fit for an error line: every control character written as an
 // escape, and at most `limit` characters of that (an ellipsis marks a cut).
 std::string excerptForMessage(std::string_view text, size_t limit = 40);
+// The excerpt in single quotes ('12abc').
+std::string quotedExcerpt(std::string_view text, size_t limit = 40);
 
 // A message made fit for one line: newlines, carriage returns and other control characters
 // (in a file name, say) are written as \n, \r and \xNN, so one error stays one line.

@@ -13,12 +13,12 @@
 namespace engine {
 namespace {
 
+const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
 // stb sizes its buffer for a PNG's compressed data from each chunk's length field before
 // it reads the chunk, so one damaged length would have it allocate up to 2 GiB. Every
-// chunk must fit in the file. Other formats are left to stb's own checks.
+// chunk must fit in the file.
 bool pngChunksFit(const unsigned char* data, size_t size) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;
     for (size_t at = 8; size - at >= 12;) {
         const size_t length = (size_t{data[at]} << 24) | (size_t{data[at + 1]} << 16) | (size_t{data[at + 2]} << 8) |
                               size_t{data[at + 3]};
@@ -40,6 +40,12 @@ bool decodeImage(const unsigned char* data, size_t size, const std::string& name
     }
     if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
         error = name + ": file too large";
+        return false;
+    }
+    // Our pictures are PNG. stb would also take JPEG, GIF, BMP, PSD, TGA, HDR, PIC and PNM,
+    // and its JPEG reader writes past a table on a crafted file: none of those is let in.
+    if (size < 8 || std::memcmp(data, kPngSignature, 8) != 0) {
+        error = name + ": not a PNG picture";
         return false;
     }
     int w = 0, h = 0, channels = 0;

@@ -79,7 +79,7 @@ public:
         return integer(static_cast<int>(v));
     }
     bool number_float(number_float_t, const string_t& text) override { return value(excerptForMessage(text)); }
-    bool string(string_t& v) override { return value("\"" + excerptForMessage(v) + "\""); }
+    bool string(string_t& v) override { return value(quoted(v)); }
     bool binary(binary_t&) override { return value("binary data"); }
     bool start_object(std::size_t) override {
         if (m_depth++ == 0) return true;
@@ -102,6 +102,13 @@ public:
     }
 
 private:
+    // Built by appending: GCC 12 at -O3 warns (wrongly) about '"' + string + '"'.
+    static std::string quoted(const std::string& text) {
+        std::string out(1, '"');
+        out += excerptForMessage(text);
+        out += '"';
+        return out;
+    }
     bool fail(const std::string& why) {
         error = why;
         return false;
@@ -110,7 +117,7 @@ private:
     // the object it names its key.
     bool value(const std::string& shown) {
         if (m_depth == 0) return fail("expected a JSON object of integer keys, like {\"Mode1_Level\": 21}");
-        return fail("key \"" + excerptForMessage(m_key) + "\" is " + shown + ", not a 32-bit integer");
+        return fail("key " + quoted(m_key) + " is " + shown + ", not a 32-bit integer");
     }
     bool integer(int v) {
         if (m_depth == 0) return value(std::to_string(v));

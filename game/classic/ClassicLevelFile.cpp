@@ -72,9 +72,9 @@ struct Reader {
         if (!text(key, t, present)) return false;
         if (!present) return required ? fail(key, "is missing") : true;
         auto n = engine::parsePlistInteger(t);
-        if (!n) return fail(key, "'" + engine::excerptForMessage(t) + "' is not a decimal integer");
+        if (!n) return fail(key, engine::quotedExcerpt(t) + " is not a decimal integer");
         if (*n < INT32_MIN || *n > INT32_MAX)
-            return fail(key, "'" + engine::excerptForMessage(t) + "' is beyond the 32-bit range");
+            return fail(key, engine::quotedExcerpt(t) + " is beyond the 32-bit range");
         out = static_cast<int>(*n);
         return true;
     }

@@ -66,4 +66,18 @@ TEST(ImageDecoding, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
     EXPECT_EQ(error, "x.png: damaged PNG (a chunk runs past the end of the file)");
 }
 
+TEST(ImageDecoding, OnlyPngsAreDecoded) {
+    // A JPEG whose Huffman table counts 257 codes: stb's JPEG reader writes past its table.
+    const unsigned char jpeg[] = {0xff, 0xd8, 0xff, 0xee, 0x00, 0x0a, 0x1a, 0xff, 0x22, 0xff, 0x1d, 0xff, 0xff,
+                                  0xff, 0xff, 0xff, 0xff, 0xff, 0xc4, 0xff, 0xff, 0x00, 0xdf, 0xff, 0xff};
+    const std::string gif = "GIF89a\x01\x00\x01\x00\x00\x00\x00;";
+    engine::Image image;
+    std::string error;
+    EXPECT_FALSE(engine::decodeImage(jpeg, sizeof jpeg, "x.png", image, error));
+    EXPECT_EQ(error, "x.png: not a PNG picture");
+    EXPECT_FALSE(engine::decodeImage(reinterpret_cast<const unsigned char*>(gif.data()), gif.size(), "y.png", image,
+                                     error));
+    EXPECT_EQ(error, "y.png: not a PNG picture");
+}
+
 }  // namespace

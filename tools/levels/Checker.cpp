@@ -39,7 +39,7 @@ bool parseIntList(const std::string& text, std::vector<int>& out, std::string& w
         std::string piece =
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         auto v = engine::parsePlistInteger(piece);
-        const std::string item = "'" + engine::excerptForMessage(piece) + "' (item " + std::to_string(out.size() + 1) + ")";
+        const std::string item = engine::quotedExcerpt(piece) + " (item " + std::to_string(out.size() + 1) + ")";
         if (piece.empty() || !v) {
             why = item + " is not a decimal integer";
             return false;
