@@ -15,9 +15,11 @@ protected:
     static std::string plainLineData(int x0 = 60, int y0 = 625) {
         std::string line;
         auto cells = PlainBoard();
-        for (int c = 0; c < 56; ++c)
-            line += (c ? "," : "") + std::to_string(c) + "," + std::to_string(c ? 60 + 60 * (c % 7) : x0) + "," +
+        for (int c = 0; c < 56; ++c) {
+            if (c) line += ",";
+            line += std::to_string(c) + "," + std::to_string(c ? 60 + 60 * (c % 7) : x0) + "," +
                     std::to_string(c ? 625 - 60 * (c / 7) : y0) + "," + cells[static_cast<size_t>(c)] + ",0";
+        }
         return line;
     }
     // One level with these keys (each a <string>, unless the value starts with '<').

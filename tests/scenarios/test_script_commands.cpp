@@ -410,7 +410,10 @@ TEST(StoreInitFileTest, StoreInitAndStoreDumpTakeTimeInProportionToTheKeys) {
     };
     auto keysJson = [](int n) {
         std::string text = "{";
-        for (int i = 0; i < n; ++i) text += (i ? ",\"K" : "\"K") + std::to_string(i) + "\": " + std::to_string(i);
+        for (int i = 0; i < n; ++i) {
+            text += i ? ",\"K" : "\"K";
+            text += std::to_string(i) + "\": " + std::to_string(i);
+        }
         return text + "}";
     };
     const std::string small = dir.write("small.json", keysJson(5000)), big = dir.write("big.json", keysJson(40000));
@@ -426,9 +429,9 @@ TEST(StoreInitFileTest, StoreInitAndStoreDumpTakeTimeInProportionToTheKeys) {
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     std::string text;
     auto dumpOf = [&](int keys) {
-        store.open(dir.file("store" + std::to_string(keys)));
+        store.open(dir.file(std::string("store").append(std::to_string(keys))));
         if (store.allKeys().empty()) {
-            for (int i = 0; i < keys; ++i) store.setIntegerForKey("K" + std::to_string(i), i);
+            for (int i = 0; i < keys; ++i) store.setIntegerForKey(std::string("K").append(std::to_string(i)), i);
             store.flush();
         }
         double t = timed([&] { text = engine::dumpText(engine::dumpStore()); });

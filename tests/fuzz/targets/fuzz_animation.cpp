@@ -1,5 +1,5 @@
 // Animation JSON (.ExportJson): read or refused with a line; a read animation has
-// movements of frames with positive, finite delays.
+// movements of frames whose delays the float clock can count (a millisecond to an hour).
 #include <cmath>
 
 #include "FuzzSupport.h"
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& m : armature.movements) {
         ZM_FUZZ_REQUIRE(!m.frames.empty());
         ZM_FUZZ_REQUIRE(armature.movementIndex(m.name) >= 0);
-        for (const auto& f : m.frames) ZM_FUZZ_REQUIRE(f.delay > 0.f && std::isfinite(f.delay));
+        for (const auto& f : m.frames) ZM_FUZZ_REQUIRE(f.delay >= 0.0009f && f.delay <= 3600.f);
         ZM_FUZZ_REQUIRE(std::isfinite(m.duration()));
     }
     return 0;

@@ -2,6 +2,8 @@
 // with a line naming the file.
 #include <stb_image.h>
 
+#include <cstring>
+
 #include "FuzzSupport.h"
 #include "engine/io/Image.h"
 
@@ -12,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // same code as small ones, and are left out to keep the fuzzer fast. Pictures beyond
     // the limits still go in, to be refused.
     int w = 0, h = 0, channels = 0;
-    if (size <= 0x7fffffff && stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
+    // (Asked of PNGs only: the loader lets nothing else reach stb.)
+    if (size >= 8 && size <= 0x7fffffff && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0 &&
+        stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
         const long long pixels = static_cast<long long>(w) * h;
         if (pixels > 512 * 512 && pixels <= engine::kMaxImagePixels && w <= engine::kMaxImageSide &&
             h <= engine::kMaxImageSide)
