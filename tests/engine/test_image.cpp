@@ -64,6 +64,13 @@ TEST(ImageDecoding, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
     EXPECT_FALSE(engine::decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "x.png",
                                      image, error));
     EXPECT_EQ(error, "x.png: damaged PNG (a chunk runs past the end of the file)");
+    // The same claim in a last chunk cut short before its CRC.
+    std::string cut = smallPng();
+    cut.resize(cut.size() - 12);  // without IEND
+    cut += std::string("\x53\x44\x48\x49IDAT\x42\x60\x82", 11);
+    EXPECT_FALSE(engine::decodeImage(reinterpret_cast<const unsigned char*>(cut.data()), cut.size(), "y.png", image,
+                                     error));
+    EXPECT_EQ(error, "y.png: damaged PNG (a chunk runs past the end of the file)");
 }
 
 TEST(ImageDecoding, OnlyPngsAreDecoded) {
