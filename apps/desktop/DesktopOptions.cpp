@@ -1,6 +1,6 @@
 #include "apps/desktop/DesktopOptions.h"
 
-#include <cstring>
+#include <functional>
 
 #include "engine/base/NumberText.h"
 #include "engine/platform/RunLimits.h"
@@ -24,75 +24,116 @@ bool parseDouble(const std::string& s, double min, double max, double& out) {
     return true;
 }
 
+// One flag of the command line. A flag with a value (`value` names it in --help) takes it
+// as `--flag VALUE` or `--flag=VALUE`; `apply` stores it and returns an error, or "".
+struct Flag {
+    const char* name;
+    const char* value;  // null: a switch
+    const char* help;   // '\n' starts another line of --help
+    std::function<std::string(DesktopOptions&, const std::string&)> apply;
+};
+
+std::string setPath(std::string DesktopOptions::*field, DesktopOptions& o, const std::string& v) {
+    o.*field = v;
+    return {};
+}
+
+const std::vector<Flag>& flags() {
+    using O = DesktopOptions;
+    auto path = [](std::string O::*field) {
+        return [field](O& o, const std::string& v) { return setPath(field, o, v); };
+    };
+    static const std::vector<Flag> table = {
+        {"--help", nullptr, "show this text", [](O& o, const std::string&) { return (o.help = true, ""); }},
+        {"--version", nullptr, "print the version",
+         [](O& o, const std::string&) { return (o.version = true, ""); }},
+        {"--headless", nullptr, "run without a window, 1/60 s per frame, as fast as possible",
+         [](O& o, const std::string&) { return (o.headless = true, ""); }},
+        {"--frames", "N", "run N frames and exit (without --script)",
+         [](O& o, const std::string& v) -> std::string {
+             if (!parseLong(v, 0, engine::kMaxRunFrames, o.frames))
+                 return "--frames needs a whole number of frames from 0 to " +
+                        std::to_string(engine::kMaxRunFrames) + ", got " + engine::quotedExcerpt(v);
+             o.framesGiven = true;
+             return {};
+         }},
+        {"--data-dir", "DIR",
+         "keep the store in DIR (else $ZINDLEMARK_DATA_DIR,\n$XDG_DATA_HOME/zindlemark, "
+         "~/.local/share/zindlemark)",
+         path(&O::dataDir)},
+        {"--store-init", "FILE",
+         "write the integer keys of a JSON object into the store\nbefore the game starts",
+         path(&O::storeInit)},
+        {"--script", "FILE|-", "headless: run the automation script (- reads stdin)", path(&O::script)},
+        {"--screenshot", "FILE", "headless: write the last frame as a PNG", path(&O::screenshot)},
+        {"--record", "FILE", "write every input event and host answer with its frame", path(&O::record)},
+        {"--replay", "FILE", "feed a recording back at its frames (with the host it was made with)",
+         path(&O::replay)},
+        {"--offline-host", "generous|stingy",
+         "the desktop host's videos and gifts: always (default) or never;\n"
+         "with --headless it replaces the scripted host",
+         [](O& o, const std::string& v) -> std::string {
+             if (v != "generous" && v != "stingy")
+                 return "--offline-host needs generous or stingy, got " + engine::quotedExcerpt(v);
+             o.offlineHost = v;
+             return {};
+         }},
+        {"--windowed", nullptr, "open a window (the default)",
+         [](O& o, const std::string&) { return (o.fullscreen = false, ""); }},
+        {"--fullscreen", nullptr, "start in full screen (F11 toggles it)",
+         [](O& o, const std::string&) { return (o.fullscreen = true, ""); }},
+        {"--scale", "F", "window of F x 480 x 800 pixels (default: 90% of the screen height)",
+         [](O& o, const std::string& v) -> std::string {
+             if (!parseDouble(v, 0.1, 8.0, o.scale))
+                 return "--scale needs a factor from 0.1 to 8 (1 = 480 x 800 pixels), got " +
+                        engine::quotedExcerpt(v);
+             return {};
+         }},
+    };
+    return table;
+}
+
+const Flag* findFlag(const std::string& name) {
+    if (name == "-h") return &flags().front();
+    for (const Flag& f : flags())
+        if (name == f.name) return &f;
+    return nullptr;
+}
+
 }  // namespace
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     DesktopOptions& o = r.options;
-    bool framesGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](const char* flag) -> std::optional<std::string> {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                r.error = std::string(flag) + " needs a value";
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        // Flags that take a file or directory name.
-        struct PathFlag {
-            const char* name;
-            std::string* target;
-        };
-        const PathFlag pathFlags[] = {{"--data-dir", &o.dataDir}, {"--store-init", &o.storeInit},
-                                      {"--script", &o.script},    {"--screenshot", &o.screenshot},
-                                      {"--replay", &o.replay},    {"--record", &o.record}};
-        const PathFlag* pathFlag = nullptr;
-        for (const auto& f : pathFlags)
-            if (a == f.name) pathFlag = &f;
-
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--frames") {
-            auto v = value("--frames");
-            if (!v) return r;
-            if (!parseLong(*v, 0, engine::kMaxRunFrames, o.frames)) {
-                r.error = "--frames needs a whole number of frames from 0 to " +
-                          std::to_string(engine::kMaxRunFrames) + ", got '" + engine::excerptForMessage(*v) + "'";
-                return r;
-            }
-            framesGiven = true;
-        } else if (a == "--windowed") {
-            o.fullscreen = false;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--scale") {
-            auto v = value("--scale");
-            if (!v) return r;
-            if (!parseDouble(*v, 0.1, 8.0, o.scale)) {
-                r.error = "--scale needs a factor from 0.1 to 8 (1 = 480 x 800 pixels), got '" +
-                          engine::excerptForMessage(*v) + "'";
-                return r;
-            }
-        } else if (a.rfind("--offline-host=", 0) == 0) {
-            std::string v = a.substr(std::strlen("--offline-host="));
-            if (v != "generous" && v != "stingy") {
-                r.error = "--offline-host needs generous or stingy, got '" + engine::excerptForMessage(v) + "'";
-                return r;
-            }
-            o.offlineHostGenerous = v == "generous";
-        } else if (pathFlag) {
-            auto v = value(pathFlag->name);
-            if (!v) return r;
-            *pathFlag->target = *v;
-        } else {
-            r.error = "unknown option '" + engine::excerptForMessage(a) + "' (see --help)";
+        size_t eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+        std::string name = eq == std::string::npos ? a : a.substr(0, eq);
+        const Flag* flag = findFlag(name);
+        if (!flag) {
+            r.error = "unknown option " + engine::quotedExcerpt(name) + " (see --help)";
             return r;
         }
+        std::string value;
+        if (!flag->value) {
+            if (eq != std::string::npos) {
+                r.error = name + " takes no value, got " + engine::quotedExcerpt(a.substr(eq + 1));
+                return r;
+            }
+        } else if (eq != std::string::npos) {
+            value = a.substr(eq + 1);
+        } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+            // A next word that is itself a flag means the value was forgotten
+            // (`--script --headless`); `--script=--odd-name` still reaches such a file.
+            value = args[++i];
+        }
+        if (flag->value && value.empty()) {
+            r.error = name + " needs a value (" + name + " " + flag->value + " or " + name + "=" +
+                      flag->value + ")";
+            return r;
+        }
+        r.error = flag->apply(o, value);
+        if (!r.error.empty()) return r;
     }
     if (o.help || o.version) return r;
     if (!o.headless) {
@@ -105,7 +146,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (framesGiven && !o.script.empty()) {
+    if (o.framesGiven && !o.script.empty()) {
         r.error = "--frames and --script do not go together (use 'frames N' in the script)";
         return r;
     }
@@ -117,27 +158,28 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageText() {
-    return "Usage: zindlemark [options]\n"
-           "  --help              show this text\n"
-           "  --version           print the version\n"
-           "  --headless          run without a window, 1/60 s per frame, as fast as possible\n"
-           "  --frames N          run N frames and exit (without --script)\n"
-           "  --data-dir DIR      keep the store in DIR (else $ZINDLEMARK_DATA_DIR,\n"
-           "                      $XDG_DATA_HOME/zindlemark, ~/.local/share/zindlemark)\n"
-           "  --store-init FILE   write the integer keys of a JSON object into the store\n"
-           "                      before the game starts\n"
-           "  --script FILE|-     headless: run the automation script (- reads stdin)\n"
-           "  --screenshot FILE   headless: write the last frame as a PNG\n"
-           "  --record FILE       write every input event with its frame number\n"
-           "  --replay FILE       feed a recorded input file back at its frames\n"
-           "  --offline-host=generous|stingy  offline videos and gifts: always (default) or never\n"
-           "  --windowed          open a window (the default)\n"
-           "  --fullscreen        start in full screen (F11 toggles it)\n"
-           "  --scale F           window of F x 480 x 800 pixels (default: 90% of the screen height)\n"
-           "In the window: the mouse is the finger, Esc or Backspace is the back key,\n"
-           "F11 toggles full screen, F12 saves a screenshot into the data directory.\n"
-           "Exit codes: 0 done, 1 the game or the engine failed, 2 bad flag, script or file.\n"
-           "See docs/automation.md for the script commands and the dumps.\n";
+    std::string text = "Usage: zindlemark [options]\n";
+    constexpr size_t kColumn = 34;
+    for (const Flag& f : flags()) {
+        std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+        left.append(left.size() < kColumn ? kColumn - left.size() : 1, ' ');
+        std::string help = f.help;
+        for (size_t start = 0;;) {
+            size_t nl = help.find('\n', start);
+            text += left + help.substr(start, nl == std::string::npos ? nl : nl - start) + "\n";
+            if (nl == std::string::npos) break;
+            left.assign(kColumn, ' ');
+            start = nl + 1;
+        }
+    }
+    text +=
+        "A flag's value goes after it or after '=': --data-dir DIR or --data-dir=DIR.\n"
+        "In the window: the mouse is the finger, Esc or Backspace is the back key (on the main\n"
+        "menu it asks before quitting), F11 toggles full screen, F12 saves a screenshot into\n"
+        "the screenshots folder of the data directory.\n"
+        "Exit codes: 0 done, 1 the game or the engine failed, 2 bad flag, script or file.\n"
+        "See docs/automation.md for the script commands, the dumps and the recordings.\n";
+    return text;
 }
 
 }  // namespace zm::desktop

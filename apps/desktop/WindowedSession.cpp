@@ -17,10 +17,13 @@
 #include "engine/io/ProtectedFiles.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopLoop.h"
+#include "engine/platform/LaunchTrace.h"
 #include "engine/platform/ReplayFile.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/render/Screenshot.h"
+#include "engine/scene/TextureCache.h"
 #include "game/host/DesktopHost.h"
+#include "game/host/HostTape.h"
 
 namespace zm::desktop {
 namespace {
@@ -32,11 +35,9 @@ double nowSeconds() {
 
 // The window's loop as DesktopLoop::run makes it, except that the game is stepped one
 // 1/60 s at a time, so the recording's events go in just before the step of their frame.
-int runReplaying(engine::DesktopLoop& loop, engine::Application& app, engine::ReplayPlayer& replay) {
-    if (!app.applicationDidFinishLaunching()) {
-        engine::logError("the game refused to start");
-        return 1;
-    }
+// A replay whose game asks the host something its recording does not hold stops (exit 2).
+int runReplaying(engine::DesktopLoop& loop, engine::ReplayPlayer& replay, const host::HostTape& tape) {
+    if (!loop.launch()) return 1;
     engine::Director* d = engine::Director::getInstance();
     const double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
     double last = nowSeconds();
@@ -65,6 +66,12 @@ int runReplaying(engine::DesktopLoop& loop, engine::Application& app, engine::Re
             replay.feed(*d);
             loop.advance(interval);  // exactly one step
             owed -= interval;
+            if (!tape.failure().empty()) {
+                std::fprintf(stderr, "zindlemark: %s\n", tape.failure().c_str());
+                d->end();
+                loop.close();
+                return 2;
+            }
         }
         if (loop.quitRequested()) break;
         loop.present();
@@ -83,12 +90,22 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
         std::fprintf(stderr, "zindlemark: %s\n", engine::oneLine(message).c_str());
         return code;
     };
-    // Inputs first, so that bad input changes nothing; then no output on an input.
-    std::vector<engine::ReplayEvent> events;
+    engine::Recording recording;
     if (!options.replay.empty()) {
         std::string why;
-        if (!engine::loadReplayFile(options.replay, events, &why)) return fail(2, "--replay " + why);
+        if (!engine::loadRecording(options.replay, recording, &why)) return fail(2, "--replay " + why);
     }
+    // The recording's host, when it names one; else the offline host of --offline-host.
+    // (A recording made before the host was recorded plays with the offline host, as it did.)
+    host::HostMode mode;
+    {
+        std::string why;
+        if (!host::chooseHostMode(options.replay.empty() ? nullptr : &recording, options.replay,
+                                  options.offlineHost, host::HostMode{true, offlineHostGenerous(options)},
+                                  mode, why))
+            return fail(2, why);
+    }
+    // Inputs first, so that bad input changes nothing; then no output on an input.
     engine::StoreInitValues storeInit;
     if (!options.storeInit.empty()) {
         std::string why;
@@ -102,51 +119,82 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     if (std::string clash = inputs.conflict(options.record); !clash.empty())
         return fail(2, "--record " + options.record + ": " + clash + "; write elsewhere");
 
+    engine::DesktopConfig config;
+    config.scale = static_cast<float>(options.scale);
+    config.fullscreen = options.fullscreen;
+    config.maxSteps = options.frames;
+    config.screenshotDir = dataDir + "/screenshots";
+    config.afterFirstFrame = [] {
+        engine::AudioEngine::installDesktopCarryingOver();
+        engine::markLaunchPhase("audio");
+    };
+    engine::DesktopLoop loop(app, config);
+    // The display first: without one the run stops here, before the store or the sound
+    // device is touched. The window itself comes after the game's launch (below).
+    std::string openError;
+    if (!loop.openDisplay(openError)) return fail(1, openError);
+
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     std::string storeWhy;
     if (!store.open(dataDir, &storeWhy)) {
         store.close();
+        loop.close();
         return fail(1, "cannot open the store in '" + dataDir + "': " + storeWhy);
     }
     if (!storeInit.empty()) {
         std::string why;
         if (!engine::writeStoreInit(storeInit, &why)) {
             store.abandon();
+            loop.close();
             return fail(1, why);
         }
     }
 
-    engine::AudioEngine::installDesktop();
+    // The device is opened once the first frame is up (afterFirstFrame above); until then
+    // the game's calls go to the recording backend and its music carries over.
+    engine::AudioEngine::installHeadless();
     engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
-    host::DesktopHost* deskHost = host::installDesktopHost(dataDir, options.offlineHostGenerous);
+    host::installHostFor(mode, dataDir);
     // "Exit" on the host closes the window the way the window's close button does.
-    deskHost->setQuitHandler([] {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    });
+    if (host::DesktopHost* deskHost = host::desktopHost())
+        deskHost->setQuitHandler([] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
 
-    engine::DesktopConfig config;
-    config.scale = static_cast<float>(options.scale);
-    config.fullscreen = options.fullscreen;
-    config.maxSteps = options.frames;
-    config.screenshotDir = dataDir + "/screenshots";
-    engine::DesktopLoop loop(app, config);
     int code = 0;
     std::string error;
-    if (!loop.open(error)) {
-        code = fail(1, error + " (try --headless)");
-    } else {
+    {
         engine::ReplayRecorder recorder;
+        host::HostTape tape;
         if (!options.record.empty() && !recorder.start(options.record, &error)) {
             code = fail(1, "--record: " + error);
         } else {
-            engine::ReplayPlayer replay(std::move(events));
-            code = options.replay.empty() ? loop.run() : runReplaying(loop, app, replay);
+            if (recorder.isRecording()) {
+                recorder.recordHostMode(mode.name());
+                tape.recordTo(&recorder);
+            }
+            if (!recording.hostMode.empty()) tape.replayFrom(recording.hostAnswers, options.replay);
+            engine::ReplayPlayer replay(recording, [&recorder](int c, int v) {
+                recorder.recordNativeCall(engine::Director::getInstance()->getTotalFrames(), c, v);
+                host::onGameCall(c, v);
+            });
+            // The game launches before the window is made: the pictures of its first screen
+            // decode on other threads while SDL makes the window and its renderer.
+            engine::TextureCache::getInstance()->setDecodeAhead(true);
+            if (!loop.launch()) {
+                code = 1;
+            } else if (!loop.open(error)) {
+                code = fail(1, error);
+            } else {
+                code = options.replay.empty() ? loop.run() : runReplaying(loop, replay, tape);
+            }
             if (!recorder.stop(&error) && code == 0) code = fail(1, "--record: " + error);
         }
     }
     engine::Director::reset();
+    engine::TextureCache::getInstance()->setDecodeAhead(false);
     host::installBackend(nullptr);
     engine::AudioEngine::setFrameSource(nullptr);
     engine::AudioEngine::shutdown();

@@ -7,6 +7,7 @@
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/WindowedSession.h"
 #include "engine/base/NumberText.h"
+#include "engine/platform/LaunchTrace.h"
 #include "engine/platform/ScriptSession.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameScriptCommands.h"
@@ -26,13 +27,14 @@ int runHeadless(const zm::desktop::DesktopOptions& options) {
     // A fresh process already starts unseeded; leave the generator alone.
     s.freshRandom = false;
     zm::AppDelegate app;
-    zm::app::GameScriptExtensions game;
+    zm::app::GameScriptExtensions game(options.offlineHost);
     return engine::runScriptSession(app, s, &game, std::cin, std::cout, std::cerr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::markLaunchPhase("main");
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = zm::desktop::parseOptions(args);
     if (!parsed.error.empty()) {

@@ -50,7 +50,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
             r.removed = true;
             r.action->stop();
         }
-    if (!m_updating) compact();
+    if (!m_updating) compactTarget(e);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -64,7 +64,7 @@ void ActionManager::removeAction(Action* action) {
             action->stop();
             break;
         }
-    if (!m_updating) compact();
+    if (!m_updating) compactTarget(e);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -76,7 +76,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             r.action->stop();
             break;
         }
-    if (!m_updating) compact();
+    if (!m_updating) compactTarget(e);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -133,6 +133,27 @@ void ActionManager::update(float dt) {
     compact();
 }
 
+void ActionManager::compactTarget(TargetEntry* e) {
+    std::vector<RefPtr<Action>> deadActions;
+    RefPtr<Node> deadTarget;
+    auto& a = e->actions;
+    for (auto& r : a)
+        if (r.removed) deadActions.push_back(r.action);
+    a.erase(std::remove_if(a.begin(), a.end(), [](const Running& r) { return r.removed; }), a.end());
+    if (a.empty() && e->target) {
+        m_index.erase(e->target.get());
+        deadTarget = std::move(e->target);
+        e->target.reset();
+        ++m_emptySlots;
+    }
+    // Empty slots are swept when they outnumber the targets, so a run of removals without
+    // an update costs time in proportion to the removals.
+    if (m_emptySlots > 64 && m_emptySlots * 2 > m_targets.size()) compact();
+    // Releasing may destroy nodes whose destructors stop actions: do it after the lists are consistent.
+    deadActions.clear();
+    deadTarget.reset();
+}
+
 void ActionManager::compact() {
     std::vector<RefPtr<Action>> deadActions;
     std::vector<std::unique_ptr<TargetEntry>> deadTargets;
@@ -142,11 +163,12 @@ void ActionManager::compact() {
             if (r.removed) deadActions.push_back(r.action);
         a.erase(std::remove_if(a.begin(), a.end(), [](const Running& r) { return r.removed; }), a.end());
         if (a.empty()) {
-            m_index.erase(e->target.get());
+            if (e->target) m_index.erase(e->target.get());
             deadTargets.push_back(std::move(e));
         }
     }
     m_targets.erase(std::remove(m_targets.begin(), m_targets.end(), nullptr), m_targets.end());
+    m_emptySlots = 0;
     // Releasing may destroy nodes whose destructors stop actions: do it after the lists are consistent.
     deadActions.clear();
     deadTargets.clear();

@@ -48,10 +48,16 @@ private:
         bool paused = false;
     };
     TargetEntry* find(const Node* target) const;
+    // After a removal outside an update: drops that target's removed actions and, when it
+    // has none left, the target itself, leaving its slot empty. Tearing down a scene removes
+    // every node's actions one node at a time, so this must not walk every target.
+    void compactTarget(TargetEntry* e);
+    // Drops every removed action, every target without actions and every empty slot.
     void compact();
 
-    std::vector<std::unique_ptr<TargetEntry>> m_targets;
+    std::vector<std::unique_ptr<TargetEntry>> m_targets;  // in order of first action
     std::unordered_map<const Node*, TargetEntry*> m_index;
+    size_t m_emptySlots = 0;
     bool m_updating = false;
 };
 

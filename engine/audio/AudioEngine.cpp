@@ -51,6 +51,29 @@ bool AudioEngine::installDesktop() {
     return true;
 }
 
+bool AudioEngine::installDesktopCarryingOver() {
+    std::string music;
+    bool loop = false, paused = false;
+    if (auto* rec = dynamic_cast<RecordingAudioBackend*>(state().backend.get()); rec && rec->hasMusic()) {
+        music = rec->currentMusic();
+        loop = rec->musicLoops();
+        paused = rec->isMusicPaused();
+    }
+    std::string error;
+    auto sdl = SdlMixerAudioBackend::create(&error);
+    if (!sdl) {
+        logWarning("audio: no audio device (%s); running without sound", error.c_str());
+        return false;
+    }
+    install(std::move(sdl));
+    if (!music.empty()) {
+        AudioBackend& b = getInstance();
+        b.playBackgroundMusic(music, loop);
+        if (paused) b.pauseBackgroundMusic();
+    }
+    return true;
+}
+
 void AudioEngine::shutdown() {
     state().backend.reset();
 }

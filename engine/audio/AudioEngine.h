@@ -25,6 +25,11 @@ public:
     // Desktop: SDL_mixer on the default device; when it cannot open, one log line and the
     // recording backend. Returns true when real sound is on.
     static bool installDesktop();
+    // The same, for a backend that started as the recording one so the window could show
+    // its first frame without waiting for the device (probing a machine without a sound
+    // card takes 100 ms): the music the game asked for meanwhile carries over, playing or
+    // paused as it was. Without a device the recording backend stays, with one log line.
+    static bool installDesktopCarryingOver();
     // Destroys the backend (at exit, before SDL quits); getInstance makes a new one.
     static void shutdown();
 

@@ -32,6 +32,7 @@ void RecordingAudioBackend::playBackgroundMusic(const std::string& path, bool lo
     // A new track replaces the old one even when it cannot be found: the old one stops.
     musicPlaying_ = present(path);
     musicPaused_ = false;
+    musicLoop_ = loop;
     music_ = musicPlaying_ ? path : std::string();
 }
 

@@ -54,6 +54,11 @@ public:
     nlohmann::json recordsToJson() const;
     // The music name last started ("" when none).
     const std::string& currentMusic() const { return music_; }
+    // The track asked for last and not stopped since (paused or not), and how it plays:
+    // what a real backend opened later takes over.
+    bool hasMusic() const { return musicPlaying_; }
+    bool isMusicPaused() const { return musicPaused_; }
+    bool musicLoops() const { return musicLoop_; }
 
     // When false, every name counts as present (a test without generated assets).
     void setRequireFiles(bool require) { requireFiles_ = require; }
@@ -66,6 +71,7 @@ private:
     std::string music_;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;
+    bool musicLoop_ = false;
     bool muted_ = false;
     bool requireFiles_ = true;
     unsigned nextEffectId_ = 1;

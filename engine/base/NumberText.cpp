@@ -56,7 +56,8 @@ NumberStatus parseDecimalInteger(std::string_view text, long long min, long long
     if (text.empty()) return NumberStatus::NotANumber;
     long long v = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ptr != text.data() + text.size() && ec != std::errc::result_out_of_range) return NumberStatus::NotANumber;
+    if (ptr != text.data() + text.size() && ec != std::errc::result_out_of_range)
+        return NumberStatus::NotANumber;
     if (ec == std::errc::result_out_of_range) {
         // from_chars stops at the digits; the rest must still be digits for "too big".
         for (const char* p = ptr; p != text.data() + text.size(); ++p)
@@ -70,11 +71,13 @@ NumberStatus parseDecimalInteger(std::string_view text, long long min, long long
 }
 
 NumberStatus parseDecimalReal(std::string_view text, double maxMagnitude, double& out) {
-    return parseReal<double>(text, maxMagnitude, out, [](const char* s, char** e) { return std::strtod(s, e); });
+    return parseReal<double>(text, maxMagnitude, out,
+                             [](const char* s, char** e) { return std::strtod(s, e); });
 }
 
 NumberStatus parseDecimalFloat(std::string_view text, float maxMagnitude, float& out) {
-    return parseReal<float>(text, maxMagnitude, out, [](const char* s, char** e) { return std::strtof(s, e); });
+    return parseReal<float>(text, maxMagnitude, out,
+                            [](const char* s, char** e) { return std::strtof(s, e); });
 }
 
 std::string excerptForMessage(std::string_view text, size_t limit) {

@@ -5,6 +5,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
@@ -154,8 +155,15 @@ void Director::mainLoop() {
     m_scheduler->update(static_cast<float>(m_interval));
     // A scene asked for while a transition plays waits for the transition to end.
     if (m_nextScene && !isTransitioning()) setNextScene();
-    drawScene();
+    if (m_frameDrawing) drawScene();
     AutoreleasePool::current().clear();
+    // When the screen changed, the pictures only the old screen showed go (the sheets the
+    // sprite-frame cache keeps, and all the new screen uses, stay), so memory follows what
+    // is shown instead of everything ever opened.
+    if (m_runningScene.get() != m_lastScene) {
+        m_lastScene = m_runningScene.get();
+        TextureCache::getInstance()->removeUnusedTextures();
+    }
     ++m_frames;
 }
 

@@ -5,9 +5,15 @@
 //   1. queued input events are dispatched (not during a scene transition),
 //   2. the scheduler updates (actions first, then timers), scaled by the time scale,
 //   3. a pending scene replacement takes effect,
-//   4. the running scene is drawn through the renderer,
-//   5. the autorelease pool is drained.
+//   4. the running scene is drawn through the renderer (unless frame drawing is off),
+//   5. the autorelease pool is drained (and, after a change of scene, the pictures no
+//      scene uses any more are freed).
 // While the animation is stopped (app in the background) the platform loop makes no steps.
+//
+// Drawing reads the scene and changes nothing the game or a dump sees, so a platform that
+// shows no frame (a headless run, the window's catch-up steps between two displayed frames)
+// turns frame drawing off and draws only when something looks: drawScene() for the window,
+// a screenshot's own walk. The game steps exactly the same either way.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +70,9 @@ public:
 
     // --- frame loop --------------------------------------------------------------------
     void mainLoop();
+    // Whether mainLoop draws the running scene (on by default, and after reset()).
+    void setFrameDrawing(bool on) { m_frameDrawing = on; }
+    bool isFrameDrawing() const { return m_frameDrawing; }
     void stopAnimation() { m_animating = false; }
     void startAnimation() { m_animating = true; }
     bool isAnimating() const { return m_animating; }
@@ -105,9 +114,11 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
+    const Scene* m_lastScene = nullptr;  // the running scene of the last step (not retained)
     std::deque<InputEvent> m_input;
     std::function<void(uint64_t, const InputEvent&)> m_inputObserver;
     bool m_animating = true;
+    bool m_frameDrawing = true;
     double m_interval = 1.0 / 60.0;
     uint64_t m_frames = 0;
     Size m_designSize{480.f, 800.f};

@@ -8,26 +8,51 @@
 namespace engine {
 namespace {
 
-void rankSubtree(Node* n, std::map<const Node*, size_t>& out, size_t& next) {
-    if (!n->isVisible() || !n->isRunning()) return;
+// Where a node is drawn in the running scene, as a path from the scene down: at each
+// level the slot of the next node among its parent's drawing order, in which the parent
+// itself sits between its children of z < 0 and the rest; the path ends with the node's
+// own slot among its children. Comparing two paths word by word gives their drawing
+// order (a later path is drawn later, so it is in front). Empty when the node is not
+// shown in the running scene (off the scene, not running, or under an invisible node).
+using DrawPath = std::vector<size_t>;
+
+size_t selfSlot(const Node* n) {
     const auto& kids = n->getSortedChildren();
-    for (Node* c : kids)
-        if (c->getLocalZOrder() < 0) rankSubtree(c, out, next);
-    out[n] = next++;
-    for (Node* c : kids)
-        if (c->getLocalZOrder() >= 0) rankSubtree(c, out, next);
+    size_t i = 0;
+    while (i < kids.size() && kids[i]->getLocalZOrder() < 0) ++i;
+    return i;
+}
+
+DrawPath drawPath(const Node* n, const Node* scene) {
+    DrawPath path;
+    if (!scene) return path;
+    path.push_back(selfSlot(n));
+    const Node* c = n;
+    for (;;) {
+        if (!c->isVisible() || !c->isRunning()) return {};
+        const Node* p = c->getParent();
+        if (!p) break;
+        const auto& kids = p->getSortedChildren();
+        size_t i = static_cast<size_t>(std::find(kids.begin(), kids.end(), c) - kids.begin());
+        path.push_back(c->getLocalZOrder() < 0 ? i : i + 1);
+        c = p;
+    }
+    if (c != scene) return {};
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 template <class H>
-std::vector<std::shared_ptr<H>> frontMostFirst(const std::vector<std::shared_ptr<H>>& hs,
-                                               const std::map<const Node*, size_t>& rank) {
-    std::vector<std::pair<size_t, std::shared_ptr<H>>> ranked;
+std::vector<std::shared_ptr<H>> frontMostFirst(const std::vector<std::shared_ptr<H>>& hs) {
+    const Node* scene = Director::getInstance()->getRunningScene();
+    std::vector<std::pair<DrawPath, std::shared_ptr<H>>> ranked;
     for (auto& h : hs) {
-        auto it = rank.find(h->owner);
-        if (it != rank.end()) ranked.emplace_back(it->second, h);
+        DrawPath path = drawPath(h->owner, scene);
+        if (!path.empty()) ranked.emplace_back(std::move(path), h);
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) { return a.first > b.first; });
     std::vector<std::shared_ptr<H>> out;
+    out.reserve(ranked.size());
     for (auto& r : ranked) out.push_back(r.second);
     return out;
 }
@@ -60,13 +85,6 @@ void TouchDispatcher::removeAllFor(const Node* owner) {
     eraseOwner(m_keypad, owner);
 }
 
-std::map<const Node*, size_t> TouchDispatcher::rankRunningNodes() const {
-    std::map<const Node*, size_t> rank;
-    size_t next = 0;
-    if (Scene* s = Director::getInstance()->getRunningScene()) rankSubtree(s, rank, next);
-    return rank;
-}
-
 void TouchDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
     RefPtr<Touch> touch;
     if (phase == TouchPhase::Began) {
@@ -81,12 +99,11 @@ void TouchDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
         touch->moveTo(location);
     }
 
-    auto rank = rankRunningNodes();
     bool swallowed = false;
     if (phase == TouchPhase::Began) {
         auto& claims = m_claims[id];
         claims.clear();
-        for (auto& h : frontMostFirst(m_targeted, rank)) {
+        for (auto& h : frontMostFirst(m_targeted)) {
             if (!stillRegistered(m_targeted, h) || !h->began) continue;
             if (h->began(touch.get())) {
                 claims.push_back({h, h->swallows});
@@ -111,7 +128,7 @@ void TouchDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
 
     if (!swallowed) {
         std::vector<Touch*> set{touch.get()};
-        for (auto& h : frontMostFirst(m_standard, rank)) {
+        for (auto& h : frontMostFirst(m_standard)) {
             if (!stillRegistered(m_standard, h)) continue;
             auto& fn = phase == TouchPhase::Began   ? h->began
                        : phase == TouchPhase::Moved ? h->moved
@@ -128,8 +145,7 @@ void TouchDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
 }
 
 void TouchDispatcher::dispatchBack() {
-    auto rank = rankRunningNodes();
-    for (auto& h : frontMostFirst(m_keypad, rank))
+    for (auto& h : frontMostFirst(m_keypad))
         if (stillRegistered(m_keypad, h) && h->back) h->back();
 }
 

@@ -63,8 +63,6 @@ private:
         std::weak_ptr<TargetedTouchHandler> handler;
         bool swallowed = false;
     };
-    // Drawing-order rank of every running node of the scene (higher = drawn later).
-    std::map<const Node*, size_t> rankRunningNodes() const;
 
     std::vector<std::shared_ptr<TargetedTouchHandler>> m_targeted;
     std::vector<std::shared_ptr<StandardTouchHandler>> m_standard;

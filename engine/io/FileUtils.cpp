@@ -196,7 +196,8 @@ std::optional<std::string> FileUtils::readWholeFile(const std::string& path, std
     }
     auto tooLarge = [&](const std::string& size) {
         std::fclose(f);
-        if (error) *error = "the file is " + size + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+        if (error)
+            *error = "the file is " + size + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
         return std::nullopt;
     };
     struct stat st {};

@@ -3,12 +3,13 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include "engine/io/OutputFile.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/OutputFile.h"
 
 namespace engine {
 namespace {
@@ -22,8 +23,8 @@ bool pngChunksFit(const unsigned char* data, size_t size) {
     // A chunk: 4 bytes of length, 4 of type, the data, 4 of CRC. A tail too short for a
     // length and a type is left to stb, which reads it as the end of the file.
     for (size_t at = 8; size - at >= 8;) {
-        const size_t length = (size_t{data[at]} << 24) | (size_t{data[at + 1]} << 16) | (size_t{data[at + 2]} << 8) |
-                              size_t{data[at + 3]};
+        const size_t length = (size_t{data[at]} << 24) | (size_t{data[at + 1]} << 16) |
+                              (size_t{data[at + 2]} << 8) | size_t{data[at + 3]};
         if (length > size - at - 8) return false;
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
         const size_t crc = at + 8 + length;
@@ -35,9 +36,8 @@ bool pngChunksFit(const unsigned char* data, size_t size) {
 
 }  // namespace
 
-bool decodeImage(const unsigned char* data, size_t size, const std::string& name, Image& out,
-                 std::string& error) {
-    out = Image{};
+bool readImageHeader(const unsigned char* data, size_t size, const std::string& name, int& width, int& height,
+                     std::string& error) {
     if (!data || size == 0) {
         error = name + ": empty file";
         return false;
@@ -67,6 +67,16 @@ bool decodeImage(const unsigned char* data, size_t size, const std::string& name
         error = name + ": damaged PNG (a chunk runs past the end of the file)";
         return false;
     }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool decodeImage(const unsigned char* data, size_t size, const std::string& name, Image& out,
+                 std::string& error) {
+    out = Image{};
+    int w = 0, h = 0, channels = 0;
+    if (!readImageHeader(data, size, name, w, h, error)) return false;
     unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
         error = name + ": cannot decode (" + stbi_failure_reason() + ")";
@@ -79,22 +89,46 @@ bool decodeImage(const unsigned char* data, size_t size, const std::string& name
     return true;
 }
 
-bool loadImageFile(const std::string& path, Image& out, std::string& error) {
+bool readImageBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+    bytes.clear();
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         error = path + ": cannot open (" + std::strerror(errno) + ")";
         return false;
     }
-    std::vector<unsigned char> bytes;
+    // A picture file larger than any the game could show is refused before it is read.
+    const size_t cap = FileUtils::kMaxFileBytes;
+    auto tooLarge = [&] {
+        std::fclose(f);
+        bytes.clear();
+        error = path + ": the file is more than the " + std::to_string(cap) + " bytes a picture may have";
+        return false;
+    };
+    // One read of the whole file when its size is known, instead of growing in 64 KiB steps.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long end = std::ftell(f);
+        if (end > 0 && static_cast<unsigned long>(end) > cap) return tooLarge();
+        if (end > 0) bytes.reserve(static_cast<size_t>(end));
+        std::rewind(f);
+    }
     unsigned char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (bytes.size() + n > cap) return tooLarge();
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
     bool readError = std::ferror(f) != 0;
     std::fclose(f);
     if (readError) {
         error = path + ": read error";
         return false;
     }
+    return true;
+}
+
+bool loadImageFile(const std::string& path, Image& out, std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (!readImageBytes(path, bytes, error)) return false;
     return decodeImage(bytes.data(), bytes.size(), path, out, error);
 }
 
@@ -113,7 +147,8 @@ bool writePngFile(const std::string& path, const Image& image, std::string& erro
     std::string png;
     const int ok = stbi_write_png_to_func(
         [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                       static_cast<size_t>(size));
         },
         &png, image.width, image.height, 4, image.rgba.data(), image.width * 4);
     stbi_write_force_png_filter = oldFilter;

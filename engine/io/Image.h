@@ -32,6 +32,13 @@ bool decodeImage(const unsigned char* data, size_t size, const std::string& name
                  std::string& error);
 // Reads and decodes a file by its full path.
 bool loadImageFile(const std::string& path, Image& out, std::string& error);
+// The checks decodeImage makes before decoding (a picture at all, a size in range), with
+// the same messages, and the size; nothing is decoded. A file that passes can still fail
+// to decode later if its body is damaged.
+bool readImageHeader(const unsigned char* data, size_t size, const std::string& name, int& width, int& height,
+                     std::string& error);
+// The whole file, as loadImageFile reads it (same messages).
+bool readImageBytes(const std::string& path, std::vector<unsigned char>& out, std::string& error);
 // Writes the image as a PNG file.
 bool writePngFile(const std::string& path, const Image& image, std::string& error);
 

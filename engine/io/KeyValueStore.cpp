@@ -249,7 +249,8 @@ bool KeyValueStore::open(const std::string& dir, std::string* reasonOut) {
         values_.clear();
         std::string movedTo, why;
         if (!moveAside(&movedTo, &why)) {
-            report(path_ + " cannot be read as a database (" + reason + ") and cannot be moved aside (" + why + ")",
+            report(path_ + " cannot be read as a database (" + reason + ") and cannot be moved aside (" +
+                       why + ")",
                    kInMemory);
             return false;
         }
@@ -275,7 +276,8 @@ bool KeyValueStore::open(const std::string& dir, std::string* reasonOut) {
         // goes on with it; each flush then says it could not save.
         std::string roReason;
         if (exists(path_) && openFile(&roReason, true) == OpenOutcome::Ok) {
-            report("cannot write " + path_ + " (" + reason + ")", "the saved progress is read but changes stay in memory");
+            report("cannot write " + path_ + " (" + reason + ")",
+                   "the saved progress is read but changes stay in memory");
             return false;
         }
         closeDb();

@@ -2,18 +2,7 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 namespace engine {
-
-Vec2 windowToDesign(int x, int y, Size windowSize, Size designSize) {
-    float ww = windowSize.width > 0 ? windowSize.width : designSize.width;
-    float wh = windowSize.height > 0 ? windowSize.height : designSize.height;
-    float dx = (static_cast<float>(x) + 0.5f) * designSize.width / ww;
-    float dy = designSize.height - (static_cast<float>(y) + 0.5f) * designSize.height / wh;
-    // A held button keeps reporting past the window's edge; a finger cannot leave the screen.
-    return {std::clamp(dx, 0.f, designSize.width), std::clamp(dy, 0.f, designSize.height)};
-}
 
 namespace {
 
@@ -32,7 +21,7 @@ void updateBackground(DesktopInputState& state, DesktopEventResult& r) {
 
 }  // namespace
 
-DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& state, Size windowSize,
+DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& state, const PixelRect& surface,
                                      Size designSize) {
     DesktopEventResult r;
     switch (e.type) {
@@ -64,8 +53,11 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
                     updateBackground(state, r);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
                     r.command = DesktopCommand::Redraw;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    r.command = DesktopCommand::Resized;
                     break;
                 default:
                     break;
@@ -91,14 +83,20 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || state.mouseDown || state.background) break;
-            state.mouseDown = true;
-            state.lastTouch = windowToDesign(e.button.x, e.button.y, windowSize, designSize);
-            r.input = InputEvent{InputType::TouchDown, 0, state.lastTouch};
+            {
+                bool inside = false;
+                Vec2 p = areaToDesign(e.button.x, e.button.y, surface, designSize, &inside);
+                // The bars are not the screen: a press there is no finger.
+                if (!inside) break;
+                state.mouseDown = true;
+                state.lastTouch = p;
+                r.input = InputEvent{InputType::TouchDown, 0, p};
+            }
             break;
         case SDL_MOUSEMOTION:
             if (!state.mouseDown) break;
             {
-                Vec2 p = windowToDesign(e.motion.x, e.motion.y, windowSize, designSize);
+                Vec2 p = areaToDesign(e.motion.x, e.motion.y, surface, designSize);
                 if (p == state.lastTouch) break;
                 state.lastTouch = p;
                 r.input = InputEvent{InputType::TouchMove, 0, p};
@@ -107,7 +105,7 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || !state.mouseDown) break;
             state.mouseDown = false;
-            state.lastTouch = windowToDesign(e.button.x, e.button.y, windowSize, designSize);
+            state.lastTouch = areaToDesign(e.button.x, e.button.y, surface, designSize);
             r.input = InputEvent{InputType::TouchUp, 0, state.lastTouch};
             break;
         default:

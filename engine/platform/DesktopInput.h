@@ -2,21 +2,32 @@
 // is finger 0 (down, moves while held, up); Esc and Backspace are the device's back key;
 // minimising the window or losing focus sends the app to the background and getting both
 // back brings it to the foreground; F11 toggles full screen, F12 asks for a screenshot;
-// closing the window quits. Window points map to design units per axis (exact fit), y
-// flipped. Kept apart from the loop so tests (and record/replay) can feed it synthetic
-// SDL events.
+// closing the window quits. Window points map to design units through the device surface
+// (the 3:5 rectangle centred in the window, Letterbox.h), y flipped: a press on a bar
+// beside the surface touches nothing. Kept apart from the loop so tests (and record/replay)
+// can feed it synthetic SDL events.
 #pragma once
 
 #include <optional>
 
 #include "engine/base/Types.h"
 #include "engine/director/Director.h"
+#include "engine/render/Letterbox.h"
 
 union SDL_Event;
 
 namespace engine {
 
-enum class DesktopCommand { None, Quit, Background, Foreground, ToggleFullscreen, Screenshot, Redraw };
+enum class DesktopCommand {
+    None,
+    Quit,
+    Background,
+    Foreground,
+    ToggleFullscreen,
+    Screenshot,
+    Redraw,
+    Resized,  // the window's size changed: the device surface must be measured again
+};
 
 // What the translation remembers between events.
 struct DesktopInputState {
@@ -32,12 +43,8 @@ struct DesktopEventResult {
     DesktopCommand command = DesktopCommand::None;
 };
 
-// windowSize: the window's size in the units of mouse coordinates (SDL_GetWindowSize).
-DesktopEventResult translateSdlEvent(const SDL_Event& event, DesktopInputState& state, Size windowSize,
-                                     Size designSize);
-
-// A window point (integer mouse coordinates) in design units: the pixel's centre, clamped
-// to the design area.
-Vec2 windowToDesign(int x, int y, Size windowSize, Size designSize);
+// surface: the device surface in the units of mouse coordinates.
+DesktopEventResult translateSdlEvent(const SDL_Event& event, DesktopInputState& state,
+                                     const PixelRect& surface, Size designSize);
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -12,6 +14,8 @@
 #include "engine/io/DataDir.h"
 #include "engine/io/Image.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LaunchTrace.h"
+#include "engine/platform/WindowManager.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 
@@ -43,35 +47,71 @@ DesktopLoop::~DesktopLoop() {
     close();
 }
 
-bool DesktopLoop::open(std::string& error) {
+namespace {
+constexpr const char* kUseHeadless = "; use --headless for a run without a window";
+}  // namespace
+
+bool DesktopLoop::openDisplay(std::string& error) {
+    if (m_sdlStarted) return true;
+    // Asked for a driver by name (SDL_VIDEODRIVER=dummy in tests, KMSDRM on a console):
+    // that choice stands. Otherwise a window needs an X11 or Wayland display, and without
+    // one SDL would fall back to an invisible window that runs for ever.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool chosen = asked && *asked;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool named = (x11 && *x11) || (wayland && *wayland);
+    if (!chosen && !named) {
+        error = std::string("no display: neither DISPLAY nor WAYLAND_DISPLAY is set") + kUseHeadless;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        error = std::string("cannot start SDL video: ") + SDL_GetError() + kUseHeadless;
         return false;
     }
     m_sdlStarted = true;
+    markLaunchPhase("video");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!chosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = std::string("no display: cannot open ") +
+                (x11 && *x11 ? std::string("the X display '") + x11 + "'"
+                             : std::string("the Wayland display '") + (wayland ? wayland : "") + "'") +
+                kUseHeadless;
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool DesktopLoop::open(std::string& error) {
+    if (!openDisplay(error)) return false;
     Director* d = Director::getInstance();
     Size design = d->getWinSize();
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     Size size = desktopWindowSize({static_cast<float>(usable.w), static_cast<float>(usable.h)}, design,
                                   m_config.scale);
+    // Full screen is asked for once the window exists, the way F11 asks for it: a window
+    // made full screen from the start, with no window manager to honour it, would stay
+    // its own size while SDL drew for the display's.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (m_config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(size.width), static_cast<int>(size.height), flags);
     if (!m_window) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
+        error = std::string("cannot open the window: ") + SDL_GetError() + kUseHeadless;
         close();
         return false;
     }
+    markLaunchPhase("window");
     SDL_SetWindowMinimumSize(m_window, 120, 200);
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
-        error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+        error = std::string("cannot create a renderer for the window: ") + SDL_GetError() + kUseHeadless;
         close();
         return false;
     }
+    markLaunchPhase("renderer");
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer, &info) == 0)
         logInfo("window %dx%d, renderer %s%s", static_cast<int>(size.width), static_cast<int>(size.height),
@@ -83,6 +123,12 @@ bool DesktopLoop::open(std::string& error) {
     auto backend = std::make_unique<SdlRenderer>(m_renderer, design);
     m_backend = backend.get();
     d->setRenderer(std::move(backend));
+    if (m_config.fullscreen) {
+        toggleFullscreen();
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+    }
+    measureSurface();
     return true;
 }
 
@@ -110,17 +156,55 @@ void DesktopLoop::enterForeground() {
 
 void DesktopLoop::toggleFullscreen() {
     if (!m_window) return;
+    if (m_manualFullscreen) {
+        // Back to the window the player had.
+        m_manualFullscreen = false;
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowSize(m_window, m_windowedBounds.w, m_windowedBounds.h);
+        SDL_SetWindowPosition(m_window, m_windowedBounds.x, m_windowedBounds.y);
+        return;
+    }
     bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full && !windowManagerPresent(m_window)) {
+        // Without a window manager the window itself is moved over the whole display;
+        // the X server does that at once, and SDL hears the real size from it.
+        SDL_Rect display{0, 0, 0, 0};
+        int index = SDL_GetWindowDisplayIndex(m_window);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0 || display.w <= 0 || display.h <= 0) {
+            logWarning("cannot switch full screen: %s", SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(m_window, &m_windowedBounds.x, &m_windowedBounds.y);
+        SDL_GetWindowSize(m_window, &m_windowedBounds.w, &m_windowedBounds.h);
+        m_manualFullscreen = true;
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        SDL_SetWindowPosition(m_window, display.x, display.y);
+        SDL_SetWindowSize(m_window, display.w, display.h);
+        return;
+    }
     if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         logWarning("cannot switch full screen: %s", SDL_GetError());
 }
 
+void DesktopLoop::measureSurface() {
+    if (!m_window || !m_renderer) return;
+    // What the renderer really draws into, not the size that was asked for (a switch to
+    // full screen without a window manager to honour it leaves the window as it was).
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    PixelRect px = letterbox(ow, oh, Director::getInstance()->getWinSize());
+    // Mouse coordinates are window points; a high-density drawable has more pixels.
+    double kx = ww > 0 ? static_cast<double>(ww) / ow : 1.0, ky = wh > 0 ? static_cast<double>(wh) / oh : 1.0;
+    m_mouseSurface = {static_cast<int>(std::lround(px.x * kx)), static_cast<int>(std::lround(px.y * ky)),
+                      std::max(1, static_cast<int>(std::lround(px.w * kx))),
+                      std::max(1, static_cast<int>(std::lround(px.h * ky)))};
+    m_outputSize = {0, 0, ow, oh};
+}
+
 void DesktopLoop::handleEvent(const SDL_Event& event) {
-    int w = 0, h = 0;
-    if (m_window) SDL_GetWindowSize(m_window, &w, &h);
     Director* d = Director::getInstance();
-    DesktopEventResult r =
-        translateSdlEvent(event, m_input, {static_cast<float>(w), static_cast<float>(h)}, d->getWinSize());
+    DesktopEventResult r = translateSdlEvent(event, m_input, m_mouseSurface, d->getWinSize());
     if (r.input) d->queueInput(*r.input);
     switch (r.command) {
         case DesktopCommand::Quit:
@@ -134,6 +218,10 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
             break;
         case DesktopCommand::ToggleFullscreen:
             toggleFullscreen();
+            measureSurface();
+            break;
+        case DesktopCommand::Resized:
+            measureSurface();
             break;
         case DesktopCommand::Screenshot:
             m_screenshotWanted = true;
@@ -162,7 +250,9 @@ void DesktopLoop::advance(double realSeconds) {
     if (std::abs(realSeconds - interval) < 0.0005) realSeconds = interval;
     m_accumulator += std::max(0.0, realSeconds);
     int steps = 0;
-    if (m_backend) m_backend->setDrawingEnabled(false);
+    // The steps only move the game on; present() draws what the display shows.
+    const bool drawing = d->isFrameDrawing();
+    d->setFrameDrawing(false);
     while (m_accumulator + 1e-9 >= interval && d->isAnimating()) {
         if (m_config.maxSteps >= 0 && m_steps >= static_cast<uint64_t>(m_config.maxSteps)) {
             m_quit = true;
@@ -176,7 +266,7 @@ void DesktopLoop::advance(double realSeconds) {
             break;
         }
     }
-    if (m_backend) m_backend->setDrawingEnabled(true);
+    d->setFrameDrawing(drawing);
 }
 
 void DesktopLoop::present() {
@@ -187,6 +277,11 @@ void DesktopLoop::present() {
         saveScreenshot();
     }
     SDL_RenderPresent(m_renderer);
+    if (!m_presented) {
+        m_presented = true;
+        markLaunchPhase("first-frame");
+        if (m_config.afterFirstFrame) m_config.afterFirstFrame();
+    }
 }
 
 void DesktopLoop::saveScreenshot() {
@@ -220,6 +315,17 @@ void DesktopLoop::saveScreenshot() {
     logInfo("screenshot saved to %s", path.c_str());
 }
 
+bool DesktopLoop::launch() {
+    if (m_launched) return true;
+    if (!m_app.applicationDidFinishLaunching()) {
+        logError("the game refused to start");
+        return false;
+    }
+    m_launched = true;
+    markLaunchPhase("launched");
+    return true;
+}
+
 int DesktopLoop::run() {
     if (!m_window) {
         std::string error;
@@ -228,10 +334,7 @@ int DesktopLoop::run() {
             return 1;
         }
     }
-    if (!m_app.applicationDidFinishLaunching()) {
-        logError("the game refused to start");
-        return 1;
-    }
+    if (!launch()) return 1;
     Director* d = Director::getInstance();
     double last = nowSeconds();
     while (!m_quit) {

@@ -1,5 +1,6 @@
 // DesktopLoop: the desktop platform. One resizable SDL window showing the 480 x 800
-// design area (exact fit: each axis stretched on its own), presented with vsync. The game
+// design area on the largest 3:5 rectangle centred in the window (bars around it, so no
+// window shape distorts the game), presented with vsync. The game
 // steps in fixed 1/60 s steps decoupled from the display: real time accumulates and each
 // whole 1/60 s makes one director step, so the game runs the same steps (and recorded
 // input replays the same) whatever the display's rate; the scene is drawn once per
@@ -8,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/base/Types.h"
 #include "engine/platform/DesktopInput.h"
+#include "engine/platform/FrameClock.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -30,6 +33,9 @@ struct DesktopConfig {
     long maxSteps = -1;
     // Where F12 screenshots go (made when needed).
     std::string screenshotDir;
+    // Runs once, right after the first frame is on screen: what may wait until the player
+    // sees something (opening the audio device).
+    std::function<void()> afterFirstFrame;
 };
 
 // The window size for a design size on a display (usable bounds) at a scale (0: 90% of
@@ -43,10 +49,18 @@ public:
     DesktopLoop(const DesktopLoop&) = delete;
     DesktopLoop& operator=(const DesktopLoop&) = delete;
 
+    // Starts SDL video and checks there is a display to show a window on (done by open()
+    // when not yet). False with a one-line reason.
+    bool openDisplay(std::string& error);
     // Opens the window and its renderer and installs the renderer in the director.
     // False with a one-line reason.
     bool open(std::string& error);
-    // Launches the app and runs until quit. Returns the process exit code.
+    // Calls the app's launch hook (once; false when the app refused to start). Launching
+    // before open() lets the first screen's pictures decode while the window and its
+    // renderer are being made.
+    bool launch();
+    // Launches the app if that was not done yet and runs until quit. Returns the process
+    // exit code.
     int run();
     // Closes the window (also done by the destructor).
     void close();
@@ -57,13 +71,18 @@ public:
     void handleEvent(const SDL_Event& event);
     // Adds real time and makes the steps it pays for (none in the background).
     void advance(double realSeconds);
-    // Draws the scene once and presents it (saving a requested screenshot first).
+    // Draws the scene once and presents it (saving a requested screenshot first); after
+    // the first one, runs the config's afterFirstFrame.
     void present();
 
     uint64_t stepsMade() const { return m_steps; }
     bool inBackground() const { return m_input.background; }
     bool quitRequested() const { return m_quit; }
     SDL_Window* window() const { return m_window; }
+    // The device surface in mouse coordinates and the renderer's output size, as measured
+    // at the last size change.
+    PixelRect mouseSurface() const { return m_mouseSurface; }
+    PixelRect outputSize() const { return m_outputSize; }
     // The last F12 screenshot's path (empty before any).
     const std::string& lastScreenshot() const { return m_lastScreenshot; }
 
@@ -71,6 +90,7 @@ private:
     void enterBackground();
     void enterForeground();
     void toggleFullscreen();
+    void measureSurface();
     void saveScreenshot();
 
     Application& m_app;
@@ -80,11 +100,20 @@ private:
     SdlRenderer* m_backend = nullptr;  // owned by the director
     bool m_sdlStarted = false;
     DesktopInputState m_input;
+    PixelRect m_mouseSurface{0, 0, 480, 800};
+    PixelRect m_outputSize{0, 0, 480, 800};
+    // Full screen made by hand (no window manager), and the window to go back to.
+    bool m_manualFullscreen = false;
+    PixelRect m_windowedBounds;
     double m_accumulator = 0.0;
     uint64_t m_steps = 0;
     bool m_quit = false;
     bool m_screenshotWanted = false;
+    bool m_presented = false;
+    bool m_launched = false;
     std::string m_lastScreenshot;
+    // The process clock follows the steps while the loop lives.
+    FrameStepClock m_processClock;
 };
 
 }  // namespace engine

@@ -1,9 +1,12 @@
-// The headless platform: no window, no sleeping, exactly one 1/60 s step per frame.
+// The headless platform: no window, no sleeping, exactly one 1/60 s step per frame (the
+// process clock too, see FrameClock.h).
 // Frames made while the app is in the background advance nothing (the animation is
 // stopped), as on a device.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/platform/FrameClock.h"
 
 namespace engine {
 
@@ -25,6 +28,8 @@ private:
     Application& m_app;
     bool m_background = false;
     uint64_t m_framesRun = 0;
+    // The process clock follows the steps while the loop lives.
+    FrameStepClock m_processClock;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/platform/ReplayFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <climits>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,19 +50,27 @@ bool phaseFromName(const std::string& s, InputType& t) {
     return false;
 }
 
+// A method name or a mode word: letters, digits and underscores.
+bool isName(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+template <typename T>
+bool parseInteger(const std::string& s, T& out) {
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && ptr == s.data() + s.size();
+}
+
 // What a recording holds is what the recorder writes: plain decimals in range. A frame
-// beyond the run cap would make a replay run for ever.
+// beyond the run cap would make a replay run for ever; a coordinate too small for a float
+// (a denormal) is still a coordinate.
 bool parseFrame(const std::string& s, uint64_t& out) {
     long long v = 0;
     if (parseDecimalInteger(s, 0, kMaxRunFrames, v) != NumberStatus::Ok) return false;
     out = static_cast<uint64_t>(v);
-    return true;
-}
-
-bool parseId(const std::string& s, int& out) {
-    long long v = 0;
-    if (parseDecimalInteger(s, INT32_MIN, INT32_MAX, v) != NumberStatus::Ok) return false;
-    out = static_cast<int>(v);
     return true;
 }
 
@@ -79,14 +89,23 @@ std::string formatReplayLine(uint64_t frame, const InputEvent& e) {
     return buf;
 }
 
-bool parseReplay(std::istream& in, const std::string& name, std::vector<ReplayEvent>& events,
-                 std::string* error) {
-    events.clear();
+uint64_t Recording::lastFrame() const {
+    uint64_t last = 0;
+    if (!events.empty()) last = std::max(last, events.back().frame);
+    if (!hostAnswers.empty()) last = std::max(last, hostAnswers.back().frame);
+    if (!nativeCalls.empty()) last = std::max(last, nativeCalls.back().frame);
+    return last;
+}
+
+bool parseRecording(std::istream& in, const std::string& name, Recording& out, std::string* error) {
+    out = Recording{};
     std::string line;
     int lineNo = 0;
+    uint64_t lastFrame = 0;
+    bool anyFrame = false;
     auto fail = [&](const std::string& msg) {
         if (error) *error = name + ":" + std::to_string(lineNo) + ": " + msg;
-        events.clear();
+        out = Recording{};
         return false;
     };
     while (std::getline(in, line)) {
@@ -96,39 +115,99 @@ bool parseReplay(std::istream& in, const std::string& name, std::vector<ReplayEv
         std::vector<std::string> w;
         for (std::string t; words >> t;) w.push_back(t);
         if (w.empty()) continue;
-        if (w.size() != 5)
-            return fail("expected 'FRAME down|move|up|cancel|back ID X Y', got " + std::to_string(w.size()) +
-                        " fields");
-        ReplayEvent ev;
-        if (!parseFrame(w[0], ev.frame))
-            return fail("bad frame number '" + excerptForMessage(w[0]) + "' (0 to " +
+        if (w[0] == "mode") {
+            if (!out.hostMode.empty()) return fail("a second 'mode' line");
+            if (anyFrame) return fail("the 'mode' line must come before the first frame");
+            if (w.size() < 2) return fail("'mode' needs the host's name, like 'mode desktop generous'");
+            for (size_t i = 1; i < w.size(); ++i) {
+                if (!isName(w[i])) return fail("bad host mode word " + quotedExcerpt(w[i]));
+                out.hostMode += (i > 1 ? " " : "") + w[i];
+            }
+            continue;
+        }
+        uint64_t frame = 0;
+        if (!parseFrame(w[0], frame))
+            return fail("bad frame number " + quotedExcerpt(w[0]) + " (0 to " +
                         std::to_string(kMaxRunFrames) + ")");
-        if (!phaseFromName(w[1], ev.event.type))
-            return fail("unknown event '" + excerptForMessage(w[1]) + "' (down, move, up, cancel, back)");
-        if (!parseId(w[2], ev.event.id)) return fail("bad touch id '" + excerptForMessage(w[2]) + "'");
-        const std::string range = " (a decimal number from -" + std::to_string(static_cast<long>(kMaxCoordinate)) +
-                                  " to " + std::to_string(static_cast<long>(kMaxCoordinate)) + ")";
-        if (!parseCoordinate(w[3], ev.event.location.x))
-            return fail("bad x '" + excerptForMessage(w[3]) + "'" + range);
-        if (!parseCoordinate(w[4], ev.event.location.y))
-            return fail("bad y '" + excerptForMessage(w[4]) + "'" + range);
-        if (!events.empty() && ev.frame < events.back().frame)
-            return fail("frame " + w[0] + " comes after frame " + std::to_string(events.back().frame) +
-                        " (events must be in frame order)");
-        events.push_back(ev);
+        if (anyFrame && frame < lastFrame)
+            return fail("frame " + w[0] + " comes after frame " + std::to_string(lastFrame) +
+                        " (lines must be in frame order)");
+        const std::string kind = w.size() > 1 ? w[1] : "";
+        if (kind == "host") {
+            if (out.hostMode.empty())
+                return fail("a host answer in a recording without the 'mode' line that names its host");
+            if (w.size() != 4)
+                return fail("expected 'FRAME host METHOD VALUE|missing', got " + std::to_string(w.size()) +
+                            " fields");
+            ReplayHostAnswer a;
+            a.frame = frame;
+            if (!isName(w[2])) return fail("bad host method " + quotedExcerpt(w[2]));
+            a.method = w[2];
+            int v = 0;
+            if (w[3] != "missing") {
+                if (!parseInteger(w[3], v))
+                    return fail("bad host answer " + quotedExcerpt(w[3]) + " (a 32-bit integer or missing)");
+                a.value = v;
+            }
+            out.hostAnswers.push_back(std::move(a));
+        } else if (kind == "native") {
+            if (w.size() != 4)
+                return fail("expected 'FRAME native CODE VALUE', got " + std::to_string(w.size()) +
+                            " fields");
+            ReplayNativeCall c;
+            c.frame = frame;
+            if (!parseInteger(w[2], c.code)) return fail("bad native code " + quotedExcerpt(w[2]));
+            if (!parseInteger(w[3], c.value)) return fail("bad native value " + quotedExcerpt(w[3]));
+            out.nativeCalls.push_back(c);
+        } else {
+            if (w.size() != 5)
+                return fail("expected 'FRAME down|move|up|cancel|back ID X Y', got " +
+                            std::to_string(w.size()) + " fields");
+            ReplayEvent ev;
+            ev.frame = frame;
+            if (!phaseFromName(w[1], ev.event.type))
+                return fail("unknown event " + quotedExcerpt(w[1]) +
+                            " (down, move, up, cancel, back, host, native)");
+            if (!parseInteger(w[2], ev.event.id)) return fail("bad touch id " + quotedExcerpt(w[2]));
+            const std::string range = " (a decimal number from -" +
+                                      std::to_string(static_cast<long>(kMaxCoordinate)) + " to " +
+                                      std::to_string(static_cast<long>(kMaxCoordinate)) + ")";
+            if (!parseCoordinate(w[3], ev.event.location.x))
+                return fail("bad x " + quotedExcerpt(w[3]) + range);
+            if (!parseCoordinate(w[4], ev.event.location.y))
+                return fail("bad y " + quotedExcerpt(w[4]) + range);
+            out.events.push_back(ev);
+        }
+        anyFrame = true;
+        lastFrame = frame;
     }
     if (in.bad()) return fail("read error");
     return true;
 }
 
-bool loadReplayFile(const std::string& path, std::vector<ReplayEvent>& events, std::string* error) {
+bool loadRecording(const std::string& path, Recording& out, std::string* error) {
     std::ifstream in;
     std::string why;
     if (!FileUtils::openInputFile(path, in, why)) {
         if (error) *error = path + ": " + why;
         return false;
     }
-    return parseReplay(in, path, events, error);
+    return parseRecording(in, path, out, error);
+}
+
+bool parseReplay(std::istream& in, const std::string& name, std::vector<ReplayEvent>& events,
+                 std::string* error) {
+    Recording r;
+    bool ok = parseRecording(in, name, r, error);
+    events = std::move(r.events);
+    return ok;
+}
+
+bool loadReplayFile(const std::string& path, std::vector<ReplayEvent>& events, std::string* error) {
+    Recording r;
+    bool ok = loadRecording(path, r, error);
+    events = std::move(r.events);
+    return ok;
 }
 
 ReplayRecorder::~ReplayRecorder() {
@@ -142,14 +221,32 @@ bool ReplayRecorder::start(const std::string& path, std::string* error) {
         if (error) *error = why;
         return false;
     }
-    m_file.write("# zindlemark input recording: FRAME down|move|up|cancel|back ID X Y\n");
-    m_file.flush();
-    Director::getInstance()->setInputObserver([this](uint64_t frame, const InputEvent& e) {
-        // Flushed line by line: a run that dies keeps what led there (in the partial file).
-        m_file.write(formatReplayLine(frame, e) + "\n");
-        m_file.flush();
-    });
+    writeLine(
+        "# zindlemark recording: FRAME down|move|up|cancel|back ID X Y, FRAME host METHOD "
+        "VALUE|missing, FRAME native CODE VALUE");
+    Director::getInstance()->setInputObserver(
+        [this](uint64_t frame, const InputEvent& e) { writeLine(formatReplayLine(frame, e)); });
     return true;
+}
+
+void ReplayRecorder::writeLine(const std::string& line) {
+    if (!m_file.isOpen()) return;
+    // Flushed line by line: a run that dies keeps what led there (in the partial file). A
+    // failed write is kept by the file and reported by stop().
+    m_file.write(line + "\n");
+    m_file.flush();
+}
+
+void ReplayRecorder::recordHostMode(const std::string& mode) {
+    if (!mode.empty()) writeLine("mode " + mode);
+}
+
+void ReplayRecorder::recordHostAnswer(uint64_t frame, const std::string& method, std::optional<int> value) {
+    writeLine(std::to_string(frame) + " host " + method + " " + (value ? std::to_string(*value) : "missing"));
+}
+
+void ReplayRecorder::recordNativeCall(uint64_t frame, int code, int value) {
+    writeLine(std::to_string(frame) + " native " + std::to_string(code) + " " + std::to_string(value));
 }
 
 bool ReplayRecorder::stop(std::string* error) {
@@ -161,8 +258,22 @@ bool ReplayRecorder::stop(std::string* error) {
     return false;
 }
 
+ReplayPlayer::ReplayPlayer(std::vector<ReplayEvent> events)
+    : m_events(std::move(events)), m_lastFrame(m_events.empty() ? 0 : m_events.back().frame) {}
+
+ReplayPlayer::ReplayPlayer(const Recording& recording, NativeHandler native)
+    : m_events(recording.events),
+      m_natives(recording.nativeCalls),
+      m_native(std::move(native)),
+      m_lastFrame(recording.lastFrame()) {}
+
 void ReplayPlayer::feed(Director& director) {
     uint64_t now = director.getTotalFrames();
+    // Native calls ran between frames, before the step that dispatched this frame's input.
+    while (m_nextNative < m_natives.size() && m_natives[m_nextNative].frame <= now) {
+        const ReplayNativeCall& c = m_natives[m_nextNative++];
+        if (m_native) m_native(c.code, c.value);
+    }
     // Events of frames already gone (a recording that starts before this run's frame)
     // still go in now, in order, rather than being lost.
     while (m_next < m_events.size() && m_events[m_next].frame <= now)

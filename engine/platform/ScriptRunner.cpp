@@ -277,7 +277,8 @@ ScriptResult ScriptRunner::runLine(const std::string& text, int line) {
         for (const auto& [name, handler] : m_commands)
             if (name.rfind("dump ", 0) == 0) kinds += (kinds.empty() ? "" : ", ") + name.substr(5);
         if (words.size() < 2) return ScriptResult::scriptError("'dump' needs what to dump (" + kinds + ")");
-        return ScriptResult::scriptError("unknown dump '" + excerptForMessage(words[1]) + "' (" + kinds + ")");
+        return ScriptResult::scriptError("unknown dump '" + excerptForMessage(words[1]) + "' (" + kinds +
+                                         ")");
     }
     return ScriptResult::scriptError("unknown command '" + excerptForMessage(words[0]) + "'");
 }
@@ -289,6 +290,7 @@ int ScriptRunner::run(std::istream& script, std::ostream& err) {
         ++line;
         if (!text.empty() && text.back() == '\r') text.pop_back();
         ScriptResult r = runLine(text, line);
+        if (r.status == ScriptResult::Status::Ok && m_target.stopRequested()) return 0;
         switch (r.status) {
             case ScriptResult::Status::Ok:
                 break;

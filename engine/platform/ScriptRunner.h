@@ -33,6 +33,9 @@ public:
     virtual void enterForeground() = 0;
     // Renders the current frame to a PNG file; false with a reason.
     virtual bool screenshot(const std::string& path, std::string* error) = 0;
+    // The run cannot go on (a replay that lost its recording): the script stops after the
+    // line that found out, and the session says why.
+    virtual bool stopRequested() const { return false; }
 };
 
 // How a command ended. A script error (bad command or argument) exits 2; a run error

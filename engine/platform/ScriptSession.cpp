@@ -8,14 +8,15 @@
 #include <sstream>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/director/Director.h"
 #include "engine/base/NumberText.h"
+#include "engine/director/Director.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/ProtectedFiles.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/LaunchTrace.h"
 #include "engine/platform/ReplayFile.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/render/Screenshot.h"
@@ -25,15 +26,23 @@ namespace {
 
 class SessionTarget : public ScriptTarget {
 public:
-    SessionTarget(HeadlessLoop& loop, ReplayPlayer& replay) : m_loop(loop), m_replay(replay) {}
+    SessionTarget(HeadlessLoop& loop, ReplayPlayer& replay, ScriptExtensions* extensions)
+        : m_loop(loop), m_replay(replay), m_extensions(extensions) {}
 
     void advanceFrames(uint64_t n) override {
         Director* d = Director::getInstance();
-        for (uint64_t i = 0; i < n; ++i) {
+        for (uint64_t i = 0; i < n && !stop(); ++i) {
             m_replay.feed(*d);
             m_loop.frames(1);
+            if (m_loop.framesRun() == 1) markLaunchPhase("first-frame");
         }
     }
+    // A quit game makes no more frames, but the script's dumps still show where it ended.
+    bool stopRequested() const override {
+        auto s = stop();
+        return s && s->exitCode != 0;
+    }
+    std::optional<SessionStop> stop() const { return m_extensions ? m_extensions->stopped() : std::nullopt; }
     void enterBackground() override { m_loop.enterBackground(); }
     void enterForeground() override { m_loop.enterForeground(); }
     bool screenshot(const std::string& path, std::string* error) override {
@@ -46,6 +55,7 @@ public:
 private:
     HeadlessLoop& m_loop;
     ReplayPlayer& m_replay;
+    ScriptExtensions* m_extensions;
 };
 
 // Puts the generator where glibc starts an unseeded process (the state srand48 never
@@ -78,7 +88,9 @@ public:
         if (v > static_cast<number_unsigned_t>(INT_MAX)) return value(std::to_string(v));
         return integer(static_cast<int>(v));
     }
-    bool number_float(number_float_t, const string_t& text) override { return value(excerptForMessage(text)); }
+    bool number_float(number_float_t, const string_t& text) override {
+        return value(excerptForMessage(text));
+    }
     bool string(string_t& v) override { return value(quoted(v)); }
     bool binary(binary_t&) override { return value("binary data"); }
     bool start_object(std::size_t) override {
@@ -179,10 +191,10 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     };
 
     // Everything that reads input first, so that bad input changes nothing.
-    std::vector<ReplayEvent> replayEvents;
+    Recording recording;
     if (!options.replay.empty()) {
         std::string why;
-        if (!loadReplayFile(options.replay, replayEvents, &why)) return failWith(2, "--replay " + why);
+        if (!loadRecording(options.replay, recording, &why)) return failWith(2, "--replay " + why);
     }
     std::ifstream scriptFile;
     std::istringstream scriptString;
@@ -214,10 +226,13 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--record", options.record},
                                      {"--screenshot", options.screenshot}}) {
         std::string clash = inputs.conflict(path);
-        if (!clash.empty()) return failWith(2, std::string(flag) + " " + path + ": " + clash + "; write elsewhere");
+        if (!clash.empty())
+            return failWith(2, std::string(flag) + " " + path + ": " + clash + "; write elsewhere");
     }
 
     Director::reset();
+    // Nothing looks at a headless frame: screenshots make their own walk of the scene.
+    Director::getInstance()->setFrameDrawing(options.drawEveryFrame);
     if (options.freshRandom) restoreUnseededRandom();
 
     KeyValueStore& store = KeyValueStore::getInstance();
@@ -259,16 +274,31 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
         return code;
     };
 
-    if (extensions) extensions->beforeLaunch();
+    SessionContext context;
+    context.dataDir = dataDir;
+    context.replay = options.replay.empty() ? nullptr : &recording;
+    context.replayPath = options.replay;
+    context.recorder = recorder.isRecording() ? &recorder : nullptr;
+    if (extensions) {
+        std::string why = extensions->beforeLaunch(context);
+        if (!why.empty()) {
+            recorder.stop();
+            teardown();
+            return failWith(2, why);
+        }
+    }
     HeadlessLoop loop(app);
     if (!loop.launch()) {
         stopRecorder(1);
         teardown();
         return failWith(1, "the game refused to start");
     }
+    markLaunchPhase("launched");
 
-    ReplayPlayer replay(std::move(replayEvents));
-    SessionTarget target(loop, replay);
+    ReplayPlayer replay(recording, [extensions](int code, int value) {
+        if (extensions) extensions->replayNativeCall(code, value);
+    });
+    SessionTarget target(loop, replay, extensions);
     ScriptRunner runner(target, out);
     runner.setProtectedFiles(&inputs);
     if (extensions) extensions->registerCommands(runner);
@@ -280,11 +310,17 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
         uint64_t n = 1;
         if (options.frames >= 0)
             n = static_cast<uint64_t>(options.frames);
-        else if (replay.size())
+        else if (!replay.empty())
             n = replay.lastFrame() + 1;
         target.advanceFrames(n);
     }
-    if (code == 0 && !replay.finished())
+    if (auto stop = target.stop(); stop && code == 0) {
+        if (stop->exitCode == 0)
+            err << "zindlemark: note: " << stop->message << "\n";
+        else
+            code = failWith(stop->exitCode, stop->message);
+    }
+    if (code == 0 && !replay.finished() && !target.stop())
         err << "zindlemark: note: the run ended at frame " << Director::getInstance()->getTotalFrames()
             << ", before the recording's last event (frame " << replay.lastFrame() << ")\n";
     if (code == 0 && !options.screenshot.empty()) {

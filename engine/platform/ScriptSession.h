@@ -21,16 +21,44 @@ namespace engine {
 
 class Application;
 class ScriptRunner;
+class ReplayRecorder;
+struct Recording;
+
+// What a session hands the game before the launch.
+struct SessionContext {
+    std::string dataDir;                 // resolved: where the store lives
+    const Recording* replay = nullptr;   // the recording fed back, or null
+    std::string replayPath;              // its file, for messages
+    ReplayRecorder* recorder = nullptr;  // the recording being written, or null
+};
+
+// Why a run cannot go on: the game quit (exit code 0, the message is a note), or it no
+// longer matches the recording it replays (exit code 2).
+struct SessionStop {
+    int exitCode = 0;
+    std::string message;
+};
 
 // The game's part of a session: its scripted services and its script commands.
 class ScriptExtensions {
 public:
     virtual ~ScriptExtensions() = default;
-    // Before the launch: install what the game scripts (its host backend).
-    virtual void beforeLaunch() {}
+    // Before the launch: install what the game scripts (its host backend). A non-empty
+    // return is a one-line error, and the run ends with exit code 2 before the launch.
+    virtual std::string beforeLaunch(const SessionContext& context) {
+        (void)context;
+        return {};
+    }
     // Register the game's commands (`dump board`, `dump host`, `host`, `native`), which
     // replace the runner's placeholders.
     virtual void registerCommands(ScriptRunner& runner) { (void)runner; }
+    // A native call of the recording, fed back before the step of its frame.
+    virtual void replayNativeCall(int code, int value) {
+        (void)code;
+        (void)value;
+    }
+    // Set once the run cannot go on; checked after every frame.
+    virtual std::optional<SessionStop> stopped() const { return std::nullopt; }
     // After the run, while the last scene still exists.
     virtual void afterRun() {}
 };
@@ -47,6 +75,10 @@ struct ScriptSessionOptions {
     // Puts lrand48 back to the state an unseeded process starts in, so that in-process
     // sessions draw as a fresh program would.
     bool freshRandom = true;
+    // Draw every frame into the null renderer, as before frames were drawn only on demand
+    // (screenshots walk the scene themselves). Off, the run is the same and much faster;
+    // on, it is there for the check that says so.
+    bool drawEveryFrame = false;
 };
 
 // Runs the session; stdinScript is what `--script -` reads.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/Letterbox.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -35,12 +36,25 @@ void SdlRenderer::beginFrame(Color4B clear) {
     m_batchTexture = nullptr;
     if (!m_enabled) return;
     SDL_Renderer* r = m_state->renderer;
+    // The real drawable size, asked every frame: after a switch to full screen (with or
+    // without a window manager to honour it) the window is whatever size it became, not
+    // the size that was asked for.
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) w = 480, h = 800;
-    m_sx = static_cast<float>(w) / m_design.width;
-    m_sy = static_cast<float>(h) / m_design.height;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) {
+        w = static_cast<int>(m_design.width);
+        h = static_cast<int>(m_design.height);
+    }
+    m_output = {0, 0, w, h};
+    m_surface = letterbox(w, h, m_design);
+    m_sx = static_cast<float>(m_surface.w) / m_design.width;
+    m_sy = static_cast<float>(m_surface.h) / m_design.height;
+    // The clear covers the whole window (SDL clears past the viewport), so the bars take
+    // the background colour; drawing then stays inside the surface.
+    SDL_RenderSetViewport(r, nullptr);
     SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(r);
+    SDL_Rect viewport{m_surface.x, m_surface.y, m_surface.w, m_surface.h};
+    SDL_RenderSetViewport(r, &viewport);
 }
 
 void* SdlRenderer::textureFor(const Texture& texture) {
@@ -117,12 +131,15 @@ void SdlRenderer::endFrame() {
 
 bool SdlRenderer::readPixels(Image& out) const {
     SDL_Renderer* r = m_state->renderer;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    out.width = w;
-    out.height = h;
-    out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) return false;
+    // The game's picture: the surface of the frame just drawn, without the bars.
+    const PixelRect s = m_surface;
+    if (s.w <= 0 || s.h <= 0) return false;
+    out.width = s.w;
+    out.height = s.h;
+    out.rgba.assign(static_cast<size_t>(s.w) * s.h * 4, 0);
+    // SDL reads in the output's pixels (the rectangle is clipped to the viewport).
+    SDL_Rect rect{s.x, s.y, s.w, s.h};
+    if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), s.w * 4) != 0) return false;
     // The window has no alpha channel worth keeping: a screenshot is opaque.
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     return true;

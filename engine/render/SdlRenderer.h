@@ -1,6 +1,8 @@
 // SdlRenderer: the window's backend, drawing through an SDL_Renderer with
-// SDL_RenderGeometry. Design units are mapped to the renderer's output pixels per axis
-// (exact fit) at every frame, so a resized window stretches. Consecutive draws with the
+// SDL_RenderGeometry. At every frame it asks the renderer's real output size, takes the
+// largest rectangle of the design's shape centred in it as the device surface
+// (Letterbox.h), and maps design units onto that surface per axis (exact fit): a window
+// of any shape shows the game undistorted, with bars in the background colour. Consecutive draws with the
 // same texture and blend mode go out as one geometry call, so a screen of sprites from
 // one sheet costs a handful of calls. Textures are uploaded on first use and freed with
 // the engine texture.
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/io/Image.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
@@ -38,8 +41,12 @@ public:
     void setDrawingEnabled(bool on) { m_enabled = on; }
     bool isDrawingEnabled() const { return m_enabled; }
 
-    // The pixels of the frame just drawn (call after endFrame, before presenting).
+    // The pixels of the frame just drawn, the surface without the bars (call after
+    // endFrame, before presenting).
     bool readPixels(Image& out) const;
+    // The last frame's output size and device surface, in output pixels.
+    PixelRect output() const { return m_output; }
+    PixelRect surface() const { return m_surface; }
 
     struct State;
 
@@ -49,6 +56,8 @@ private:
 
     std::shared_ptr<State> m_state;
     Size m_design;
+    PixelRect m_output;
+    PixelRect m_surface;
     float m_sx = 1.f, m_sy = 1.f;
     bool m_enabled = true;
     size_t m_triangles = 0;

@@ -218,8 +218,7 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, Size design)
       m_design(design.width > 0 && design.height > 0 ? design : Size{480.f, 800.f}),
       m_sx(static_cast<float>(m_width) / m_design.width),
       m_sy(static_cast<float>(m_height) / m_design.height),
-      m_pixels(static_cast<size_t>(m_width) * m_height, 0),
-      m_backendId(Texture::newBackendId()) {}
+      m_pixels(static_cast<size_t>(m_width) * m_height, 0) {}
 
 void SoftwareRenderer::beginFrame(Color4B clear) {
     m_triangles = 0;
@@ -227,9 +226,17 @@ void SoftwareRenderer::beginFrame(Color4B clear) {
     std::fill(m_pixels.begin(), m_pixels.end(), pack(c));
 }
 
+uint64_t SoftwareRenderer::sharedBackendId() {
+    // The premultiplied copy depends on the texture's pixels alone, so every software
+    // renderer shares one slot: a script that takes a thousand screenshots keeps one copy
+    // per texture (and the second shot costs no conversion), not a thousand.
+    static const uint64_t id = Texture::newBackendId();
+    return id;
+}
+
 const std::vector<uint32_t>* SoftwareRenderer::premultiplied(const Texture& texture) {
-    if (auto data = texture.backendData(m_backendId))
-        return static_cast<const std::vector<uint32_t>*>(data.get());
+    const uint64_t slot = sharedBackendId();
+    if (auto data = texture.backendData(slot)) return static_cast<const std::vector<uint32_t>*>(data.get());
     const Image& img = texture.image();
     auto pm = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(img.width) * img.height);
     for (size_t i = 0; i < pm->size(); ++i) {
@@ -238,7 +245,7 @@ const std::vector<uint32_t>* SoftwareRenderer::premultiplied(const Texture& text
         uint32_t c[4] = {mul255(p[0], a), mul255(p[1], a), mul255(p[2], a), a};
         (*pm)[i] = pack(c);
     }
-    texture.setBackendData(m_backendId, pm);
+    texture.setBackendData(slot, pm);
     return pm.get();
 }
 

@@ -39,6 +39,7 @@ private:
     void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture,
                       BlendMode blend);
     const std::vector<uint32_t>* premultiplied(const Texture& texture);
+    static uint64_t sharedBackendId();
 
     int m_width;
     int m_height;
@@ -46,7 +47,6 @@ private:
     float m_sx, m_sy;
     std::vector<uint32_t> m_pixels;  // premultiplied, R in the low byte, rows from the top
     size_t m_triangles = 0;
-    uint64_t m_backendId;
 };
 
 }  // namespace engine

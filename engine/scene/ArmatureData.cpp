@@ -113,7 +113,8 @@ bool parseArmatureJson(std::string_view text, const std::string& fileName, Armat
             // so would one too small to change the float clock it is taken from (1e-30):
             // no frame is shown for less than a millisecond, nor for more than an hour.
             if (!(d >= kMinFrameDelay && d <= kMaxFrameDelay))
-                return fail(fwhere + ": key 'delay' must be a positive number of seconds, from 0.001 to 3600");
+                return fail(fwhere +
+                            ": key 'delay' must be a positive number of seconds, from 0.001 to 3600");
             mov.frames.push_back({frame->get<std::string>(), static_cast<float>(d)});
         }
         data.movements.push_back(std::move(mov));

@@ -4,6 +4,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/scheduler/Scheduler.h"
@@ -45,14 +46,22 @@ void Node::addChild(Node* child, int zOrder) {
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-    if (!child || child == this || child->m_parent) return;
+    if (!child || child == this) return;
+    if (child->m_parent) {
+        // A node has one parent: moving it is removeFromParent first, so this is a mistake
+        // in the caller, and it says so instead of vanishing.
+        logWarning("Node::addChild: %s (tag %d) already has a parent, %s (tag %d); not added to %s (tag %d)",
+                   child->typeName(), child->m_tag, child->m_parent->typeName(), child->m_parent->m_tag,
+                   typeName(), m_tag);
+        return;
+    }
     child->retain();
     child->m_zOrder = zOrder;
     child->m_tag = tag;
     child->m_orderOfArrival = g_nextArrival++;
     child->setParent(this);
     m_children.push_back(child);
-    m_sortDirty = true;
+    insertSorted(child);
     if (m_running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -66,16 +75,22 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
-const std::vector<Node*>& Node::getSortedChildren() {
-    if (m_sortDirty || m_sortedChildren.size() != m_children.size()) {
-        m_sortedChildren = m_children;
-        std::stable_sort(m_sortedChildren.begin(), m_sortedChildren.end(), [](const Node* a, const Node* b) {
-            if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
-            return a->m_orderOfArrival < b->m_orderOfArrival;
-        });
-        m_sortDirty = false;
+void Node::insertSorted(Node* child) {
+    // The newest arrival goes after every child of its z: before the first child of a
+    // higher z. Children mostly come in z order, so this is usually the end.
+    if (m_sortedChildren.empty() || m_sortedChildren.back()->m_zOrder <= child->m_zOrder) {
+        m_sortedChildren.push_back(child);
+        return;
     }
-    return m_sortedChildren;
+    auto pos = std::upper_bound(m_sortedChildren.begin(), m_sortedChildren.end(), child->m_zOrder,
+                                [](int z, const Node* n) { return z < n->m_zOrder; });
+    m_sortedChildren.insert(pos, child);
+}
+
+void Node::eraseSorted(Node* child) {
+    // Removals come mostly from the end (removeAllChildren, the newest effect): look there first.
+    auto it = std::find(m_sortedChildren.rbegin(), m_sortedChildren.rend(), child);
+    if (it != m_sortedChildren.rend()) m_sortedChildren.erase(std::next(it).base());
 }
 
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
@@ -86,8 +101,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     if (cleanup) child->cleanup();
     child->setParent(nullptr);
     m_children.erase(m_children.begin() + static_cast<long>(index));
-    m_sortDirty = true;
-    m_sortedChildren.clear();
+    eraseSorted(child);
     child->release();
 }
 
@@ -112,9 +126,10 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->m_parent != this) return;
+    eraseSorted(child);
     child->m_zOrder = zOrder;
     child->m_orderOfArrival = g_nextArrival++;
-    m_sortDirty = true;
+    insertSorted(child);
 }
 
 void Node::setLocalZOrder(int z) {
@@ -223,19 +238,14 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
                              ? static_cast<uint8_t>(static_cast<unsigned>(m_opacity) * parentOpacity / 255u)
                              : m_opacity;
     AffineTransform world = parentTransform * getNodeToParentTransform();
-    visitChildren(renderer, world, true);
+    // One pass over the drawing order: the children with z < 0 are its front, then the node
+    // itself, then the rest. A draw never changes the tree, but the loop stays bounded anyway.
+    const auto& sorted = m_sortedChildren;
+    size_t i = 0;
+    for (; i < sorted.size() && sorted[i]->m_zOrder < 0; ++i)
+        sorted[i]->visit(renderer, world, m_displayedOpacity, m_cascadeOpacity);
     draw(renderer, world);
-    visitChildren(renderer, world, false);
-}
-
-void Node::visitChildren(Renderer& renderer, const AffineTransform& world, bool beforeSelf) {
-    const auto& sorted = getSortedChildren();
-    // A draw never changes the tree, but keep the loop index-based and bounded anyway.
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        Node* c = sorted[i];
-        if ((c->m_zOrder < 0) != beforeSelf) continue;
-        c->visit(renderer, world, m_displayedOpacity, m_cascadeOpacity);
-    }
+    for (; i < sorted.size(); ++i) sorted[i]->visit(renderer, world, m_displayedOpacity, m_cascadeOpacity);
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

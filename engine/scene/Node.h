@@ -48,8 +48,9 @@ public:
     Node* getChildByTag(int tag) const;
     // Children in the order they were added (drawing order is by z, see getSortedChildren).
     const std::vector<Node*>& getChildren() const { return m_children; }
-    // Children in drawing order: z ascending, equal z in order of addition.
-    const std::vector<Node*>& getSortedChildren();
+    // Children in drawing order: z ascending, equal z in order of addition. Kept in order
+    // as children come, go and change z, so reading it costs nothing.
+    const std::vector<Node*>& getSortedChildren() const { return m_sortedChildren; }
     size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }
     virtual void removeChild(Node* child, bool cleanup = true);
@@ -186,17 +187,18 @@ public:
     Node();
 
 protected:
-    // Draws children with z < 0, the node, then children with z >= 0.
-    void visitChildren(Renderer& renderer, const AffineTransform& world, bool beforeSelf);
     void setParent(Node* p) { m_parent = p; }
 
 private:
     void detachChild(Node* child, size_t index, bool cleanup);
+    // Puts a child into the drawing order after every child of its z or lower (it is the
+    // newest arrival); takes it out again.
+    void insertSorted(Node* child);
+    void eraseSorted(Node* child);
 
-    std::vector<Node*> m_children;        // retained
-    std::vector<Node*> m_sortedChildren;  // drawing order, rebuilt when dirty
-    bool m_sortDirty = false;
-    Node* m_parent = nullptr;  // not retained
+    std::vector<Node*> m_children;        // retained, in order of addition
+    std::vector<Node*> m_sortedChildren;  // the same children in drawing order
+    Node* m_parent = nullptr;             // not retained
 
     int m_tag = kInvalidTag;
     int m_zOrder = 0;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/PlistCache.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistValue.h"
 #include "engine/scene/TextureCache.h"
@@ -381,37 +383,78 @@ ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& c
     return makeAutoreleased<ParticleSystemQuad>(config);
 }
 
-ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
+namespace {
+
+// A particle file read once: its emitter and the picture its particles show. The same
+// burst is made hundreds of times a session (every cut fruit), and parsing its plist
+// each time cost more than running it.
+struct ParticleDefinition {
+    ParticleConfig config;
+    std::string textureName;  // as the cache knows it: beside the plist when it is there
+};
+
+// Each definition with the document it was made from: a new document means a changed file.
+using Made = std::pair<std::shared_ptr<const PlistResult>, ParticleDefinition>;
+std::unordered_map<std::string, Made>& definitions() {
+    static std::unordered_map<std::string, Made> made;
+    return made;
+}
+
+// The definition of a plist asset. False and one log line naming the file when it is
+// missing or not a particle plist (as before: every attempt says so). The document comes
+// from the plist cache, which parses a file again only when what it says has changed.
+bool particleDefinition(const std::string& plistFile, ParticleDefinition& out) {
     FileUtils& files = FileUtils::getInstance();
     // Quiet lookup: the one line about a missing system is ours and names what it is.
     std::string path = files.isFileExist(plistFile) ? files.fullPathForFilename(plistFile) : std::string();
     if (path.empty()) {
         logError("particle system '%s': file not found", plistFile.c_str());
-        return nullptr;
+        return false;
     }
-    PlistResult r = PlistReader::readFile(path);
-    if (!r.ok()) {
-        logError("particle system '%s': %s", plistFile.c_str(), r.error.c_str());
-        return nullptr;
+    std::shared_ptr<const PlistResult> doc = PlistCache::readFile(path);
+    // The picture is looked for beside the name asked for, so the name is part of the key.
+    const std::string key = plistFile + '\n' + path;
+    auto& made = definitions();
+    if (auto it = made.find(key); it != made.end() && it->second.first == doc) {
+        out = it->second.second;
+        return true;
     }
-    ParticleConfig config;
+    if (!doc->ok()) {
+        logError("particle system '%s': %s", plistFile.c_str(), doc->error.c_str());
+        return false;
+    }
+    ParticleDefinition d;
     std::string error;
-    if (!ParticleConfig::fromPlist(r.value, config, error)) {
+    if (!ParticleConfig::fromPlist(doc->value, d.config, error)) {
         logError("particle system '%s': %s", plistFile.c_str(), error.c_str());
-        return nullptr;
+        return false;
     }
-    ParticleSystemQuad* ps = createWithConfig(config);
+    if (!d.config.textureFileName.empty()) {
+        // A system in a folder names its picture beside itself first.
+        d.textureName = d.config.textureFileName;
+        auto slash = plistFile.rfind('/');
+        if (slash != std::string::npos && files.isFileExist(plistFile.substr(0, slash + 1) + d.textureName))
+            d.textureName = plistFile.substr(0, slash + 1) + d.textureName;
+    }
+    made[key] = {doc, d};
+    out = std::move(d);
+    return true;
+}
+
+}  // namespace
+
+void ParticleSystemQuad::forgetDefinitions() {
+    definitions().clear();
+}
+
+ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
+    ParticleDefinition d;
+    if (!particleDefinition(plistFile, d)) return nullptr;
+    ParticleSystemQuad* ps = createWithConfig(d.config);
     ps->m_sourceName = plistFile;
     // The picture is named relative to the asset roots; a missing one is logged by the
     // cache and the particles still show, as soft dots.
-    if (!config.textureFileName.empty()) {
-        // A system in a folder names its picture beside itself first.
-        std::string name = config.textureFileName;
-        auto slash = plistFile.rfind('/');
-        if (slash != std::string::npos && files.isFileExist(plistFile.substr(0, slash + 1) + name))
-            name = plistFile.substr(0, slash + 1) + name;
-        ps->setTexture(TextureCache::getInstance()->addImage(name));
-    }
+    if (!d.textureName.empty()) ps->setTexture(TextureCache::getInstance()->addImage(d.textureName));
     return ps;
 }
 

@@ -153,6 +153,9 @@ public:
     // Reads the plist through FileUtils. nullptr and one log line naming the file when it
     // is missing or not a particle plist. A missing texture is logged and drawn as dots.
     static ParticleSystemQuad* create(const std::string& plistFile);
+    // Particle files are parsed once and kept (parsed again when the file changes); this
+    // forgets them all.
+    static void forgetDefinitions();
     static ParticleSystemQuad* createWithConfig(const ParticleConfig& config);
     const char* typeName() const override { return "ParticleSystemQuad"; }
 

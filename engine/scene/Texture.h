@@ -1,10 +1,16 @@
-// Texture: one decoded picture that sprites, labels and particles draw from (a whole
-// sprite sheet is one texture, so every frame of it draws from the same one). The pixels
-// stay in memory; each renderer backend keeps its own copy (a GPU texture, a premultiplied
-// image) in a slot on the texture, made on first use and freed with the texture.
+// Texture: one picture that sprites, labels and particles draw from (a whole sprite sheet
+// is one texture, so every frame of it draws from the same one). A texture loaded from a
+// file knows its size from the file's header and decodes its pixels the first time
+// something reads them (a renderer drawing it): a headless run that draws nothing never
+// pays for decoding, and a window can have them decoded on another thread meanwhile
+// (decodeAhead). A picture whose body turns out to be damaged logs one line naming it
+// then and shows nothing. The pixels stay in memory once decoded; each renderer backend
+// keeps its own copy (a GPU texture, a premultiplied image) in a slot on the texture, made
+// on first use and freed with the texture.
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,13 +32,18 @@ public:
     // Takes the image; `name` is what the texture was loaded as (for logs and dumps).
     static Texture* createWithImage(Image image, std::string name);
 
-    int getPixelsWide() const { return m_image.width; }
-    int getPixelsHigh() const { return m_image.height; }
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
     // One texture pixel is one design unit.
-    Size getContentSize() const {
-        return {static_cast<float>(m_image.width), static_cast<float>(m_image.height)};
-    }
-    const Image& image() const { return m_image; }
+    Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
+    // The pixels, decoded now if they were not yet (empty if the picture is damaged).
+    const Image& image() const;
+    // True once the pixels are in memory (or the decoding failed); nothing decodes.
+    bool isDecoded() const { return !m_encoded && !m_decoding.valid(); }
+    // Starts decoding on another thread, if it has not started or happened yet.
+    void decodeAhead() const;
+    // Bytes the texture holds now: its pixels, or the encoded file still waiting.
+    size_t memoryBytes() const;
     const std::string& getName() const { return m_name; }
     // Unique over the process (backends key their copies by it).
     uint64_t getId() const { return m_id; }
@@ -53,10 +64,24 @@ public:
     static uint64_t newBackendId();
 
     Texture(Image image, std::string name);
+    // Pixels to come from an encoded file whose header said width x height.
+    Texture(std::shared_ptr<const std::vector<unsigned char>> encoded, int width, int height,
+            std::string name);
     ~Texture() override;
 
 private:
-    Image m_image;
+    struct Decoded {
+        Image image;
+        std::string error;  // empty on success
+    };
+    static Decoded decode(const std::vector<unsigned char>& encoded, const std::string& name);
+    void finishDecoding(Decoded d) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    mutable Image m_image;
+    mutable std::shared_ptr<const std::vector<unsigned char>> m_encoded;  // until decoded
+    mutable std::future<Decoded> m_decoding;                              // decodeAhead's
     std::string m_name;
     uint64_t m_id;
     TextureFilter m_filter = TextureFilter::Linear;

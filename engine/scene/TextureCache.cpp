@@ -23,13 +23,18 @@ Texture* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     std::string path = files.fullPathForFilename(name);
-    Image image;
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
     std::string error;
-    if (!loadImageFile(path, image, error)) {
+    int width = 0, height = 0;
+    if (!readImageBytes(path, *bytes, error) ||
+        !readImageHeader(bytes->data(), bytes->size(), path, width, height, error)) {
         logError("picture '%s' cannot be loaded: %s", name.c_str(), error.c_str());
         return nullptr;
     }
-    return addImage(std::move(image), name);
+    RefPtr<Texture> tex = RefPtr<Texture>::adopt(new Texture(std::move(bytes), width, height, name));
+    if (m_decodeAhead) tex->decodeAhead();
+    m_textures[name] = tex;
+    return tex.get();
 }
 
 Texture* TextureCache::addImage(Image image, const std::string& key) {
@@ -63,6 +68,16 @@ void TextureCache::removeUnusedTextures() {
         else
             ++it;
     }
+}
+
+size_t TextureCache::memoryBytes() const {
+    size_t n = 0;
+    for (const auto& [key, tex] : m_textures) n += tex->memoryBytes();
+    return n;
+}
+
+void TextureCache::decodeAll() {
+    for (auto& [key, tex] : m_textures) tex->image();
 }
 
 void TextureCache::removeAllTextures() {

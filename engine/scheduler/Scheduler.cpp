@@ -55,14 +55,14 @@ void Scheduler::unschedule(const std::string& key, Ref* target) {
     for (auto& t : entry->timers) {
         if (!t->removed && t->key == key) t->removed = true;
     }
-    if (!m_updating) compact();
+    if (!m_updating) compactTarget(entry);
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     TargetEntry* entry = find(target);
     if (!entry) return;
     for (auto& t : entry->timers) t->removed = true;
-    if (!m_updating) compact();
+    if (!m_updating) compactTarget(entry);
 }
 
 void Scheduler::unscheduleAll() {
@@ -134,21 +134,47 @@ void Scheduler::update(float dt) {
     compact();
 }
 
+void Scheduler::compactTarget(TargetEntry* entry) {
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    RefPtr<Ref> deadTarget;
+    auto& timers = entry->timers;
+    for (auto& t : timers)
+        if (t->removed) deadTimers.push_back(std::move(t));
+    timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
+    if (timers.empty() && entry->target) {
+        m_index.erase(entry->target.get());
+        deadTarget = std::move(entry->target);
+        entry->target.reset();
+        ++m_emptySlots;
+    }
+    // Empty slots are swept when they outnumber the targets, so a run of unschedules
+    // without an update costs time in proportion to the unschedules.
+    if (m_emptySlots > 64 && m_emptySlots * 2 > m_targets.size()) compact();
+    // A timer's callback may hold the last reference to something whose destruction
+    // unschedules: release after the lists are consistent.
+    deadTimers.clear();
+    deadTarget.reset();
+}
+
 void Scheduler::compact() {
+    std::vector<std::unique_ptr<Timer>> deadTimers;
     for (auto& e : m_targets) {
         auto& timers = e->timers;
-        timers.erase(std::remove_if(timers.begin(), timers.end(), [](auto& t) { return t->removed; }),
-                     timers.end());
+        for (auto& t : timers)
+            if (t->removed) deadTimers.push_back(std::move(t));
+        timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
     }
     // Releasing a target may destroy it, and its destructor may unschedule: collect first.
     std::vector<std::unique_ptr<TargetEntry>> dead;
     for (auto& e : m_targets) {
         if (e->timers.empty()) {
-            m_index.erase(e->target.get());
+            if (e->target) m_index.erase(e->target.get());
             dead.push_back(std::move(e));
         }
     }
     m_targets.erase(std::remove(m_targets.begin(), m_targets.end(), nullptr), m_targets.end());
+    m_emptySlots = 0;
+    deadTimers.clear();
     dead.clear();
 }
 

@@ -79,10 +79,16 @@ private:
     void add(Callback callback, Ref* target, float interval, bool oneShot, bool paused,
              const std::string& key);
     TargetEntry* find(const Ref* target) const;
+    // After an unschedule outside an update: drops that target's removed timers and, when
+    // it has none left, the target itself, leaving its slot empty (tearing down a scene
+    // unschedules node after node; this must not walk every target each time).
+    void compactTarget(TargetEntry* entry);
+    // Drops every removed timer, every target without timers and every empty slot.
     void compact();
 
     std::vector<std::unique_ptr<TargetEntry>> m_targets;  // in order of first timer
     std::unordered_map<const Ref*, TargetEntry*> m_index;
+    size_t m_emptySlots = 0;
     std::function<void(float)> m_systemUpdate;
     float m_timeScale = 1.f;
     double m_elapsed = 0.0;

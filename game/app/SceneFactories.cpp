@@ -5,6 +5,7 @@
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SceneFlow.h"
+#include "game/slice/PlayingGameScene.h"
 
 namespace SceneFlow {
 
@@ -13,10 +14,12 @@ engine::Scene* CreateClassicBoardScene() {
     return GamePlayingLayer::scene();
 }
 
+void PreloadClassicBoard() {
+    GamePlayingLayer::PreloadAssets();
+}
+
 engine::Scene* CreateSliceBoardScene() {
-    engine::logInfo("slice board not built yet: mode %d stored, staying on the main menu",
-                    GlobalStatic::instance()->GetModeOfCurrent());
-    return nullptr;
+    return PlayingGameScene::scene();
 }
 
 }  // namespace SceneFlow

@@ -4,13 +4,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/shell/BoardNodes.h"
 
 GamePlayingLayer* RunningClassicBoard() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* c : scene->getChildren())
-        if (auto* b = dynamic_cast<GamePlayingLayer*>(c)) return b;
-    return nullptr;
+    return shell::RunningBoard<GamePlayingLayer>();
 }
 
 engine::DumpJson DumpClassicBoard(const GamePlayingLayer* b) {

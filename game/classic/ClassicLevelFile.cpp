@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/base/NumberText.h"
+#include "engine/io/PlistCache.h"
 #include "engine/io/PlistReader.h"
 #include "game/shell/IntegerList.h"
 
@@ -24,8 +25,9 @@ bool CheckClassicTargets(const std::vector<int>& target, std::string& why) {
     for (size_t i = 0; i < played; ++i) {
         const int count = target[2 * i + 1];
         if (count < 1 || count > kClassicMaxTargetCount) {
-            why = "target " + std::to_string(i + 1) + " (kind " + std::to_string(target[2 * i]) + "): count must be 1 to " +
-                  std::to_string(kClassicMaxTargetCount) + ", got " + std::to_string(count);
+            why = "target " + std::to_string(i + 1) + " (kind " + std::to_string(target[2 * i]) +
+                  "): count must be 1 to " + std::to_string(kClassicMaxTargetCount) + ", got " +
+                  std::to_string(count);
             return false;
         }
     }
@@ -96,9 +98,11 @@ bool LoadClassicLevel(const std::string& file, int level, ClassicLevelEntry& out
     out = ClassicLevelEntry{};
     const std::string name = std::filesystem::path(file).filename().string();
     // An absolute path (a tool or a test) is read as it is, a bare name through the assets.
-    engine::PlistResult doc = std::filesystem::path(file).is_absolute()
-                                  ? engine::PlistReader::readFile(file)
-                                  : engine::PlistReader::readAsset(file);
+    // Read once a session (again only when the file changes): every level start asks for it.
+    std::shared_ptr<const engine::PlistResult> cached = std::filesystem::path(file).is_absolute()
+                                                            ? engine::PlistCache::readFile(file)
+                                                            : engine::PlistCache::readAsset(file);
+    const engine::PlistResult& doc = *cached;
     if (!doc.ok()) {
         error = name + ": level " + std::to_string(level + 1) + ": key 'LevelDataList': file not read (" +
                 doc.error + ")";
@@ -107,8 +111,8 @@ bool LoadClassicLevel(const std::string& file, int level, ClassicLevelEntry& out
     return ReadClassicLevel(doc.value, name, level, out, error);
 }
 
-bool ReadClassicLevel(const engine::PlistValue& root, const std::string& name, int level, ClassicLevelEntry& out,
-                      std::string& error) {
+bool ReadClassicLevel(const engine::PlistValue& root, const std::string& name, int level,
+                      ClassicLevelEntry& out, std::string& error) {
     out = ClassicLevelEntry{};
     auto fail = [&](const std::string& key, const std::string& what) {
         error = name + ": level " + std::to_string(level + 1) + ": key '" + key + "': " + what;

@@ -51,5 +51,5 @@ bool CheckClassicTargets(const std::vector<int>& target, std::string& why);
 // returns false and sets `error` to the one line to log.
 bool LoadClassicLevel(const std::string& file, int level, ClassicLevelEntry& out, std::string& error);
 // The same for a level file already read; name is the file's name in the error line.
-bool ReadClassicLevel(const engine::PlistValue& root, const std::string& name, int level, ClassicLevelEntry& out,
-                      std::string& error);
+bool ReadClassicLevel(const engine::PlistValue& root, const std::string& name, int level,
+                      ClassicLevelEntry& out, std::string& error);

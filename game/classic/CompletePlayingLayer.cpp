@@ -1,9 +1,8 @@
 #include "game/classic/CompletePlayingLayer.h"
 
-#include <cstdio>
-
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/Armature.h"
@@ -14,10 +13,12 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/CompleteTimeShow.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/EnterLogoLayer.h"
+#include "game/screens/LeaderboardCorner.h"
 #include "game/screens/SelectLevelLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SceneFlow.h"
@@ -83,8 +84,8 @@ bool CompletePlayingLayer::init() {
         title = "LevelFailTxt.png";
         m_nStars = 0;
         scheduleOnce([this](float dt) { ShowStarSchedule(dt); }, 0.2f, "ShowStarSchedule");
-        char hint[32];
-        std::snprintf(hint, sizeof hint, "Over_Fail_Tip%d.png", static_cast<int>(engine::Random() % 8) + 1);
+        const std::string hint =
+            engine::format("Over_Fail_Tip%d.png", static_cast<int>(engine::Random() % 8) + 1);
         if (engine::Sprite* tip = engine::ui::createPicture(hint)) {
             tip->setPosition(W / 2, 374.f);
             addChild(tip, 1);
@@ -114,28 +115,15 @@ bool CompletePlayingLayer::init() {
         replay->setPosition(330.f, 284.f);
         next->setVisible(false);
     }
-    home->setTag(1);
-    replay->setTag(2);
-    next->setTag(3);
+    home->setTag(ClassicTag::kResultHome);
+    replay->setTag(ClassicTag::kResultReplay);
+    next->setTag(ClassicTag::kResultNext);
     auto* menu = engine::Menu::create({home, replay, next});
     menu->setPosition(0.f, 0.f);
-    addChild(menu, 1, 10);
+    addChild(menu, 1, ClassicTag::kResultMenu);
 
-    const bool signedOut = gs->GetSiginFlag() != 0;
-    if (engine::Sprite* plate =
-            engine::Sprite::create(signedOut ? "Google_BeforeBoard.png" : "Google_ AfterBoard.png")) {
-        plate->setPosition(W / 2, 150.f);
-        plate->setScale(0.9f);
-        addChild(plate, 1);
-    }
-    const char* crown = signedOut ? "Main_Btn_Google_1.png" : "Main_Btn_Crown_2.png";
-    auto* board =
-        engine::MenuItemImage::create(crown, crown, [this](engine::Ref* r) { MenuOfGoogleCallFor(r); });
-    board->setPosition(380.f, 150.f);
-    board->setScale(1.1f);
-    auto* corner = engine::Menu::create({board});
-    corner->setPosition(0.f, 0.f);
-    addChild(corner, 1, 11);
+    screens::AddLeaderboardCorner(
+        this, [this] { MenuOfGoogleCallFor(nullptr); }, ClassicTag::kResultCorner);
 
     if (engine::Random() % 2 == 0 && gs->GetCurrentLevel() > 4) {
         zm::host::GoogleShowInterstitial2(1, 1, 1);

@@ -2,8 +2,6 @@
 // sprites, obstacles and border lines, and the start of play.
 #include "game/classic/GamePlayingLayer.h"
 
-#include <cstdio>
-
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -11,14 +9,17 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/ArmatureDataManager.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicTags.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/LevelBeginLayer.h"
+#include "game/screens/ScreenTags.h"
 #include "game/screens/SelectLevelLayer.h"
 #include "game/shell/BoardNodes.h"
 #include "game/shell/GlobalStatic.h"
@@ -29,8 +30,6 @@
 using engine::Node;
 using engine::Sprite;
 using engine::Vec2;
-
-namespace {}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Scene factory and life cycle
@@ -83,23 +82,25 @@ Node* GamePlayingLayer::SpriteInCell(int cell) const {
 }
 
 bool GamePlayingLayer::IsSwapping(Node* sprite) const {
-    return sprite && sprite->getActionByTag(kSwapActionTag) != nullptr;
+    return sprite && sprite->getActionByTag(ClassicTag::kSwapAction) != nullptr;
 }
 
 void GamePlayingLayer::AddStripeMarker(Node* fruit, int tag, int kind, bool lowered) {
     if (!fruit) return;
     const auto& sz = fruit->getContentSize();
     if (fruit->getParent()) fruit->getParent()->reorderChild(fruit, -1);
-    if (Sprite* mark = engine::ui::createPicture(tag == 0 ? "KX_GameEffect_Horizontal.png"
-                                                          : "KX_GameEffect_Vertical.png")) {
+    if (Sprite* mark =
+            engine::ui::createPicture(tag == ClassicTag::kStripeAcross ? "KX_GameEffect_Horizontal.png"
+                                                                       : "KX_GameEffect_Vertical.png")) {
         mark->setPosition(sz.width / 2, sz.height / 2 - (lowered ? 2.f : 0.f));
         mark->setScale(0.8f);
         fruit->addChild(mark, -1, tag);
         mark->runAction(engine::RepeatForever::create(engine::Sequence::create(
             {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
     }
-    if (Sprite* hl = engine::ui::createPicture(
-            fruit->getChildByTag(200) ? "HLight_Bomb.png" : engine::format("HLight%d.png", kind))) {
+    if (Sprite* hl = engine::ui::createPicture(fruit->getChildByTag(ClassicTag::kBombNumber)
+                                                   ? "HLight_Bomb.png"
+                                                   : engine::format("HLight%d.png", kind))) {
         hl->setPosition(sz.width / 2, sz.height / 2);
         fruit->addChild(hl, 1);
     }
@@ -131,21 +132,41 @@ void GamePlayingLayer::TransferStringToIntArr(const std::string& text, std::vect
     shell::TransferStringToIntArr(text, values);
 }
 
+namespace {
+
+void LoadBoardSheets() {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("BlastLineSource.plist");
+    auto* arm = engine::ArmatureDataManager::getInstance();
+    arm->addArmatureFileInfo("Export/anim10.png", "Export/anim10.plist", "Export/anim1.ExportJson");
+    arm->addArmatureFileInfo("Export/Disapper0.png", "Export/Disapper0.plist", "Export/Disapper.ExportJson");
+    arm->addArmatureFileInfo("Export/Birth0.png", "Export/Birth0.plist", "Export/Birth.ExportJson");
+}
+
+}  // namespace
+
+void GamePlayingLayer::PreloadAssets(const std::string& levelFile) {
+    LoadBoardSheets();
+    // The board's head-up display, its level-start and target popups.
+    for (const char* font :
+         {"PlayLevelFont.fnt", "Game_Font_ScoreNum.fnt", "Game_Fnt_NewMove.fnt", "Game_Font_StepNum.fnt",
+          "StartGame_Fnt_TargetNum.fnt", "StartGame_Fnt_Level.fnt"})
+        engine::BMFont::load(font);
+    ClassicLevelEntry entry;
+    std::string error;
+    LoadClassicLevel(levelFile, 0, entry, error);  // a bad file is the board's to report
+}
+
 bool GamePlayingLayer::init() {
     GlobalStatic* gs = GlobalStatic::instance();
     gs->SetGiftType(-1);
     engine::Director::getInstance()->setTimeScale(1.0f);
 
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("BlastLineSource.plist");
     const auto vis = engine::Director::getInstance()->getVisibleSize();
+    LoadBoardSheets();
     if (Sprite* bg = engine::ui::createPicture("Gamebg.png")) {
         bg->setPosition(vis.width / 2, vis.height / 2);
-        addChild(bg, -5, 99);
+        addChild(bg, -5, ClassicTag::kBackground);
     }
-    auto* arm = engine::ArmatureDataManager::getInstance();
-    arm->addArmatureFileInfo("Export/anim10.png", "Export/anim10.plist", "Export/anim1.ExportJson");
-    arm->addArmatureFileInfo("Export/Disapper0.png", "Export/Disapper0.plist", "Export/Disapper.ExportJson");
-    arm->addArmatureFileInfo("Export/Birth0.png", "Export/Birth0.plist", "Export/Birth.ExportJson");
 
     for (int& t : m_nTargetLeft) t = 0;
     for (int& k : m_nKinds) k = 0;
@@ -184,7 +205,7 @@ bool GamePlayingLayer::init() {
     if (zm::host::GetGiftADStatus() == 1 && m_nLevel > 2) {
         if (LevelBeginLayer* gift = LevelBeginLayer::create()) {
             gift->setPosition(0.f, 1100.f);
-            addChild(gift, 3, kPopupTag);
+            addChild(gift, 3, ScreenTag::kPopup);
             gift->runAction(engine::MoveTo::create(0.5f, Vec2{0.f, 0.f}));
         }
     } else {
@@ -246,6 +267,13 @@ void GamePlayingLayer::LeaveRefusedLevel(float) {
 // Building the board
 
 void GamePlayingLayer::InitFruitPostion() {
+    PlaceLevelPieces();
+    DrawCellBacks();
+}
+
+// First pass: every cell record of "LineData" becomes a cell with its fruit, key or wooden
+// block, with the markers, lock and bomb its code and the level's rates give it.
+void GamePlayingLayer::PlaceLevelPieces() {
     const int bombRate = m_levelData.nBombRate;
     const int lockRate = m_levelData.nLockRate;
     for (size_t r = 0; r + 5 <= m_vecLineData.size(); r += 5) {
@@ -268,19 +296,19 @@ void GamePlayingLayer::InitFruitPostion() {
             s = engine::ui::createPicture("Game_Key_Gold.png");
             type = 99;
             if (s) {
-                s->setPosition(static_cast<float>(x), static_cast<float>(y));
+                s->setPosition(cell.centre());
                 addChild(s, -2, c);
             }
         } else if (code < 0) {
             s = engine::ui::createPicture("Ground23.png");
             type = code;
             if (s) {
-                s->setPosition(static_cast<float>(x), static_cast<float>(y));
+                s->setPosition(cell.centre());
                 addChild(s, -2, c);
                 if (code == -2) {
                     if (Sprite* big = engine::ui::createPicture("obstacleBig.png")) {
                         big->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
-                        s->addChild(big, 1, 22);
+                        s->addChild(big, 1, ClassicTag::kSecondLayer);
                     }
                 }
             }
@@ -299,19 +327,19 @@ void GamePlayingLayer::InitFruitPostion() {
             }
             s = engine::ui::createPicture(engine::format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
             if (s) {
-                s->setPosition(static_cast<float>(x), static_cast<float>(y));
+                s->setPosition(cell.centre());
                 s->setScale(0.f);
                 addChild(s, -2, c);
                 // Codes ending in 0 (10, 20, 30, 40) carry no marker.
                 auto in = [code](int lo, int hi) { return code >= lo && code <= hi; };
-                if (in(11, 19) || in(41, 49)) AddStripeMarker(s, 0, kind, true);
-                if (in(21, 29) || in(41, 49)) AddStripeMarker(s, 1, kind, true);
+                if (in(11, 19) || in(41, 49)) AddStripeMarker(s, ClassicTag::kStripeAcross, kind, true);
+                if (in(21, 29) || in(41, 49)) AddStripeMarker(s, ClassicTag::kStripeDown, kind, true);
                 if (in(31, 39)) {
                     reorderChild(s, -1);
                     const auto& sz = s->getContentSize();
                     if (Sprite* th = engine::ui::createPicture("GameEffect_Thunder.png")) {
                         th->setPosition(sz.width / 2, sz.height / 2 - 2);
-                        s->addChild(th, 1, 2);
+                        s->addChild(th, 1, ClassicTag::kThunder);
                     }
                     if (Sprite* hl = engine::ui::createPicture(engine::format("HLight%d.png", kind))) {
                         hl->setPosition(sz.width / 2, sz.height / 2);
@@ -322,7 +350,7 @@ void GamePlayingLayer::InitFruitPostion() {
             if (lockRate > 0 && engine::Random() % lockRate == 0 && s) {
                 if (Sprite* lock = engine::ui::createPicture("Lock.png")) {
                     lock->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
-                    s->addChild(lock, 1, 300);
+                    s->addChild(lock, 1, ClassicTag::kLock);
                 }
             }
             if (bomb) {
@@ -332,7 +360,7 @@ void GamePlayingLayer::InitFruitPostion() {
                     const auto& sz = s->getContentSize();
                     if (Sprite* num = engine::ui::createPicture(engine::format("Bomb_Num_%d.png", count))) {
                         num->setPosition(sz.width / 2, sz.height / 2);
-                        s->addChild(num, 2, 200);
+                        s->addChild(num, 2, ClassicTag::kBombNumber);
                     }
                     shell::AddParticle(s, "BombFrame.plist", Vec2{sz.width - 6, sz.height - 4}, 0);
                 }
@@ -345,9 +373,11 @@ void GamePlayingLayer::InitFruitPostion() {
             m_mapFruit.insert(s, FruitData{type, cube, x, y});
         }
     }
+}
 
-    // Second pass: the cell backgrounds, obstacles and border lines, for every cell that
-    // shows a sprite.
+// Second pass: the cell backgrounds, obstacles and border lines, for every cell that shows
+// a sprite.
+void GamePlayingLayer::DrawCellBacks() {
     auto has = [this](int tag) { return tag >= 0 && tag < kCells && getChildByTag(tag) != nullptr; };
     for (int c = 0; c < kCells; ++c) {
         Node* s = getChildByTag(c);
@@ -362,11 +392,11 @@ void GamePlayingLayer::InitFruitPostion() {
         auto addIce = [&](bool twice) {
             if (Sprite* ice = engine::ui::createPicture("ice_cube.png")) {
                 ice->setPosition(pos);
-                addChild(ice, -4, 800 + c);
+                addChild(ice, -4, ClassicTag::kIce + c);
                 if (twice) {
                     if (Sprite* dbl = engine::ui::createPicture("ice_cube_double.png")) {
                         dbl->setPosition(ice->getContentSize().width / 2, ice->getContentSize().height / 2);
-                        ice->addChild(dbl, 1, 22);
+                        ice->addChild(dbl, 1, ClassicTag::kSecondLayer);
                     }
                 }
             }
@@ -374,7 +404,7 @@ void GamePlayingLayer::InitFruitPostion() {
         if (cube == 5 || cube == 6) {
             if (Sprite* g = engine::ui::createPicture("Ground24.png")) {
                 g->setPosition(pos);
-                addChild(g, -5, 900 + c);
+                addChild(g, -5, ClassicTag::kGround + c);
             }
             addIce(cube == 6);
             m_bHasGround = 1;
@@ -435,8 +465,9 @@ int GamePlayingLayer::GetFlyDotNum() {
         const int c = 8 * static_cast<int>(engine::Random() % 7);
         const BoardCell& cell = m_cell[c];
         Node* s = SpriteInCell(c);
-        if (cell.state == 1 && cell.sprite && s && cell.kind >= 1 && cell.kind <= 6 && !s->getChildByTag(0) &&
-            !s->getChildByTag(1) && !s->getChildByTag(22))
+        if (cell.state == 1 && cell.sprite && s && cell.kind >= 1 && cell.kind <= 6 &&
+            !s->getChildByTag(ClassicTag::kStripeAcross) && !s->getChildByTag(ClassicTag::kStripeDown) &&
+            !s->getChildByTag(ClassicTag::kSecondLayer))
             return c;
     }
     return -1;

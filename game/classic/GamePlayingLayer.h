@@ -22,6 +22,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
+#include "game/classic/BoardCell.h"
 #include "game/classic/ClassicLevelFile.h"
 #include "game/screens/PopupBoard.h"
 #include "game/shell/FruitMap.h"
@@ -37,32 +38,20 @@ class Touch;
 
 class PlayingNumShow;
 
-// One cell of the board.
-struct BoardCell {
-    std::int32_t state = -1;         // -1 no cell (a hole), 0 empty, 1 occupied
-    engine::Node* sprite = nullptr;  // the layer's child tagged with the cell, or none
-    std::int32_t kind = 0;           // 1..6 fruit, 7 rainbow, 9 key, < 0 wood, 0 empty
-    std::int32_t cube = 0;           // the cell's obstacle code from the level
-    std::int32_t x = 0;              // cell centre, design pixels
-    std::int32_t y = 0;
-
-    engine::Vec2 centre() const { return {static_cast<float>(x), static_cast<float>(y)}; }
-};
-
 class GamePlayingLayer : public engine::Layer, public PopupBoard {
 public:
-    static constexpr int kCells = 56;
-    static constexpr int kColumns = 7;
-    static constexpr int kRows = 8;
-    static constexpr int kSwapActionTag = 25;
-    static constexpr int kFallActionTag = 10;
-    static constexpr int kPopupTag = 102;
+    static constexpr int kCells = classic::kCells;
+    static constexpr int kColumns = classic::kColumns;
+    static constexpr int kRows = classic::kRows;
 
     // A scene with a board for the current level of GlobalStatic, from "LevelOfClassic.plist".
     static engine::Scene* scene();
     // The same from another level file (an asset name); the tests' fixture levels.
     static engine::Scene* sceneWithLevelFile(const std::string& levelFile);
     static GamePlayingLayer* create(const std::string& levelFile);
+    // Loads the level file and the board's sheets, animations and fonts into their caches
+    // (what init() and the board's popups would load on a first start).
+    static void PreloadAssets(const std::string& levelFile = "LevelOfClassic.plist");
 
     const char* typeName() const override { return "GamePlayingLayer"; }
     ~GamePlayingLayer() override;
@@ -250,15 +239,38 @@ public:
     // A sprite of the running swap is about to leave the board: the pair stops where the
     // cell records already put it, and the selection ends.
     void EndSwapOf(engine::Node* sprite);
-    // Adds the pulsing stripe marker (tag 0 horizontal, 1 vertical) and the highlight.
+    // Adds the pulsing stripe marker (tag ClassicTag::kStripeAcross or kStripeDown) and the highlight.
     void AddStripeMarker(engine::Node* fruit, int tag, int kind, bool lowered);
-    // The first free fairy tag of 600..606 (base 600) or 650..656 (base 650).
+    // The first free fairy tag of base..base + 6 (base ClassicTag::kFairyAcross or kFairyDown).
     int FreeFairyTag(int base) const;
     void RingAndFairy(engine::Node* sprite, int fairyBase);
     // Leaves a refused level for the level select.
     void LeaveRefusedLevel(float dt);
 
 private:
+    // The steps of FruitCutedBow, in its order. The ice of the cut cell: its sprite (null
+    // once it flies to a target), its double layer, and whether a target counted it.
+    struct CutIce {
+        engine::Node* ice = nullptr;
+        engine::Node* doubleLayer = nullptr;
+        bool counted = false;
+    };
+    // The two passes of InitFruitPostion.
+    void PlaceLevelPieces();
+    void DrawCellBacks();
+
+    bool CutLock(engine::Node* sprite, engine::Vec2 at);  // true: the lock took the cut
+    void CutSound();
+    void CutBurst(engine::Vec2 at, int type, bool bomb);
+    void CutRiders(engine::Node* sprite);  // fairies riding on the fruit take off
+    void CutScore(engine::Vec2 at, int type);
+    CutIce CrackIce(int cell, engine::Vec2 at);
+    void CutMarkers(engine::Node* sprite, engine::Vec2 at, int cell, int type);  // stripes, rainbow, knife
+    bool CutForTargets(engine::Node* sprite, engine::Vec2 at, int type, bool bomb,
+                       CutIce& ice);  // true: it flies
+    void CutHalves(engine::Node* sprite, engine::Vec2 at, int type);
+    void BreakIce(const CutIce& ice);
+
     explicit GamePlayingLayer(std::string levelFile);
     bool LoadLevel();
     void ApplyGiftAtStart();

@@ -2,21 +2,20 @@
 // and landing of a fruit (where cascades start), the sweep after a reshuffle and the
 // end-of-move step.
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicRules.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
 
 using engine::Node;
 using engine::Vec2;
-
-namespace {}  // namespace
 
 void GamePlayingLayer::Check_Blank_Data(float) {
     // A settled board (or one waiting for a line blast to finish) praises the move and
@@ -74,7 +73,7 @@ void GamePlayingLayer::Check_Blank_Data(float) {
                     above.state = 0;
                     above.sprite = nullptr;
                     above.kind = 0;
-                    if (s && s->getChildByTag(200)) {
+                    if (s && s->getChildByTag(ClassicTag::kBombNumber)) {
                         m_nBombCount[i] = m_nBombCount[n];
                         m_nBombCount[n] = -1;
                     }
@@ -107,48 +106,9 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
         kind = 9;
         m_nKeyColumn = -1;
     } else {
-        int t = 2;
-        if (!m_vecTarget.empty() && m_vecTarget[0] < 15) t = static_cast<int>(r0 % m_nTargetDrawMod);
-
-        bool found = false;
-        for (int d = 0; d < 6 && !found; ++d) {
-            const int slot = static_cast<int>(engine::Random() % 6);
-            if (m_nKinds[slot] > 0) {
-                kind = m_nKinds[slot];
-                found = true;
-            }
-        }
-        if (!found) {
-            int slot = static_cast<int>(engine::Random() % 4);
-            if (m_nKinds[slot] == 0) slot = 0;
-            kind = m_nKinds[slot];
-        }
-
-        const int targets = std::min(m_nTargetDataCount / 2, 4);
-        if (t == 0 && targets > 0) {
-            const int j = static_cast<int>(engine::Random() % targets);
-            if (m_nTargetLeft[j] > 0) {
-                kind = m_vecTarget[2 * j];
-            } else {
-                // Walk the targets still wanted until one wins a coin toss.
-                for (;;) {
-                    bool anyLeft = false;
-                    bool taken = false;
-                    for (int q = 0; q < targets; ++q) {
-                        if (m_nTargetLeft[q] <= 0) continue;
-                        anyLeft = true;
-                        if (engine::Random() % 2 == 0) {
-                            kind = m_vecTarget[2 * q];
-                            taken = true;
-                            break;
-                        }
-                    }
-                    if (taken || !anyLeft) break;
-                }
-            }
-        }
-        if (kind > 6) kind %= 6;
-        if (kind < 1 || kind > 6) return;  // nothing this tick; the next scan tries again
+        kind = classic::RefillKind(r0, classic::RefillWants{m_nKinds, m_vecTarget, m_nTargetDataCount,
+                                                            m_nTargetLeft, m_nTargetDrawMod});
+        if (kind == 0) return;  // nothing this tick; the next scan tries again
 
         bool bomb = false;
         if (m_levelData.nBombRate >= 1) bomb = engine::Random() % m_levelData.nBombRate == 0;
@@ -156,7 +116,7 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
         if (m_levelData.nLockRate > 0 && engine::Random() % m_levelData.nLockRate == 0 && s) {
             if (engine::Sprite* lock = engine::ui::createPicture("Lock.png")) {
                 lock->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
-                s->addChild(lock, 1, 300);
+                s->addChild(lock, 1, ClassicTag::kLock);
             }
         }
         if (bomb && s) {
@@ -164,7 +124,7 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
             const auto& sz = s->getContentSize();
             if (engine::Sprite* num = engine::ui::createPicture(engine::format("Bomb_Num_%d.png", count))) {
                 num->setPosition(sz.width / 2, sz.height / 2);
-                s->addChild(num, 1, 200);
+                s->addChild(num, 1, ClassicTag::kBombNumber);
             }
             shell::AddParticle(s, "BombFrame.plist", Vec2{sz.width - 6, sz.height - 4}, 0);
             m_nBombCount[i] = count;
@@ -187,15 +147,15 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
 void GamePlayingLayer::DropFruitDown(Node* s, int i, int, int) {
     if (!s || i < 0 || i >= kCells) return;
     SoundManager::instance()->PlaySoundEffect("Music/FruitDropdown.mp3");
-    s->stopActionByTag(kFallActionTag);
+    s->stopActionByTag(ClassicTag::kFallAction);
     s->setTag(i);
-    const Vec2 to{static_cast<float>(m_cell[i].x), static_cast<float>(m_cell[i].y)};
+    const Vec2 to = m_cell[i].centre();
     engine::FiniteTimeAction* fall = engine::EaseSineInOut::create(engine::Sequence::create(
         {engine::MoveTo::create(0.18f, Vec2{to.x, to.y - 6.f}), engine::MoveTo::create(0.04f, to)}));
     if (s->getOpacity() < 255) fall = engine::Spawn::create({fall, engine::FadeTo::create(0.1f, 255)});
     auto* seq =
         engine::Sequence::create({fall, engine::CallFuncN::create([this](Node* n) { MoveOverSetBlank(n); })});
-    seq->setTag(kFallActionTag);
+    seq->setTag(ClassicTag::kFallAction);
     s->runAction(seq);
 }
 

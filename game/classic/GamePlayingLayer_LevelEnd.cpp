@@ -9,16 +9,19 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/CompletePlayingLayer.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/classic/PlayingNumShow.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/PausePlayLayer.h"
+#include "game/screens/ScreenTags.h"
 #include "game/screens/WatchAdLayer.h"
 #include "game/shell/BoardNodes.h"
 #include "game/shell/GlobalStatic.h"
@@ -28,8 +31,6 @@ using engine::Node;
 using engine::Vec2;
 
 namespace {
-
-constexpr int kWarningTag = 1002;
 
 // A banner drops from above the top edge to just under the middle, bounces up a little,
 // stays, and leaves upwards.
@@ -127,8 +128,8 @@ void GamePlayingLayer::BlastTimeCheck(float) {
             if (!fruit) continue;
             engine::Sprite* fairy = engine::ui::createPicture("Game_Fairy.png");
             if (!fairy) continue;
-            int base = j == 0 ? 600 : 650;
-            if (j == 2) base = (engine::Random() % 2) ? 650 : 600;
+            int base = j == 0 ? ClassicTag::kFairyAcross : ClassicTag::kFairyDown;
+            if (j == 2) base = (engine::Random() % 2) ? ClassicTag::kFairyDown : ClassicTag::kFairyAcross;
             fairy->setScale(1.2f);
             const Vec2 from{94.f, 700.f};
             fairy->setPosition(from);
@@ -158,7 +159,7 @@ int GamePlayingLayer::BlastTimeCheckBow() {
             fired = 1;
             break;
         }
-        if (s && s->getChildByTag(2)) {
+        if (s && s->getChildByTag(ClassicTag::kThunder)) {
             FruitCutedBow(s);
             fired = 1;
             break;
@@ -170,7 +171,9 @@ int GamePlayingLayer::BlastTimeCheckBow() {
         std::vector<engine::RefPtr<Node>> striped;
         for (int c = 0; c < kCells; ++c) {
             Node* s = getChildByTag(c);
-            if (s && (s->getChildByTag(0) || s->getChildByTag(1))) striped.emplace_back(s);
+            if (s &&
+                (s->getChildByTag(ClassicTag::kStripeAcross) || s->getChildByTag(ClassicTag::kStripeDown)))
+                striped.emplace_back(s);
         }
         for (auto& s : striped) FruitCutedBow(s.get());
         fired = static_cast<int>(striped.size());
@@ -243,7 +246,7 @@ void GamePlayingLayer::MovesZeroToOver(float) {
         return;
     }
     offer->setPosition(0.f, 800.f);
-    addChild(offer, 4, kPopupTag);
+    addChild(offer, 4, ScreenTag::kPopup);
     offer->runAction(engine::MoveTo::create(0.5f, {0.f, 0.f}));
     // The offer is a decision of its own: no pause over it.
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
@@ -285,14 +288,14 @@ void GamePlayingLayer::ContinueGameStart() {
 // The three-moves warning
 
 void GamePlayingLayer::ShowWarningToOver(float) {
-    if (m_bLevelDone == 1 || getChildByTag(kWarningTag)) return;
+    if (m_bLevelDone == 1 || getChildByTag(ClassicTag::kMovesWarning)) return;
     engine::Sprite* banner = engine::ui::createPicture("ThreeMoveLeft.png");
     if (!banner) return;
     SoundManager::instance()->PlaySoundEffect("Music/MoveLeft.mp3");
     engine::logInfo("level %d: three moves left", m_nLevel + 1);
     const float w = banner->getContentSize().width;
     banner->setPosition(490.f + w / 2, 520.f);
-    addChild(banner, 2, kWarningTag);
+    addChild(banner, 2, ClassicTag::kMovesWarning);
     banner->runAction(engine::Sequence::create(
         {engine::MoveTo::create(0.3f, {490.f - w / 2, 520.f}), engine::DelayTime::create(2.f),
          engine::MoveTo::create(0.3f, {500.f + w / 2, 520.f}),
@@ -319,7 +322,7 @@ void GamePlayingLayer::PlayPause(engine::Ref*) {
         return;
     }
     popup->setPosition(0.f, 700.f);
-    addChild(popup, 5, kPopupTag);
+    addChild(popup, 5, ScreenTag::kPopup);
     popup->runAction(engine::MoveTo::create(0.3f, {0.f, 100.f}));
 }
 
@@ -340,9 +343,8 @@ void GamePlayingLayer::TeachTipShow(int step) {
         m_pTeachTip->removeFromParentAndCleanup(true);
         m_pTeachTip = nullptr;
     }
-    char name[64];
-    std::snprintf(name, sizeof name, "Tutorial_Black_%d_%d.png", m_nLevel + 1, step);
-    if (engine::Sprite* picture = engine::Sprite::create(name)) {
+    if (engine::Sprite* picture =
+            engine::Sprite::create(engine::format("Tutorial_Black_%d_%d.png", m_nLevel + 1, step))) {
         picture->setPosition(240.f, 400.f);
         picture->setOpacity(0);
         addChild(picture, 3);
@@ -355,8 +357,7 @@ void GamePlayingLayer::TeachTipShow(int step) {
     if (finger) {
         std::vector<Vec2> path;
         for (int c : list)
-            if (c >= 0 && c < kCells)
-                path.push_back(Vec2{static_cast<float>(m_cell[c].x), static_cast<float>(m_cell[c].y)});
+            if (c >= 0 && c < kCells) path.push_back(m_cell[c].centre());
         engine::Sprite* hand = path.empty() ? nullptr : engine::Sprite::create("PD_Tutorial_Finger.png");
         if (hand) {
             // A new step's finger replaces one still tracing the last step.

@@ -2,7 +2,7 @@
 // one fruit with everything it sets off (lock, sound, burst, score, ice, markers, knife,
 // targets, halves, wooden neighbours). Also the rainbow's spread and the knife's end.
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
@@ -10,6 +10,8 @@
 #include "engine/scene/Armature.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicRules.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/screens/ShakeAction.h"
 #include "game/shell/BoardNodes.h"
@@ -18,41 +20,13 @@
 using engine::Node;
 using engine::Vec2;
 
-namespace {}  // namespace
-
 // ---------------------------------------------------------------------------------------
 // Lines
 
 int GamePlayingLayer::CheckTheLine(int c, int set) {
-    if (c < 0 || c >= kCells) return 0;
-    const int k = m_cell[c].kind;
-    if (k < 0 || k > 6) return 0;
+    if (c < 0 || c >= kCells || !classic::IsScannedKind(m_cell[c].kind)) return classic::kNoLine;
     m_nCutCount = 0;
-    int* H = set == 2 ? m_nLineH2 : m_nLineH1;
-    int* V = set == 2 ? m_nLineV2 : m_nLineV1;
-
-    const int row = c / kColumns;
-    int h = 0;
-    H[h++] = c;
-    for (int i = c - 1; i >= 0 && i / kColumns == row && m_cell[i].kind == k; --i) H[h++] = i;
-    for (int i = c + 1; i < kCells && i / kColumns == row && m_cell[i].kind == k; ++i) H[h++] = i;
-    int v = 0;
-    V[v++] = c;
-    for (int i = c - 7; i >= 0 && m_cell[i].kind == k; i -= 7) V[v++] = i;
-    for (int i = c + 7; i < kCells && m_cell[i].kind == k; i += 7) V[v++] = i;
-    // End each list after what was written, so a shorter run never picks up the tail of
-    // an older one.
-    if (h < 7) H[h] = -1;
-    if (v < 8) V[v] = -1;
-
-    if (h < 3 && v < 3) return 0;
-    if (h < 3) {
-        H[0] = H[1] = -1;
-        return v == 3 ? 1 : v == 4 ? 3 : 4;
-    }
-    if (v >= 3) return 5;
-    V[0] = V[1] = -1;
-    return h == 3 ? 1 : h == 4 ? 2 : 4;
+    return classic::ScanLine(m_cell, c, set == 2 ? m_nLineH2 : m_nLineH1, set == 2 ? m_nLineV2 : m_nLineV1);
 }
 
 void GamePlayingLayer::LineFruitBow(int code, int cell, int set) {
@@ -103,39 +77,62 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     engine::RefPtr<Node> keep(s);  // the map entry may be the last owner below
     const int c = s->getTag();
     const Vec2 P = s->getPosition();
-    auto remove = [this](Node* n) { RemoveItself(n); };
 
-    // 1. The board jolts at every cut.
+    // The board jolts at every cut.
     if (auto* shake = ShakeAction::create(0.2f, 5.f))
         runAction(engine::Sequence::create(
             {shake, engine::CallFuncN::create([this](Node* n) { SetPositionToZero(n); })}));
-
-    // 2. A lock takes the cut instead of the fruit.
-    if (Node* lock = s->getChildByTag(300)) {
-        lock->removeFromParentAndCleanup(true);
-        SoundManager::instance()->PlaySoundEffect("Music/Lock.mp3");
-        shell::AddParticle(this, "LockSpiece.plist", P, 1);
-        s->removeChildByTag(22);
-        s->stopActionByTag(23);
-        if (Node* n = s->getChildByTag(15)) {
-            RingAndFairy(s, 600);
-            n->removeFromParentAndCleanup(true);
-        }
-        if (Node* n = s->getChildByTag(25)) {
-            RingAndFairy(s, 650);
-            n->removeFromParentAndCleanup(true);
-        }
-        return;
-    }
-
-    // 3. Only board sprites are cut.
+    // A lock takes the cut instead of the fruit.
+    if (CutLock(s, P)) return;
+    // Only board sprites are cut.
     auto it = m_mapFruit.find(s);
     if (it == m_mapFruit.end()) return;
     const int t = it->second.data.type;
     EndSwapOf(s);
-    const bool bomb = s->getChildByTag(200) != nullptr;
+    const bool bomb = s->getChildByTag(ClassicTag::kBombNumber) != nullptr;
 
-    // 4. Sound.
+    CutSound();
+    CutBurst(P, t, bomb);
+    CutRiders(s);
+    CutScore(P, t);
+    CutIce ice = CrackIce(c, P);
+    CutMarkers(s, P, c, t);
+    const bool flies = CutForTargets(s, P, t, bomb, ice);
+    // The cell is free at once; gravity may refill it in its next tick.
+    if (c >= 0 && c < kCells && m_cell[c].sprite == s) {
+        m_cell[c].state = 0;
+        m_cell[c].sprite = nullptr;
+        m_cell[c].kind = 0;
+        m_nBombCount[c] = -1;
+    }
+    if (!flies) CutHalves(s, P, t);
+    BreakIce(ice);
+    // A fruit cut beside a wooden block hits it.
+    if (m_bHasWood && t >= 1 && t <= 6 && c >= 0 && c < kCells) {
+        if (c % kColumns != 0) setObscaleBow(c - 1);
+        if (c - 7 >= 0) setObscaleBow(c - 7);
+        if (c + 7 < kCells) setObscaleBow(c + 7);
+        if (c % kColumns != 6) setObscaleBow(c + 1);
+    }
+    m_mapFruit.erase(s);
+}
+
+// ---------------------------------------------------------------------------------------
+// The steps of a cut, in the order FruitCutedBow takes them
+
+bool GamePlayingLayer::CutLock(Node* s, Vec2 P) {
+    Node* lock = s->getChildByTag(ClassicTag::kLock);
+    if (!lock) return false;
+    lock->removeFromParentAndCleanup(true);
+    SoundManager::instance()->PlaySoundEffect("Music/Lock.mp3");
+    shell::AddParticle(this, "LockSpiece.plist", P, 1);
+    s->removeChildByTag(ClassicTag::kSecondLayer);
+    s->stopActionByTag(ClassicTag::kLockedAction);
+    CutRiders(s);
+    return true;
+}
+
+void GamePlayingLayer::CutSound() {
     switch (m_nCombo % 3) {
         case 1:
             SoundManager::instance()->PlayFruitBowEffect(-1);
@@ -147,185 +144,164 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
             SoundManager::instance()->PlayFruitBowEffect(-3);
             break;
     }
+}
 
-    // 5. Burst.
-    if (!bomb) {
-        if (engine::Sprite* cross = engine::ui::createPicture("Game_BlastCross.png")) {
-            cross->setPosition(P);
-            cross->setScale(0.5f);
-            addChild(cross, -2);
-            cross->runAction(engine::Sequence::create(
-                {engine::ScaleTo::create(0.3f, 0.6f), engine::CallFuncN::create(remove)}));
+void GamePlayingLayer::CutBurst(Vec2 P, int t, bool bomb) {
+    // A picture at the cut that grows from `from` to `to` in `time` and goes.
+    auto puff = [&](const char* picture, float from, float to, float time, std::uint8_t opacity) {
+        if (engine::Sprite* p = engine::ui::createPicture(picture)) {
+            p->setPosition(P);
+            p->setScale(from);
+            p->setOpacity(opacity);
+            addChild(p, -2);
+            p->runAction(
+                engine::Sequence::create({engine::ScaleTo::create(time, to),
+                                          engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
         }
-        if (engine::Sprite* circle = engine::ui::createPicture("Game_SwapCircle2.png")) {
-            circle->setPosition(P);
-            circle->setOpacity(215);
-            addChild(circle, -2);
-            circle->runAction(engine::Sequence::create(
-                {engine::ScaleTo::create(0.4f, 1.5f), engine::CallFuncN::create(remove)}));
-        }
-        if (t >= 1 && t <= 9)
-            shell::AddParticle(this, engine::format("Juice%d.plist", t > 6 ? t % 6 : t), P, -1);
-    } else if (engine::Sprite* blast = engine::ui::createPicture("4.png")) {
-        blast->setPosition(P);
-        blast->setScale(0.9f);
-        addChild(blast, -2);
-        blast->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(0.5f, 1.6f), engine::CallFuncN::create(remove)}));
+    };
+    if (bomb) {
+        puff("4.png", 0.9f, 1.6f, 0.5f, 255);
+        return;
     }
+    puff("Game_BlastCross.png", 0.5f, 0.6f, 0.3f, 255);
+    puff("Game_SwapCircle2.png", 1.0f, 1.5f, 0.4f, 215);
+    if (t >= 1 && t <= 9) shell::AddParticle(this, engine::format("Juice%d.plist", t > 6 ? t % 6 : t), P, -1);
+}
 
-    // 6. Fairies riding on the fruit take off.
-    if (Node* n = s->getChildByTag(15)) {
-        RingAndFairy(s, 600);
+void GamePlayingLayer::CutRiders(Node* s) {
+    if (Node* n = s->getChildByTag(ClassicTag::kRiderAcross)) {
+        RingAndFairy(s, ClassicTag::kFairyAcross);
         n->removeFromParentAndCleanup(true);
     }
-    if (Node* n = s->getChildByTag(25)) {
-        RingAndFairy(s, 650);
+    if (Node* n = s->getChildByTag(ClassicTag::kRiderDown)) {
+        RingAndFairy(s, ClassicTag::kFairyDown);
         n->removeFromParentAndCleanup(true);
     }
+}
 
-    // 7. Score: the more fruit one line check sets off, the more each is worth.
+void GamePlayingLayer::CutScore(Vec2 P, int t) {
+    // The more fruit one line check sets off, the more each is worth.
     m_nCutCount += 1;
-    if (t < 15) {
-        const int value = 10 * (std::min(m_nCutCount / 5, 5) + 1);
-        if (engine::Sprite* add = engine::ui::createPicture(engine::format("Game_ScoreAdd-%d.png", value))) {
-            add->setPosition(P + Vec2{0.f, 20.f});
-            addChild(add, 1);
-            add->runAction(engine::Sequence::create(
-                {engine::Spawn::create(
-                     {engine::FadeTo::create(1.4f, 200), engine::MoveTo::create(1.4f, P + Vec2{0.f, 30.f})}),
-                 engine::CallFuncN::create(remove)}));
-        }
-        m_nScore += value;
-        UpdateScoreLabel(value);
+    if (t >= 15) return;  // keys score nothing
+    const int value = 10 * (std::min(m_nCutCount / 5, 5) + 1);
+    if (engine::Sprite* add = engine::ui::createPicture(engine::format("Game_ScoreAdd-%d.png", value))) {
+        add->setPosition(P + Vec2{0.f, 20.f});
+        addChild(add, 1);
+        add->runAction(engine::Sequence::create(
+            {engine::Spawn::create(
+                 {engine::FadeTo::create(1.4f, 200), engine::MoveTo::create(1.4f, P + Vec2{0.f, 30.f})}),
+             engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
     }
+    m_nScore += value;
+    UpdateScoreLabel(value);
+}
 
-    // 8. Ice under the fruit cracks.
-    Node* ice = (c >= 0 && c < kCells) ? getChildByTag(800 + c) : nullptr;
-    Node* doubleIce = nullptr;
-    if (ice) {
+GamePlayingLayer::CutIce GamePlayingLayer::CrackIce(int c, Vec2 P) {
+    CutIce ice;
+    ice.ice = (c >= 0 && c < kCells) ? getChildByTag(ClassicTag::kIce + c) : nullptr;
+    if (ice.ice) {
         if (Node* p = shell::AddParticle(this, "IceeSpiece.plist", P, -1)) p->setScale(1.2f);
         SoundManager::instance()->PlaySoundEffect("Music/IceBreak.mp3");
-        doubleIce = ice->getChildByTag(22);
+        ice.doubleLayer = ice.ice->getChildByTag(ClassicTag::kSecondLayer);
     }
+    return ice;
+}
 
-    // 9. Markers fire.
-    if (s->getChildByTag(0)) CrossFruitBow(P, c, 0);
-    if (s->getChildByTag(1)) CrossFruitBow(P, c, 1);
+void GamePlayingLayer::CutMarkers(Node* s, Vec2 P, int c, int t) {
+    if (s->getChildByTag(ClassicTag::kStripeAcross)) CrossFruitBow(P, c, 0);
+    if (s->getChildByTag(ClassicTag::kStripeDown)) CrossFruitBow(P, c, 1);
     if (t == 7) CutAllSameType(c, m_nLastMatchKind, -1);
+    if (!s->getChildByTag(ClassicTag::kThunder)) return;
 
-    // 10. A thunder fruit lets the knife fly; the hit test cuts whatever it passes over.
-    if (s->getChildByTag(2)) {
-        if (engine::Sprite* knife = engine::ui::createPicture("FireKnife.png")) {
-            m_bBoardSettled = 1;
-            m_pKnife = knife;
-            knife->setScale(0.5f);
-            knife->setPosition(P);
-            addChild(knife, 2);
-            const float turn = -(720.f + 20.f * static_cast<float>(engine::Random() % 18));
-            knife->runAction(engine::Sequence::create(
-                {engine::Spawn::create(
-                     {engine::ScaleTo::create(0.7f, 1.0f), engine::RotateBy::create(0.7f, turn)}),
-                 engine::DelayTime::create(0.2f),
-                 engine::CallFuncN::create([this](Node* n) { KnifeRemoveItself(n); })}));
-            if (auto* anim = engine::Armature::create("anim1")) {
-                anim->setPosition(P);
-                addChild(anim, 1);
-                anim->getAnimation()->playWithIndex(0);
-            }
-            scheduleOnce([this](float dt) { SpecialFreezeEnd(dt); }, 0.1f, "SpecialFreezeEnd");
-        }
+    // A thunder fruit lets the knife fly; the hit test cuts whatever it passes over.
+    engine::Sprite* knife = engine::ui::createPicture("FireKnife.png");
+    if (!knife) return;
+    m_bBoardSettled = 1;
+    m_pKnife = knife;
+    knife->setScale(0.5f);
+    knife->setPosition(P);
+    addChild(knife, 2);
+    const float turn = -(720.f + 20.f * static_cast<float>(engine::Random() % 18));
+    knife->runAction(engine::Sequence::create(
+        {engine::Spawn::create({engine::ScaleTo::create(0.7f, 1.0f), engine::RotateBy::create(0.7f, turn)}),
+         engine::DelayTime::create(0.2f),
+         engine::CallFuncN::create([this](Node* n) { KnifeRemoveItself(n); })}));
+    if (auto* anim = engine::Armature::create("anim1")) {
+        anim->setPosition(P);
+        addChild(anim, 1);
+        anim->getAnimation()->playWithIndex(0);
     }
+    scheduleOnce([this](float dt) { SpecialFreezeEnd(dt); }, 0.1f, "SpecialFreezeEnd");
+}
 
-    // 11. Targets: the fruit or its ice flies to the first target it counts for.
-    bool flies = false;
-    bool iceCounted = false;
+bool GamePlayingLayer::CutForTargets(Node* s, Vec2 P, int t, bool bomb, CutIce& ice) {
+    // The fruit or its ice flies to the first target it counts for.
     for (size_t i = 0; i < m_vecTarget.size() / 2; ++i) {
         const int kind = m_vecTarget[2 * i];
         if (t == kind && t < 10 && !bomb) {
             // A flying fruit no longer falls or swaps: those ends would put it back.
-            s->stopActionByTag(kFallActionTag);
-            s->stopActionByTag(kSwapActionTag);
+            s->stopActionByTag(ClassicTag::kFallAction);
+            s->stopActionByTag(ClassicTag::kSwapAction);
             FruitFlyToTarget(s, static_cast<int>(i));
             // The flying sprite no longer stands for the cell, which is refilled at once.
-            s->setTag(-1);
-            flies = true;
-            break;
+            s->setTag(Node::kInvalidTag);
+            return true;
         }
-        if (kind == 20 && ice) {
-            iceCounted = true;
-            if (!doubleIce) {
-                FruitFlyToTarget(ice, static_cast<int>(i));
-                ice->setTag(-1);
-                ice = nullptr;
+        if (kind == 20 && ice.ice) {
+            ice.counted = true;
+            if (!ice.doubleLayer) {
+                FruitFlyToTarget(ice.ice, static_cast<int>(i));
+                ice.ice->setTag(Node::kInvalidTag);
+                ice.ice = nullptr;
             } else {
                 if (engine::Sprite* copy = engine::ui::createPicture("ice_cube.png")) {
                     copy->setPosition(P);
                     addChild(copy, -4);
                     FruitFlyToTarget(copy, static_cast<int>(i));
                 }
-                doubleIce->removeFromParentAndCleanup(true);
-                doubleIce = nullptr;
+                ice.doubleLayer->removeFromParentAndCleanup(true);
+                ice.doubleLayer = nullptr;
             }
-            break;
+            return false;
         }
     }
+    return false;
+}
 
-    // 12. The cell is free at once; gravity may refill it in its next tick.
-    if (c >= 0 && c < kCells && m_cell[c].sprite == s) {
-        m_cell[c].state = 0;
-        m_cell[c].sprite = nullptr;
-        m_cell[c].kind = 0;
-        m_nBombCount[c] = -1;
-    }
+void GamePlayingLayer::CutHalves(Node* s, Vec2 P, int t) {
+    s->removeFromParentAndCleanup(true);
+    if (t < 1 || t > 6) return;
+    // The fruit falls apart in two halves.
+    engine::Sprite* left = engine::ui::createPicture(engine::format("Fruit%d_Left.png", t));
+    engine::Sprite* right = engine::ui::createPicture(engine::format("Fruit%d_Right.png", t));
+    const float d = P.y * 2.2f / 500.f;
+    const float r = static_cast<float>(engine::Random() % 100);
+    const long r2 = engine::Random();
+    const float dRight = r2 % 3 == 0 ? d : (r2 % 2 ? d * 1.2f : d * 0.8f);
+    const long ease = engine::Random() % 3;
+    auto fall = [&](engine::Sprite* half, float x, float time, float turn, bool eased) {
+        half->setPosition(x, P.y + 10.f);
+        half->setScale(0.9f);
+        addChild(half, 1);
+        engine::ActionInterval* move = engine::MoveTo::create(time, Vec2{x, -80.f});
+        if (eased) move = engine::EaseSineOut::create(move);
+        half->runAction(
+            engine::Sequence::create({engine::Spawn::create({engine::RotateBy::create(time, turn), move}),
+                                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+    };
+    if (left) fall(left, P.x - left->getContentSize().width / 2 / 2, d, -(500.f + r), ease == 1);
+    if (right) fall(right, P.x + right->getContentSize().width / 2 / 2, dRight, 500.f + r, ease == 0);
+}
 
-    // 13. The fruit falls apart in two halves.
-    if (!flies) {
-        s->removeFromParentAndCleanup(true);
-        if (t >= 1 && t <= 6) {
-            engine::Sprite* left = engine::ui::createPicture(engine::format("Fruit%d_Left.png", t));
-            engine::Sprite* right = engine::ui::createPicture(engine::format("Fruit%d_Right.png", t));
-            const float d = P.y * 2.2f / 500.f;
-            const float r = static_cast<float>(engine::Random() % 100);
-            const long r2 = engine::Random();
-            const float dRight = r2 % 3 == 0 ? d : (r2 % 2 ? d * 1.2f : d * 0.8f);
-            const long ease = engine::Random() % 3;
-            auto fall = [&](engine::Sprite* half, float x, float time, float turn, bool eased) {
-                if (!half) return;
-                half->setPosition(x, P.y + 10.f);
-                half->setScale(0.9f);
-                addChild(half, 1);
-                engine::ActionInterval* move = engine::MoveTo::create(time, Vec2{x, -80.f});
-                if (eased) move = engine::EaseSineOut::create(move);
-                half->runAction(engine::Sequence::create(
-                    {engine::Spawn::create({engine::RotateBy::create(time, turn), move}),
-                     engine::CallFuncN::create(remove)}));
-            };
-            if (left) fall(left, P.x - left->getContentSize().width / 2 / 2, d, -(500.f + r), ease == 1);
-            if (right) fall(right, P.x + right->getContentSize().width / 2 / 2, dRight, 500.f + r, ease == 0);
-        }
-    }
-
-    // 14. Ice breaks (a double layer first) unless an ice target took this cut's layer:
+void GamePlayingLayer::BreakIce(const CutIce& ice) {
+    // A double layer goes first; an ice target that took this cut's layer leaves the rest:
     // one cut never takes both layers of double ice.
-    if (ice && !iceCounted && !(m_vecTarget.size() >= 1 && m_vecTarget[0] == 20)) {
-        if (Node* dbl = ice->getChildByTag(22)) {
-            if (dbl->getOpacity() > 240) dbl->removeFromParentAndCleanup(true);
-        } else if (ice->getOpacity() > 240) {
-            ice->removeFromParentAndCleanup(true);
-        }
+    if (!ice.ice || ice.counted || (m_vecTarget.size() >= 1 && m_vecTarget[0] == 20)) return;
+    if (Node* dbl = ice.ice->getChildByTag(ClassicTag::kSecondLayer)) {
+        if (dbl->getOpacity() > 240) dbl->removeFromParentAndCleanup(true);
+    } else if (ice.ice->getOpacity() > 240) {
+        ice.ice->removeFromParentAndCleanup(true);
     }
-
-    // 15. A fruit cut beside a wooden block hits it.
-    if (m_bHasWood && t >= 1 && t <= 6 && c >= 0 && c < kCells) {
-        if (c % kColumns != 0) setObscaleBow(c - 1);
-        if (c - 7 >= 0) setObscaleBow(c - 7);
-        if (c + 7 < kCells) setObscaleBow(c + 7);
-        if (c % kColumns != 6) setObscaleBow(c + 1);
-    }
-
-    // 16.
-    m_mapFruit.erase(s);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -338,7 +314,7 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
         if (!s) return;
         if (engine::Sprite* hl = engine::ui::createPicture("HLight7.png")) {
             hl->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
-            s->addChild(hl, 1, 33);
+            s->addChild(hl, 1, ClassicTag::kRainbowMark);
         }
         s->runAction(engine::ScaleTo::create(0.2f, 1.1f));
     };
@@ -357,7 +333,10 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
                                       engine::CallFuncN::create([this](Node* l) { FlyToSameType(l); })}));
     };
     if (k != 7) {
-        const int base = (m == 0 || m == 1) ? 1200 : m == 2 ? 1300 : 1100;
+        const int base = (m == ClassicTag::kStripeAcross || m == ClassicTag::kStripeDown)
+                             ? ClassicTag::kRainbowStripeLight
+                         : m == ClassicTag::kThunder ? ClassicTag::kRainbowThunderLight
+                                                     : ClassicTag::kRainbowLight;
         int n = 0;
         for (int i = 0; i < kCells; ++i)
             if (m_cell[i].state > 0 && m_cell[i].kind == k) launch(i, base, n++);
@@ -366,9 +345,11 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
     } else {
         int n1 = 0, n2 = 0;
         for (int i = 0; i <= 27; ++i)
-            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7) launch(i, 1100, n1++);
+            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7)
+                launch(i, ClassicTag::kRainbowLight, n1++);
         for (int i = 55; i >= 28; --i)
-            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7) launch(i, 1100, n2++);
+            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7)
+                launch(i, ClassicTag::kRainbowLight, n2++);
         scheduleOnce([this](float dt) { LightBowType(dt); },
                      static_cast<float>(std::max(n1, n2)) * 0.08f + 0.5f, "LightBowType");
     }
@@ -380,12 +361,12 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
     if (!f) return;
     engine::RefPtr<Node> keep(f);
     const int tag = f->getTag();
-    if (tag >= 600) {
-        const bool vertical = tag >= 650;
-        const int c = vertical ? tag - 650 : tag - 600;
+    if (tag >= ClassicTag::kFairyAcross) {
+        const bool vertical = tag >= ClassicTag::kFairyDown;
+        const int c = vertical ? tag - ClassicTag::kFairyDown : tag - ClassicTag::kFairyAcross;
         if (Node* s = SpriteInCell(c)) {
             SoundManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
-            if (Node* lock = s->getChildByTag(300)) {
+            if (Node* lock = s->getChildByTag(ClassicTag::kLock)) {
                 lock->removeFromParentAndCleanup(true);
                 shell::AddParticle(this, "LockSpiece.plist", s->getPosition(), 1);
             }
@@ -399,7 +380,7 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
                          {engine::FadeTo::create(0.4f, 200), engine::ScaleTo::create(0.4f, 4.f)}),
                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
             }
-            const int markTag = vertical ? 1 : 0;
+            const int markTag = vertical ? ClassicTag::kStripeDown : ClassicTag::kStripeAcross;
             const int kind = (c < kCells) ? m_cell[c].kind : 0;
             if (!s->getChildByTag(markTag)) {
                 // The stripe marker; the highlight only for fruit kinds (no key or block glow).
@@ -414,9 +395,10 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
                         {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
                 }
                 if (kind >= 1 && kind <= 7) {
-                    if (engine::Sprite* hl = engine::ui::createPicture(
-                            s->getChildByTag(200) ? "HLight_Bomb.png"
-                                                  : engine::format("HLight%d.png", kind))) {
+                    if (engine::Sprite* hl =
+                            engine::ui::createPicture(s->getChildByTag(ClassicTag::kBombNumber)
+                                                          ? "HLight_Bomb.png"
+                                                          : engine::format("HLight%d.png", kind))) {
                         hl->setPosition(sz.width / 2, sz.height / 2);
                         s->addChild(hl, 1);
                     }

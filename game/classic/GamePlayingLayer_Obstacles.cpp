@@ -8,6 +8,7 @@
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
@@ -38,7 +39,7 @@ void GamePlayingLayer::setObscaleBow(int c) {
         // A big block loses its top first and is an ordinary block from then on.
         SoundManager::instance()->PlaySoundEffect("Music/WoodSpiece.mp3");
         shell::AddParticle(this, "ObstacleSpiece_2.plist", s->getPosition(), -1);
-        s->removeChildByTag(22);
+        s->removeChildByTag(ClassicTag::kSecondLayer);
         it->second.data.type = -1;
         cell.kind = -1;
         m_nBombCount[c] = -1;
@@ -105,7 +106,7 @@ void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
         if (!im && carriesEnd) im = Node::create();
         float dist = 400.f;
         if (bound > 0 && bound < kCells) {
-            const Vec2 b{static_cast<float>(m_cell[bound].x), static_cast<float>(m_cell[bound].y)};
+            const Vec2 b = m_cell[bound].centre();
             dist = std::abs(direction == 0 ? b.x - pos.x : b.y - pos.y);
         }
         const float time = std::max(0.1f, 0.7f * dist / 400.f);

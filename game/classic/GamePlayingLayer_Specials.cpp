@@ -6,8 +6,10 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/ShakeAction.h"
@@ -18,14 +20,6 @@ using engine::Node;
 using engine::Vec2;
 
 namespace {
-
-constexpr int kRainbowMarkTag = 33;
-constexpr int kBombNumberTag = 200;
-constexpr int kLockTag = 300;
-
-std::string Numbered(const char* prefix, int n, const char* suffix = ".png") {
-    return prefix + std::to_string(n) + suffix;
-}
 
 // The rainbow and thunder fruit breathe for ever.
 engine::Action* Wobble() {
@@ -70,7 +64,7 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
         // broke the lock would leave the old fruit under the rainbow, a second sprite in
         // the cell that the finger and the blasts would still find.
         engine::RefPtr<Node> keep(fruit);  // the cut may drop the board's last hold on it
-        fruit->removeChildByTag(kLockTag);
+        fruit->removeChildByTag(ClassicTag::kLock);
         FruitCutedBow(fruit);
         if (m_mapFruit.find(fruit) != m_mapFruit.end()) {
             m_mapFruit.erase(fruit);
@@ -79,7 +73,7 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
 
         engine::Sprite* rainbow = engine::ui::createPicture("Fruit7.png");
         if (!rainbow) return;
-        const Vec2 centre{static_cast<float>(m_cell[cell].x), static_cast<float>(m_cell[cell].y)};
+        const Vec2 centre = m_cell[cell].centre();
         rainbow->setPosition(centre);
         rainbow->setScale(0.2f);
         addChild(rainbow, 1, cell);
@@ -109,20 +103,21 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
     if (type == 2 || type == 3) {
         // The stripe the run asks for, or the other one when the fruit already has it; a
         // fruit with both stripes has nothing more to take.
-        const int wanted = type == 3 ? 0 : 1;
-        const int tag = fruit->getChildByTag(wanted) ? 1 - wanted : wanted;
+        const int across = ClassicTag::kStripeAcross, down = ClassicTag::kStripeDown;
+        const int wanted = type == 3 ? across : down;
+        const int tag = fruit->getChildByTag(wanted) ? (wanted == across ? down : across) : wanted;
         if (!fruit->getChildByTag(tag)) AddStripeMarker(fruit, tag, kind, false);
         return;
     }
     // Thunder.
-    if (fruit->getChildByTag(2)) return;
+    if (fruit->getChildByTag(ClassicTag::kThunder)) return;
     reorderChild(fruit, -1);
     const Vec2 c = CentreOf(fruit);
     if (engine::Sprite* mark = engine::ui::createPicture("GameEffect_Thunder.png")) {
         mark->setPosition(c.x, c.y - 2.f);
-        fruit->addChild(mark, 1, 2);
+        fruit->addChild(mark, 1, ClassicTag::kThunder);
     }
-    if (engine::Sprite* hl = engine::ui::createPicture(Numbered("HLight", kind))) {
+    if (engine::Sprite* hl = engine::ui::createPicture(engine::format("HLight%d.png", kind))) {
         hl->setPosition(c);
         fruit->addChild(hl, 1);
     }
@@ -133,14 +128,14 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
     if (!light) return;
     const int tag = light->getTag();
     int cell = -1, mark = 0;  // 0 plain, 1 stripe, 2 thunder
-    if (tag >= 1300) {
-        cell = tag - 1300;
+    if (tag >= ClassicTag::kRainbowThunderLight) {
+        cell = tag - ClassicTag::kRainbowThunderLight;
         mark = 2;
-    } else if (tag >= 1200) {
-        cell = tag - 1200;
+    } else if (tag >= ClassicTag::kRainbowStripeLight) {
+        cell = tag - ClassicTag::kRainbowStripeLight;
         mark = 1;
-    } else if (tag >= 1100) {
-        cell = tag - 1100;
+    } else if (tag >= ClassicTag::kRainbowLight) {
+        cell = tag - ClassicTag::kRainbowLight;
     }
     SoundManager::instance()->PlaySoundEffect("Music/RainbowCombo1.mp3");
     light->runAction(
@@ -151,10 +146,11 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
     if (!fruit || kind < 1 || kind > 6) return;
     const Vec2 c = CentreOf(fruit);
     if (mark == 1) {
-        const int stripe = engine::Random() % 2 == 0 ? 0 : 1;
+        const int stripe = engine::Random() % 2 == 0 ? ClassicTag::kStripeAcross : ClassicTag::kStripeDown;
         if (!fruit->getChildByTag(stripe)) {
-            if (engine::Sprite* m = engine::ui::createPicture(stripe == 0 ? "KX_GameEffect_Horizontal.png"
-                                                                          : "KX_GameEffect_Vertical.png")) {
+            if (engine::Sprite* m = engine::ui::createPicture(stripe == ClassicTag::kStripeAcross
+                                                                  ? "KX_GameEffect_Horizontal.png"
+                                                                  : "KX_GameEffect_Vertical.png")) {
                 m->setPosition(c);
                 m->setScale(0.8f);
                 fruit->addChild(m, -1, stripe);
@@ -162,16 +158,16 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
                     {engine::ScaleTo::create(1.f, 1.0f), engine::ScaleTo::create(1.f, 0.8f)})));
             }
         }
-    } else if (mark == 2 && !fruit->getChildByTag(2)) {
+    } else if (mark == 2 && !fruit->getChildByTag(ClassicTag::kThunder)) {
         if (engine::Sprite* m = engine::ui::createPicture("GameEffect_Thunder.png")) {
             m->setPosition(c.x, c.y - 2.f);
-            fruit->addChild(m, 1, 2);
+            fruit->addChild(m, 1, ClassicTag::kThunder);
         }
     }
-    if (!fruit->getChildByTag(kRainbowMarkTag)) {
-        if (engine::Sprite* hl = engine::ui::createPicture(Numbered("HLight", kind))) {
+    if (!fruit->getChildByTag(ClassicTag::kRainbowMark)) {
+        if (engine::Sprite* hl = engine::ui::createPicture(engine::format("HLight%d.png", kind))) {
             hl->setPosition(c);
-            fruit->addChild(hl, 1, kRainbowMarkTag);
+            fruit->addChild(hl, 1, ClassicTag::kRainbowMark);
         }
     }
     fruit->runAction(engine::ScaleTo::create(0.2f, 1.1f));
@@ -180,23 +176,23 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
 void GamePlayingLayer::LightBowType(float) {
     for (int c = 0; c < kCells; ++c) {
         Node* fruit = SpriteInCell(c);
-        if (fruit && fruit->getChildByTag(kRainbowMarkTag)) {
-            fruit->removeChildByTag(kRainbowMarkTag);
+        if (fruit && fruit->getChildByTag(ClassicTag::kRainbowMark)) {
+            fruit->removeChildByTag(ClassicTag::kRainbowMark);
             FruitCutedBow(fruit);
         }
-        removeChildByTag(1100 + c);
+        removeChildByTag(ClassicTag::kRainbowLight + c);
     }
     m_bBoardSettled = 0;
 }
 
 void GamePlayingLayer::SetBombFruit(int cell, int count) {
     Node* fruit = SpriteInCell(cell);
-    if (!fruit || !fruit->getChildByTag(kBombNumberTag)) return;
-    fruit->removeChildByTag(kBombNumberTag);
-    engine::Sprite* number = engine::ui::createPicture(Numbered("Bomb_Num_", count));
+    if (!fruit || !fruit->getChildByTag(ClassicTag::kBombNumber)) return;
+    fruit->removeChildByTag(ClassicTag::kBombNumber);
+    engine::Sprite* number = engine::ui::createPicture(engine::format("Bomb_Num_%d.png", count));
     if (!number) return;
     number->setPosition(CentreOf(fruit));
-    fruit->addChild(number, 2, kBombNumberTag);
+    fruit->addChild(number, 2, ClassicTag::kBombNumber);
     if (count < 4) {
         if (engine::Sprite* red = engine::ui::createPicture("Bomb_Num_RedCircle.png")) {
             red->setPosition(0.75f * number->getContentSize().width, 16.f);
@@ -218,7 +214,7 @@ void GamePlayingLayer::BombFruitBow(int cell) {
         boom->setScale(1.5f);
         addChild(boom, 2);
         std::vector<std::string> frames;
-        for (int i = 0; i <= 12; ++i) frames.push_back(Numbered("Explosion_", i));
+        for (int i = 0; i <= 12; ++i) frames.push_back(engine::format("Explosion_%d.png", i));
         boom->runAction(
             engine::Sequence::create({engine::Animate::create(engine::Animation::create(frames, 0.12f)),
                                       engine::RemoveSelf::create()}));
@@ -258,9 +254,9 @@ void GamePlayingLayer::JudgeBigFlyBow() {
                 bool iced = false;
                 for (int dr = -1; dr <= 1 && !iced; ++dr)
                     for (int dc = -1; dc <= 1 && !iced; ++dc)
-                        iced = getChildByTag(800 + c + dr * kColumns + dc) != nullptr;
+                        iced = getChildByTag(ClassicTag::kIce + c + dr * kColumns + dc) != nullptr;
                 if (!iced) {
-                    if (Node* ground = getChildByTag(900 + c)) TheKeyFlyToTarget(ground, c);
+                    if (Node* ground = getChildByTag(ClassicTag::kGround + c)) TheKeyFlyToTarget(ground, c);
                     m_cell[c].cube = 0;
                 }
                 col += 3;

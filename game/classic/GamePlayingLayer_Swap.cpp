@@ -2,13 +2,14 @@
 // (or under the flying knife), the swap of two neighbours and the decision taken half-way
 // through it.
 #include <cmath>
-#include <cstdio>
 
 #include "engine/action/Actions.h"
 #include "engine/base/StringFormat.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicRules.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/SoundManager.h"
 
@@ -17,16 +18,16 @@ using engine::Vec2;
 
 namespace {
 
-// The first stripe or thunder marker (tag 0, 1, 2) a fruit carries, -1 for none.
+// The first stripe or thunder marker a fruit carries (across, down, thunder), -1 for none.
 int firstMarker(Node* s) {
     if (!s) return -1;
-    for (int t = 0; t <= 2; ++t)
+    for (int t : {ClassicTag::kStripeAcross, ClassicTag::kStripeDown, ClassicTag::kThunder})
         if (s->getChildByTag(t)) return t;
     return -1;
 }
 
 bool hasStripe(Node* s) {
-    return s && (s->getChildByTag(0) || s->getChildByTag(1));
+    return s && (s->getChildByTag(ClassicTag::kStripeAcross) || s->getChildByTag(ClassicTag::kStripeDown));
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ void GamePlayingLayer::touchBegan(engine::Touch* touch) {
         m_nSelectFirst != -1 && m_nSelectSecond != -1 &&
         (IsSwapping(SpriteInCell(m_nSelectFirst)) || IsSwapping(SpriteInCell(m_nSelectSecond)));
     // While the reshuffle picture turns, the fruit stand gathered in the middle: no swap.
-    const bool reshuffling = getChildByTag(1000) != nullptr;
+    const bool reshuffling = getChildByTag(ClassicTag::kReorderPicture) != nullptr;
     if (m_bBoardSettled == 0 || swapping || reshuffling) {
         m_ptTouch = Vec2{0.f, 0.f};
         return;
@@ -133,7 +134,7 @@ void GamePlayingLayer::Check_Fruit_Cut(float) {
     if (m_nSelectFirst == -1) {
         m_nSelectFirst = cell;
         if (data.type >= 1 && data.type <= 7) {
-            const bool bomb = hit->getChildByTag(200) != nullptr;
+            const bool bomb = hit->getChildByTag(ClassicTag::kBombNumber) != nullptr;
             if (engine::Sprite* hl = engine::ui::createPicture(
                     bomb ? "HLight_Bomb.png" : engine::format("HLight%d.png", data.type))) {
                 hl->setPosition(hit->getContentSize().width / 2, hit->getContentSize().height / 2);
@@ -170,19 +171,18 @@ void GamePlayingLayer::EndSwapOf(Node* s) {
         if (c < 0 || c >= kCells) continue;
         Node* n = m_cell[c].sprite;
         if (n && IsSwapping(n)) {
-            n->stopActionByTag(kSwapActionTag);
+            n->stopActionByTag(ClassicTag::kSwapAction);
             n->setPosition(m_cell[c].centre());
         }
     }
-    s->stopActionByTag(kSwapActionTag);
+    s->stopActionByTag(ClassicTag::kSwapAction);
     m_nSelectFirst = m_nSelectSecond = -1;
 }
 
 void GamePlayingLayer::AddCutedTag(int cell) {
     const int f = m_nSelectFirst;
     if (f < 0 || cell == f) return;
-    if (cell == f + 7 || cell == f - 7 || ((cell == f + 1 || cell == f - 1) && cell / 7 == f / 7))
-        SwitchFruitTag(f, cell);
+    if (classic::AreNeighbours(f, cell)) SwitchFruitTag(f, cell);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -220,11 +220,11 @@ void GamePlayingLayer::SwitchFruitTag(int a, int b) {
     auto* go = engine::Sequence::create(
         {engine::MoveTo::create(0.2f, pb), engine::CallFuncN::create([this](Node* n) { FruitMoveCheck(n); }),
          engine::MoveTo::create(0.2f, pa), engine::CallFuncN::create([this](Node* n) { FruitMoveOver(n); })});
-    go->setTag(kSwapActionTag);
+    go->setTag(ClassicTag::kSwapAction);
     first->runAction(go);
     auto* back =
         engine::Sequence::create({engine::MoveTo::create(0.2f, pa), engine::MoveTo::create(0.2f, pb)});
-    back->setTag(kSwapActionTag);
+    back->setTag(ClassicTag::kSwapAction);
     second->runAction(back);
 }
 
@@ -236,13 +236,15 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
     Node* o = m_cell[a].sprite;
     const int k1 = m_cell[b].kind;
     const int k2 = m_cell[a].kind;
-    if (k1 < 0 || k2 < 0) return;  // wooden blocks never swap
+    const classic::SwapRule rule =
+        classic::RuleOfSwap(k1, k2, o && firstMarker(p) >= 0 && firstMarker(o) >= 0);
+    if (rule == classic::SwapRule::Refused) return;
 
     auto settle = [&] {
-        p->stopActionByTag(kSwapActionTag);
+        p->stopActionByTag(ClassicTag::kSwapAction);
         p->setPosition(m_cell[b].centre());
         if (o) {
-            o->stopActionByTag(kSwapActionTag);
+            o->stopActionByTag(ClassicTag::kSwapAction);
             o->setPosition(m_cell[a].centre());
         }
     };
@@ -253,14 +255,14 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
     // Keep both alive through the cuts below, which may remove them.
     engine::RefPtr<Node> keepP(p), keepO(o);
 
-    if (k1 == 7 && k2 == 7) {
+    if (rule == classic::SwapRule::TwoRainbows) {
         settle();
         m_nCombo += 3;
         CutAllSameType(b, 7, -1);
         close();
         return;
     }
-    if (k1 == 7 || k2 == 7) {
+    if (rule == classic::SwapRule::Rainbow) {
         settle();
         m_nCombo += 2;
         if (k1 == 7)
@@ -270,10 +272,10 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
         close();
         return;
     }
-    if (k1 <= 6 && k2 <= 6 && o && firstMarker(p) >= 0 && firstMarker(o) >= 0) {
+    if (rule == classic::SwapRule::TwoSpecials) {
         settle();
-        const float xb = static_cast<float>(m_cell[b].x);
-        const float yb = static_cast<float>(m_cell[b].y);
+        const Vec2 centreB = m_cell[b].centre();
+        const float xb = centreB.x, yb = centreB.y;
         auto rows = [&] {
             for (float d : {-60.f, 0.f, 60.f}) CrossFruitBow(Vec2{xb, yb + d}, 0, 0);
         };
@@ -287,11 +289,11 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
         auto thunderWith = [&](Node* thunder, Node* other) {
             removeMarker(thunder, 2);
             m_nCombo += 2;
-            if (other->getChildByTag(0)) {
+            if (other->getChildByTag(ClassicTag::kStripeAcross)) {
                 removeMarker(other, 0);
                 rows();
             }
-            if (other->getChildByTag(1)) {
+            if (other->getChildByTag(ClassicTag::kStripeDown)) {
                 removeMarker(other, 1);
                 columns();
             }
@@ -299,18 +301,19 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
         if (hasStripe(p) && hasStripe(o)) {
             m_nCombo += 2;
             // Two equal stripes make a cross.
-            if (p->getChildByTag(0) && o->getChildByTag(0)) {
-                Node* m = o->getChildByTag(0);
-                m->setTag(1);
+            if (p->getChildByTag(ClassicTag::kStripeAcross) && o->getChildByTag(ClassicTag::kStripeAcross)) {
+                Node* m = o->getChildByTag(ClassicTag::kStripeAcross);
+                m->setTag(ClassicTag::kStripeDown);
                 m->setRotation(m->getRotation() + 90.f);
-            } else if (p->getChildByTag(1) && o->getChildByTag(1)) {
-                Node* m = o->getChildByTag(1);
-                m->setTag(0);
+            } else if (p->getChildByTag(ClassicTag::kStripeDown) &&
+                       o->getChildByTag(ClassicTag::kStripeDown)) {
+                Node* m = o->getChildByTag(ClassicTag::kStripeDown);
+                m->setTag(ClassicTag::kStripeAcross);
                 m->setRotation(m->getRotation() + 90.f);
             }
             FruitCutedBow(o);
             FruitCutedBow(p);
-        } else if (p->getChildByTag(2) && o->getChildByTag(2)) {
+        } else if (p->getChildByTag(ClassicTag::kThunder) && o->getChildByTag(ClassicTag::kThunder)) {
             removeMarker(p, 2);
             removeMarker(o, 2);
             m_nCombo += 2;
@@ -318,9 +321,9 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
                 CrossFruitBow(Vec2{xb, yb + d}, 0, 0);
                 CrossFruitBow(Vec2{xb + d, yb}, 0, 1);
             }
-        } else if (p->getChildByTag(2)) {
+        } else if (p->getChildByTag(ClassicTag::kThunder)) {
             thunderWith(p, o);
-        } else if (o->getChildByTag(2)) {
+        } else if (o->getChildByTag(ClassicTag::kThunder)) {
             thunderWith(o, p);
         }
         close();

@@ -11,8 +11,10 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/classic/PlayingNumShow.h"
+#include "game/screens/ScreenTags.h"
 #include "game/screens/TargetShowLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
@@ -22,7 +24,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kTargetIconTag = 300;
 constexpr int kMaxTargets = 4;
 
 // The icon of a target kind on the board's panel; empty for a kind the game lacks.
@@ -81,7 +82,7 @@ void GamePlayingLayer::Init_LevelTarget_Positon() {
             if (engine::Sprite* s = icon.empty() ? nullptr : engine::ui::createPicture(icon)) {
                 s->setScale(0.f);
                 s->setPosition(at);
-                addChild(s, -2, kTargetIconTag + i);
+                addChild(s, -2, ClassicTag::kTargetIcon + i);
             }
             m_levelData.nTargetKind[i] = kind;
             m_levelData.nTargetNum[i] = count;
@@ -115,14 +116,14 @@ void GamePlayingLayer::ShowTargetLayer(float) {
     TargetShowLayer* popup = TargetShowLayer::create();
     if (!popup) return;
     popup->setPosition(-480.f, 0.f);
-    addChild(popup, 3, kPopupTag);
+    addChild(popup, 3, ScreenTag::kPopup);
     popup->runAction(engine::Sequence::create(
         {engine::MoveTo::create(0.4f, {30.f, 0.f}), engine::MoveTo::create(0.2f, {0.f, 0.f})}));
 }
 
 void GamePlayingLayer::TargetShowOut() {
     for (int i = 0; i < TargetCount(); ++i) {
-        Node* icon = getChildByTag(kTargetIconTag + i);
+        Node* icon = getChildByTag(ClassicTag::kTargetIcon + i);
         if (!icon) continue;
         icon->setScale(0.8f);
         icon->runAction(engine::Sequence::create(
@@ -133,8 +134,8 @@ void GamePlayingLayer::TargetShowOut() {
 
 void GamePlayingLayer::FruitFlyToTarget(Node* sprite, int target) {
     if (!sprite || target < 0 || target >= kMaxTargets) return;
-    sprite->removeChildByTag(0);
-    sprite->removeChildByTag(1);
+    sprite->removeChildByTag(ClassicTag::kStripeAcross);
+    sprite->removeChildByTag(ClassicTag::kStripeDown);
     sprite->setOpacity(200);
     sprite->setScale(1.0f);
     if (sprite->getParent()) sprite->getParent()->reorderChild(sprite, 1);
@@ -169,8 +170,8 @@ void GamePlayingLayer::TheKeyFlyToTarget(Node* sprite, int cell) {
     SoundManager::instance()->PlaySoundEffect("Music/KeyDrop.mp3");
     m_bKeyFlying = 1;
     m_setKeyFlights.insert(sprite->getSerial());
-    sprite->removeChildByTag(0);
-    sprite->removeChildByTag(1);
+    sprite->removeChildByTag(ClassicTag::kStripeAcross);
+    sprite->removeChildByTag(ClassicTag::kStripeDown);
     if (sprite->getParent()) sprite->getParent()->reorderChild(sprite, 1);
 
     const auto& sz = sprite->getContentSize();
@@ -190,7 +191,7 @@ void GamePlayingLayer::TheKeyFlyToTarget(Node* sprite, int cell) {
         sprite->addChild(p, -2);
     }
 
-    const Vec2 from{static_cast<float>(m_cell[cell].x), static_cast<float>(m_cell[cell].y)};
+    const Vec2 from = m_cell[cell].centre();
     auto* path = engine::CardinalSplineTo::create(1.7f, {from, m_ptTarget[0]}, 0.3f);
     sprite->runAction(
         engine::Sequence::create({engine::DelayTime::create(0.5f), engine::EaseOut::create(path, 0.5f),

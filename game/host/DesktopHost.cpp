@@ -1,12 +1,13 @@
 #include "game/host/DesktopHost.h"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
 #include "engine/render/Screenshot.h"
+#include "game/host/QuitConfirmation.h"
 #include "game/host/VideoOverlay.h"
 
 namespace zm::host {
@@ -26,7 +27,7 @@ const char* boardName(int board) {
         case 0:
             return "classic (gold medals)";
         case 1:
-            return "slice (score)";
+            return "slice (best level)";
         default:
             return "other";
     }
@@ -185,9 +186,7 @@ void DesktopHost::share() {
     // The first free number, so earlier shares are never overwritten.
     std::filesystem::path file;
     for (int n = 1; n < 100000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "share-%03d.png", n);
-        file = dir / name;
+        file = dir / engine::format("share-%03d.png", n);
         if (!std::filesystem::exists(file, ec)) break;
     }
     std::string error;
@@ -201,6 +200,17 @@ void DesktopHost::share() {
 }
 
 void DesktopHost::exitGame() {
+    // A player who presses Esc once by mistake keeps the game: the host asks first, and
+    // the back key pressed again (the game asks to exit a second time) or Yes quits.
+    if (QuitConfirmation* shown = QuitConfirmation::onRunningScene()) {
+        shown->dismiss();
+        quitNow();
+        return;
+    }
+    if (!QuitConfirmation::showOnRunningScene([this] { quitNow(); })) quitNow();
+}
+
+void DesktopHost::quitNow() {
     engine::logInfo("offline host: exit");
     m_exitRequested = true;
     if (m_quit) m_quit();

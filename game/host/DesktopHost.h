@@ -2,9 +2,10 @@
 // plays every path a phone would. Generous (the default): videos and gifts are always
 // available; a video is three seconds of a dimmed screen with a countdown, after which
 // the game's next status poll hears "watched" once. Sign-in succeeds at once. Leaderboards
-// keep each board's best locally and print it to the log. "Exit" quits, "share" saves a
-// screenshot. Ads do nothing. Stingy: no video or gift is ever available, and a video the
-// game starts anyway ends at once without a reward.
+// keep each board's best locally and print it to the log. "Exit" asks "Quit Zindlemark?"
+// first (QuitConfirmation) and quits on Yes or a second exit; "share" saves a screenshot. Ads do nothing.
+// Stingy: no video or gift is ever available, and a video the game starts anyway ends at once without a
+// reward.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,7 @@ private:
     void printLeaderboards();
     void share();
     void exitGame();
+    void quitNow();
 
     std::string m_dataDir;
     bool m_generous;

@@ -1,5 +1,9 @@
 #include "game/host/HostBridge.h"
 
+#include <cstring>
+
+#include "engine/director/Director.h"
+
 namespace zm::host {
 namespace {
 
@@ -14,6 +18,11 @@ std::vector<std::unique_ptr<HostBackend>>& retired() {
     return r;
 }
 int g_callDepth = 0;
+
+CallHook& hook() {
+    static CallHook h;
+    return h;
+}
 
 std::string& helperClass() {
     static std::string name = kDefaultEngineHelperClass;
@@ -52,8 +61,32 @@ bool callHost(const char* className, const char* method, const char* signature,
         if (--g_callDepth == 0) retired().clear();
     }
     if (!called) answer = 0;
+    if (hook()) {
+        HostCall call;
+        call.frame = engine::Director::getInstance()->getTotalFrames();
+        call.className = className ? className : "";
+        call.method = method ? method : "";
+        call.signature = signature ? signature : "";
+        call.args = args;
+        call.missing = !called;
+        if (returnsInt(signature)) call.result = answer;
+        // A copy: the hook may replace itself.
+        CallHook h = hook();
+        h(call);
+        called = !call.missing;
+        answer = call.missing ? 0 : call.result.value_or(0);
+    }
     if (result) *result = answer;
     return called;
+}
+
+void setCallHook(CallHook h) {
+    hook() = std::move(h);
+}
+
+bool returnsInt(const char* signature) {
+    const char* close = signature ? std::strrchr(signature, ')') : nullptr;
+    return close && close[1] == 'I';
 }
 
 void setEngineHelperClass(std::string className) {

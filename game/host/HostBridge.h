@@ -4,7 +4,10 @@
 // skipped; an int call then gives 0.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,6 +22,20 @@ inline constexpr const char* kAdPluginClass = "com/quibo/ad/AdPluginJni";
 inline constexpr const char* kDefaultEngineHelperClass = "com/zindlemark/engine/EngineHelper";
 
 using HostArg = std::variant<int, std::string>;
+
+// One call the game made, as the host answered it.
+struct HostCall {
+    uint64_t frame = 0;  // the director's frame count when the call was made
+    std::string className;
+    std::string method;
+    std::string signature;
+    std::vector<HostArg> args;
+    std::optional<int> result;  // int methods only (0 when the method was missing)
+    bool missing = false;       // the call was skipped
+};
+
+// Whether a JNI signature's method returns an int ("(III)I").
+bool returnsInt(const char* signature);
 
 // One static method call. Returns false when the class or method does not exist (the
 // call was skipped); *result gets an int method's answer (0 when skipped).
@@ -38,6 +55,12 @@ HostBackend* backend();
 // host lacks the class or method); an int method's answer, 0 when skipped, in *result.
 bool callHost(const char* className, const char* method, const char* signature,
               const std::vector<HostArg>& args = {}, int* result = nullptr);
+
+// Sees every call once the backend has answered it and may change the outcome the game
+// gets (a replay answers from its recording): record, replay and the `dump host` log hook
+// in here. One hook at a time; an empty one removes it.
+using CallHook = std::function<void(HostCall& call)>;
+void setCallHook(CallHook hook);
 
 void setEngineHelperClass(std::string className);
 const std::string& engineHelperClass();

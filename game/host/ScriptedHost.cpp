@@ -1,20 +1,8 @@
 #include "game/host/ScriptedHost.h"
 
-#include <cstring>
-
 #include "engine/director/Director.h"
 
 namespace zm::host {
-namespace {
-
-// The return type of a JNI method signature: the character after ')'.
-char returnType(const char* signature) {
-    const char* close = signature ? std::strrchr(signature, ')') : nullptr;
-    return close ? close[1] : 'V';
-}
-
-}  // namespace
-
 void ScriptedHost::setAnswer(const std::string& method, int value) {
     m_answers[method] = value;
 }
@@ -57,7 +45,7 @@ bool ScriptedHost::callStatic(const char* className, const char* method, const c
             answer = a->second;
         }
     }
-    if (returnType(signature) == 'I') call.result = answer;
+    if (returnsInt(signature)) call.result = answer;
     if (result) *result = answer;
     bool called = !call.missing;
     m_calls.push_back(std::move(call));
@@ -76,8 +64,12 @@ nlohmann::ordered_json argsJson(const std::vector<HostArg>& args) {
 }
 
 nlohmann::ordered_json ScriptedHost::callsJson() const {
+    return host::callsJson(m_calls);
+}
+
+nlohmann::ordered_json callsJson(const std::vector<HostCall>& calls) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (const HostCall& c : m_calls) {
+    for (const HostCall& c : calls) {
         nlohmann::ordered_json j;
         j["frame"] = c.frame;
         j["class"] = c.className;

@@ -16,16 +16,6 @@
 
 namespace zm::host {
 
-struct HostCall {
-    uint64_t frame = 0;  // the director's frame count when the call was made
-    std::string className;
-    std::string method;
-    std::string signature;
-    std::vector<HostArg> args;
-    std::optional<int> result;  // int methods only (0 when the method was missing)
-    bool missing = false;       // the call was skipped
-};
-
 class ScriptedHost : public HostBackend {
 public:
     // The standing answer of an int method, by method name (any class).
@@ -61,5 +51,7 @@ ScriptedHost* scriptedHost();
 
 // JSON form of one call argument list, shared with the other backends' logs.
 nlohmann::ordered_json argsJson(const std::vector<HostArg>& args);
+// The `dump host` form of a list of calls (ScriptedHost::callsJson's).
+nlohmann::ordered_json callsJson(const std::vector<HostCall>& calls);
 
 }  // namespace zm::host

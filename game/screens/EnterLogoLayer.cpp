@@ -13,6 +13,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Picture.h"
 #include "game/host/HostBridge.h"
+#include "game/screens/ScreenTags.h"
 #include "game/screens/SelectLevelLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SceneFlow.h"
@@ -45,7 +46,7 @@ void click() {
 
 engine::Scene* EnterLogoLayer::scene() {
     auto* scene = engine::Scene::create();
-    if (auto* layer = EnterLogoLayer::create()) scene->addChild(layer, kLayerZ, kLayerTag);
+    if (auto* layer = EnterLogoLayer::create()) scene->addChild(layer, kLayerZ, ScreenTag::kMainMenuLayer);
     return scene;
 }
 
@@ -84,18 +85,18 @@ bool EnterLogoLayer::init() {
     auto* play = item("Main_Btn_Play_1.png", "Main_Btn_Play_2.png", "", 240.f, 460.f,
                       &EnterLogoLayer::MenuItemCallBack);
     play->setScale(0.f);
-    play->setTag(kPlayItemTag);
+    play->setTag(ScreenTag::kPlayItem);
     auto* slice = item("Main_Btn_Slice_1.png", "Main_Btn_Slice_2.png", "", 240.f, 325.f,
                        &EnterLogoLayer::MenuItemCallBack);
     slice->setScale(0.f);
-    slice->setTag(kSliceItemTag);
+    slice->setTag(ScreenTag::kSliceItem);
     auto* music = item("Main_Btn_Music_Open_1.png", "Main_Btn_Music_Open_1.png", "", kMusicPos.x, kMusicPos.y,
                        &EnterLogoLayer::MusicButtonCallFor);
     auto* sound = item("Main_Btn_Sound_Open_1.png", "Main_Btn_Sound_Open_1.png", "", kSoundPos.x, kSoundPos.y,
                        &EnterLogoLayer::SoundButtonCallFor);
     auto* signIn = item("Main_Btn_Google_1.png", "Main_Btn_Google_1.png", "Main_Btn_Sigined.png", 290.f,
                         170.f, &EnterLogoLayer::CheckGoogleLoginFor);
-    signIn->setTag(kSignInItemTag);
+    signIn->setTag(ScreenTag::kSignInItem);
     auto* crown = item("Main_Btn_Crown_2.png", "Main_Btn_Crown_2.png", "", 380.f, 170.f,
                        &EnterLogoLayer::ChenJiuCallFor);
     auto* icon = item("ad_icon.png", "ad_icon.png", "", 40.f, 760.f, &EnterLogoLayer::ClickIconScreen);
@@ -108,7 +109,7 @@ bool EnterLogoLayer::init() {
 
     auto* menu = engine::Menu::createWithArray({rate, share, play, slice, music, sound, signIn, crown, icon});
     menu->setPosition(0.f, 0.f);
-    addChild(menu, 1, kMenuTag);
+    addChild(menu, 1, ScreenTag::kMainMenu);
 
     setKeypadEnabled(true);
 
@@ -141,18 +142,18 @@ void EnterLogoLayer::onKeyBackClicked() {
 }
 
 void EnterLogoLayer::addMusicOverlay() {
-    removeChildByTag(kMusicOverlayTag);
+    removeChildByTag(ScreenTag::kMainMusicOff);
     if (auto* off = engine::ui::createPicture("Main_Btn_Music_Close_1.png")) {
         off->setPosition(kMusicPos);
-        addChild(off, 2, kMusicOverlayTag);
+        addChild(off, 2, ScreenTag::kMainMusicOff);
     }
 }
 
 void EnterLogoLayer::addSoundOverlay() {
-    removeChildByTag(kSoundOverlayTag);
+    removeChildByTag(ScreenTag::kMainSoundOff);
     if (auto* off = engine::ui::createPicture("Main_Btn_Sound_Close_1.png")) {
         off->setPosition(kSoundPos);
-        addChild(off, 2, kSoundOverlayTag);
+        addChild(off, 2, ScreenTag::kMainSoundOff);
     }
 }
 
@@ -185,9 +186,9 @@ void EnterLogoLayer::MenuItemCallBack(engine::Ref* sender) {
     click();
     zm::host::GoogleHideIcon();
     auto* pressed = dynamic_cast<engine::Node*>(sender);
-    int tag = pressed ? pressed->getTag() : kPlayItemTag;
+    int tag = pressed ? pressed->getTag() : ScreenTag::kPlayItem;
     GlobalStatic::instance()->SetModeOfGame(tag);
-    if (tag == kPlayItemTag) {
+    if (tag == ScreenTag::kPlayItem) {
         SceneFlow::FadeTo(kPlayToSelectFade, SelectLevelLayer::scene());
     } else {
         SceneFlow::FadeTo(kSliceFade, SceneFlow::CreateSliceBoardScene());
@@ -202,7 +203,7 @@ void EnterLogoLayer::MusicButtonCallFor(engine::Ref*) {
         gs->SetBackMusicFlag(false);
         SoundManager::instance()->StopCurrentBgMusic(true);
     } else {
-        removeChildByTag(kMusicOverlayTag);
+        removeChildByTag(ScreenTag::kMainMusicOff);
         gs->SetBackMusicFlag(true);
         SoundManager::instance()->PlayBackMusic(kMenuMusic, true);
     }
@@ -216,7 +217,7 @@ void EnterLogoLayer::SoundButtonCallFor(engine::Ref*) {
         addSoundOverlay();
         gs->SetSoundFlagOfGame(false);
     } else {
-        removeChildByTag(kSoundOverlayTag);
+        removeChildByTag(ScreenTag::kMainSoundOff);
         gs->SetSoundFlagOfGame(true);
     }
 }

@@ -14,16 +14,8 @@ class Sprite;
 
 class EnterLogoLayer : public engine::Layer {
 public:
-    // The layer's place in its scene; the host's sign-in result finds the sign-in item
-    // through these tags.
-    static constexpr int kLayerTag = 22;
+    // The layer's z in its scene (its tags are in game/screens/ScreenTags.h).
     static constexpr int kLayerZ = -1;
-    static constexpr int kMenuTag = 7;
-    static constexpr int kPlayItemTag = 1;
-    static constexpr int kSliceItemTag = 2;
-    static constexpr int kSignInItemTag = 22;
-    static constexpr int kMusicOverlayTag = 8;
-    static constexpr int kSoundOverlayTag = 6;
 
     // A new scene holding a new main menu (just the scene when the menu cannot be built).
     static engine::Scene* scene();

@@ -11,6 +11,7 @@
 #include "engine/ui/Picture.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/PopupBoard.h"
+#include "game/screens/ScreenTags.h"
 #include "game/screens/SelectLevelLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SceneFlow.h"
@@ -55,19 +56,20 @@ bool PausePlayLayer::init() {
         item("KX_CloseBtn_1.png", "KX_CloseBtn_2.png", {450.f, 460.f}, &PausePlayLayer::NextSceneCallBack);
     auto* music = item("PauseMusic.png", "PauseMusic.png", kMusicAt, &PausePlayLayer::SoundCallback);
     auto* sound = item("PauseSound.png", "PauseSound.png", kSoundAt, &PausePlayLayer::MusicCallback);
-    ret->setTag(1);
-    replay->setTag(2);
-    close->setTag(3);
-    music->setTag(4);
-    sound->setTag(5);
+    ret->setTag(ScreenTag::kPauseReturn);
+    replay->setTag(ScreenTag::kPauseReplay);
+    close->setTag(ScreenTag::kPauseClose);
+    music->setTag(ScreenTag::kPauseMusic);
+    sound->setTag(ScreenTag::kPauseSound);
 
     GlobalStatic* gs = GlobalStatic::instance();
-    if (!gs->GetBacakMusicFlagOfGame()) AddOverlay(this, "PauseMusicSilent.png", kMusicAt, kMusicOverlayTag);
-    if (!gs->GetSoundFlagOfGame()) AddOverlay(this, "PauseSilent.png", kSoundAt, kSoundOverlayTag);
+    if (!gs->GetBacakMusicFlagOfGame())
+        AddOverlay(this, "PauseMusicSilent.png", kMusicAt, ScreenTag::kPauseMusicOff);
+    if (!gs->GetSoundFlagOfGame()) AddOverlay(this, "PauseSilent.png", kSoundAt, ScreenTag::kPauseSoundOff);
 
     auto* menu = engine::Menu::create({ret, replay, close, music, sound});
     menu->setPosition(0.f, 0.f);
-    addChild(menu, 1, 10);
+    addChild(menu, 1, ScreenTag::kPopupMenu);
 
     zm::host::GoogleShowInterstitial2(1, 1, 1);
     scheduleOnce([this](float dt) { ShowInterstitalAds(dt); }, 0.8f, "ShowInterstitalAds");
@@ -135,11 +137,11 @@ void PausePlayLayer::ReturnToolCallBack(engine::Ref*) {
 void PausePlayLayer::SoundCallback(engine::Ref*) {
     GlobalStatic* gs = GlobalStatic::instance();
     if (gs->GetBacakMusicFlagOfGame()) {
-        AddOverlay(this, "PauseMusicSilent.png", kMusicAt, kMusicOverlayTag);
+        AddOverlay(this, "PauseMusicSilent.png", kMusicAt, ScreenTag::kPauseMusicOff);
         gs->SetBackMusicFlag(false);
         SoundManager::instance()->StopCurrentBgMusic(true);
     } else {
-        removeChildByTag(kMusicOverlayTag);
+        removeChildByTag(ScreenTag::kPauseMusicOff);
         gs->SetBackMusicFlag(true);
         SoundManager::instance()->PlayBackMusic("Music/GameBGM.mp3", true);
     }
@@ -148,10 +150,10 @@ void PausePlayLayer::SoundCallback(engine::Ref*) {
 void PausePlayLayer::MusicCallback(engine::Ref*) {
     GlobalStatic* gs = GlobalStatic::instance();
     if (gs->GetSoundFlagOfGame()) {
-        AddOverlay(this, "PauseSilent.png", kSoundAt, kSoundOverlayTag);
+        AddOverlay(this, "PauseSilent.png", kSoundAt, ScreenTag::kPauseSoundOff);
         gs->SetSoundFlagOfGame(false);
     } else {
-        removeChildByTag(kSoundOverlayTag);
+        removeChildByTag(ScreenTag::kPauseSoundOff);
         gs->SetSoundFlagOfGame(true);
     }
 }

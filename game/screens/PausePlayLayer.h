@@ -12,9 +12,6 @@ class Ref;
 
 class PausePlayLayer : public engine::Layer {
 public:
-    static constexpr int kMusicOverlayTag = 6;
-    static constexpr int kSoundOverlayTag = 8;
-
     static PausePlayLayer* create();
     const char* typeName() const override { return "PausePlayLayer"; }
     bool init();

@@ -19,6 +19,7 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/TouchGroup.h"
 #include "game/screens/EnterLogoLayer.h"
+#include "game/screens/ScreenTags.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SceneFlow.h"
 #include "game/shell/SoundManager.h"
@@ -86,7 +87,8 @@ engine::ui::LabelBMFont* label(const std::string& text, const char* font, float 
 
 engine::Scene* SelectLevelLayer::scene() {
     auto* scene = engine::Scene::create();
-    if (auto* layer = SelectLevelLayer::create()) scene->addChild(layer, kLayerZ, kLayerTag);
+    if (auto* layer = SelectLevelLayer::create())
+        scene->addChild(layer, kLayerZ, ScreenTag::kSelectLevelLayer);
     return scene;
 }
 
@@ -237,6 +239,8 @@ void SelectLevelLayer::buildPage(int page, int pitchX, int pitchY) {
 
 void SelectLevelLayer::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
+    // The screen is up: load what the board needs now, not when the player has chosen.
+    SceneFlow::PreloadClassicBoard();
     if (!m_pPageView) return;
     m_pPageView->scrollToPage(m_nStartPage);
     m_pPageView->addEventListener(
@@ -250,11 +254,11 @@ void SelectLevelLayer::onKeyBackClicked() {
 void SelectLevelLayer::setPage(int page) {
     SoundManager::instance()->PlaySoundEffect(kPageSound);
     m_nCurrentPage = page;
-    removeChildByTag(kDotHighlightTag);
+    removeChildByTag(ScreenTag::kDotHighlight);
     if (auto* lit = engine::ui::createPicture("level_Dot2.png")) {
         lit->setPosition(kDotX + kDotStep * static_cast<float>(page), kDotY);
         lit->setScale(0.8f);
-        addChild(lit, 1, kDotHighlightTag);
+        addChild(lit, 1, ScreenTag::kDotHighlight);
     }
     if (m_pChapterLabel) m_pChapterLabel->setText(std::to_string(page + 1));
 }

@@ -21,15 +21,13 @@ class TouchGroup;
 
 class SelectLevelLayer : public engine::Layer {
 public:
-    static constexpr int kLayerTag = 88;
-    static constexpr int kLayerZ = -1;
+    static constexpr int kLayerZ = -1;  // in its scene (its tags are in game/screens/ScreenTags.h)
     static constexpr int kPageCount = 13;
     static constexpr int kLevelsPerPage = 20;
     static constexpr int kColumns = 4;
     static constexpr int kLevelCount = 260;
-    // The page dots are the layer's children tagged 0..12; the highlight over the current
-    // one is tagged 13.
-    static constexpr int kDotHighlightTag = 13;
+    // The page dots are the layer's children tagged with their page, 0..12; the highlight
+    // over the current one is ScreenTag::kDotHighlight.
 
     // A new scene holding a new level select (just the scene when it cannot be built).
     static engine::Scene* scene();

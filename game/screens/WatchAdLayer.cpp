@@ -8,6 +8,7 @@
 #include "engine/ui/TouchGroup.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/PopupBoard.h"
+#include "game/screens/ScreenTags.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
 
@@ -27,23 +28,23 @@ bool WatchAdLayer::init() {
         GlobalStatic::instance()->GetFailType() == 1 ? "VideoAd_MoveTxt.png" : "Revive_Bomb.png";
     if (engine::Sprite* text = engine::ui::createPicture(reason)) {
         text->setPosition(240.f, 450.f);
-        container->addChild(text, 1, 1);
+        container->addChild(text, 1, ScreenTag::kReviveReason);
     }
 
     auto* close = engine::MenuItemImage::create("KX_CloseBtn_1.png", "KX_CloseBtn_2.png",
                                                 [this](engine::Ref* r) { ReturnToolCallBack(r); });
     close->setPosition(420.f, 580.f);
-    close->setTag(1);
+    close->setTag(ScreenTag::kReviveClose);
     auto* watch = engine::MenuItemImage::create("VideoAds_Btn_Play_1.png", "VideoAds_Btn_Play_2.png",
                                                 [this](engine::Ref* r) { NextSceneCallBack(r); });
     watch->setPosition(240.f, 340.f);
     watch->setScale(0.9f);
-    watch->setTag(2);
+    watch->setTag(ScreenTag::kReviveWatch);
     watch->runAction(engine::RepeatForever::create(
         engine::Sequence::create({engine::ScaleTo::create(2.f, 1.0f), engine::ScaleTo::create(2.f, 0.9f)})));
     auto* menu = engine::Menu::create({close, watch});
     menu->setPosition(0.f, 0.f);
-    addChild(menu, 1, 10);
+    addChild(menu, 1, ScreenTag::kPopupMenu);
 
     SoundManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
     return true;

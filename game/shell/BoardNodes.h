@@ -6,10 +6,8 @@
 #include <string>
 
 #include "engine/base/Types.h"
-
-namespace engine {
-class Node;
-}
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace shell {
 
@@ -23,5 +21,16 @@ void SetPositionToZero(engine::Node* node);
 // once it has finished. Null when the file cannot be loaded (one log line says which) or
 // there is no parent.
 engine::Node* AddParticle(engine::Node* parent, const std::string& file, engine::Vec2 pos, int z);
+
+// The running scene's board layer of class T (its first child that is one), or null: none
+// runs, or a fade runs (the running scene is then the fade).
+template <class T>
+T* RunningBoard() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* c : scene->getChildren())
+        if (auto* board = dynamic_cast<T*>(c)) return board;
+    return nullptr;
+}
 
 }  // namespace shell

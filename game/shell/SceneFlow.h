@@ -19,8 +19,13 @@ void FadeTo(float seconds, engine::Scene* scene);
 // The classic board for the level index stored in GlobalStatic (one log line naming it).
 engine::Scene* CreateClassicBoardScene();
 
-// The slice board, or null (one log line) while the game has none: the main menu then
-// stays where it is.
+// Loads what the classic board needs on its first start (the level file, its sheets,
+// animations and fonts), so that the first level of a session starts as fast as later
+// ones. The level select calls it once it is on screen.
+void PreloadClassicBoard();
+
+// The slice board for the stored slice level, or null (one log line) when that level
+// cannot be played: the main menu then stays where it is.
 engine::Scene* CreateSliceBoardScene();
 
 }  // namespace SceneFlow

@@ -1,5 +1,7 @@
 #include "game/slice/GlobalData.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -36,11 +38,13 @@ void GlobalData::resetForTests() {
 void GlobalData::LoadPlayerData() {
     m_nMode = 1;
     m_nUserTime = store().getIntegerForKey("User_Time1", 0);
-    m_nSliceLevel = store().getIntegerForKey("SliceMode1_Level", 1);
+    // A level below 1 names no level; it plays (and goes on) as level 1.
+    m_nSliceLevel = std::max(1, store().getIntegerForKey("SliceMode1_Level", 1));
     m_nTopLevel = store().getIntegerForKey("SliceMode1_TopLevel", 0);
     m_nTotalScore = store().getIntegerForKey("SliceMode1_Score", 0);
     if (m_nTopLevel > 0) zm::host::GoogleUploadLB(m_nTopLevel, kSliceBoard);
-    m_nChance = store().getIntegerForKey("Time1", kRunChances);
+    // A run has at most 2 chances; more would read as a won level on the result screen.
+    m_nChance = std::clamp(store().getIntegerForKey("Time1", kRunChances), 0, kRunChances);
     m_nFirstTime = store().getIntegerForKey("First_time", 0);
     m_tips.Load();
 }
@@ -67,7 +71,9 @@ void GlobalData::SetRecordTimeOfGame() {
 }
 
 void GlobalData::SetLevelCurrentNum(int delta) {
-    m_nSliceLevel += delta;
+    // Never past the largest level an int holds, never below level 1.
+    const long long level = static_cast<long long>(m_nSliceLevel) + delta;
+    m_nSliceLevel = static_cast<int>(std::clamp<long long>(level, 1, INT_MAX));
     // Written only on the step to level 2, so later levels cost no extra write.
     if (m_nSliceLevel == 2) {
         m_nFirstTime = 1;

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/TempDir.h"
 #include "tools/assetgen/Levels.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/Tutorials.h"
@@ -170,7 +171,8 @@ const char* kTinyLevels = R"(<?xml version="1.0" encoding="UTF-8"?>
 }
 
 TEST(AssetNames, TutorialStepsComeFromTheLevelFile) {
-    fs::path f = fs::temp_directory_path() / "zm_assets_tiny_levels.plist";
+    zmtest::TempDir tmp("assets");
+    fs::path f = tmp.file("tiny_levels.plist");
     std::ofstream(f) << kTinyLevels;
     std::vector<TutorialLevel> t;
     ASSERT_TRUE(readTutorials(f.string(), t));
@@ -189,16 +191,15 @@ TEST(AssetNames, TutorialStepsComeFromTheLevelFile) {
     Manifest m = buildManifest(t);
     EXPECT_EQ(expandPattern(m, "Tutorial_Black_%d_%d.png"),
               (std::vector<std::string>{"Tutorial_Black_1_1.png", "Tutorial_Black_2_1.png"}));
-    fs::remove(f);
 }
 
 TEST(AssetNames, MalformedLevelFileIsRefusedAndMissingOneMeansNoTutorials) {
-    fs::path f = fs::temp_directory_path() / "zm_assets_bad_levels.plist";
+    zmtest::TempDir tmp("assets");
+    fs::path f = tmp.file("bad_levels.plist");
     std::ofstream(f) << "<plist><dict><key>LevelDataList</key><array><string>oops</string>";
     std::vector<TutorialLevel> t;
     EXPECT_FALSE(readTutorials(f.string(), t));
-    fs::remove(f);
-    EXPECT_TRUE(readTutorials((fs::temp_directory_path() / "zm_no_such_levels.plist").string(), t));
+    EXPECT_TRUE(readTutorials(tmp.file("no_such_levels.plist"), t));
     EXPECT_TRUE(t.empty());
 }
 

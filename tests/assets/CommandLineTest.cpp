@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 extern char** environ;
 
 namespace {
@@ -65,10 +67,10 @@ TEST(AssetCommandLine, BadFlagsAreRefusedWithAReason) {
 }
 
 TEST(AssetCommandLine, BrokenLevelFileNamesTheFileAndFails) {
-    std::filesystem::path f = std::filesystem::temp_directory_path() / "zm_assets_cli_broken.plist";
+    zmtest::TempDir tmp("assets");
+    std::filesystem::path f = tmp.file("cli_broken.plist");
     std::ofstream(f) << "<plist><dict><key>LevelDataList</key>";
     Result r = runGenerator({"--levels", f.string(), "--list"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(f.string()), std::string::npos) << r.err;
-    std::filesystem::remove(f);
 }

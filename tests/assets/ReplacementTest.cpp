@@ -4,13 +4,12 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "support/TempDir.h"
 #include "tools/assetgen/Generator.h"
 
 namespace fs = std::filesystem;
@@ -25,10 +24,8 @@ std::string bytes(const fs::path& p) {
 }  // namespace
 
 TEST(AssetReplacement, ArtistFilesReplaceGeneratedOnesEverywhere) {
-    // A folder of its own: other checkouts on the machine run this test at the same time.
-    std::string tmpl = (fs::temp_directory_path() / "zm_assets_replacement-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    fs::path root = tmpl;
+    zmtest::TempDir tmp("assets");
+    fs::path root = tmp.path();
     fs::create_directories(root / "art" / "Music");
     std::vector<unsigned char> magenta(20 * 20 * 4);
     for (size_t i = 0; i < magenta.size(); i += 4) {
@@ -74,5 +71,4 @@ TEST(AssetReplacement, ArtistFilesReplaceGeneratedOnesEverywhere) {
     EXPECT_EQ(p[1], 0);
     EXPECT_EQ(p[2], 255);
     stbi_image_free(sheet);
-    fs::remove_all(root);
 }

@@ -1,6 +1,7 @@
-// Test support for the classic board: the real board on the real engine, headless, with
-// the generated pictures, the fixture levels of tests/classic/fixtures/boards.plist, a
-// recording sound backend and a scripted random source, so every run draws the same.
+// Test support for the classic board: the real board on the real engine, headless (the app
+// fixture: its own data folder, the scripted host, the recording sound backend), with the
+// generated pictures, the fixture levels of tests/classic/fixtures/boards.plist and a
+// scripted random source, so every run draws the same.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +16,12 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/screens/ScreenTags.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
-#include "support/EngineFixture.h"
+#include "support/AppFixture.h"
 
 namespace zmtest {
 
@@ -45,17 +48,12 @@ enum FixtureLevel {
     kIceSecondTarget = 18,
 };
 
-class BoardFixture : public EngineFixture {
+class BoardFixture : public AppFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        AppFixture::SetUp();
         engine::FileUtils::getInstance().setSearchRoots("", ZM_TEST_ASSET_DIR,
                                                         ZM_SOURCE_DIR "/tests/classic/fixtures");
-        auto backend = std::make_unique<engine::RecordingAudioBackend>();
-        m_audio = backend.get();
-        engine::AudioEngine::install(std::move(backend));
-        GlobalStatic::resetForTests();
-        SoundManager::resetForTests();
         GlobalStatic::instance()->SetSoundFlagOfGame(true);
         GlobalStatic::instance()->SetBackMusicFlag(false);
         // A plain counter: reproducible, and it exercises every remainder.
@@ -68,9 +66,7 @@ protected:
     void TearDown() override {
         engine::setRandomSource({});
         m_keepBoard.reset();
-        EngineFixture::TearDown();
-        engine::AudioEngine::install(nullptr);
-        GlobalStatic::resetForTests();
+        AppFixture::TearDown();
     }
 
     // Builds the board of a fixture level and runs it; play has not started yet.
@@ -180,7 +176,6 @@ protected:
         }
     }
 
-    engine::RecordingAudioBackend* m_audio = nullptr;
     GamePlayingLayer* m_board = nullptr;
     engine::RefPtr<GamePlayingLayer> m_keepBoard;
     unsigned long m_seed = 0;

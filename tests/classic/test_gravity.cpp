@@ -37,7 +37,7 @@ TEST_F(Gravity, AFruitFallsThroughHolesInOneFall) {
     EXPECT_EQ(b->m_cell[14].state, 0);
     EXPECT_EQ(b->m_cell[21].state, -1);
     EXPECT_EQ(b->m_cell[28].state, -1);
-    EXPECT_NE(faller->getActionByTag(GamePlayingLayer::kFallActionTag), nullptr);
+    EXPECT_NE(faller->getActionByTag(ClassicTag::kFallAction), nullptr);
     // The fall takes 0.22 s whatever the distance.
     advance(0.25);
     EXPECT_EQ(faller->getPosition(), centre(35));

@@ -1,12 +1,10 @@
-// Shared by the level-flow tests (HUD, score, targets, specials, popups): the headless
-// engine with the generated assets, a fresh key-value store in a temp directory, the
-// scripted host, the recording audio and fresh singletons, launched as the app would be.
+// Shared by the level-flow tests (HUD, score, targets, specials, popups): the app fixture
+// (its own data folder, the scripted host, the recording audio, fresh singletons) with the
+// generated assets and the real level files, the stores loaded as the app would.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,40 +20,21 @@
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
 #include "game/slice/GlobalData.h"
-#include "support/EngineFixture.h"
+#include "support/AppFixture.h"
 
 namespace zmtest {
 
-class PlayFixture : public EngineFixture {
+class PlayFixture : public AppFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zm-play-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(engine::KeyValueStore::getInstance().open(m_dir));
+        AppFixture::SetUp();
         engine::FileUtils::getInstance().setSearchRoots("", ZM_TEST_ASSET_DIR,
                                                         std::string(ZM_SOURCE_DIR) + "/data");
-        m_host = zm::host::installScriptedHost();
-        auto audio = std::make_unique<engine::RecordingAudioBackend>();
-        m_audio = audio.get();
-        engine::AudioEngine::install(std::move(audio));
-        GlobalStatic::resetForTests();
-        GlobalData::resetForTests();
-        SoundManager::resetForTests();
         GlobalStatic::instance()->LoadPlayerData();
     }
     void TearDown() override {
-        EngineFixture::TearDown();
-        SoundManager::resetForTests();
-        GlobalStatic::resetForTests();
-        GlobalData::resetForTests();
-        engine::AudioEngine::install(nullptr);
-        zm::host::installBackend(nullptr);
+        AppFixture::TearDown();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::KeyValueStore::getInstance().close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     static GlobalStatic* gs() { return GlobalStatic::instance(); }
@@ -93,10 +72,6 @@ protected:
         if (n) n->describe(info);
         return info.text;
     }
-
-    std::string m_dir;
-    zm::host::ScriptedHost* m_host = nullptr;
-    engine::RecordingAudioBackend* m_audio = nullptr;
 };
 
 }  // namespace zmtest

@@ -2,14 +2,10 @@
 // and lookups for the result screen and the popups over the board.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 
 #include "classic/BoardFixture.h"
 #include "engine/director/Director.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "game/classic/CompletePlayingLayer.h"
 #include "game/host/ScriptedHost.h"
@@ -20,23 +16,9 @@ class LevelEndFixture : public BoardFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
-        // Results are stored: each test keeps its own store, never the player's.
-        std::string pattern = (std::filesystem::temp_directory_path() / "zm-end-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(kv().open(m_dir));
-        m_host = zm::host::installScriptedHost();
         GlobalStatic::instance()->SetSiginFlag(1);
         GlobalStatic::instance()->SetModeOfGame(1);
     }
-    void TearDown() override {
-        BoardFixture::TearDown();
-        zm::host::installBackend(nullptr);
-        kv().close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    static engine::KeyValueStore& kv() { return engine::KeyValueStore::getInstance(); }
 
     // The result screen over the board, or null.
     CompletePlayingLayer* result() const {
@@ -58,7 +40,7 @@ protected:
     template <class T>
     T* popup() const {
         for (engine::Node* c : m_board->getChildren())
-            if (c->getTag() == GamePlayingLayer::kPopupTag)
+            if (c->getTag() == ScreenTag::kPopup)
                 if (auto* p = dynamic_cast<T*>(c)) return p;
         return nullptr;
     }
@@ -93,9 +75,6 @@ protected:
         m_board->m_nMoves = 0;
         m_board->CheckTargetOver(0.f);
     }
-
-    zm::host::ScriptedHost* m_host = nullptr;
-    std::string m_dir;
 };
 
 }  // namespace zmtest

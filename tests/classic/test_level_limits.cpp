@@ -32,8 +32,9 @@ protected:
         std::string body;
         for (const auto& [k, v] : all)
             body += "<key>" + k + "</key>" + (v.rfind("<", 0) == 0 ? v : "<string>" + v + "</string>");
-        std::ofstream(m_dir + "/Flow.plist")
-            << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>LevelDataList</key><array><array><dict>"
+        std::ofstream(dataDir() + "/Flow.plist")
+            << "<?xml version=\"1.0\"?><plist "
+               "version=\"1.0\"><dict><key>LevelDataList</key><array><array><dict>"
             << body << "</dict></array></array></dict></plist>\n";
     }
 };
@@ -52,11 +53,13 @@ TEST_F(LevelLimits, RefusesWhatTheBoardCannotPlayWithOneLine) {
         {"wrapping count", "NumOfTarget", "4,2147483648", "item 2 '2147483648' is beyond the 32-bit range"},
         {"score of 100", "NumOfTarget", "100", "a single number is a score target from 101"},
         {"count too big", "NumOfTarget", "4,10000", "count must be 1 to 9999, got 10000"},
-        {"too many targets", "NumOfTarget", "1,1,2,2,3,3,4,4,5,5,6,6,7,7,8,8,9", "17 numbers, more than the 16"},
+        {"too many targets", "NumOfTarget", "1,1,2,2,3,3,4,4,5,5,6,6,7,7,8,8,9",
+         "17 numbers, more than the 16"},
         // Positions: y - 35 must not wrap, and a cell must be on the screen.
         {"y at INT_MIN", "LineData", "0,60,-2147483648,1,0",
          "record 1 (cell 0) puts its centre at x 60, y -2147483648, off the screen"},
-        {"y past 32 bits", "LineData", "0,60,-2147483649,1,0", "item 3 '-2147483649' is beyond the 32-bit range"},
+        {"y past 32 bits", "LineData", "0,60,-2147483649,1,0",
+         "item 3 '-2147483649' is beyond the 32-bit range"},
         {"x far right", "LineData", "3,5000,625,1,0", "record 1 (cell 3) puts its centre at x 5000"},
         {"y below", "LineData", "3,240,34,1,0", "off the screen (x 0 to 480, y 35 to 835)"},
         {"a board of 57 records", "LineData", y + ",0,60,625,1,0", "285 numbers, more than the 284"},
@@ -85,7 +88,10 @@ TEST_F(LevelLimits, RefusesWhatTheBoardCannotPlayWithOneLine) {
 
 TEST_F(LevelLimits, TheEdgesOfEveryRangeStillPlay) {
     // A cell on the screen's edge, the most moves, the biggest count: read as before.
-    writeLevel({{"LineData", plainLineData(0, 35)}, {"Moves", "9999"}, {"NumOfTarget", "1,9999,2,1"}, {"Bomb", "-2147483648"}});
+    writeLevel({{"LineData", plainLineData(0, 35)},
+                {"Moves", "9999"},
+                {"NumOfTarget", "1,9999,2,1"},
+                {"Bomb", "-2147483648"}});
     GamePlayingLayer* b = open(0, "Flow.plist");
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->IsLevelRefused());
@@ -117,7 +123,8 @@ TEST_F(LevelLimits, AFingerFarOffTheBoardTouchesNothing) {
     }
     EXPECT_FLOAT_EQ(b->GetDistanceBeteenTwoPoint({50000.f, 400.f}, {60.f, 580.f}),
                     static_cast<float>(std::sqrt(49940.0 * 49940.0 + 180.0 * 180.0)));
-    EXPECT_FLOAT_EQ(b->GetDistanceBeteenTwoPoint({63.9f, 580.f}, {60.f, 580.f}), 3.f) << "whole pixels, as always";
+    EXPECT_FLOAT_EQ(b->GetDistanceBeteenTwoPoint({63.9f, 580.f}, {60.f, 580.f}), 3.f)
+        << "whole pixels, as always";
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST_F(Targets, ASingleNumberOf100OrLessIsRefused) {
     GamePlayingLayer* b = openLevel(level.set("NumOfTarget", "100"));
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->IsLevelRefused());
-    EXPECT_TRUE(logContains("key 'NumOfTarget': a single number is a score target from 101")) << "the level file is told about";
+    EXPECT_TRUE(logContains("key 'NumOfTarget': a single number is a score target from 101"))
+        << "the level file is told about";
 }
 
 TEST_F(Targets, AFifthTargetIsRefusedWithALineAndTheFourArePlayed) {

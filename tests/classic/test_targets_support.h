@@ -5,9 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -57,22 +55,11 @@ class PlayBoard : public BoardFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zm-flow-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(engine::KeyValueStore::getInstance().open(m_dir));
-        engine::FileUtils::getInstance().setSearchRoots(m_dir, ZM_TEST_ASSET_DIR,
+        // The test levels are written into the data folder, which is searched first.
+        engine::FileUtils::getInstance().setSearchRoots(dataDir(), ZM_TEST_ASSET_DIR,
                                                         ZM_SOURCE_DIR "/tests/classic/fixtures");
-        m_host = zm::host::installScriptedHost();
         GlobalStatic::instance()->LoadPlayerData();
         GlobalStatic::instance()->SetBackMusicFlag(false);
-    }
-    void TearDown() override {
-        BoardFixture::TearDown();
-        zm::host::installBackend(nullptr);
-        engine::KeyValueStore::getInstance().close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     // Writes the levels as "Flow.plist" (level index i is levels[i]).
@@ -100,7 +87,7 @@ protected:
             x << "<key>LineData</key><string>" << line << "</string></dict></array>\n";
         }
         x << "</array></dict></plist>\n";
-        std::ofstream(m_dir + "/Flow.plist") << x.str();
+        std::ofstream(dataDir() + "/Flow.plist") << x.str();
     }
     GamePlayingLayer* openLevel(const TestLevel& level, int index = 0) {
         std::vector<TestLevel> all(static_cast<size_t>(index) + 1, level);
@@ -124,9 +111,6 @@ protected:
     }
     PlayingNumShow* hud() const { return m_board->m_pNumShow; }
     bool logHas(const std::string& text) const { return logContains(text); }
-
-    std::string m_dir;
-    zm::host::ScriptedHost* m_host = nullptr;
 };
 
 }  // namespace zmtest

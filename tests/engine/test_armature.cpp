@@ -14,6 +14,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ class ArmatureTest : public zmtest::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("zm_armature_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = m_tmp.path();
         std::filesystem::create_directories(dir / "Export");
         oldRoots = engine::FileUtils::getInstance().searchRoots();
         engine::FileUtils::getInstance().setSearchRoots(dir.string(), "", "");
@@ -59,7 +58,6 @@ protected:
         f.setSearchRoots(oldRoots.size() > 0 ? oldRoots[0] : "", oldRoots.size() > 1 ? oldRoots[1] : "",
                          oldRoots.size() > 2 ? oldRoots[2] : "");
         f.resetReportedNames();
-        std::filesystem::remove_all(dir);
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
     // Three 20 x 30 frames side by side on one 60 x 30 picture.
@@ -105,6 +103,7 @@ protected:
         uint64_t frame;
         bool operator==(const Event&) const = default;
     };
+    zmtest::TempDir m_tmp{"armature"};
     std::filesystem::path dir;
     std::vector<std::string> oldRoots;
     engine::Scene* scene = nullptr;
@@ -278,9 +277,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"zeroDelay", R"({"movements": [{"name": "a", "frames": [{"frame": "f.png", "delay": 0}]}]})",
                 "movement 'a' frame 0: key 'delay' must be a positive number"},
         // Too small to move the float clock: the movement would never leave its frame.
-        BadFile{"tinyDelay", R"({"movements": [{"name": "a", "loop": true, "frames": [{"frame": "f.png", "delay": 1e-30}]}]})",
-                "movement 'a' frame 0: key 'delay' must be a positive number of seconds, from 0.001 to 3600"},
-        BadFile{"hugeDelay", R"({"movements": [{"name": "a", "frames": [{"frame": "f.png", "delay": 1e300}]}]})",
+        BadFile{
+            "tinyDelay",
+            R"({"movements": [{"name": "a", "loop": true, "frames": [{"frame": "f.png", "delay": 1e-30}]}]})",
+            "movement 'a' frame 0: key 'delay' must be a positive number of seconds, from 0.001 to 3600"},
+        BadFile{"hugeDelay",
+                R"({"movements": [{"name": "a", "frames": [{"frame": "f.png", "delay": 1e300}]}]})",
                 "from 0.001 to 3600"},
         BadFile{"stringDelay",
                 R"({"movements": [{"name": "a", "frames": [{"frame": "f.png", "delay": "1"}]}]})",

@@ -182,6 +182,50 @@ TEST_F(AudioTest, DesktopFallsBackToTheRecordingBackendWithOneLine) {
     EXPECT_NE(log.lines[0].find("without sound"), std::string::npos);
 }
 
+// The window opens the device only after its first frame: the music the game started on
+// the recording backend meanwhile goes on on the real one, looping and paused as it was;
+// without a device the recording backend stays, with the same one line.
+TEST_F(AudioTest, DeviceOpenedLaterTakesOverTheMusicAskedForMeanwhile) {
+    put("Music/menu.wav", wavTone(0.1));
+    {
+        services_test::ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+        AudioEngine::installHeadless();
+        AudioEngine::getInstance().playBackgroundMusic("Music/menu.mp3", true);
+        LogCapture log;
+        EXPECT_FALSE(AudioEngine::installDesktopCarryingOver());
+        EXPECT_STREQ(AudioEngine::getInstance().name(), "recording");
+        EXPECT_TRUE(AudioEngine::getInstance().isBackgroundMusicPlaying()) << "the recording goes on";
+        ASSERT_EQ(log.lines.size(), 1u) << log.joined();
+        EXPECT_NE(log.lines[0].find("without sound"), std::string::npos);
+    }
+    services_test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    struct Case {
+        const char* what;
+        bool paused;
+        bool stopped;
+    };
+    for (const Case c :
+         {Case{"playing", false, false}, Case{"paused", true, false}, Case{"stopped", false, true}}) {
+        SCOPED_TRACE(c.what);
+        AudioEngine::installHeadless();
+        engine::AudioBackend& rec = AudioEngine::getInstance();
+        rec.playBackgroundMusic("Music/menu.mp3", true);
+        if (c.paused) rec.pauseBackgroundMusic();
+        if (c.stopped) rec.stopBackgroundMusic(false);
+        ASSERT_TRUE(AudioEngine::installDesktopCarryingOver());
+        engine::AudioBackend& real = AudioEngine::getInstance();
+        ASSERT_STRNE(real.name(), "recording");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(real.isBackgroundMusicPlaying(), !c.paused && !c.stopped)
+            << "a looping track outlasts its 0.1 s";
+        if (c.paused) {
+            real.resumeBackgroundMusic();
+            EXPECT_TRUE(real.isBackgroundMusicPlaying());
+        }
+        AudioEngine::shutdown();
+    }
+}
+
 namespace {
 
 class SdlAudio : public AudioTest {

@@ -34,7 +34,8 @@ using zmtest::windowEvent;
 
 TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
     // A 240 x 400 window: half the design size, so one window point is two design units.
-    const Size win{240, 400}, design{480, 800};
+    const Size design{480, 800};
+    const engine::PixelRect win = engine::letterbox(240, 400, design);
     struct Step {
         const char* what;
         SDL_Event event;
@@ -138,6 +139,64 @@ TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
             EXPECT_FLOAT_EQ(r.input->location.y, s.at.y);
         }
     }
+}
+
+TEST(DesktopInputTest, TheSurfaceIsTheLargestCentredThreeByFive) {
+    struct Case {
+        int w, h;
+        engine::PixelRect expected;
+    };
+    const Case cases[] = {
+        {480, 800, {0, 0, 480, 800}},     // the design's own shape: no bars
+        {240, 400, {0, 0, 240, 400}},     // half of it
+        {800, 500, {250, 0, 300, 500}},   // wide: bars left and right
+        {480, 1000, {0, 100, 480, 800}},  // tall: bars above and below
+        {1024, 768, {281, 0, 461, 768}},  // 460.8 wide, rounded
+        {583, 972, {0, 0, 583, 972}},     // the default window: 3:5 to the pixel
+        {1, 1, {0, 0, 1, 1}},             // never empty
+        {0, 0, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        engine::PixelRect r = engine::letterbox(c.w, c.h, {480, 800});
+        EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " -> " << r.x << "," << r.y << " " << r.w << "x"
+                                 << r.h;
+    }
+}
+
+TEST(DesktopInputTest, TheMouseTouchesOnlyTheSurface) {
+    // An 800 x 500 window: the surface is 300 x 500 from x = 250, 0.625 window points per
+    // design unit on both axes.
+    const Size design{480, 800};
+    const engine::PixelRect surface = engine::letterbox(800, 500, design);
+    engine::DesktopInputState state;
+    auto send = [&](const SDL_Event& e) { return engine::translateSdlEvent(e, state, surface, design); };
+
+    EXPECT_FALSE(send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 250)).input) << "a press on the left bar";
+    EXPECT_FALSE(send(mouseMotion(120, 250)).input) << "and no drag follows it";
+    EXPECT_FALSE(send(mouseButton(SDL_MOUSEBUTTONUP, 100, 250)).input);
+    EXPECT_FALSE(send(mouseButton(SDL_MOUSEBUTTONDOWN, 700, 10)).input) << "the right bar";
+    send(mouseButton(SDL_MOUSEBUTTONUP, 700, 10));
+
+    auto down = send(mouseButton(SDL_MOUSEBUTTONDOWN, 250, 0));
+    ASSERT_TRUE(down.input) << "the surface's top-left pixel";
+    EXPECT_NEAR(down.input->location.x, 0.8f, 1e-4);
+    EXPECT_NEAR(down.input->location.y, 799.2f, 1e-4);
+    auto centre = send(mouseMotion(400, 250, SDL_BUTTON_LMASK));
+    ASSERT_TRUE(centre.input);
+    EXPECT_NEAR(centre.input->location.x, 240.8f, 1e-3);
+    EXPECT_NEAR(centre.input->location.y, 399.2f, 1e-3);
+    // A finger held down and dragged over a bar stays on the screen's edge.
+    auto onBar = send(mouseMotion(790, 499, SDL_BUTTON_LMASK));
+    ASSERT_TRUE(onBar.input);
+    EXPECT_FLOAT_EQ(onBar.input->location.x, 480);
+    EXPECT_NEAR(onBar.input->location.y, 0.8f, 1e-3);
+    auto up = send(mouseButton(SDL_MOUSEBUTTONUP, 10, 499));
+    ASSERT_TRUE(up.input) << "the release of a finger that started on the surface counts";
+    EXPECT_EQ(up.input->type, InputType::TouchUp);
+    EXPECT_FLOAT_EQ(up.input->location.x, 0);
+
+    EXPECT_EQ(send(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)).command, DesktopCommand::Resized);
+    EXPECT_EQ(send(windowEvent(SDL_WINDOWEVENT_RESIZED)).command, DesktopCommand::Resized);
 }
 
 TEST(DesktopInputTest, WindowSizeKeepsTheDesignShape) {
@@ -272,6 +331,51 @@ TEST_F(DesktopLoopTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver) {
 
     loop.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(loop.quitRequested());
+    director()->end();
+    loop.close();
+}
+
+TEST_F(DesktopLoopTest, AWideWindowShowsTheGameUndistortedBetweenBars) {
+    writePng("red.png", solidImage(48, 80, kRed));
+    TestApp app;
+    engine::DesktopConfig config;
+    config.scale = 0.5f;
+    config.screenshotDir = path("shots");
+    engine::DesktopLoop loop(app, config);
+    std::string error;
+    ASSERT_TRUE(loop.open(error)) << error;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    SDL_SetWindowSize(loop.window(), 800, 500);
+    SDL_PumpEvents();
+    // The loop measures the surface again at every size change it hears of.
+    loop.handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+    EXPECT_EQ(loop.outputSize(), (engine::PixelRect{0, 0, 800, 500}));
+    EXPECT_EQ(loop.mouseSurface(), (engine::PixelRect{250, 0, 300, 500}));
+
+    // A click on the bar reaches nothing; one on the surface's centre is the design's centre.
+    loop.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 60, 250));
+    loop.handleEvent(mouseButton(SDL_MOUSEBUTTONUP, 60, 250));
+    loop.advance(1 / 60.0);
+    EXPECT_TRUE(app.layer->seen.empty());
+    loop.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 400, 250));
+    loop.advance(1 / 60.0);
+    ASSERT_EQ(app.layer->seen.size(), 1u);
+    EXPECT_NEAR(app.layer->seen[0].second.x, 240.8f, 1e-3);
+    EXPECT_NEAR(app.layer->seen[0].second.y, 399.2f, 1e-3);
+
+    // The picture: the 48 x 80 square drawn 30 x 50 (0.625 on both axes), centred, and the
+    // F12 shot is the surface alone.
+    loop.handleEvent(key(SDLK_F12));
+    loop.present();
+    engine::Image shot;
+    ASSERT_TRUE(engine::loadImageFile(loop.lastScreenshot(), shot, error)) << error;
+    ASSERT_EQ(shot.width, 300);
+    ASSERT_EQ(shot.height, 500);
+    auto red = [&](int x, int y) { return shot.pixel(x, y)[0] > 200 && shot.pixel(x, y)[1] < 50; };
+    EXPECT_TRUE(red(150, 250));
+    EXPECT_TRUE(red(136, 226) && red(164, 274)) << "inside the 30 x 50 square";
+    EXPECT_FALSE(red(133, 250) || red(167, 250)) << "not wider than 30";
+    EXPECT_FALSE(red(150, 223) || red(150, 277)) << "not taller than 50";
     director()->end();
     loop.close();
 }

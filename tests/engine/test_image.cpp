@@ -39,8 +39,8 @@ TEST(ImageDecoding, ASizeBeyondTheLimitsIsRefusedFromTheHeader) {
             bytes[20 + i] = static_cast<char>(c.h >> (24 - 8 * i));
         }
         engine::Image image;
-        bool ok = engine::decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "x.png",
-                                      image, error);
+        bool ok = engine::decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                      "x.png", image, error);
         if (c.says) {
             EXPECT_FALSE(ok);
             EXPECT_EQ(error, std::string("x.png: ") + c.says);
@@ -61,29 +61,30 @@ TEST(ImageDecoding, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
     ASSERT_LT(idat, bytes.size());
     for (int i = 0; i < 4; ++i) bytes[idat + i] = "\x47\x00\x4e\x47"[i];
     engine::Image image;
-    EXPECT_FALSE(engine::decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "x.png",
-                                     image, error));
+    EXPECT_FALSE(engine::decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                     "x.png", image, error));
     EXPECT_EQ(error, "x.png: damaged PNG (a chunk runs past the end of the file)");
     // The same claim in a last chunk cut short before its CRC.
     std::string cut = smallPng();
     cut.resize(cut.size() - 12);  // without IEND
     cut += std::string("\x53\x44\x48\x49IDAT\x42\x60\x82", 11);
-    EXPECT_FALSE(engine::decodeImage(reinterpret_cast<const unsigned char*>(cut.data()), cut.size(), "y.png", image,
-                                     error));
+    EXPECT_FALSE(engine::decodeImage(reinterpret_cast<const unsigned char*>(cut.data()), cut.size(), "y.png",
+                                     image, error));
     EXPECT_EQ(error, "y.png: damaged PNG (a chunk runs past the end of the file)");
 }
 
 TEST(ImageDecoding, OnlyPngsAreDecoded) {
     // A JPEG whose Huffman table counts 257 codes: stb's JPEG reader writes past its table.
-    const unsigned char jpeg[] = {0xff, 0xd8, 0xff, 0xee, 0x00, 0x0a, 0x1a, 0xff, 0x22, 0xff, 0x1d, 0xff, 0xff,
-                                  0xff, 0xff, 0xff, 0xff, 0xff, 0xc4, 0xff, 0xff, 0x00, 0xdf, 0xff, 0xff};
+    const unsigned char jpeg[] = {0xff, 0xd8, 0xff, 0xee, 0x00, 0x0a, 0x1a, 0xff, 0x22,
+                                  0xff, 0x1d, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                  0xc4, 0xff, 0xff, 0x00, 0xdf, 0xff, 0xff};
     const std::string gif = "GIF89a\x01\x00\x01\x00\x00\x00\x00;";
     engine::Image image;
     std::string error;
     EXPECT_FALSE(engine::decodeImage(jpeg, sizeof jpeg, "x.png", image, error));
     EXPECT_EQ(error, "x.png: not a PNG picture");
-    EXPECT_FALSE(engine::decodeImage(reinterpret_cast<const unsigned char*>(gif.data()), gif.size(), "y.png", image,
-                                     error));
+    EXPECT_FALSE(engine::decodeImage(reinterpret_cast<const unsigned char*>(gif.data()), gif.size(), "y.png",
+                                     image, error));
     EXPECT_EQ(error, "y.png: not a PNG picture");
 }
 

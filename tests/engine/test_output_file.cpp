@@ -24,7 +24,8 @@ using services_test::writeFile;
 // Only the named files are left in dir: no partial file stays behind.
 std::vector<std::string> namesIn(const std::string& dir) {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -135,13 +136,13 @@ TEST(NumberText, ReadsOnlyPlainDecimalsInRange) {
         long long value;
     };
     using S = engine::NumberStatus;
-    for (const IntCase& c : {IntCase{"5", S::Ok, 5}, IntCase{"-7", S::Ok, -7}, IntCase{"1000", S::Ok, 1000},
-                             IntCase{" 5", S::NotANumber, 0}, IntCase{"5 ", S::NotANumber, 0},
-                             IntCase{"+5", S::NotANumber, 0}, IntCase{"0x10", S::NotANumber, 0},
-                             IntCase{"1.5", S::NotANumber, 0}, IntCase{"", S::NotANumber, 0},
-                             IntCase{"1001", S::OutOfRange, 0}, IntCase{"-1001", S::OutOfRange, 0},
-                             IntCase{"99999999999999999999", S::OutOfRange, 0},
-                             IntCase{"99999999999999999999x", S::NotANumber, 0}}) {
+    for (const IntCase& c :
+         {IntCase{"5", S::Ok, 5}, IntCase{"-7", S::Ok, -7}, IntCase{"1000", S::Ok, 1000},
+          IntCase{" 5", S::NotANumber, 0}, IntCase{"5 ", S::NotANumber, 0}, IntCase{"+5", S::NotANumber, 0},
+          IntCase{"0x10", S::NotANumber, 0}, IntCase{"1.5", S::NotANumber, 0}, IntCase{"", S::NotANumber, 0},
+          IntCase{"1001", S::OutOfRange, 0}, IntCase{"-1001", S::OutOfRange, 0},
+          IntCase{"99999999999999999999", S::OutOfRange, 0},
+          IntCase{"99999999999999999999x", S::NotANumber, 0}}) {
         long long v = 0;
         EXPECT_EQ(engine::parseDecimalInteger(c.text, -1000, 1000, v), c.status) << "'" << c.text << "'";
         if (c.status == S::Ok) {

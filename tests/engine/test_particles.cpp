@@ -18,6 +18,7 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -267,13 +268,7 @@ class ParticlePlistTest : public ParticleTest {
 protected:
     void SetUp() override {
         ParticleTest::SetUp();
-        // ctest runs tests in parallel processes whose fixtures can sit at the same address:
-        // the test's name and the process id keep their folders apart.
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("zm_particles_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        dir = m_tmp.path();
         oldRoots = engine::FileUtils::getInstance().searchRoots();
         engine::FileUtils::getInstance().setSearchRoots(dir.string(), "", "");
         engine::FileUtils::getInstance().resetReportedNames();
@@ -283,7 +278,6 @@ protected:
         f.setSearchRoots(oldRoots.size() > 0 ? oldRoots[0] : "", oldRoots.size() > 1 ? oldRoots[1] : "",
                          oldRoots.size() > 2 ? oldRoots[2] : "");
         f.resetReportedNames();
-        std::filesystem::remove_all(dir);
         ParticleTest::TearDown();
     }
     void write(const std::string& name, const std::string& dictBody) {
@@ -293,6 +287,7 @@ protected:
                                      "<plist version=\"1.0\"><dict>"
                                   << dictBody << "</dict></plist>\n";
     }
+    zmtest::TempDir m_tmp{"particles"};
     std::filesystem::path dir;
     std::vector<std::string> oldRoots;
 };
@@ -407,6 +402,28 @@ TEST_F(ParticlePlistTest, BadFilesGiveNoSystemAndOneLineNamingThem) {
         ASSERT_EQ(logLines().size(), before + 1) << k.file;
         EXPECT_NE(logLines().back().find(k.file), std::string::npos) << logLines().back();
         EXPECT_NE(logLines().back().find(k.says), std::string::npos) << logLines().back();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A particle file is parsed once and shared, but never stale: a file rewritten between
+// two systems (here to another count of the same length, within the same clock tick)
+// gives the second system what the file says now.
+TEST_F(ParticlePlistTest, ARewrittenFileGivesTheNewEmitter) {
+    const char* body = "<key>maxParticles</key><real>%d</real><key>particleLifespan</key><real>1</real>";
+    char text[160];
+    for (int count : {5, 7, 7, 3}) {
+        std::snprintf(text, sizeof text, body, count);
+        write("Burst.plist", text);
+        ParticleSystemQuad* ps = ParticleSystemQuad::create("Burst.plist");
+        ASSERT_NE(ps, nullptr);
+        EXPECT_EQ(ps->getConfig().maxParticles, count);
+        engine::NodeInfo info;
+        ps->describe(info);
+        EXPECT_EQ(info.image, "Burst.plist");
     }
 }
 

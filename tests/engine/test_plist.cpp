@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/PlistCache.h"
 #include "engine/io/PlistReader.h"
 #include "test_services_support.h"
 
@@ -325,4 +326,24 @@ TEST(PlistAssets, ReadAssetFindsTheFileOrSaysWhichNameIsMissing) {
     EXPECT_EQ(refused.error.rfind("asset name refused", 0), 0u) << refused.error;
     // The caller logs the error; the reader itself stays quiet about a miss.
     EXPECT_EQ(log.count("LevelOfGuanKaList"), 0u) << log.joined();
+}
+
+// The plist cache hands out one parsed document while the file says the same, and parses
+// again as soon as it says something else, even in the same clock tick and at the same size.
+TEST(PlistCacheTest, SharesADocumentUntilTheFileChanges) {
+    TempDir dir;
+    const std::string path = dir / "levels.plist";
+    services_test::writeFile(path, "<plist><dict><key>a</key><string>1</string></dict></plist>");
+    auto first = engine::PlistCache::readFile(path);
+    auto again = engine::PlistCache::readFile(path);
+    ASSERT_TRUE(first->ok()) << first->error;
+    EXPECT_EQ(first.get(), again.get());
+    services_test::writeFile(path, "<plist><dict><key>a</key><string>2</string></dict></plist>");
+    auto changed = engine::PlistCache::readFile(path);
+    EXPECT_EQ(changed->value.getString("a").value, "2");
+    EXPECT_EQ(first->value.getString("a").value, "1") << "a document handed out stays as it was";
+    services_test::writeFile(path, "<plist><dict><key>a</key>");
+    EXPECT_FALSE(engine::PlistCache::readFile(path)->ok());
+    std::filesystem::remove(path);
+    EXPECT_FALSE(engine::PlistCache::readFile(path)->ok());
 }

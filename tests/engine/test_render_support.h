@@ -19,6 +19,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace media_test {
 
@@ -52,11 +53,8 @@ class MediaFixture : public zmtest::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        std::string base = std::filesystem::temp_directory_path().string() + "/zm-media-XXXXXX";
-        std::vector<char> buf(base.begin(), base.end());
-        buf.push_back('\0');
-        ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-        m_dir = buf.data();
+        ASSERT_FALSE(m_tmp.path().empty());
+        m_dir = m_tmp.path();
         m_oldRoots = engine::FileUtils::getInstance().searchRoots();
         engine::FileUtils::getInstance().setSearchRoots(m_dir, "", "");
         engine::TextureCache::getInstance()->removeAllTextures();
@@ -69,8 +67,6 @@ protected:
         auto& files = engine::FileUtils::getInstance();
         files.setSearchRoots("", "", "");
         for (const auto& r : m_oldRoots) files.addSearchRoot(r);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     std::string path(const std::string& name) const { return m_dir + "/" + name; }
@@ -107,13 +103,19 @@ protected:
         return r;
     }
 
+    zmtest::TempDir m_tmp{"media"};  // the pictures a test writes, searched first
     std::string m_dir;
     std::vector<std::string> m_oldRoots;
 };
 
 inline std::string colorText(engine::Color4B c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a) + ")";
+    // Built by appending: GCC 12's -Wrestrict misreads "(" + std::string&& in optimised builds.
+    std::string text = "(";
+    for (int channel : {int(c.r), int(c.g), int(c.b), int(c.a)}) {
+        if (text.size() > 1) text += ',';
+        text += std::to_string(channel);
+    }
+    return text + ")";
 }
 
 }  // namespace media_test

@@ -1,6 +1,6 @@
-// Helpers shared by the engine-services tests: a temporary directory that cleans up
-// after itself, a capture of the engine's log lines, a file writer and a child-process
-// runner that execs without a shell.
+// Helpers shared by the engine-services tests: the suites' scratch folder (TempDir), a
+// capture of the engine's log lines, a file writer and a child-process runner that execs
+// without a shell.
 #pragma once
 
 #include <sys/wait.h>
@@ -14,34 +14,11 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "support/TempDir.h"
 
 namespace services_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string base = std::filesystem::temp_directory_path().string() + "/zm-services-XXXXXX";
-        std::vector<char> buf(base.begin(), base.end());
-        buf.push_back('\0');
-        const char* made = ::mkdtemp(buf.data());
-        path_ = made ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        // Tests may leave read-only directories behind; give them back before removing.
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using zmtest::TempDir;
 
 // Collects every log line while alive (and keeps them off stderr).
 class LogCapture {

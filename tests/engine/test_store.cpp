@@ -328,8 +328,9 @@ TEST(KeyValueStore, ANameThatIsNoPlainFileIsRefusedAtOnceWithItsReason) {
         bool directory;
         const char* kind;
     };
-    for (const Case& c : {Case{"keyvalue.sqlite", false, "a pipe"}, Case{"keyvalue.sqlite-wal", false, "a pipe"},
-                          Case{"keyvalue.sqlite", true, "a directory"}}) {
+    for (const Case& c :
+         {Case{"keyvalue.sqlite", false, "a pipe"}, Case{"keyvalue.sqlite-wal", false, "a pipe"},
+          Case{"keyvalue.sqlite", true, "a directory"}}) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string path = dir / c.name;

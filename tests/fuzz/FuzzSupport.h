@@ -39,12 +39,12 @@ inline std::string_view text(const uint8_t* data, size_t size) {
 }
 
 // A property of the parser that must hold for every input.
-#define ZM_FUZZ_REQUIRE(cond)                                                                   \
-    do {                                                                                        \
-        if (!(cond)) {                                                                          \
-            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #cond);   \
-            std::abort();                                                                       \
-        }                                                                                       \
+#define ZM_FUZZ_REQUIRE(cond)                                                                \
+    do {                                                                                     \
+        if (!(cond)) {                                                                       \
+            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #cond); \
+            std::abort();                                                                    \
+        }                                                                                    \
     } while (0)
 
 }  // namespace zmfuzz

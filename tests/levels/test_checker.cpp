@@ -231,7 +231,7 @@ std::vector<std::string> sliceLines(const std::vector<std::vector<Dict>>& levels
 }
 
 Dict goodVariant() {
-    return {{"NumOfTarget", "1"}, {"LineData", "60,580,1,1,120,580,1,1,180,580,2,2,420,220,9,3"}};
+    return {{"NumOfTarget", "1"}, {"LineData", "60,520,1,1,120,520,1,1,180,520,2,2,420,220,9,3"}};
 }
 
 // A ring of twelve fruit 40 pixels round a point: the blade cannot get in without cutting one.
@@ -256,6 +256,8 @@ TEST(LevelChecker, EachBrokenSliceVariantGivesItsLine) {
     std::vector<Case> cases = {
         {"off the grid", 1, [](Dict& d) { d["LineData"] = "70,580,1,1"; },
          V + "LineData: record 1 (70, 580): not on the 7 x 7 grid (x = 60 + 60c, y = 580 - 60r)"},
+        {"under the first level's banner", 1, [](Dict& d) { d["LineData"] = "60,520,1,1,420,580,2,2"; },
+         V + "LineData: record 2 (420, 580): under the first level's tutorial banner, which hides it"},
         {"two fruit in a cell", 1, [](Dict& d) { d["LineData"] = "60,580,1,1,60,580,1,1"; },
          V + "LineData: record 2 (60, 580): two fruit in one cell"},
         {"special kind in the file", 1, [](Dict& d) { d["LineData"] = "60,580,1,1,120,580,10,4"; },
@@ -299,6 +301,8 @@ TEST(LevelChecker, EachBrokenSliceVariantGivesItsLine) {
             << c.what << ": wanted\n  " << c.line << "\ngot\n  " << testing::PrintToString(lines);
     }
     std::vector<std::vector<Dict>> good(100, {goodVariant(), goodVariant()});
+    // The top row is free again from the second level on.
+    good[1][0]["LineData"] = "60,580,1,1,120,580,2,2";
     EXPECT_TRUE(sliceLines(good).empty());
     good[4] = {goodVariant()};
     EXPECT_EQ(sliceLines(good),

@@ -1,12 +1,13 @@
 // The generated level files: committed, up to date, passing the checker, and the rules the
-// generator and the checker share (the board's line test, slice strokes, the bar's slack).
+// generator and the checker share (slice strokes, the bar's slack; the board's own rules are
+// the game's, tested in tests/classic/test_rules.cpp).
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "game/classic/ClassicRules.h"
 #include "tools/levels/Checker.h"
-#include "tools/levels/ClassicBoard.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/SliceDesign.h"
@@ -40,28 +41,6 @@ TEST(LevelFiles, GeneratingTwiceGivesTheCommittedFiles) {
     EXPECT_TRUE(c1 == readText(kData + levels::kClassicFileName)) << "data/LevelOfClassic.plist is stale";
     EXPECT_TRUE(s1 == readText(kData + levels::kSliceFileName)) << "data/LevelOfGuanKaList.plist is stale";
     EXPECT_TRUE(t1 == readText(kData + levels::kTutorialFileName)) << "data/tutorials.txt is stale";
-}
-
-TEST(LevelRules, LineCodesMatchTheBoardsShapes) {
-    struct Case {
-        std::vector<int> cells;  // kind 1 in these cells, the rest alternating 2/3
-        int probe, code;
-    };
-    std::vector<Case> cases = {
-        {{0, 1}, 0, 0},
-        {{0, 1, 2}, 1, 1},
-        {{0, 1, 2, 3}, 0, 2},        // four across
-        {{0, 7, 14, 21}, 14, 3},     // four down
-        {{0, 1, 2, 3, 4, 5}, 2, 4},  // six in a row is still a five
-        {{0, 1, 2, 9, 16}, 2, 5},    // L
-        {{6, 7, 8}, 7, 0},           // a run does not wrap into the next row
-    };
-    for (const Case& c : cases) {
-        levels::Kinds k{};
-        for (int i = 0; i < levels::kCells; ++i) k[static_cast<size_t>(i)] = 2 + (i % 7 + i / 7) % 2;
-        for (int i : c.cells) k[static_cast<size_t>(i)] = 1;
-        EXPECT_EQ(levels::lineCode(k, c.probe), c.code) << "probe " << c.probe;
-    }
 }
 
 TEST(LevelRules, TheBarsSlackAndTheSureScoreOfAWin) {
@@ -178,8 +157,7 @@ TEST(LevelDesign, EveryMechanicIsTaughtWhereItFirstAppears) {
         const auto& L = classic[static_cast<size_t>(n - 1)];
         ASSERT_FALSE(L.tips.empty()) << what << " first appears in level " << n << " without a tutorial";
         ASSERT_EQ(L.tips[0].cells.size(), 2u) << what;
-        EXPECT_GT(levels::swapResult(L.kinds(), L.existsMask(), L.tips[0].cells[0], L.tips[0].cells[1]), 0)
-            << what;
+        EXPECT_GT(classic::SwapResult(L.cells(), L.tips[0].cells[0], L.tips[0].cells[1]), 0) << what;
     }
 }
 

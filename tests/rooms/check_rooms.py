@@ -11,6 +11,10 @@ game/classic and game/slice stand side by side and never include each other; eac
 folder (apps/desktop, tools/levels, tools/assetgen, bench) is a room of its own at the top.
 Tests may include anything. Inside the engine the folders are one room.
 
+The plain rules of a board (PLAIN below) need no scene, timer or sprite: nothing they
+include, directly or through other headers, may come from the engine's scene, action or
+director folders, so the level tools can use them as they are.
+
 check_rooms.py ROOT reads every `#include "..."` of the C++ files under ROOT and prints one
 line per include that looks up or sideways (FILE:LINE: what and why); exit 1 when there is
 one, 0 when there is none. check_rooms.py --self-test plants good and bad includes in a
@@ -43,6 +47,8 @@ ROOMS = [
 # such as a library's header named in quotes).
 OURS = ("engine", "game", "apps", "tools", "bench", "tests")
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".inl")
+PLAIN = ("game/classic/ClassicRules.h", "game/classic/ClassicRules.cpp", "game/classic/BoardCell.h")
+NOT_FOR_PLAIN = ("engine/scene/", "engine/action/", "engine/director/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -89,9 +95,47 @@ def sources(root):
                     yield os.path.relpath(os.path.join(dirpath, f), root).replace(os.sep, "/")
 
 
+def quoted_includes(root, rel):
+    """(line number, resolved path) of every quoted include of a file."""
+    out = []
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if m:
+                out.append((number, resolve(root, rel, m.group(1))))
+    return out
+
+
+def check_plain(root, rel):
+    """The first include chain from a plain file into the scene, action or director."""
+    seen = set()
+    todo = [(rel, [])]
+    while todo:
+        current, chain = todo.pop(0)
+        if current in seen or not os.path.isfile(os.path.join(root, current)):
+            continue
+        seen.add(current)
+        for number, target in quoted_includes(root, current):
+            step = chain + [(current, number, target)]
+            if target.startswith(NOT_FOR_PLAIN):
+                return step
+            todo.append((target, step))
+    return None
+
+
 def check(root):
     """Every problem as 'FILE:LINE: message', in file order."""
     problems = []
+    for rel in PLAIN:
+        if not os.path.isfile(os.path.join(root, rel)):
+            continue
+        chain = check_plain(root, rel)
+        if chain:
+            first = chain[0]
+            via = " via ".join(f"{c}:{n}" for c, n, _ in chain[1:])
+            problems.append(f"{first[0]}:{first[1]}: the plain rules reach {chain[-1][2]}"
+                            + (f" (through {via})" if via else "")
+                            + "; they may use nothing of the engine's scene, action or director")
     for rel in sources(root):
         src = room_of(rel)
         if src == ("?", -1):
@@ -150,6 +194,9 @@ CASES = [
     ("tools/levels/A.cpp", "tools/assetgen/Canvas.h", True),
     ("bench/A.cpp", "tests/support/EngineFixture.h", True),
     ("game/screens/A.cpp", "game/misc/Helpers.h", True),  # no such room
+    ("game/classic/ClassicRules.cpp", "engine/base/Random.h", False),
+    ("game/classic/ClassicRules.cpp", "engine/scene/Node.h", True),  # the rules stay plain
+    ("game/classic/ClassicRules.h", "game/classic/Helper.h", False),
 ]
 
 
@@ -191,7 +238,7 @@ def main(argv):
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} include(s) look up or sideways", file=sys.stderr)
+        print(f"{len(problems)} include problem(s)", file=sys.stderr)
         return 1
     return 0
 

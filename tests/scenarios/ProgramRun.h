@@ -1,15 +1,19 @@
-// Runs the real zindlemark program as a user would: its own process, no shell, a standard
-// input, and what it wrote to standard output and standard error. A run may add
-// environment variables and a limit on the size of every file it writes (a full disk).
+// Runs the real zindlemark program (no shell; or another program, as the examples test runs
+// bash) with a given standard input, environment changes, a time limit and a limit on the
+// size of any file it writes (a full disk), and keeps its exit code, its output and its
+// peak memory.
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <chrono>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScenarioProbe.h"
@@ -17,21 +21,28 @@
 namespace zmtest {
 
 struct ProgramRun {
-    int code = -1;  // -1: it did not exit by itself (a signal)
+    int code = -1;  // the exit code; -1 when it did not exit by itself
     std::string out, err;
+    long maxRssKb = 0;  // peak resident memory
 };
 
-struct ProgramEnv {
-    std::vector<std::string> env;  // "NAME=value", added to the test's environment
-    long fileSizeLimit = 0;        // bytes any file may grow to; 0 = no limit
+struct ProgramSetup {
+    std::string program = ZM_ZINDLEMARK_BIN;  // what runs: the game unless told otherwise
+    std::string stdinText;
+    // Variables to set; an empty value unsets the variable.
+    std::map<std::string, std::string> env;
+    // After this long the program gets SIGTERM (a window's close button, to SDL); 0: never.
+    double terminateAfterSeconds = 0;
+    // Bytes any file may grow to, as on a full disk: a write past it fails (EFBIG) instead
+    // of killing the program. 0: no limit.
+    long fileSizeLimit = 0;
 };
 
-// Runs the program with args; stdinText is its standard input. The captured streams are
-// kept in dir.
-inline ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::string>& args,
-                             const std::string& stdinText = "", const ProgramEnv& how = {}) {
-    std::string in = dir.write("stdin.txt", stdinText), out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    std::vector<std::string> argv{ZM_ZINDLEMARK_BIN};
+inline ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>& args,
+                             const ProgramSetup& setup) {
+    std::string in = dir.write("stdin.txt", setup.stdinText), out = dir.file("stdout.txt"),
+                err = dir.file("stderr.txt");
+    std::vector<std::string> argv{setup.program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
@@ -44,11 +55,15 @@ inline ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::strin
         dup2(fi, 0);
         dup2(fo, 1);
         dup2(fe, 2);
-        for (const std::string& e : how.env) putenv(const_cast<char*>(e.c_str()));
-        if (how.fileSizeLimit > 0) {
-            // As on a full disk, a write past the limit fails (EFBIG) instead of killing.
+        for (const auto& [name, value] : setup.env) {
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (setup.fileSizeLimit > 0) {
             signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{static_cast<rlim_t>(how.fileSizeLimit), static_cast<rlim_t>(how.fileSizeLimit)};
+            rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit), static_cast<rlim_t>(setup.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         execv(cargv[0], cargv.data());
@@ -56,10 +71,31 @@ inline ProgramRun runProgram(const ScratchDir& dir, const std::vector<std::strin
     }
     ProgramRun r;
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
+    struct rusage usage {};
+    if (pid > 0) {
+        pid_t done = 0;
+        if (setup.terminateAfterSeconds > 0) {
+            auto until =
+                std::chrono::steady_clock::now() + std::chrono::duration<double>(setup.terminateAfterSeconds);
+            while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0 &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (done == 0) kill(pid, SIGTERM);
+        }
+        if (done == 0) done = wait4(pid, &status, 0, &usage);
+        if (done == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
+    }
+    r.maxRssKb = usage.ru_maxrss;
     r.out = readFile(out);
     r.err = readFile(err);
     return r;
+}
+
+inline ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>& args,
+                             const std::string& stdinText = "") {
+    ProgramSetup setup;
+    setup.stdinText = stdinText;
+    return runProgram(dir, args, setup);
 }
 
 }  // namespace zmtest

@@ -17,12 +17,14 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/host/HostBridge.h"
+#include "support/TempDir.h"
 
 namespace zmtest {
 
@@ -123,7 +125,10 @@ public:
     uint64_t framesAtEnd = 0;
     bool launched = false;
 
-    void beforeLaunch() override { launched = true; }
+    std::string beforeLaunch(const engine::SessionContext&) override {
+        launched = true;
+        return {};
+    }
     void registerCommands(engine::ScriptRunner& runner) override {
         runner.registerDump("board", [] {
             engine::DumpJson j;
@@ -142,31 +147,23 @@ public:
     void afterRun() override { framesAtEnd = engine::Director::getInstance()->getTotalFrames(); }
 };
 
-// A fresh directory for one test, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zm-scenario-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        const char* made = mkdtemp(buf.data());
-        EXPECT_NE(made, nullptr);
-        m_path = made ? made : "";
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(file(name), std::ios::binary) << text;
-        return file(name);
-    }
-
-private:
-    std::string m_path;
-};
+// The desktop side of a window-versus-headless comparison, set up as a headless session
+// sets itself up (a fresh director, the unseeded generator, a store in dataDir, the
+// recording sound with frame numbers), and taken down again (after the director has been
+// reset and the window closed).
+inline bool startDesktopSideLikeHeadless(const std::string& dataDir) {
+    engine::Director::reset();
+    unsigned short fresh[3] = {0x330E, 0xABCD, 0x1234};
+    seed48(fresh);
+    if (!engine::KeyValueStore::getInstance().open(dataDir)) return false;
+    engine::AudioEngine::installHeadless();
+    engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
+    return true;
+}
+inline void endDesktopSide() {
+    engine::AudioEngine::setFrameSource(nullptr);
+    engine::KeyValueStore::getInstance().close();
+}
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

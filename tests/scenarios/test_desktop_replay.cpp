@@ -17,12 +17,12 @@ using zmtest::key;
 using zmtest::mouseButton;
 using zmtest::mouseMotion;
 using zmtest::ProbeApp;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 using zmtest::windowEvent;
 
 TEST(DesktopReplayTest, RecordedWindowSessionReplaysHeadlessToTheSameDumps) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    ScratchDir dir;
+    TempDir dir;
     std::string recording = dir.file("desktop.rec");
     std::string desktopDumps;
     std::vector<std::string> desktopJournal;
@@ -30,12 +30,7 @@ TEST(DesktopReplayTest, RecordedWindowSessionReplaysHeadlessToTheSameDumps) {
     {
         // The desktop side, set up as the windowed program sets itself up, except that
         // sound is the recording backend so that its calls can be compared.
-        engine::Director::reset();
-        unsigned short fresh[3] = {0x330E, 0xABCD, 0x1234};
-        seed48(fresh);
-        ASSERT_TRUE(engine::KeyValueStore::getInstance().open(dir.file("desktop-data")));
-        engine::AudioEngine::installHeadless();
-        engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
+        ASSERT_TRUE(zmtest::startDesktopSideLikeHeadless(dir.file("desktop-data")));
         ProbeApp app;
         engine::DesktopConfig config;
         config.scale = 1.f;  // a 480 x 800 window: window pixels are design units, y flipped
@@ -72,8 +67,7 @@ TEST(DesktopReplayTest, RecordedWindowSessionReplaysHeadlessToTheSameDumps) {
         recorder.stop();
         engine::Director::reset();
         loop.close();
-        engine::AudioEngine::setFrameSource(nullptr);
-        engine::KeyValueStore::getInstance().close();
+        zmtest::endDesktopSide();
     }
     ASSERT_EQ(steps, 34u);  // 40 frames, 6 of them in the background
     ASSERT_GE(desktopJournal.size(), 12u);

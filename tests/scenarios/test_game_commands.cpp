@@ -13,14 +13,14 @@
 namespace {
 
 using zmtest::ProbeApp;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 
 struct GameRun {
     engine::ScriptSessionResult result;
     std::vector<std::string> journal;
 };
 
-GameRun runGame(const ScratchDir& dir, const std::string& script, engine::Application* app = nullptr) {
+GameRun runGame(const TempDir& dir, const std::string& script, engine::Application* app = nullptr) {
     ProbeApp probe;
     zm::app::GameScriptExtensions game;
     engine::ScriptSessionOptions o;
@@ -33,7 +33,7 @@ GameRun runGame(const ScratchDir& dir, const std::string& script, engine::Applic
 }
 
 TEST(GameCommandTest, HostAnswersFromTheTableAndTheDumpShowsEveryCall) {
-    ScratchDir dir;
+    TempDir dir;
     GameRun r = runGame(dir,
                         "key back\nframes 1\n"
                         "host GetVideoADStatus 1\nkey back\nframes 1\n"
@@ -58,7 +58,7 @@ TEST(GameCommandTest, HostAnswersFromTheTableAndTheDumpShowsEveryCall) {
 }
 
 TEST(GameCommandTest, EachSessionStartsWithAFreshHost) {
-    ScratchDir dir;
+    TempDir dir;
     ASSERT_EQ(runGame(dir, "host GetVideoADStatus 5\nkey back\nframes 1\n").result.exitCode, 0);
     GameRun next = runGame(dir, "key back\nframes 1\ndump host\n");
     EXPECT_EQ(next.journal, (std::vector<std::string>{"0 back video=0"}));
@@ -80,7 +80,7 @@ class NativeCommandTest : public ::testing::TestWithParam<NativeCase> {};
 // The state after the session is what the game was left holding, read before the next
 // session resets it.
 TEST_P(NativeCommandTest, ReachesTheNativeEntry) {
-    ScratchDir dir;
+    TempDir dir;
     std::vector<std::string> log;
     auto old = engine::setLogSink([&](engine::LogLevel, const std::string& l) { log.push_back(l); });
     GameRun r = runGame(dir, GetParam().script);
@@ -115,7 +115,7 @@ public:
 };
 
 TEST(ScreenshotTest, CommandAndFlagWriteTheRunningScene) {
-    ScratchDir dir;
+    TempDir dir;
     RedApp app;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("data");
@@ -136,14 +136,15 @@ TEST(ScreenshotTest, CommandAndFlagWriteTheRunningScene) {
 }
 
 TEST(ScreenshotTest, UnwritablePathIsARunErrorOnItsLine) {
-    ScratchDir dir;
+    TempDir dir;
     RedApp app;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("data");
     o.scriptText = "frames 1\nscreenshot " + dir.file("missing/dir/shot.png") + "\nframes 1\n";
     auto r = engine::runScriptSessionCaptured(app, o);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "script:2: cannot write '" + dir.file("missing/dir/shot.png") + "' (No such file or directory)\n");
+    EXPECT_EQ(r.err, "script:2: cannot write '" + dir.file("missing/dir/shot.png") +
+                         "' (No such file or directory)\n");
 }
 
 }  // namespace

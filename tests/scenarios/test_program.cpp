@@ -2,20 +2,22 @@
 // contract, stdin scripts, and byte-identical dumps from two separate processes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "ProgramRun.h"
-#include "ScenarioProbe.h"
 #include "engine/platform/ReplayFile.h"
 
 namespace {
 
+using zmtest::TempDir;
+
 using zmtest::ProgramRun;
 using zmtest::runProgram;
-using zmtest::ScratchDir;
 
 TEST(ProgramTest, MalformedScriptExitsTwoWithTheLine) {
-    ScratchDir dir;
+    TempDir dir;
     std::string script = dir.write("s.txt", "frames 2\n# fine so far\ntap 10 ten\nframes 1\n");
     ProgramRun r = runProgram(dir, {"--headless", "--data-dir", dir.file("data"), "--script", script});
     EXPECT_EQ(r.code, 2);
@@ -23,7 +25,7 @@ TEST(ProgramTest, MalformedScriptExitsTwoWithTheLine) {
 }
 
 TEST(ProgramTest, ScriptFromStandardInput) {
-    ScratchDir dir;
+    TempDir dir;
     ProgramRun r = runProgram(dir, {"--headless", "--data-dir", dir.file("data"), "--script", "-"},
                               "frames 2\ndump scene\nquit\nframes 100\n");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -33,12 +35,12 @@ TEST(ProgramTest, ScriptFromStandardInput) {
 }
 
 TEST(ProgramTest, TwoRunsGiveByteIdenticalDumps) {
-    ScratchDir a, b;
+    TempDir a, b;
     std::string script =
         "frames 10\ntap 240 400\ndrag 100 100 300 500 0.25\nkey back\nwait 2\n"
         "dump scene\ndump store\ndump audio\ndump board\ndump host\n";
     std::string init = R"({"Mode1_Level": 21, "Mode1_Level0_Star": 3})";
-    auto run = [&](const ScratchDir& d) {
+    auto run = [&](const TempDir& d) {
         return runProgram(d, {"--headless", "--data-dir", d.file("data"), "--store-init",
                               d.write("init.json", init), "--script", d.write("s.txt", script)});
     };
@@ -48,8 +50,30 @@ TEST(ProgramTest, TwoRunsGiveByteIdenticalDumps) {
     EXPECT_NE(first.out.find("\"Mode1_Level\": 21"), std::string::npos) << first.out;
 }
 
+TEST(ProgramTest, TwoSliceRunsGiveByteIdenticalDumpsWithTheTrailMoving) {
+    TempDir a, b;
+    // Slice from the menu, then a slow stroke across the board, dumped half way.
+    std::string script = "wait 1\ntap 240 325\nwait 1\ntouch down 0 30 500\n";
+    for (int i = 1; i <= 20; ++i)
+        script += "touch move 0 " + std::to_string(30 + 20 * i) + " 500\nframes 1\n";
+    script += "dump board\ntouch up 0 430 500\nwait 1\ndump board\ndump store\ndump audio\n";
+    auto run = [&](const TempDir& d) {
+        return runProgram(d,
+                          {"--headless", "--data-dir", d.file("data"), "--script", d.write("s.txt", script)});
+    };
+    ProgramRun first = run(a), second = run(b);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    // The first dump is the slice board mid-stroke, its band drawn.
+    auto board = nlohmann::json::parse(first.out.substr(0, first.out.find("\n}\n") + 2));
+    EXPECT_EQ(board["board"], "slice");
+    EXPECT_EQ(board["m_bTouching"], 1);
+    EXPECT_EQ(board["m_bDrawable"], 1);
+    EXPECT_GE(board["m_nCount"].get<int>(), 8);
+}
+
 TEST(ProgramTest, RecordedRunReplaysToTheSameDumps) {
-    ScratchDir dir;
+    TempDir dir;
     std::string rec = dir.file("input.rec");
     ProgramRun recorded =
         runProgram(dir, {"--headless", "--data-dir", dir.file("d1"), "--record", rec, "--script", "-"},
@@ -67,7 +91,7 @@ TEST(ProgramTest, RecordedRunReplaysToTheSameDumps) {
 TEST(ProgramTest, WindowedReplayDispatchesOnTheRecordedFrames) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ScratchDir dir;
+    TempDir dir;
     std::string in =
         dir.write("in.rec", "2 down 0 100 100\n3 move 0 101.5 99\n5 up 0 101.5 99\n7 back 0 0 0\n");
     std::string out = dir.file("out.rec");
@@ -87,7 +111,7 @@ TEST(ProgramTest, WindowedReplayDispatchesOnTheRecordedFrames) {
 }
 
 TEST(ProgramTest, FramesWithoutAScript) {
-    ScratchDir dir;
+    TempDir dir;
     ProgramRun r = runProgram(dir, {"--headless", "--data-dir", dir.file("data"), "--frames", "30"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "");
@@ -105,7 +129,7 @@ void PrintTo(const BadFlags& b, std::ostream* os) {
 class ProgramFlagTest : public ::testing::TestWithParam<BadFlags> {};
 
 TEST_P(ProgramFlagTest, ExitsTwoWithOneLine) {
-    ScratchDir dir;
+    TempDir dir;
     std::vector<std::string> args = GetParam().args;
     for (auto& a : args)
         if (a == "DIR") a = dir.file("data");
@@ -144,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "--replay /tmp: cannot open (Is a directory)"}));
 
 TEST(ProgramTest, UnusableDataDirIsARunError) {
-    ScratchDir dir;
+    TempDir dir;
     std::string blocker = dir.write("file", "not a directory");
     ProgramRun r = runProgram(dir, {"--headless", "--data-dir", blocker + "/sub", "--frames", "1"});
     EXPECT_EQ(r.code, 1);
@@ -153,3 +177,90 @@ TEST(ProgramTest, UnusableDataDirIsARunError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Peak memory of a headless run that takes `shots` screenshots of the main menu. Freed
+// memory is handed back at once (ASan keeps it in quarantine otherwise), so the peak is
+// what the program holds.
+long peakKbWithScreenshots(int shots) {
+    TempDir dir;
+    std::string script = "wait 1.5\n";
+    for (int i = 0; i < shots; ++i) script += "screenshot " + dir.file("shot.png") + "\n";
+    zmtest::ProgramSetup setup;
+    setup.env["ASAN_OPTIONS"] = "quarantine_size_mb=0:detect_leaks=1";
+    ProgramRun r = runProgram(
+        dir, {"--headless", "--data-dir", dir.file("data"), "--script", dir.write("s.txt", script)}, setup);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return r.maxRssKb;
+}
+
+}  // namespace
+
+TEST(ProgramTest, ScreenshotsKeepMemoryFlat) {
+    // Each shot draws every texture of the menu through a new software renderer; what it
+    // converts for drawing is kept once per texture, not once per shot.
+    long one = peakKbWithScreenshots(1), forty = peakKbWithScreenshots(40);
+    ASSERT_GT(one, 0);
+    std::printf("peak memory: 1 screenshot %ld kB, 40 screenshots %ld kB\n", one, forty);
+    EXPECT_LE(forty, one + one / 10) << "1 shot: " << one << " kB, 40 shots: " << forty << " kB";
+}
+
+TEST(ProgramTest, NoDisplayFailsAtOnceWithOneLine) {
+    TempDir dir;
+    zmtest::ProgramSetup setup;
+    setup.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+    setup.terminateAfterSeconds = 20;  // a run that hangs invisibly fails the test, not ctest
+    ProgramRun r = runProgram(dir, {"--data-dir", dir.file("data")}, setup);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err,
+              "zindlemark: no display: neither DISPLAY nor WAYLAND_DISPLAY is set; use --headless for a run "
+              "without a window\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data"))) << "nothing was started";
+}
+
+TEST(ProgramTest, AWindowSessionWithTheOfflineHostReplaysHeadlessToTheSameStore) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir dir;
+    std::string progress = dir.write("progress.json", R"({"Mode1_Level": 5})");
+    // The player's input, fed into the window: Play, level 4, the gift popup's Play.
+    std::string input = dir.write("input.rec",
+                                  "90 down 0 240 460\n92 up 0 240 460\n"
+                                  "153 down 0 382 594\n155 up 0 382 594\n"
+                                  "260 down 0 240 302\n262 up 0 240 302\n");
+    std::string session = dir.file("session.rec");
+    const std::string frames = "330";
+    ProgramRun window = runProgram(dir, {"--data-dir", dir.file("window"), "--store-init", progress,
+                                         "--frames", frames, "--replay", input, "--record", session});
+    ASSERT_EQ(window.code, 0) << window.err;
+    engine::Recording rec;
+    std::string error;
+    ASSERT_TRUE(engine::loadRecording(session, rec, &error)) << error;
+    EXPECT_EQ(rec.hostMode, "desktop generous");
+    ASSERT_FALSE(rec.hostAnswers.empty());
+    EXPECT_EQ(rec.hostAnswers[0].method, "GetGiftADStatus");
+    EXPECT_EQ(rec.hostAnswers[0].value, 1);
+
+    // Headless, with no host flag: the recording's host and answers. Every answer is asked
+    // for again on its frame (a call out of place would stop the run with exit 2), and the
+    // store ends as the window left it.
+    ProgramRun replay = runProgram(dir,
+                                   {"--headless", "--data-dir", dir.file("headless"), "--store-init",
+                                    progress, "--replay", session, "--script", "-"},
+                                   "frames " + frames + "\ndump store\ndump host\n");
+    ASSERT_EQ(replay.code, 0) << replay.err;
+    EXPECT_EQ(replay.err.find("zindlemark:"), std::string::npos) << "no note, no error: " << replay.err;
+    ProgramRun windowStore =
+        runProgram(dir, {"--headless", "--data-dir", dir.file("window"), "--script", "-"}, "dump store\n");
+    ASSERT_EQ(windowStore.code, 0) << windowStore.err;
+    auto store = nlohmann::json::parse(windowStore.out);
+    std::istringstream dumps(replay.out);
+    nlohmann::json replayStore, calls;
+    dumps >> replayStore >> calls;
+    EXPECT_EQ(replayStore, store);
+    size_t answered = 0;
+    for (const auto& c : calls)
+        if (!c["result"].is_null()) ++answered;
+    EXPECT_EQ(answered, rec.hostAnswers.size()) << "every recorded answer was asked for, no other";
+}

@@ -10,12 +10,14 @@
 
 #include "ScenarioProbe.h"
 #include "engine/platform/ReplayFile.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameScriptCommands.h"
 
 namespace {
 
 using zmtest::ProbeApp;
 using zmtest::ProbeExtensions;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 
 struct Outcome {
     engine::ScriptSessionResult result;
@@ -23,7 +25,7 @@ struct Outcome {
     uint64_t frames = 0;
 };
 
-Outcome session(const ScratchDir& dir, engine::ScriptSessionOptions o) {
+Outcome session(const TempDir& dir, engine::ScriptSessionOptions o) {
     ProbeApp app;
     ProbeExtensions ext;
     if (o.dataDir.empty()) o.dataDir = dir.file("data");
@@ -51,7 +53,7 @@ constexpr const char* kPlay =
     "wait 1\n";
 
 TEST(RecordReplayTest, ReplayGivesTheSameDumpsAsTheRecordedRun) {
-    ScratchDir dir;
+    TempDir dir;
     engine::ScriptSessionOptions rec;
     rec.record = dir.file("input.rec");
     rec.scriptText = std::string(kPlay) + "dump scene\ndump audio\ndump store\n";
@@ -59,7 +61,7 @@ TEST(RecordReplayTest, ReplayGivesTheSameDumpsAsTheRecordedRun) {
     ASSERT_EQ(recorded.result.exitCode, 0) << recorded.result.err;
     ASSERT_GT(recorded.journal.size(), 20u);
 
-    ScratchDir other;
+    TempDir other;
     engine::ScriptSessionOptions play;
     play.replay = rec.record;
     play.scriptText = "frames " + std::to_string(recorded.frames) + "\ndump scene\ndump audio\ndump store\n";
@@ -78,7 +80,7 @@ TEST(RecordReplayTest, ReplayGivesTheSameDumpsAsTheRecordedRun) {
 }
 
 TEST(RecordReplayTest, WithoutAScriptAReplayPlaysToItsLastEvent) {
-    ScratchDir dir;
+    TempDir dir;
     std::string file = dir.write("input.rec", "# hand-written\n4 down 0 10 10\n\n9 up 0 10 10 # lift\n");
     engine::ScriptSessionOptions o;
     o.replay = file;
@@ -89,7 +91,7 @@ TEST(RecordReplayTest, WithoutAScriptAReplayPlaysToItsLastEvent) {
 }
 
 TEST(RecordReplayTest, AScriptThatStopsEarlySaysSo) {
-    ScratchDir dir;
+    TempDir dir;
     engine::ScriptSessionOptions o;
     o.replay = dir.write("input.rec", "4 down 0 10 10\n90 up 0 10 10\n");
     o.scriptText = "frames 20\n";
@@ -101,7 +103,7 @@ TEST(RecordReplayTest, AScriptThatStopsEarlySaysSo) {
 }
 
 TEST(RecordReplayTest, TwoRunsOfOneScriptGiveIdenticalBytes) {
-    ScratchDir a, b;
+    TempDir a, b;
     engine::ScriptSessionOptions o;
     o.scriptText = std::string(kPlay) + "dump scene\ndump audio\n";
     Outcome first = session(a, o);
@@ -109,7 +111,7 @@ TEST(RecordReplayTest, TwoRunsOfOneScriptGiveIdenticalBytes) {
     ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
     EXPECT_EQ(first.result.out, second.result.out);
     // The wandering node moved by random draws, so the dump really depends on them.
-    ScratchDir c;
+    TempDir c;
     o.scriptText = "seed 99\n" + *o.scriptText;
     EXPECT_NE(session(c, o).result.out, first.result.out);
 }
@@ -211,14 +213,16 @@ TEST(ReplayFileTest, AwkwardFloatsReadBackBitForBit) {
     ASSERT_TRUE(engine::parseReplay(in, "rec", back, &error)) << error << "\n" << text;
     ASSERT_EQ(back.size(), std::size(values));
     for (size_t i = 0; i < back.size(); ++i) {
-        EXPECT_EQ(std::bit_cast<uint32_t>(back[i].event.location.x), std::bit_cast<uint32_t>(values[i])) << text;
-        EXPECT_EQ(std::bit_cast<uint32_t>(back[i].event.location.y), std::bit_cast<uint32_t>(-values[i])) << text;
+        EXPECT_EQ(std::bit_cast<uint32_t>(back[i].event.location.x), std::bit_cast<uint32_t>(values[i]))
+            << text;
+        EXPECT_EQ(std::bit_cast<uint32_t>(back[i].event.location.y), std::bit_cast<uint32_t>(-values[i]))
+            << text;
     }
 }
 
 TEST(ReplayFileTest, WhatAScriptRecordsTheReplayReads) {
     // A script touch at 1e-40 becomes a denormal float in the recording.
-    ScratchDir dir;
+    TempDir dir;
     ProbeApp app;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("d1");
@@ -241,20 +245,156 @@ TEST(ReplayFileTest, WhatAScriptRecordsTheReplayReads) {
 }
 
 TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
-    ScratchDir dir;
+    TempDir dir;
     engine::ScriptSessionOptions o;
     o.replay = dir.write("bad.rec", "1 down 0 1 1\n2 sideways 0 1 1\n");
     o.scriptText = "frames 5\n";
     Outcome r = session(dir, o);
     EXPECT_EQ(r.result.exitCode, 2);
-    EXPECT_EQ(r.result.err, "zindlemark: --replay " + o.replay +
-                                ":2: unknown event 'sideways' (down, move, up, cancel, back)\n");
+    EXPECT_EQ(r.result.err,
+              "zindlemark: --replay " + o.replay +
+                  ":2: unknown event 'sideways' (down, move, up, cancel, back, host, native)\n");
     EXPECT_TRUE(r.journal.empty());
 
     o.replay = dir.file("absent.rec");
     r = session(dir, o);
     EXPECT_EQ(r.result.exitCode, 2);
     EXPECT_NE(r.result.err.find("absent.rec: cannot open"), std::string::npos) << r.result.err;
+}
+
+}  // namespace
+
+// --- the host in a recording -----------------------------------------------------------------
+
+namespace {
+
+// Level 4 (index 3) opens with the gift popup when the host says a gift is ready: the
+// generous offline host does, the scripted host (answering 0) does not. So a session
+// made with one host and replayed with the other ends on another screen.
+constexpr const char* kToLevelFour =
+    "wait 1.5\n"
+    "tap 240 460\n"  // Play
+    "wait 1\n"
+    "tap 382 594\n"  // level 4 on the level select
+    "wait 2\n";
+constexpr const char* kDumps = "dump scene\ndump store\ndump host\n";
+
+engine::ScriptSessionResult gameSession(const TempDir& dir, const std::string& name,
+                                        engine::ScriptSessionOptions o, const std::string& offlineHost = "") {
+    zm::AppDelegate app;
+    zm::app::GameScriptExtensions game(offlineHost);
+    o.dataDir = dir.file(name);
+    o.storeInit = dir.write("progress.json", R"({"Mode1_Level": 5})");
+    return engine::runScriptSessionCaptured(app, o, &game);
+}
+
+std::string withoutLines(const std::string& text, const std::string& needle) {
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(needle) == std::string::npos) out += line + "\n";
+    return out;
+}
+
+class HostRecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ScriptSessionOptions rec;
+        rec.record = m_dir.file("session.rec");
+        rec.scriptText = std::string(kToLevelFour) + kDumps;
+        m_recorded = gameSession(m_dir, "recorded", rec, "generous");
+        ASSERT_EQ(m_recorded.exitCode, 0) << m_recorded.err;
+        m_recording = zmtest::readFile(rec.record);
+    }
+    engine::ScriptSessionResult replay(const std::string& recordingText,
+                                       const std::string& offlineHost = "") {
+        engine::ScriptSessionOptions o;
+        o.replay = m_dir.write("replayed.rec", recordingText);
+        o.scriptText = "frames " + std::to_string(kFrames) + "\n" + kDumps;
+        return gameSession(m_dir, "replay-" + std::to_string(++m_runs), o, offlineHost);
+    }
+    static constexpr int kFrames = 90 + 3 + 60 + 3 + 120;
+
+    TempDir m_dir;
+    engine::ScriptSessionResult m_recorded;
+    std::string m_recording;
+    int m_runs = 0;
+};
+
+TEST_F(HostRecordingTest, TheRecordingNamesItsHostAndHoldsEveryIntAnswer) {
+    EXPECT_NE(m_recording.find("\nmode desktop generous\n"), std::string::npos) << m_recording;
+    EXPECT_NE(m_recording.find(" host GetGiftADStatus 1\n"), std::string::npos) << m_recording;
+    EXPECT_NE(m_recorded.out.find("\"type\": \"LevelBeginLayer\""), std::string::npos)
+        << "the gift popup showed";
+}
+
+TEST_F(HostRecordingTest, AReplayPlaysTheRecordedHostToTheSameDumps) {
+    // No --offline-host: the recording's own mode and answers make the run.
+    auto r = replay(m_recording);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, m_recorded.out);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(HostRecordingTest, AnOlderRecordingWithoutItsHostReplaysWithTheScriptedHost) {
+    std::string inputOnly = withoutLines(withoutLines(m_recording, "mode "), " host ");
+    auto r = replay(inputOnly);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The same taps, but the scripted host offers no gift: the board starts without it.
+    EXPECT_EQ(r.out.find("LevelBeginLayer"), std::string::npos);
+    EXPECT_NE(r.out.find("\"method\": \"GetGiftADStatus\""), std::string::npos);
+    EXPECT_NE(r.out, m_recorded.out);
+}
+
+TEST_F(HostRecordingTest, AReplayStopsAtAHostCallTheRecordingLacks) {
+    struct Case {
+        std::string recording;
+        std::string message;
+    };
+    const std::string path = m_dir.file("replayed.rec");
+    const Case cases[] = {
+        {withoutLines(m_recording, " host GetGiftADStatus"),
+         "zindlemark: --replay " + path +
+             ": frame 155: the game asked the host for GetGiftADStatus, and the recording holds no more host "
+             "answers\n"},
+        {[&] {
+             std::string t = m_recording;
+             t.replace(t.find(" host GetGiftADStatus"), 21, " host GetVideoADStatus");
+             return t;
+         }(),
+         "zindlemark: --replay " + path +
+             ": frame 155: the game asked the host for GetGiftADStatus, which the recording does not hold "
+             "(its "
+             "next host answer is GetVideoADStatus at frame 155)\n"},
+    };
+    for (const auto& c : cases) {
+        auto r = replay(c.recording);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, "") << "the script stopped: no dumps of a run that went astray";
+    }
+}
+
+TEST_F(HostRecordingTest, TheHostOfAReplayIsTheRecordingsAlone) {
+    auto clash = replay(m_recording, "stingy");
+    EXPECT_EQ(clash.exitCode, 2);
+    EXPECT_EQ(clash.err, "zindlemark: --offline-host stingy does not go with --replay " +
+                             m_dir.file("replayed.rec") +
+                             ", which was made with the host 'desktop generous' and replays with it\n");
+    EXPECT_EQ(replay(m_recording, "generous").exitCode, 0) << "the same host is fine";
+
+    // A script's host lines (the recording's own script may carry them) change nothing:
+    // the recording answers. (The recording was made with the offline host, so the
+    // scripted host here is the table of a recording made headless: mode scripted.)
+    std::string scripted = m_recording;
+    scripted.replace(scripted.find("mode desktop generous"), 21, "mode scripted");
+    engine::ScriptSessionOptions o;
+    o.replay = m_dir.write("host-lines.rec", scripted);
+    o.scriptText = "host GetGiftADStatus 0\nframes " + std::to_string(kFrames) + "\n" + kDumps;
+    auto r = gameSession(m_dir, "host-lines", o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"type\": \"LevelBeginLayer\""), std::string::npos)
+        << "the recorded 1, not the table's 0";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Recorded sessions of the real game, replayed by the real program and held to the dumps
 // they give today. Each folder of tests/scenarios/sessions holds a recording (input.rec),
 // the script that advances its frames and dumps at its checkpoints (check.txt, every dump
-// into a file of its own), the store it started from (store-init.json, when not empty)
+// into a file of its own), the store it started from (store-init.json, when not empty),
+// files that replace the game's assets for it (assets/, when there is one)
 // and the dumps a replay gave when the goldens were last written (golden/). A change that
 // is not meant to change what the game does must leave every dump byte-identical.
 //
@@ -25,7 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 
 using Dumps = std::map<std::string, std::string>;  // file name -> its text
 
@@ -49,7 +50,7 @@ Dumps readDumps(const fs::path& dir) {
 
 // One replay of the session in a fresh data directory; the script's dump files land in
 // WORK/TAG-out, which is the program's working directory.
-Replay replaySession(const std::string& name, const ScratchDir& work, const std::string& tag) {
+Replay replaySession(const std::string& name, const TempDir& work, const std::string& tag) {
     const fs::path session = sessionDir(name);
     const std::string outDir = work.file(tag + "-out"), data = work.file(tag + "-data"),
                       outFile = work.file(tag + "-stdout.txt"), errFile = work.file(tag + "-stderr.txt");
@@ -73,6 +74,7 @@ Replay replaySession(const std::string& name, const ScratchDir& work, const std:
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (fs::exists(session / "assets")) setenv("ZINDLEMARK_ASSETS", (session / "assets").c_str(), 1);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -154,7 +156,7 @@ class RecordedSessionTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(RecordedSessionTest, ReplaysToTheGoldenDumpsTwice) {
     const std::string session = GetParam();
     ASSERT_TRUE(fs::exists(sessionDir(session) / "input.rec")) << sessionDir(session);
-    ScratchDir work;
+    TempDir work;
     Replay first = replaySession(session, work, "first");
     ASSERT_EQ(first.code, 0) << "session " << session << ": the replay failed:\n" << first.err;
     // Every dump goes to a file of its own, and the script covers the whole recording.
@@ -190,9 +192,11 @@ TEST_P(RecordedSessionTest, ReplaysToTheGoldenDumpsTwice) {
 //   level 1 with the pause popup opened and closed.
 // gift-level-5: levels 1-4 won and a gift ad on offer; level 5 opens with the gift popup, the
 //   gift is opened, Play.
+// reshuffle-fixture: the fixture boards as the level file; level 3 has no move and
+//   reshuffles, three swaps cascade to a win.
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordedSessionTest,
                          ::testing::Values("won-level-1", "lost-level-10", "select-pages-pause",
-                                           "gift-level-5"),
+                                           "gift-level-5", "reshuffle-fixture"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string n = info.param;
                              for (char& c : n)

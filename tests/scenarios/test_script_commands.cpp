@@ -1,7 +1,6 @@
 // The script commands, run in-process through the same session the program runs: what
 // each command delivers and on which frame, the dumps, and the first bad line of a script.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <chrono>
@@ -16,7 +15,7 @@ namespace {
 
 using zmtest::ProbeApp;
 using zmtest::ProbeExtensions;
-using zmtest::ScratchDir;
+using zmtest::TempDir;
 
 struct RunOutcome {
     engine::ScriptSessionResult result;
@@ -25,7 +24,7 @@ struct RunOutcome {
     std::vector<std::string> hostLines;
 };
 
-RunOutcome runScript(const ScratchDir& dir, const std::string& script, bool withGame = false) {
+RunOutcome runScript(const TempDir& dir, const std::string& script, bool withGame = false) {
     ProbeApp app;
     ProbeExtensions ext;
     engine::ScriptSessionOptions o;
@@ -60,7 +59,7 @@ void PrintTo(const CommandCase& c, std::ostream* os) {
 class ScriptCommandTest : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(ScriptCommandTest, DeliversOnTheExpectedFrames) {
-    ScratchDir dir;
+    TempDir dir;
     const CommandCase& c = GetParam();
     RunOutcome r = runScript(dir, c.script);
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
@@ -114,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptDumpTest, SceneDumpHasTheDocumentedFieldsInOrder) {
-    ScratchDir dir;
+    TempDir dir;
     RunOutcome r = runScript(dir, "frames 3\ndump scene\n");
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
     auto j = nlohmann::ordered_json::parse(r.result.out);
@@ -151,7 +150,7 @@ TEST(ScriptDumpTest, SceneDumpHasTheDocumentedFieldsInOrder) {
 }
 
 TEST(ScriptDumpTest, AudioDumpKeepsTheFrameOfEachCall) {
-    ScratchDir dir;
+    TempDir dir;
     RunOutcome r = runScript(dir, "frames 4\ntap 10 10\nframes 2\ntouch down 1 5 5\nframes 1\ndump audio\n");
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
     auto j = nlohmann::ordered_json::parse(r.result.out);
@@ -164,7 +163,7 @@ TEST(ScriptDumpTest, AudioDumpKeepsTheFrameOfEachCall) {
 }
 
 TEST(ScriptDumpTest, StoreDumpShowsTheInitialisedKeys) {
-    ScratchDir dir;
+    TempDir dir;
     ProbeApp app;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("data");
@@ -180,7 +179,7 @@ TEST(ScriptDumpTest, StoreDumpShowsTheInitialisedKeys) {
 }
 
 TEST(ScriptDumpTest, GamePlaceholdersUntilTheGameRegisters) {
-    ScratchDir dir;
+    TempDir dir;
     RunOutcome plain = runScript(dir, "dump board\ndump host\n");
     ASSERT_EQ(plain.result.exitCode, 0) << plain.result.err;
     EXPECT_EQ(plain.result.out, "null\n[]\n");
@@ -193,7 +192,7 @@ TEST(ScriptDumpTest, GamePlaceholdersUntilTheGameRegisters) {
 }
 
 TEST(ScriptDumpTest, DumpToFileWritesOnlyTheFile) {
-    ScratchDir dir;
+    TempDir dir;
     RunOutcome r = runScript(dir, "frames 2\ndump scene " + dir.file("scene.json") + "\ndump store " +
                                       dir.file("store.json") + "\n");
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
@@ -203,7 +202,7 @@ TEST(ScriptDumpTest, DumpToFileWritesOnlyTheFile) {
 }
 
 TEST(ScriptDumpTest, UnwritableDumpFileIsARunError) {
-    ScratchDir dir;
+    TempDir dir;
     RunOutcome r =
         runScript(dir, "frames 1\ndump scene " + dir.file("no/such/dir/scene.json") + "\nframes 1\n");
     EXPECT_EQ(r.result.exitCode, 1);
@@ -212,7 +211,7 @@ TEST(ScriptDumpTest, UnwritableDumpFileIsARunError) {
 }
 
 TEST(ScriptRandomTest, SeedReseedsAndEachSessionStartsUnseeded) {
-    ScratchDir dir;
+    TempDir dir;
     srand48(7);
     long afterSeven = lrand48();
     unsigned short fresh[3] = {0x330E, 0xABCD, 0x1234};
@@ -240,7 +239,7 @@ void PrintTo(const BadLine& b, std::ostream* os) {
 class ScriptErrorTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScriptErrorTest, ExitsTwoNamingTheLine) {
-    ScratchDir dir;
+    TempDir dir;
     const BadLine& b = GetParam();
     RunOutcome r = runScript(dir, b.script);
     EXPECT_EQ(r.result.exitCode, 2);
@@ -289,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"\n\n# fine\nframes 2\nquit now\n", 5, "'quit' takes 0 arguments"}));
 
 TEST(ScriptRunTest, LinesBeforeTheBadOneHaveRun) {
-    ScratchDir dir;
+    TempDir dir;
     RunOutcome r = runScript(dir, "frames 2\ndump scene\nframes x\ndump scene\n");
     EXPECT_EQ(r.result.exitCode, 2);
     EXPECT_EQ(r.frames, 2u);
@@ -312,7 +311,7 @@ void PrintTo(const BadInit& b, std::ostream* os) {
 class StoreInitTest : public ::testing::TestWithParam<BadInit> {};
 
 TEST_P(StoreInitTest, BadFileExitsTwoAndWritesNothing) {
-    ScratchDir dir;
+    TempDir dir;
     ProbeApp app;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("data");
@@ -353,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreInitFileTest, MissingFileNamesIt) {
-    ScratchDir dir;
+    TempDir dir;
     ProbeApp app;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("data");
@@ -366,7 +365,7 @@ TEST(StoreInitFileTest, MissingFileNamesIt) {
 TEST(StoreInitFileTest, AStoreThatCannotTakeTheValuesIsARunErrorOnOneLine) {
     // The file is good and the store opens, but another program holds the database's write
     // lock: the engine failed, not the input (exit 1), and it says so once.
-    ScratchDir dir;
+    TempDir dir;
     ProbeApp app;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("data");
@@ -377,7 +376,8 @@ TEST(StoreInitFileTest, AStoreThatCannotTakeTheValuesIsARunErrorOnOneLine) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     o.storeInit = dir.write("init.json", R"({"Mode1_Level": 21})");
     std::vector<std::string> logged;
-    auto previous = engine::setLogSink([&](engine::LogLevel, const std::string& line) { logged.push_back(line); });
+    auto previous =
+        engine::setLogSink([&](engine::LogLevel, const std::string& line) { logged.push_back(line); });
     auto r = engine::runScriptSessionCaptured(app, o);
     engine::setLogSink(std::move(previous));
     EXPECT_TRUE(logged.empty()) << "no second line from the store: " << logged.front();
@@ -393,7 +393,7 @@ TEST(StoreInitFileTest, StoreInitAndStoreDumpTakeTimeInProportionToTheKeys) {
     // Both once inserted into an ordered JSON object, which looks for every key first: eight
     // times the keys took sixty-four times as long. Ratios within one run: the small and the
     // big case take turns, and each keeps its best of five, so a busy machine slows both.
-    ScratchDir dir;
+    TempDir dir;
     auto timed = [](auto&& work) {
         auto start = std::chrono::steady_clock::now();
         work();
@@ -416,7 +416,8 @@ TEST(StoreInitFileTest, StoreInitAndStoreDumpTakeTimeInProportionToTheKeys) {
         }
         return text + "}";
     };
-    const std::string small = dir.write("small.json", keysJson(5000)), big = dir.write("big.json", keysJson(40000));
+    const std::string small = dir.write("small.json", keysJson(5000)),
+                      big = dir.write("big.json", keysJson(40000));
     engine::StoreInitValues values;
     std::string error;
     double readRatio = bestRatio([&] { return timed([&] { engine::readStoreInit(small, values, &error); }); },
@@ -431,7 +432,8 @@ TEST(StoreInitFileTest, StoreInitAndStoreDumpTakeTimeInProportionToTheKeys) {
     auto dumpOf = [&](int keys) {
         store.open(dir.file(std::string("store").append(std::to_string(keys))));
         if (store.allKeys().empty()) {
-            for (int i = 0; i < keys; ++i) store.setIntegerForKey(std::string("K").append(std::to_string(i)), i);
+            for (int i = 0; i < keys; ++i)
+                store.setIntegerForKey(std::string("K").append(std::to_string(i)), i);
             store.flush();
         }
         double t = timed([&] { text = engine::dumpText(engine::dumpStore()); });
@@ -445,7 +447,7 @@ TEST(StoreInitFileTest, StoreInitAndStoreDumpTakeTimeInProportionToTheKeys) {
 }
 
 TEST(ScriptSessionTest, RefusedLaunchIsARunError) {
-    ScratchDir dir;
+    TempDir dir;
     ProbeApp app;
     app.refuse = true;
     engine::ScriptSessionOptions o;

@@ -10,6 +10,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/PageView.h"
+#include "game/screens/ScreenTags.h"
 #include "test_main_menu_support.h"
 
 namespace {
@@ -230,7 +231,7 @@ TEST_P(LevelSelectStartPage, OpensOnThePageOfTheLastOrNewestLevel) {
     EXPECT_FLOAT_EQ(view()->getScrollOffset(), -480.f * static_cast<float>(page));
     EXPECT_EQ(select()->GetCurrentPage(), page);
     EXPECT_EQ(labelWithFont("Select_Fnt_Chapter.fnt")->getString(), std::to_string(page + 1));
-    auto* lit = select()->getChildByTag(SelectLevelLayer::kDotHighlightTag);
+    auto* lit = select()->getChildByTag(ScreenTag::kDotHighlight);
     ASSERT_NE(lit, nullptr);
     EXPECT_EQ(image(lit), "level_Dot2.png");
     EXPECT_EQ(lit->getPosition(), (engine::Vec2{100.f + 24.f * static_cast<float>(page), 134.f}));
@@ -272,8 +273,7 @@ TEST_F(LevelSelectTest, SwipingTurnsOnePageAndMovesTheHighlight) {
     advance(0.4);
     EXPECT_EQ(view()->getCurPageIndex(), 1);
     EXPECT_EQ(labelWithFont("Select_Fnt_Chapter.fnt")->getString(), "2");
-    EXPECT_EQ(select()->getChildByTag(SelectLevelLayer::kDotHighlightTag)->getPosition(),
-              (engine::Vec2{124.f, 134.f}));
+    EXPECT_EQ(select()->getChildByTag(ScreenTag::kDotHighlight)->getPosition(), (engine::Vec2{124.f, 134.f}));
     EXPECT_EQ(effectCount(kPageSound), 1u);
 
     // Past the first page there is nothing: the view snaps back and says nothing new.
@@ -403,7 +403,7 @@ TEST_P(LevelSelectBack, ClicksAndFadesToTheMenuWithTheMusicPlayingOn) {
     EXPECT_EQ(audioCount("playBackgroundMusic"), 0u);
     EXPECT_EQ(audioCount("stopBackgroundMusic"), 0u);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    EXPECT_EQ(host->calls().size(), 0u) << "leaving the level select asks nothing of the host";
+    EXPECT_EQ(m_host->calls().size(), 0u) << "leaving the level select asks nothing of the host";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LevelSelectBack, testing::Bool(),

@@ -8,6 +8,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/host/HostBridge.h"
 #include "game/host/SignInButton.h"
+#include "game/screens/ScreenTags.h"
 #include "game/shell/SceneFlow.h"
 #include "test_main_menu_support.h"
 
@@ -19,8 +20,7 @@ constexpr const char* kClick = "Music/buttonSub.mp3";
 class MainMenuTest : public GameFixture {
 protected:
     engine::Menu* theMenu() const {
-        return menu() ? dynamic_cast<engine::Menu*>(menu()->getChildByTag(EnterLogoLayer::kMenuTag))
-                      : nullptr;
+        return menu() ? dynamic_cast<engine::Menu*>(menu()->getChildByTag(ScreenTag::kMainMenu)) : nullptr;
     }
     // The menu item whose normal picture is `picture`.
     engine::MenuItemImage* item(const std::string& picture) const {
@@ -47,8 +47,7 @@ TEST_F(MainMenuTest, LayerMenuAndSignInItemCarryTheTagsTheHostWalks) {
     EXPECT_EQ(theMenu()->getPosition(), (engine::Vec2{0.f, 0.f}));
     EXPECT_EQ(theMenu()->getChildrenCount(), 9u);
 
-    auto* signIn =
-        dynamic_cast<engine::MenuItemImage*>(theMenu()->getChildByTag(EnterLogoLayer::kSignInItemTag));
+    auto* signIn = dynamic_cast<engine::MenuItemImage*>(theMenu()->getChildByTag(ScreenTag::kSignInItem));
     ASSERT_NE(signIn, nullptr);
     EXPECT_EQ(signIn->getShownImage(), "Main_Btn_Google_1.png");
     EXPECT_EQ(signIn->getPosition(), (engine::Vec2{290.f, 170.f}));
@@ -66,11 +65,11 @@ TEST_F(MainMenuTest, EveryItemStandsWhereTheScreenPutsIt) {
     const MenuPiece pieces[] = {
         {"dianz.png", {380.f, 770.f}, -1},
         {"share.png", {440.f, 770.f}, -1},
-        {"Main_Btn_Play_1.png", {240.f, 460.f}, EnterLogoLayer::kPlayItemTag},
-        {"Main_Btn_Slice_1.png", {240.f, 325.f}, EnterLogoLayer::kSliceItemTag},
+        {"Main_Btn_Play_1.png", {240.f, 460.f}, ScreenTag::kPlayItem},
+        {"Main_Btn_Slice_1.png", {240.f, 325.f}, ScreenTag::kSliceItem},
         {"Main_Btn_Music_Open_1.png", {110.f, 170.f}, -1},
         {"Main_Btn_Sound_Open_1.png", {200.f, 170.f}, -1},
-        {"Main_Btn_Google_1.png", {290.f, 170.f}, EnterLogoLayer::kSignInItemTag},
+        {"Main_Btn_Google_1.png", {290.f, 170.f}, ScreenTag::kSignInItem},
         {"Main_Btn_Crown_2.png", {380.f, 170.f}, -1},
         {"ad_icon.png", {40.f, 760.f}, -1},
     };
@@ -141,9 +140,9 @@ TEST_P(MainMenuHostButtons, ClicksAndAsksTheHost) {
     clearRecords();
     tap(GetParam().at.x, GetParam().at.y);
     EXPECT_EQ(effectCount(kClick), 1u);
-    ASSERT_EQ(host->calls().size(), 1u);
-    EXPECT_EQ(host->calls()[0].method, GetParam().method);
-    EXPECT_EQ(host->calls()[0].className, zm::host::kHostClass);
+    ASSERT_EQ(m_host->calls().size(), 1u);
+    EXPECT_EQ(m_host->calls()[0].method, GetParam().method);
+    EXPECT_EQ(m_host->calls()[0].className, zm::host::kHostClass);
     EXPECT_NE(menu(), nullptr) << "these buttons never leave the menu";
 }
 
@@ -172,17 +171,22 @@ TEST_F(MainMenuTest, PlayStoresClassicModeAndFadesToTheLevelSelect) {
     EXPECT_EQ(select()->getLocalZOrder(), -1);
 }
 
-TEST_F(MainMenuTest, SliceStoresItsModeAndStaysWhileThereIsNoSliceBoard) {
+TEST_F(MainMenuTest, SliceStoresItsModeAndFadesToTheSliceBoard) {
     launchToMenu();
-    auto* before = menu();
     clearRecords();
     tap(240.f, 325.f);
     EXPECT_EQ(effectCount(kClick), 1u);
     EXPECT_EQ(hostCount("GoogleHideIcon"), 1u);
     EXPECT_EQ(gs()->GetModeOfCurrent(), 2);
-    advance(1.0);
-    EXPECT_EQ(menu(), before);
-    EXPECT_EQ(logCount("slice board not built yet"), 1u);
+
+    auto* fade = dynamic_cast<engine::TransitionFade*>(director()->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+    advance(0.5);
+    auto* scene = director()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getChildren().size(), 1u);
+    EXPECT_EQ(std::string(scene->getChildren()[0]->typeName()), "PlayingGameScene");
 }
 
 TEST_F(MainMenuTest, MusicButtonStopsAndRestartsTheMenuMusicUnderItsOverlay) {
@@ -190,7 +194,7 @@ TEST_F(MainMenuTest, MusicButtonStopsAndRestartsTheMenuMusicUnderItsOverlay) {
     clearRecords();
     tap(110.f, 170.f);
     EXPECT_FALSE(gs()->GetBacakMusicFlagOfGame());
-    auto* overlay = dynamic_cast<engine::Sprite*>(menu()->getChildByTag(EnterLogoLayer::kMusicOverlayTag));
+    auto* overlay = dynamic_cast<engine::Sprite*>(menu()->getChildByTag(ScreenTag::kMainMusicOff));
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getImageName(), "Main_Btn_Music_Close_1.png");
     EXPECT_EQ(overlay->getPosition(), (engine::Vec2{110.f, 170.f}));
@@ -205,7 +209,7 @@ TEST_F(MainMenuTest, MusicButtonStopsAndRestartsTheMenuMusicUnderItsOverlay) {
     clearRecords();
     tap(110.f, 170.f);
     EXPECT_TRUE(gs()->GetBacakMusicFlagOfGame());
-    EXPECT_EQ(menu()->getChildByTag(EnterLogoLayer::kMusicOverlayTag), nullptr);
+    EXPECT_EQ(menu()->getChildByTag(ScreenTag::kMainMusicOff), nullptr);
     EXPECT_THAT(audioPaths("playBackgroundMusic"), testing::ElementsAre("Music/MainBGM.mp3"));
     EXPECT_TRUE(audio().records().back().loop);
     EXPECT_EQ(effectCount(kClick), 1u);
@@ -217,7 +221,7 @@ TEST_F(MainMenuTest, SoundButtonClickIsHeardGoingOffAndNotComingOn) {
     tap(200.f, 170.f);
     EXPECT_FALSE(gs()->GetSoundFlagOfGame());
     EXPECT_EQ(effectCount(kClick), 1u);
-    auto* overlay = dynamic_cast<engine::Sprite*>(menu()->getChildByTag(EnterLogoLayer::kSoundOverlayTag));
+    auto* overlay = dynamic_cast<engine::Sprite*>(menu()->getChildByTag(ScreenTag::kMainSoundOff));
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getImageName(), "Main_Btn_Sound_Close_1.png");
     EXPECT_EQ(overlay->getPosition(), (engine::Vec2{200.f, 170.f}));
@@ -228,7 +232,7 @@ TEST_F(MainMenuTest, SoundButtonClickIsHeardGoingOffAndNotComingOn) {
     tap(200.f, 170.f);
     EXPECT_TRUE(gs()->GetSoundFlagOfGame());
     EXPECT_EQ(effectCount(kClick), 0u);
-    EXPECT_EQ(menu()->getChildByTag(EnterLogoLayer::kSoundOverlayTag), nullptr);
+    EXPECT_EQ(menu()->getChildByTag(ScreenTag::kMainSoundOff), nullptr);
 }
 
 TEST_F(MainMenuTest, AMenuBuiltWithBothSwitchesOffShowsBothOverlaysAndPlaysNothing) {
@@ -241,8 +245,8 @@ TEST_F(MainMenuTest, AMenuBuiltWithBothSwitchesOffShowsBothOverlaysAndPlaysNothi
     back();
     advance(0.5);
     ASSERT_NE(menu(), nullptr);
-    EXPECT_NE(menu()->getChildByTag(EnterLogoLayer::kMusicOverlayTag), nullptr);
-    EXPECT_NE(menu()->getChildByTag(EnterLogoLayer::kSoundOverlayTag), nullptr);
+    EXPECT_NE(menu()->getChildByTag(ScreenTag::kMainMusicOff), nullptr);
+    EXPECT_NE(menu()->getChildByTag(ScreenTag::kMainSoundOff), nullptr);
     EXPECT_EQ(audioCount("playBackgroundMusic"), 0u);
     EXPECT_EQ(audioCount("playEffect"), 0u);
 }
@@ -267,7 +271,7 @@ TEST_P(MainMenuSignIn, OnlyASignedInReportDisablesTheButtonAtOnce) {
     EXPECT_EQ(signIn->getShownImage(),
               GetParam().enabledAfter ? "Main_Btn_Google_1.png" : "Main_Btn_Sigined.png");
 
-    host->clearCalls();
+    m_host->clearCalls();
     tap(290.f, 170.f);
     EXPECT_EQ(hostCount("GoogleLogin"), GetParam().enabledAfter ? 1u : 0u);
 }
@@ -298,9 +302,9 @@ TEST_F(MainMenuTest, BackKeyOnlyAsksTheHostToExit) {
     clearRecords();
     back();
     advance(0.5);
-    ASSERT_EQ(host->calls().size(), 1u);
-    EXPECT_EQ(host->calls()[0].method, "GoogleExitGame");
-    EXPECT_EQ(host->calls()[0].signature, "()V");
+    ASSERT_EQ(m_host->calls().size(), 1u);
+    EXPECT_EQ(m_host->calls()[0].method, "GoogleExitGame");
+    EXPECT_EQ(m_host->calls()[0].signature, "()V");
     EXPECT_EQ(audioCount("playEffect"), 0u);
     EXPECT_EQ(menu(), before);
 }

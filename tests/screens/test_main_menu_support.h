@@ -1,12 +1,10 @@
 // Shared by the main-menu, level-select and start-up tests: the real game launched headless
-// on a fresh key-value store in its own temp directory, fresh singletons, the scripted host
-// and the recording audio backend, plus readers for what the player would see and hear.
+// by the app fixture (its own data folder, fresh singletons, the scripted host and the
+// recording audio backend), plus readers for what the player would see and hear.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,64 +19,24 @@
 #include "game/app/AppDelegate.h"
 #include "game/host/ScriptedHost.h"
 #include "game/screens/EnterLogoLayer.h"
+#include "game/screens/ScreenTags.h"
 #include "game/screens/SelectLevelLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
 #include "game/slice/GlobalData.h"
-#include "support/EngineFixture.h"
+#include "support/AppFixture.h"
 
 namespace zmtest {
 
-class GameFixture : public EngineFixture {
+class GameFixture : public AppFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zm-menus-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(kv().open(m_dir));
-        resetSingletons();
-        host = zm::host::installScriptedHost();
-        engine::AudioEngine::installHeadless();
-        engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
-    }
-
-    void TearDown() override {
-        app.reset();
-        EngineFixture::TearDown();
-        resetSingletons();
-        zm::host::installBackend(nullptr);
-        engine::AudioEngine::setFrameSource({});
-        engine::AudioEngine::installHeadless();
-        kv().close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
-    static void resetSingletons() {
-        GlobalStatic::resetForTests();
-        GlobalData::resetForTests();
-        SoundManager::resetForTests();
-    }
-
-    static engine::KeyValueStore& kv() { return engine::KeyValueStore::getInstance(); }
     static GlobalStatic* gs() { return GlobalStatic::instance(); }
     static engine::RecordingAudioBackend& audio() {
         return dynamic_cast<engine::RecordingAudioBackend&>(engine::AudioEngine::getInstance());
     }
 
-    // What an earlier session left on disk.
-    void seed(const std::string& key, int value) {
-        kv().setIntegerForKey(key, value);
-        ASSERT_TRUE(kv().flush());
-    }
-
     // The app starts as on a device: the application object's launch hook.
-    void launch() {
-        app = std::make_unique<zm::AppDelegate>();
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
-        frames(1);
-    }
+    void launch() { launchApp(); }
     // Launches and lets the menu's entry animation finish.
     void launchToMenu() {
         launch();
@@ -96,9 +54,9 @@ protected:
         if (!scene || dynamic_cast<engine::TransitionScene*>(scene)) return nullptr;
         return scene->getChildByTag(tag);
     }
-    EnterLogoLayer* menu() const { return dynamic_cast<EnterLogoLayer*>(screen(EnterLogoLayer::kLayerTag)); }
+    EnterLogoLayer* menu() const { return dynamic_cast<EnterLogoLayer*>(screen(ScreenTag::kMainMenuLayer)); }
     SelectLevelLayer* select() const {
-        return dynamic_cast<SelectLevelLayer*>(screen(SelectLevelLayer::kLayerTag));
+        return dynamic_cast<SelectLevelLayer*>(screen(ScreenTag::kSelectLevelLayer));
     }
 
     static engine::NodeInfo info(const engine::Node* node) {
@@ -138,10 +96,10 @@ protected:
         for (const auto& p : audioPaths("playEffect")) n += p == path;
         return n;
     }
-    size_t hostCount(const std::string& method) const { return host->callsOf(method).size(); }
+    size_t hostCount(const std::string& method) const { return m_host->callsOf(method).size(); }
     void clearRecords() {
         audio().clearRecords();
-        host->clearCalls();
+        m_host->clearCalls();
     }
 
     size_t logCount(const std::string& needle) const {
@@ -149,12 +107,6 @@ protected:
         for (const auto& l : logLines()) n += l.find(needle) != std::string::npos;
         return n;
     }
-
-    std::unique_ptr<zm::AppDelegate> app;
-    zm::host::ScriptedHost* host = nullptr;
-
-private:
-    std::string m_dir;
 };
 
 }  // namespace zmtest

@@ -9,6 +9,7 @@
 #include "engine/ui/Menu.h"
 #include "game/classic/PlayingNumShow.h"
 #include "game/screens/PausePlayLayer.h"
+#include "game/screens/ScreenTags.h"
 #include "game/screens/SelectLevelLayer.h"
 
 namespace zmtest {
@@ -89,24 +90,24 @@ TEST_F(Pause, TheMusicSwitchStartsTheGameMusicAndTheEffectSwitchSilences) {
     PausePlayLayer* p = openPause();
     ASSERT_NE(p, nullptr);
     // Music is off in the fixture: its overlay is on.
-    ASSERT_NE(p->getChildByTag(PausePlayLayer::kMusicOverlayTag), nullptr);
-    EXPECT_EQ(p->getChildByTag(PausePlayLayer::kSoundOverlayTag), nullptr);
+    ASSERT_NE(p->getChildByTag(ScreenTag::kPauseMusicOff), nullptr);
+    EXPECT_EQ(p->getChildByTag(ScreenTag::kPauseSoundOff), nullptr);
     m_audio->clearRecords();
     tapPopup(80.f, 390.f);
-    EXPECT_EQ(p->getChildByTag(PausePlayLayer::kMusicOverlayTag), nullptr);
+    EXPECT_EQ(p->getChildByTag(ScreenTag::kPauseMusicOff), nullptr);
     EXPECT_TRUE(GlobalStatic::instance()->GetBacakMusicFlagOfGame());
     EXPECT_EQ(musicCalls(), (std::vector<std::string>{"playBackgroundMusic Music/GameBGM.mp3"}));
     EXPECT_TRUE(m_audio->records().back().loop);
     tapPopup(80.f, 390.f);
-    EXPECT_NE(p->getChildByTag(PausePlayLayer::kMusicOverlayTag), nullptr);
+    EXPECT_NE(p->getChildByTag(ScreenTag::kPauseMusicOff), nullptr);
     EXPECT_FALSE(GlobalStatic::instance()->GetBacakMusicFlagOfGame());
     EXPECT_EQ(musicCalls().back(), "stopBackgroundMusic ");
 
     tapPopup(190.f, 390.f);
-    EXPECT_NE(p->getChildByTag(PausePlayLayer::kSoundOverlayTag), nullptr);
+    EXPECT_NE(p->getChildByTag(ScreenTag::kPauseSoundOff), nullptr);
     EXPECT_FALSE(GlobalStatic::instance()->GetSoundFlagOfGame());
     tapPopup(190.f, 390.f);
-    EXPECT_EQ(p->getChildByTag(PausePlayLayer::kSoundOverlayTag), nullptr);
+    EXPECT_EQ(p->getChildByTag(ScreenTag::kPauseSoundOff), nullptr);
     EXPECT_TRUE(GlobalStatic::instance()->GetSoundFlagOfGame());
     // The switches make no click.
     EXPECT_EQ(count(effects(), "Music/buttonSub.mp3"), 0);

@@ -12,6 +12,7 @@
 #include "engine/ui/MenuItem.h"
 #include "game/host/DesktopHost.h"
 #include "game/host/LocalLeaderboard.h"
+#include "game/host/QuitConfirmation.h"
 #include "game/host/VideoOverlay.h"
 #include "test_host_support.h"
 
@@ -205,14 +206,56 @@ TEST_F(DesktopHostTest, ShareSavesNumberedScreenshotsOfTheScreen) {
     EXPECT_EQ(host->lastScreenshot(), dir + "/share-002.png");
 }
 
-TEST_F(DesktopHostTest, ExitQuitsThroughTheFrontEnd) {
-    h::DesktopHost* host = h::installDesktopHost(m_dir.path(), true);
-    h::GoogleExitGame();
-    EXPECT_TRUE(host->exitRequested());
-    int quits = 0;
-    host->setQuitHandler([&] { ++quits; });
-    h::GoogleExitGame();
-    EXPECT_EQ(quits, 1);
+TEST_F(DesktopHostTest, ExitAsksFirstAndQuitsOnYesOrASecondExit) {
+    // What the main menu's back key does is ask the host to exit; the offline host asks
+    // the player. Each way of answering, from a fresh question.
+    enum class Answer { BackAgain, Tap, PressYesLiftElsewhere };
+    struct Case {
+        const char* what;
+        Answer answer;
+        engine::Vec2 at;
+        bool quits;
+    };
+    const auto yes = h::QuitConfirmation::kYes, no = h::QuitConfirmation::kNo;
+    const Case cases[] = {
+        {"the back key again", Answer::BackAgain, {}, true},
+        {"Yes", Answer::Tap, {yes.getMidX(), yes.getMidY()}, true},
+        {"No", Answer::Tap, {no.getMidX(), no.getMidY()}, false},
+        {"a tap beside the question", Answer::Tap, {240.f, 700.f}, false},
+        {"pressed on Yes, lifted off it", Answer::PressYesLiftElsewhere, {240.f, 100.f}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int pressed = 0, quits = 0;
+        addButton(&pressed);  // under the question: it must not see the answering tap
+        h::DesktopHost* host = h::installDesktopHost(m_dir.path(), true);
+        host->setQuitHandler([&] { ++quits; });
+        h::GoogleExitGame();
+        EXPECT_EQ(quits, 0) << "the first exit only asks";
+        frames(1);
+        h::QuitConfirmation* q = h::QuitConfirmation::onRunningScene();
+        ASSERT_NE(q, nullptr);
+        switch (c.answer) {
+            case Answer::BackAgain:
+                h::GoogleExitGame();
+                break;
+            case Answer::Tap:
+                tap(c.at.x, c.at.y);
+                break;
+            case Answer::PressYesLiftElsewhere:
+                touchDown(0, yes.getMidX(), yes.getMidY());
+                frames(2);
+                touchUp(0, c.at.x, c.at.y);
+                frames(1);
+                break;
+        }
+        frames(1);
+        EXPECT_EQ(quits, c.quits ? 1 : 0);
+        EXPECT_EQ(host->exitRequested(), c.quits);
+        EXPECT_EQ(h::QuitConfirmation::onRunningScene(), nullptr) << "answered: the question is gone";
+        EXPECT_EQ(pressed, 0);
+        m_scene->getChildByTag(22)->removeChildByTag(7);
+    }
 }
 
 TEST_F(DesktopHostTest, MethodsAreFoundByClassNameAndSignatureOrNotAtAll) {

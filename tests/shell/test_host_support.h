@@ -1,40 +1,17 @@
 // Shared by the host-bridge tests: a fixture on the headless engine with a fresh classic
-// store and no host installed, and a temporary directory that removes itself.
+// store and no host installed (the scratch folder is the suites' TempDir).
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "game/host/HostBridge.h"
 #include "game/shell/GlobalStatic.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace hosttest {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string base = std::filesystem::temp_directory_path().string() + "/zm-host-XXXXXX";
-        std::vector<char> buf(base.begin(), base.end());
-        buf.push_back('\0');
-        const char* made = ::mkdtemp(buf.data());
-        m_path = made ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
+using zmtest::TempDir;
 
 class HostFixture : public zmtest::EngineFixture {
 protected:

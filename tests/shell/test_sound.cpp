@@ -41,8 +41,6 @@ protected:
         for (const auto& r : m_audio->records()) out.push_back(r.call);
         return out;
     }
-
-    engine::RecordingAudioBackend* m_audio = nullptr;
 };
 
 using Files = std::vector<std::string>;

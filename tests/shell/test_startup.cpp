@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/ui/MenuItem.h"
+#include "game/screens/ScreenTags.h"
 #include "screens/test_main_menu_support.h"
 
 namespace {
@@ -40,10 +41,10 @@ TEST_F(StartupTest, LaunchLoadsTheStoresThenShowsTheMenuAtOnce) {
     // sign-in button works). Built before the load it would have seen everything off.
     EXPECT_THAT(audioPaths("playBackgroundMusic"), testing::ElementsAre("Music/MainBGM.mp3"));
     EXPECT_TRUE(audio().records().front().loop);
-    EXPECT_EQ(menu()->getChildByTag(EnterLogoLayer::kMusicOverlayTag), nullptr);
-    EXPECT_EQ(menu()->getChildByTag(EnterLogoLayer::kSoundOverlayTag), nullptr);
+    EXPECT_EQ(menu()->getChildByTag(ScreenTag::kMainMusicOff), nullptr);
+    EXPECT_EQ(menu()->getChildByTag(ScreenTag::kMainSoundOff), nullptr);
     auto* signIn = dynamic_cast<engine::MenuItem*>(
-        menu()->getChildByTag(EnterLogoLayer::kMenuTag)->getChildByTag(EnterLogoLayer::kSignInItemTag));
+        menu()->getChildByTag(ScreenTag::kMainMenu)->getChildByTag(ScreenTag::kSignInItem));
     ASSERT_NE(signIn, nullptr);
     EXPECT_TRUE(signIn->isEnabled());
     EXPECT_EQ(hostCount("GoogleUploadLB"), 1u);
@@ -60,7 +61,7 @@ TEST_F(StartupTest, NothingAdvancesWhileAwayAndTheMusicResumesOnReturn) {
     menu()->schedule([&ticks](float) { ++ticks; }, 0.1f, "test.tick");
     audio().clearRecords();
 
-    app->applicationDidEnterBackground();
+    m_app->applicationDidEnterBackground();
     EXPECT_THAT(audioPaths("pauseBackgroundMusic"), testing::SizeIs(1));
     EXPECT_EQ(audioCount("stopAllEffects"), 1u);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
@@ -69,7 +70,7 @@ TEST_F(StartupTest, NothingAdvancesWhileAwayAndTheMusicResumesOnReturn) {
     EXPECT_DOUBLE_EQ(director()->getGameTime(), t);
     EXPECT_EQ(ticks, 0);
 
-    app->applicationWillEnterForeground();
+    m_app->applicationWillEnterForeground();
     EXPECT_EQ(audioCount("resumeBackgroundMusic"), 1u);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
     EXPECT_EQ(audio().currentMusic(), "Music/MainBGM.mp3");
@@ -82,9 +83,9 @@ TEST_F(StartupTest, NothingAdvancesWhileAwayAndTheMusicResumesOnReturn) {
 TEST_F(StartupTest, WithMusicOffAwayAndBackPlaysNothing) {
     launchToMenu();
     tap(110.f, 170.f);
-    app->applicationDidEnterBackground();
+    m_app->applicationDidEnterBackground();
     advance(1.0);
-    app->applicationWillEnterForeground();
+    m_app->applicationWillEnterForeground();
     advance(1.0);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
     EXPECT_THAT(audioPaths("playBackgroundMusic"), testing::ElementsAre("Music/MainBGM.mp3"))
@@ -132,7 +133,7 @@ TEST_F(StartupTest, MusicSwitchedOffOnTheMenuStaysOffUntilSwitchedOnOrRelaunched
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
 
     // A new process: the switch is on again and the menu plays.
-    app.reset();
+    m_app.reset();
     engine::Director::reset();
     resetSingletons();
     audio().clearRecords();

@@ -1,22 +1,20 @@
-// Test support for the two progress stores: a fresh key-value store in its own temp
-// directory per test, fresh store singletons, the scripted host recording every call, and a
+// Test support for the two progress stores: the app fixture (a fresh key-value store in a
+// data folder of its own, fresh singletons, the scripted host recording every call) and a
 // "relaunch" that starts the stores again from what is on disk, as a new process would.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/host/HostBridge.h"
 #include "game/host/ScriptedHost.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/slice/GlobalData.h"
+#include "support/AppFixture.h"
 
 namespace zmtest {
 
@@ -30,46 +28,13 @@ inline void PrintTo(const Upload& u, std::ostream* os) {
     *os << "upload(" << u.value << ", board " << u.board << ")";
 }
 
-class StoreFixture : public ::testing::Test {
+class StoreFixture : public AppFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zm-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(kv().open(m_dir));
-        m_host = zm::host::installScriptedHost();
-        m_oldSink =
-            engine::setLogSink([this](engine::LogLevel, const std::string& line) { m_log.push_back(line); });
-        GlobalStatic::resetForTests();
-        GlobalData::resetForTests();
-    }
-
-    void TearDown() override {
-        GlobalStatic::resetForTests();
-        GlobalData::resetForTests();
-        engine::setLogSink(m_oldSink);
-        zm::host::installBackend(nullptr);
-        kv().close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
-    static engine::KeyValueStore& kv() { return engine::KeyValueStore::getInstance(); }
     static GlobalStatic* gs() { return GlobalStatic::instance(); }
     static GlobalData* gd() { return GlobalData::instance(); }
 
-    // What a previous session left on disk.
-    void seed(const std::string& key, int value) {
-        kv().setIntegerForKey(key, value);
-        ASSERT_TRUE(kv().flush());
-    }
-
     // The value under key, or nothing when no one ever wrote it.
-    static std::optional<int> stored(const std::string& key) {
-        for (const auto& k : kv().allKeys())
-            if (k == key) return kv().getIntegerForKey(key, 0);
-        return std::nullopt;
-    }
+    static std::optional<int> stored(const std::string& key) { return TempStore::stored(key); }
 
     // The app is launched: both stores load (the classic one loads the slice one).
     void launch() {
@@ -82,8 +47,7 @@ protected:
     // a kill loses whatever is not.
     void relaunch() {
         ASSERT_EQ(kv().pendingCount(), 0u) << "a write was not flushed";
-        kv().close();
-        ASSERT_TRUE(kv().open(m_dir));
+        ASSERT_TRUE(m_store.reopen());
         m_host->clearCalls();
         launch();
     }
@@ -100,17 +64,6 @@ protected:
         return out;
     }
     void clearCalls() { m_host->clearCalls(); }
-
-    bool logContains(const std::string& text) const {
-        for (const auto& l : m_log)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    std::string m_dir;
-    zm::host::ScriptedHost* m_host = nullptr;
-    std::vector<std::string> m_log;
-    engine::LogSink m_oldSink;
 };
 
 }  // namespace zmtest

@@ -3,6 +3,8 @@
 // Stored values are checked after a relaunch as well, so an unflushed write fails.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "shell/test_store_support.h"
 
 namespace zmtest {
@@ -88,6 +90,51 @@ INSTANTIATE_TEST_SUITE_P(Runs, SliceChances,
                                            ChanceCase{"AContinueAfterAWin", 2, {3, 1}, 1},
                                            ChanceCase{"LossThenWin", 2, {0, 3}, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct BadStoredCase {
+    const char* name;
+    const char* key;
+    int stored;
+    int wantChance;
+    int wantLevel;
+};
+
+void PrintTo(const BadStoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SliceBadStoredValues : public StoreFixture, public ::testing::WithParamInterface<BadStoredCase> {};
+
+// A damaged or hand-edited store must not hand the board more chances than a run has
+// (3 would read as a won level on the result screen) or a level that names none.
+TEST_P(SliceBadStoredValues, AreBroughtIntoRangeAtLaunch) {
+    const BadStoredCase& c = GetParam();
+    seed(c.key, c.stored);
+    launch();
+    EXPECT_EQ(gd()->GetChance(), c.wantChance);
+    EXPECT_EQ(gd()->GetLevelOfCurrent(), c.wantLevel);
+    // A loss from the clamped value uses one chance.
+    gd()->SetPlayChance(0);
+    EXPECT_EQ(gd()->GetChance(), c.wantChance > 0 ? c.wantChance - 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launch, SliceBadStoredValues,
+                         ::testing::Values(BadStoredCase{"ThreeChances", "Time1", 3, 2, 1},
+                                           BadStoredCase{"HugeChances", "Time1", 1 << 30, 2, 1},
+                                           BadStoredCase{"NegativeChances", "Time1", -4, 0, 1},
+                                           BadStoredCase{"LevelZero", "SliceMode1_Level", 0, 2, 1},
+                                           BadStoredCase{"NegativeLevel", "SliceMode1_Level", -7, 2, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SliceStore, TheLevelStopsAtTheLargestNumberInsteadOfWrapping) {
+    seed("SliceMode1_Level", INT_MAX - 1);
+    launch();
+    gd()->SetLevelCurrentNum(1);
+    gd()->SetLevelCurrentNum(1);
+    EXPECT_EQ(gd()->GetLevelOfCurrent(), INT_MAX);
+    relaunch();
+    EXPECT_EQ(gd()->GetLevelOfCurrent(), INT_MAX);
+}
 
 TEST_F(SliceStore, RecordTimeOfGameWritesTheChancesThrough) {
     seed("Time1", 1);

@@ -1131,11 +1131,18 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     add("LevelOverTxt.png", BOTH, [] { return textPicture("Game Over", warmStyle(50), 420); });
     add("TRY_AGAIN.png", BOTH, [] { return textPicture("Try Again", coolStyle(48), 420); });
     add("NEWRECORD.png", BOTH, [] {
-        Canvas t = textPicture("New Record!", warmStyle(34));
-        Canvas c(t.w() + 20, t.h() + 20);
-        c.glow(roundRect({c.w() * 0.5f, c.h() * 0.5f}, {c.w() * 0.4f, c.h() * 0.25f}, 12), 12,
-               rgb(255, 240, 120, 0.7f));
-        c.draw(t, 10, 10);
+        // A small rosette: the slice result screen puts its middle 100 pixels right of the
+        // chances figure and 30 above it, so it must stay clear of the figure and the words.
+        Canvas c(112, 88);
+        V2 m{56, 44};
+        std::vector<V2> star;
+        for (int i = 0; i < 24; ++i) star.push_back(m + rotate({i % 2 ? 36.f : 43.f, 0}, i * 15.0f));
+        c.glow(circle(m, 38), 8, rgb(255, 240, 120, 0.7f));
+        c.fill(grow(polygon(star), 2.5f), hex(0x8A2A00));
+        c.fill(polygon(star), linear({0, 4}, hex(0xFFE47A), {0, 84}, hex(0xFF8A1A)));
+        TextStyle st = warmStyle(21);
+        drawText(c, "New", {56, 33}, st, 90);
+        drawText(c, "Record!", {56, 56}, st, 92);
         return c;
     });
     add("Medal_Gold.png", FILE_ONLY, [] { return medalPicture(180, hex(0xFFC61A), hex(0xE8283A), false); });
@@ -1235,7 +1242,8 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     add("sg_tao.png", BL, [] { return fruitPicture(Fruit::Peach); });
     add("lvtaozi.png", BL, [] { return fruitPicture(Fruit::GreenPeach); });
     add("zhadan2.png", BL, [] { return fruitPicture(Fruit::Bomb); });
-    add("KX_Tandrel_Logo.png", BL, [] { return logoPicture("Zindlemark", "Slice Mode", 300, 110); });
+    // Low enough that the target bar under it (its top near y 700) stays clear of the ribbon.
+    add("KX_Tandrel_Logo.png", BL, [] { return logoPicture("Zindlemark", "Slice Mode", 290, 86); });
     add("CLEARTAGET.png", BL,
         [] { return bannerPicture("Slice the target fruit!", bannerStyle(38), hex(0xFF6A3A), 440, 90); });
     add("jiantou.png", BL, arrowRight);
@@ -1261,7 +1269,8 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     add("clearyellow.png", BL, [] { return groupPicture(2); });
     add("wenzi_clearall.png", BL, allFruitsPicture);
     add("wenzi_clear.png", BL, [] { return textPicture("Slice:", bannerStyle(30)); });
-    add("Slice_LvNo.png", BL, [] { return textPicture("Lv.", bannerStyle(28)); });
+    // Narrow: the level number is centred 40 pixels right of its middle.
+    add("Slice_LvNo.png", BL, [] { return textPicture("Lv.", bannerStyle(23)); });
     add("moves.png", BL, [] { return textPicture("Moves:", coolStyle(30)); });
     add("jieshulevel.png", BL,
         [] { return textPicture("You cleared level", plainStyle(30, hex(0xFF8A1A), hex(0x5A2A00))); });

@@ -8,6 +8,7 @@
 #include "engine/base/NumberText.h"
 #include "engine/io/PlistReader.h"
 #include "game/classic/ClassicLevelFile.h"
+#include "game/classic/ClassicRules.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/ClassicLevel.h"
 #include "tools/levels/SliceLevel.h"
@@ -39,7 +40,8 @@ bool parseIntList(const std::string& text, std::vector<int>& out, std::string& w
         std::string piece =
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         auto v = engine::parsePlistInteger(piece);
-        const std::string item = engine::quotedExcerpt(piece) + " (item " + std::to_string(out.size() + 1) + ")";
+        const std::string item =
+            engine::quotedExcerpt(piece) + " (item " + std::to_string(out.size() + 1) + ")";
         if (piece.empty() || !v) {
             why = item + " is not a decimal integer";
             return false;
@@ -209,8 +211,7 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
             lineOk = false;
         }
     }
-    Kinds kinds = L.kinds();
-    auto mask = L.existsMask();
+    const Cells board = L.cells();
     std::vector<int> levelKinds;  // the board's kinds in order of first appearance
     for (int c = 0; c < kCells; ++c) {
         int code = L.code[static_cast<size_t>(c)];
@@ -220,13 +221,10 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
             levelKinds.push_back(k);
     }
     if (lineOk) {
-        for (int c = 0; c < kCells; ++c)
-            if (lineCode(kinds, c) > 0) {
-                sink.add("LineData",
-                         "cell " + std::to_string(c) + " opens in a line of three that nothing will cut");
-                break;
-            }
-        if (possibleMoves(kinds, mask).empty()) sink.add("LineData", "the opening board has no move");
+        if (int c = firstLineCell(board); c >= 0)
+            sink.add("LineData",
+                     "cell " + std::to_string(c) + " opens in a line of three that nothing will cut");
+        if (!classic::HasPossibleMove(board)) sink.add("LineData", "the opening board has no move");
         int plain = 0;
         for (int k : levelKinds) plain += (k >= 1 && k <= 6);
         if (plain < 3)
@@ -382,12 +380,12 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
             }
         if (!onBoard || !lineOk) continue;
         for (size_t i = 0; i + 1 < cells.size(); ++i)
-            if (!adjacent(cells[i], cells[i + 1])) {
+            if (!classic::AreNeighbours(cells[i], cells[i + 1])) {
                 sink.add(tipKeys[s], "finger jumps from cell " + std::to_string(cells[i]) + " to " +
                                          std::to_string(cells[i + 1]));
                 onBoard = false;
             }
-        if (onBoard && cells.size() == 2 && swapResult(kinds, mask, cells[0], cells[1]) == 0)
+        if (onBoard && cells.size() == 2 && classic::SwapResult(board, cells[0], cells[1]) == 0)
             sink.add(tipKeys[s], "the finger's swap " + std::to_string(cells[0]) + " to " +
                                      std::to_string(cells[1]) + " is not a move on the opening board");
     }
@@ -463,6 +461,9 @@ std::vector<Problem> checkSlice(const engine::PlistValue& root, const std::strin
                                      ", " + std::to_string(f.y) + ")";
                     bool onGrid = f.x >= 60 && f.x <= 420 && (f.x - 60) % 60 == 0 && f.y >= 220 &&
                                   f.y <= 580 && (580 - f.y) % 60 == 0;
+                    if (onGrid && sink.level == 1 && (580 - f.y) / 60 == kSliceTutorialBannerRow)
+                        sink.add("LineData",
+                                 at + ": under the first level's tutorial banner, which hides it");
                     if (!onGrid)
                         sink.add("LineData", at + ": not on the 7 x 7 grid (x = 60 + 60c, y = 580 - 60r)");
                     else if (!cells.insert((580 - f.y) / 60 * 7 + (f.x - 60) / 60).second)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/classic/ClassicRules.h"
+
 namespace levels {
 
 int kindOfCode(int code) {
@@ -9,69 +11,43 @@ int kindOfCode(int code) {
     return code % 10;
 }
 
-int lineCode(const Kinds& kinds, int c) {
-    int k = kinds[static_cast<size_t>(c)];
-    if (k < 1 || k > 6) return 0;
-    int row = rowOf(c);
-    int h = 1;
-    for (int x = c - 1; x >= 0 && rowOf(x) == row && kinds[static_cast<size_t>(x)] == k; --x) ++h;
-    for (int x = c + 1; x < kCells && rowOf(x) == row && kinds[static_cast<size_t>(x)] == k; ++x) ++h;
-    int v = 1;
-    for (int y = c - kCols; y >= 0 && kinds[static_cast<size_t>(y)] == k; y -= kCols) ++v;
-    for (int y = c + kCols; y < kCells && kinds[static_cast<size_t>(y)] == k; y += kCols) ++v;
-    if (h >= 3 && v >= 3) return 5;
-    int n = std::max(h, v);
-    if (n < 3) return 0;
-    if (n >= 5) return 4;
-    if (n == 4) return h == 4 ? 2 : 3;
-    return 1;
+namespace {
+
+bool isFruit(const BoardCell& c) {
+    return c.state == 1 && c.kind >= 1 && c.kind <= 6;
 }
 
-bool hasAnyLine(const Kinds& kinds) {
+}  // namespace
+
+int firstLineCell(CellsView cells) {
+    int across[kCols], down[kRows];
     for (int c = 0; c < kCells; ++c)
-        if (lineCode(kinds, c) > 0) return true;
-    return false;
+        if (isFruit(cells[static_cast<size_t>(c)]) && classic::ScanLine(cells, c, across, down) > 0) return c;
+    return -1;
 }
 
-bool adjacent(int a, int b) {
-    if (a < 0 || b < 0 || a >= kCells || b >= kCells) return false;
-    if (a + kCols == b || b + kCols == a) return true;
-    return rowOf(a) == rowOf(b) && (a + 1 == b || b + 1 == a);
-}
-
-int swapResult(const Kinds& kinds, const std::array<bool, kCells>& exists, int a, int b) {
-    if (!adjacent(a, b) || !exists[static_cast<size_t>(a)] || !exists[static_cast<size_t>(b)]) return 0;
-    int ka = kinds[static_cast<size_t>(a)], kb = kinds[static_cast<size_t>(b)];
-    if (ka < 1 || kb < 1) return 0;  // blocks never swap; empty cells hold nothing to move
-    if (ka == 7 || kb == 7) return 6;
-    Kinds k = kinds;
-    std::swap(k[static_cast<size_t>(a)], k[static_cast<size_t>(b)]);
-    return std::max(lineCode(k, a), lineCode(k, b));
-}
-
-std::vector<std::pair<int, int>> possibleMoves(const Kinds& kinds, const std::array<bool, kCells>& exists) {
+std::vector<std::pair<int, int>> possibleMoves(CellsView cells) {
     std::vector<std::pair<int, int>> out;
-    for (int a = 0; a < kCells; ++a) {
-        for (int b : {a + 1, a + kCols}) {
-            if (b < kCells && adjacent(a, b) && swapResult(kinds, exists, a, b) > 0) out.emplace_back(a, b);
-        }
-    }
+    for (int a = 0; a < kCells; ++a)
+        for (int b : {a + 1, a + kCols})
+            if (classic::SwapResult(cells, a, b) > 0) out.emplace_back(a, b);
     return out;
 }
 
-std::vector<int> lineCells(const Kinds& kinds, int c) {
+std::vector<int> lineCells(CellsView cells, int c) {
     std::vector<int> out;
-    int k = kinds[static_cast<size_t>(c)];
-    if (k < 1 || k > 6) return out;
-    std::vector<int> h{c}, v{c};
-    int row = rowOf(c);
-    for (int x = c - 1; x >= 0 && rowOf(x) == row && kinds[static_cast<size_t>(x)] == k; --x) h.push_back(x);
-    for (int x = c + 1; x < kCells && rowOf(x) == row && kinds[static_cast<size_t>(x)] == k; ++x)
-        h.push_back(x);
-    for (int y = c - kCols; y >= 0 && kinds[static_cast<size_t>(y)] == k; y -= kCols) v.push_back(y);
-    for (int y = c + kCols; y < kCells && kinds[static_cast<size_t>(y)] == k; y += kCols) v.push_back(y);
-    if (h.size() >= 3) out = h;
-    if (v.size() >= 3) out.insert(out.end(), out.empty() ? v.begin() : v.begin() + 1, v.end());
+    int across[kCols], down[kRows];
+    if (!isFruit(cells[static_cast<size_t>(c)]) || classic::ScanLine(cells, c, across, down) == 0) return out;
+    for (int i = 0; i < kCols && across[i] != -1; ++i) out.push_back(across[i]);
+    for (int i = 0; i < kRows && down[i] != -1; ++i)
+        if (down[i] != c || out.empty()) out.push_back(down[i]);
+    return out;
+}
+
+Cells swapped(CellsView cells, int a, int b) {
+    Cells out;
+    std::copy(cells.begin(), cells.end(), out.begin());
+    std::swap(out[static_cast<size_t>(a)].kind, out[static_cast<size_t>(b)].kind);
     return out;
 }
 

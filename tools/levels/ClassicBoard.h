@@ -1,20 +1,24 @@
 // ClassicBoard: the opening board of a classic level as the game builds it from
-// "LineData" (cell layout, kinds per cell) and the move rules the level tools need to
-// reason about it: the line test of a cell, whether a swap is accepted, the moves a
-// settled board offers. Shared by the generator (to plant and verify moves) and the
-// checker (to refuse boards that open with a line or without a move).
+// "LineData" (where cells sit, the cell records with their kinds), and the questions the
+// level tools ask of a board. The answers come from the game's own rules
+// (game/classic/ClassicRules.h): the line scan, the swap's acceptance and the board's look
+// for a move, so the generator, the checker and the play check judge a board as the game
+// plays it.
 #pragma once
 
 #include <array>
 #include <climits>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "game/classic/BoardCell.h"
+
 namespace levels {
 
-constexpr int kCols = 7;
-constexpr int kRows = 8;
-constexpr int kCells = 56;
+constexpr int kCols = classic::kColumns;
+constexpr int kRows = classic::kRows;
+constexpr int kCells = classic::kCells;
 constexpr int kNoCell = INT_MIN;  // a fruit code slot for a cell that is not on the board
 
 // Where cells sit. Columns follow the refill's spawn x (60 × column + 60); rows are 60
@@ -41,24 +45,22 @@ constexpr int colOf(int cell) {
 // C remainder's sign; 1..98 the last digit).
 int kindOfCode(int code);
 
-using Kinds = std::array<int, kCells>;  // 0 for "no cell" or empty, as the board keeps it
+// The board's cell records: a hole is state -1 kind 0, a cell of the level state 1 with
+// the kind of its code (what InitFruitPostion makes; x, y and sprites are not needed).
+using Cells = std::array<BoardCell, kCells>;
+using CellsView = std::span<const BoardCell, kCells>;
 
-// The board's line test through one cell: 0 none, 1 three, 2 four across, 3 four down,
-// 4 five or more, 5 both directions (L, T, cross).
-int lineCode(const Kinds& kinds, int cell);
-bool hasAnyLine(const Kinds& kinds);
+// The first fruit cell (kinds 1..6) that stands in a line, or -1.
+int firstLineCell(CellsView cells);
 
-// What swapping the pieces of two adjacent cells does on a settled board: 0 rejected,
-// 1..5 the best line code it makes, 6 a rainbow swap.
-int swapResult(const Kinds& kinds, const std::array<bool, kCells>& exists, int a, int b);
+// Every swap the board accepts (a < b), in cell order.
+std::vector<std::pair<int, int>> possibleMoves(CellsView cells);
 
-// Every accepted swap (a < b), in cell order.
-std::vector<std::pair<int, int>> possibleMoves(const Kinds& kinds, const std::array<bool, kCells>& exists);
+// The cells of the runs of three or more through a fruit cell (the cell itself once),
+// empty when it makes no line.
+std::vector<int> lineCells(CellsView cells, int cell);
 
-bool adjacent(int a, int b);
-
-// The cells of the runs of three or more through a cell (the cell itself once), empty when
-// it makes no line.
-std::vector<int> lineCells(const Kinds& kinds, int cell);
+// The board with the pieces of cells a and b exchanged.
+Cells swapped(CellsView cells, int a, int b);
 
 }  // namespace levels

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "game/classic/ClassicRules.h"
 #include "tools/levels/ClassicTuning.h"
 #include "tools/levels/PlistWriter.h"
 #include "tools/levels/Rng.h"
@@ -483,7 +484,8 @@ struct Builder {
         auto allOf = [&](auto pred) { return std::all_of(line.begin(), line.end(), pred); };
         auto neighbourCode = [&](int c, int code) {
             for (int n : {c - 1, c + 1, c - kCols, c + kCols})
-                if (adjacent(c, n) && L.exists(n) && L.code[static_cast<size_t>(n)] == code) return true;
+                if (classic::AreNeighbours(c, n) && L.exists(n) && L.code[static_cast<size_t>(n)] == code)
+                    return true;
             return false;
         };
         switch (r.lesson) {
@@ -563,10 +565,12 @@ struct Builder {
     }
 
     bool fill() {
-        Kinds partial{};
+        // The board so far: a placeholder not yet filled is an empty cell of kind 0.
+        Cells partial{};
         for (int c = 0; c < kCells; ++c)
             if (L.exists(c) && L.code[static_cast<size_t>(c)] != kPlaceholder)
-                partial[static_cast<size_t>(c)] = kindOfCode(L.code[static_cast<size_t>(c)]);
+                partial[static_cast<size_t>(c)] =
+                    BoardCell{1, nullptr, kindOfCode(L.code[static_cast<size_t>(c)])};
         for (int c = 0; c < kCells; ++c) {
             if (!placeholder(c)) continue;
             std::vector<int> cand = kindSet;
@@ -575,8 +579,8 @@ struct Builder {
             bool placed = false;
             for (int k : cand) {
                 if (forbidden[static_cast<size_t>(c)].count(k)) continue;
-                partial[static_cast<size_t>(c)] = k;
-                if (lineCode(partial, c) == 0) {
+                partial[static_cast<size_t>(c)] = BoardCell{1, nullptr, k};
+                if (lineCells(partial, c).empty()) {
                     L.code[static_cast<size_t>(c)] = specialOffset[static_cast<size_t>(c)] + k;
                     placed = true;
                     break;
@@ -741,12 +745,11 @@ ClassicLevel buildClassicLevel(const Recipe& r) {
         int lessonKind = fruitKinds[0];
         if (!b.plant(lessonKind)) continue;
         if (!b.fill()) continue;
-        Kinds kinds = b.L.kinds();
-        auto mask = b.L.existsMask();
-        if (hasAnyLine(kinds)) continue;
-        if (possibleMoves(kinds, mask).size() < 3) continue;
+        const Cells board = b.L.cells();
+        if (firstLineCell(board) >= 0) continue;
+        if (possibleMoves(board).size() < 3) continue;
         if (r.lesson != Lesson::None) {
-            int got = swapResult(kinds, mask, b.tipPath[0], b.tipPath[1]);
+            int got = classic::SwapResult(board, b.tipPath[0], b.tipPath[1]);
             if (got < b.tipKind || (b.tipKind < 6 && got == 6)) continue;
             if (b.tipKind == 2 && got != 2 && got != 3) continue;
         }

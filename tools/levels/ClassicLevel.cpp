@@ -4,17 +4,14 @@
 
 namespace levels {
 
-std::array<bool, kCells> ClassicLevel::existsMask() const {
-    std::array<bool, kCells> m{};
-    for (int c = 0; c < kCells; ++c) m[static_cast<size_t>(c)] = exists(c);
-    return m;
-}
-
-Kinds ClassicLevel::kinds() const {
-    Kinds k{};
-    for (int c = 0; c < kCells; ++c)
-        k[static_cast<size_t>(c)] = exists(c) ? kindOfCode(code[static_cast<size_t>(c)]) : 0;
-    return k;
+Cells ClassicLevel::cells() const {
+    Cells out{};
+    for (int c = 0; c < kCells; ++c) {
+        if (!exists(c)) continue;
+        out[static_cast<size_t>(c)].state = 1;
+        out[static_cast<size_t>(c)].kind = kindOfCode(code[static_cast<size_t>(c)]);
+    }
+    return out;
 }
 
 std::vector<int> ClassicLevel::lineData() const {

@@ -44,8 +44,8 @@ struct ClassicLevel {
 
     ClassicLevel() { code.fill(kNoCell); }
     bool exists(int cell) const { return code[static_cast<size_t>(cell)] != kNoCell; }
-    std::array<bool, kCells> existsMask() const;
-    Kinds kinds() const;
+    // The opening board's cell records, as the game builds them.
+    Cells cells() const;
     bool scoreTarget() const { return targets.size() == 1 && targets[0] >= kFirstScoreTarget; }
     std::vector<int> lineData() const;
 };

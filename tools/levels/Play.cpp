@@ -1,21 +1,15 @@
 #include "tools/levels/Play.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-#include <string>
-
-#if __has_include("game/classic/GamePlayingLayer.h") && __has_include("game/shell/GlobalStatic.h")
-#define ZM_LEVELS_HAVE_BOARD 1
-#endif
-
-#ifdef ZM_LEVELS_HAVE_BOARD
-#include <algorithm>
-#include <array>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -27,6 +21,7 @@
 #include "engine/io/OutputFile.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Scene.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
@@ -34,23 +29,8 @@
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/ClassicLevel.h"
 #include "tools/levels/ClassicTuning.h"
-#endif
 
 namespace levels {
-
-#ifndef ZM_LEVELS_HAVE_BOARD
-
-int playCommand(int, char**, const std::string&) {
-    // The player drives GamePlayingLayer's own members (settled board, cells, swap entry,
-    // targets and level end). Until the classic board is part of the game library there is
-    // nothing real to play, and no figures are made up here.
-    std::fprintf(stderr,
-                 "zindlemark-levels play: the classic board (GamePlayingLayer) is not in the game library "
-                 "yet; nothing to play\n");
-    return 3;
-}
-
-#else
 
 namespace {
 
@@ -104,6 +84,7 @@ public:
         });
         GlobalStatic::instance()->setCurrentLevel(levelIndex);
         auto* d = engine::Director::getInstance();
+        d->setFrameDrawing(false);  // nobody looks at these frames; shot() draws its own
         d->runWithScene(GamePlayingLayer::scene());
         frames(1);
         Run run;
@@ -300,43 +281,40 @@ private:
 
     // For each settled board, the swap that best serves the targets, ties broken by cleared fruit.
     std::pair<int, int> chooseMove(int skip) const {
-        levels::Kinds kinds{};
-        std::array<bool, levels::kCells> exists{};
-        for (int c = 0; c < levels::kCells; ++c) {
-            exists[static_cast<size_t>(c)] = board_->m_cell[c].state >= 0;
-            kinds[static_cast<size_t>(c)] = board_->m_cell[c].state == 1 ? board_->m_cell[c].kind : 0;
-        }
+        const levels::CellsView cells(board_->m_cell);
         bool iceWanted = wanted(kTargetIce) > 0, keysWanted = wanted(kTargetKey) > 0,
              groundWanted = wanted(kTargetGround) > 0;
         struct Option {
             int value, cleared, a, b;
         };
         std::vector<Option> options;
-        for (auto [a, b] : levels::possibleMoves(kinds, exists)) {
-            levels::Kinds k = kinds;
-            std::swap(k[static_cast<size_t>(a)], k[static_cast<size_t>(b)]);
+        for (auto [a, b] : levels::possibleMoves(cells)) {
+            const levels::Cells after = levels::swapped(cells, a, b);
             std::vector<int> cut;
-            int code = std::max(levels::lineCode(k, a), levels::lineCode(k, b));
-            if (kinds[static_cast<size_t>(a)] == 7 || kinds[static_cast<size_t>(b)] == 7) {
-                int other = kinds[static_cast<size_t>(a)] == 7 ? kinds[static_cast<size_t>(b)]
-                                                               : kinds[static_cast<size_t>(a)];
+            int code = classic::SwapResult(cells, a, b);
+            const int ka = cells[static_cast<size_t>(a)].kind, kb = cells[static_cast<size_t>(b)].kind;
+            if (ka == 7 || kb == 7) {
+                int other = ka == 7 ? kb : ka;
                 for (int c = 0; c < levels::kCells; ++c)
-                    if (kinds[static_cast<size_t>(c)] == other) cut.push_back(c);
+                    if (cells[static_cast<size_t>(c)].state == 1 &&
+                        cells[static_cast<size_t>(c)].kind == other)
+                        cut.push_back(c);
                 code = 4;
             } else {
-                for (int c : levels::lineCells(k, a)) cut.push_back(c);
-                for (int c : levels::lineCells(k, b)) cut.push_back(c);
+                for (int c : levels::lineCells(after, a)) cut.push_back(c);
+                for (int c : levels::lineCells(after, b)) cut.push_back(c);
             }
             int value = 0;
             for (int c : cut) {
                 const auto& cell = board_->m_cell[c];
-                value += 100 * wanted(k[static_cast<size_t>(c)]);
+                value += 100 * wanted(after[static_cast<size_t>(c)].kind);
                 if ((iceWanted || groundWanted) && levels::iceLayers(cell.cube) > 0) value += 80;
                 if (keysWanted)
                     for (int up = c - levels::kCols; up >= 0; up -= levels::kCols)
                         if (board_->m_cell[up].kind == 9) value += 90;
                 for (int n : {c - 1, c + 1, c - levels::kCols, c + levels::kCols})
-                    if (levels::adjacent(c, n) && board_->m_cell[n].state == 1 && board_->m_cell[n].kind < 0)
+                    if (classic::AreNeighbours(c, n) && board_->m_cell[n].state == 1 &&
+                        board_->m_cell[n].kind < 0)
                         value += 40;
             }
             value += code >= 2 ? 60 : 0;
@@ -352,8 +330,8 @@ private:
 
     void swipe(int a, int b) {
         auto* d = engine::Director::getInstance();
-        engine::Vec2 pa{static_cast<float>(board_->m_cell[a].x), static_cast<float>(board_->m_cell[a].y)};
-        engine::Vec2 pb{static_cast<float>(board_->m_cell[b].x), static_cast<float>(board_->m_cell[b].y)};
+        engine::Vec2 pa = board_->m_cell[a].centre();
+        engine::Vec2 pb = board_->m_cell[b].centre();
         // A short flick into the neighbour, released there, as a player swipes.
         engine::Vec2 end{pa.x + (pb.x - pa.x) * 0.7f, pa.y + (pb.y - pa.y) * 0.7f};
         d->queueInput({engine::InputType::TouchDown, 0, pa});
@@ -517,8 +495,7 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
                         t.measuredScore);
             std::fflush(stdout);
         }
-        writeTuning(probeOut, tuning);
-        return 0;
+        return writeTuning(probeOut, tuning) ? 0 : 1;
     }
     std::string table =
         "| level | wins of runs | win rate | average score | moves left on wins | wins with 0/1/2/3 stars "
@@ -562,7 +539,5 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
         std::fprintf(stderr, "zindlemark-levels play: %d levels won in under 10%% of runs\n", below);
     return below > 0 ? 1 : 0;
 }
-
-#endif
 
 }  // namespace levels

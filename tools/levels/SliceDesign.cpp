@@ -64,6 +64,8 @@ bool buildVariant(int n, int variant, Rng& rng, SliceVariant& out) {
     bool all = no.empty();
     std::vector<int> grid(49, 0);  // 0 empty, else kind
     auto cell = [](int r, int c) { return r * kSliceGrid + c; };
+    // The first level's tutorial banner stays over the top row for the whole level.
+    auto underBanner = [n](int r) { return n == 1 && r == kSliceTutorialBannerRow; };
     // Target runs: straight lines across, down or diagonal, 2 to 5 long.
     int targetCells = 0;
     for (int run = 0; run < runs; ++run) {
@@ -75,7 +77,7 @@ bool buildVariant(int n, int variant, Rng& rng, SliceVariant& out) {
             bool ok = true;
             for (int i = 0; i < len && ok; ++i) {
                 int r = r0 + d[0] * i, c = c0 + d[1] * i;
-                if (r < 0 || r >= kSliceGrid || c < 0 || c >= kSliceGrid ||
+                if (r < 0 || r >= kSliceGrid || c < 0 || c >= kSliceGrid || underBanner(r) ||
                     grid[static_cast<size_t>(cell(r, c))])
                     ok = false;
             }
@@ -93,7 +95,7 @@ bool buildVariant(int n, int variant, Rng& rng, SliceVariant& out) {
     int others = std::max(0, fruitCount - targetCells);
     for (int tries = 0; others > 0 && tries < 2000; ++tries) {
         int c = rng.below(49);
-        if (grid[static_cast<size_t>(c)]) continue;
+        if (grid[static_cast<size_t>(c)] || underBanner(c / kSliceGrid)) continue;
         const std::vector<int>& from = all ? yes : no;
         grid[static_cast<size_t>(c)] = from[static_cast<size_t>(rng.below(static_cast<int>(from.size())))];
         --others;

@@ -5,17 +5,12 @@
 #include <set>
 
 #include "game/slice/SliceLevelEntry.h"
+#include "game/slice/SliceRules.h"
 
 namespace levels {
 
 int sliceMatchCount(const std::vector<int>& targets, int kind, int group) {
-    int n = 0;
-    for (int t : targets) {
-        if ((t == kind && kind <= 9) || (group == 1 && t == 11) || (group == 2 && t == 12) ||
-            (group == 3 && t == 13) || t == 14)
-            ++n;
-    }
-    return n;
+    return zm::slice::MatchCount(targets, kind, group);
 }
 
 int sliceMinMoves(int level) {

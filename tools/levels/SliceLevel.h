@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/slice/SliceRules.h"
+
 namespace levels {
 
 struct SliceFruit {
@@ -26,6 +28,8 @@ struct SliceLevel {
 };
 
 constexpr int kSliceGrid = 7;
+// The grid row the first level's tutorial banner covers (y 550 on screen: the top row).
+constexpr int kSliceTutorialBannerRow = 0;
 constexpr int sliceX(int col) {
     return 60 + 60 * col;
 }
@@ -33,10 +37,10 @@ constexpr int sliceY(int row) {
     return 580 - 60 * row;
 }
 constexpr int sliceGroupOf(int kind) {
-    return (kind - 1) % 3 + 1;
+    return zm::slice::FruitColourGroup(kind);
 }
 
-// How many of the target codes a fruit matches (the blade test's rule).
+// How many of the target codes a fruit matches (the blade test's own rule).
 int sliceMatchCount(const std::vector<int>& targets, int kind, int group);
 
 // The fewest moves a level is sure to start with: its band's base (4, 6, 7) plus the three

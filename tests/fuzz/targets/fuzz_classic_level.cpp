@@ -8,13 +8,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zmfuzz::quietLog();
-    engine::PlistResult doc = engine::PlistReader::readString(zmfuzz::text(data, size), "LevelOfClassic.plist");
+    engine::PlistResult doc =
+        engine::PlistReader::readString(zmfuzz::text(data, size), "LevelOfClassic.plist");
     if (!doc.ok()) return 0;
     for (int level = 0; level < 4; ++level) {
         ClassicLevelEntry entry;
         std::string error;
         if (!ReadClassicLevel(doc.value, "LevelOfClassic.plist", level, entry, error)) {
-            ZM_FUZZ_REQUIRE(error.rfind("LevelOfClassic.plist: level " + std::to_string(level + 1) + ": key '", 0) == 0);
+            ZM_FUZZ_REQUIRE(
+                error.rfind("LevelOfClassic.plist: level " + std::to_string(level + 1) + ": key '", 0) == 0);
             ZM_FUZZ_REQUIRE(error.find('\n') == std::string::npos);
             continue;
         }

@@ -1,0 +1,31 @@
+#include "engine/platform/WindowManager.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace engine {
+
+bool windowManagerPresent(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(ZM_HAVE_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* dpy = info.info.x11.display;
+    Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int rc = XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                &count, &after, &data);
+    bool present = rc == Success && data && count == 1;
+    if (data) XFree(data);
+    return present;
+#else
+    (void)window;
+    return true;  // Wayland always has a compositor; other systems are taken at their word
+#endif
+}
+
+}  // namespace engine

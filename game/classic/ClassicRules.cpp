@@ -1,0 +1,189 @@
+#include "game/classic/ClassicRules.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/base/Random.h"
+
+namespace classic {
+
+int ScanLine(std::span<const BoardCell, kCells> cells, int c, int (&across)[kColumns], int (&down)[kRows]) {
+    if (c < 0 || c >= kCells) return kNoLine;
+    const int k = cells[static_cast<size_t>(c)].kind;
+    if (!IsScannedKind(k)) return kNoLine;
+    auto kindAt = [&](int i) { return cells[static_cast<size_t>(i)].kind; };
+
+    const int row = c / kColumns;
+    int h = 0;
+    across[h++] = c;
+    for (int i = c - 1; i >= 0 && i / kColumns == row && kindAt(i) == k; --i) across[h++] = i;
+    for (int i = c + 1; i < kCells && i / kColumns == row && kindAt(i) == k; ++i) across[h++] = i;
+    int v = 0;
+    down[v++] = c;
+    for (int i = c - kColumns; i >= 0 && kindAt(i) == k; i -= kColumns) down[v++] = i;
+    for (int i = c + kColumns; i < kCells && kindAt(i) == k; i += kColumns) down[v++] = i;
+    // End each list after what was written, so a shorter run never picks up the tail of
+    // an older one.
+    if (h < kColumns) across[h] = -1;
+    if (v < kRows) down[v] = -1;
+
+    if (h < 3 && v < 3) return kNoLine;
+    if (h < 3) {
+        across[0] = across[1] = -1;
+        return v == 3 ? kThree : v == 4 ? kFourDown : kFiveOrMore;
+    }
+    if (v >= 3) return kBothWays;
+    down[0] = down[1] = -1;
+    return h == 3 ? kThree : h == 4 ? kFourAcross : kFiveOrMore;
+}
+
+bool AreNeighbours(int a, int b) {
+    if (a < 0 || b < 0 || a >= kCells || b >= kCells) return false;
+    if (a + kColumns == b || b + kColumns == a) return true;
+    return a / kColumns == b / kColumns && (a + 1 == b || b + 1 == a);
+}
+
+SwapRule RuleOfSwap(int moved, int other, bool bothMarked) {
+    if (moved < 0 || other < 0) return SwapRule::Refused;  // wooden blocks never swap
+    if (moved == 7 && other == 7) return SwapRule::TwoRainbows;
+    if (moved == 7 || other == 7) return SwapRule::Rainbow;
+    if (moved <= 6 && other <= 6 && bothMarked) return SwapRule::TwoSpecials;
+    return SwapRule::Lines;
+}
+
+int SwapResult(std::span<const BoardCell, kCells> cells, int a, int b, bool bothMarked) {
+    if (!AreNeighbours(a, b)) return 0;
+    const BoardCell& ca = cells[static_cast<size_t>(a)];
+    const BoardCell& cb = cells[static_cast<size_t>(b)];
+    // Only a cell with a piece in it has something to move.
+    if (ca.state != 1 || cb.state != 1 || ca.kind == 0 || cb.kind == 0) return 0;
+    std::array<BoardCell, kCells> after;
+    std::copy(cells.begin(), cells.end(), after.begin());
+    std::swap(after[static_cast<size_t>(a)].kind, after[static_cast<size_t>(b)].kind);
+    switch (RuleOfSwap(after[static_cast<size_t>(b)].kind, after[static_cast<size_t>(a)].kind, bothMarked)) {
+        case SwapRule::Refused:
+            return 0;
+        case SwapRule::TwoRainbows:
+        case SwapRule::Rainbow:
+        case SwapRule::TwoSpecials:
+            return 6;
+        case SwapRule::Lines:
+            break;
+    }
+    int across[kColumns], down[kRows];
+    return std::max(ScanLine(after, b, across, down), ScanLine(after, a, across, down));
+}
+
+bool HasPossibleMove(std::span<const BoardCell, kCells> cells) {
+    auto onBoard = [](int j) { return j >= 0 && j < kCells; };
+    auto cell = [&](int j) -> const BoardCell& { return cells[static_cast<size_t>(j)]; };
+    auto holds = [&](int j, int k) { return onBoard(j) && cell(j).state == 1 && cell(j).kind == k; };
+    auto piece = [&](int j) { return onBoard(j) && cell(j).state == 1 && cell(j).kind > 0; };
+    auto kindIs = [&](int j, int k) { return onBoard(j) && cell(j).kind == k; };
+    auto sameRow = [](int a, int b) { return a >= 0 && b >= 0 && a / kColumns == b / kColumns; };
+
+    for (int i = kCells - 1; i >= 0; --i) {
+        if (cell(i).state != 1) continue;
+        const int k = cell(i).kind;
+        if (k < 1 || k > 7) continue;
+        const int col = i % kColumns;
+        const int row = i / kColumns;
+
+        if (k == 7) {
+            // A rainbow swaps with any piece beside it.
+            bool left = col != 0, right = col != 6, up = true, down = true;
+            if (col == 0 || col == 6) {
+                up = down = true;
+            } else if (row == 7) {
+                down = false;
+            } else if (row == 0) {
+                up = false;
+            }
+            if ((left && piece(i - 1)) || (right && piece(i + 1)) || (up && i - 7 >= 0 && piece(i - 7)) ||
+                (down && i + 7 < kCells && piece(i + 7)))
+                return true;
+        }
+
+        for (int dr = -1; dr <= 1; ++dr) {
+            for (int dc = -1; dc <= 1; ++dc) {
+                if (dr == 0 && dc == 0) continue;
+                const int r2 = row + dr, c2 = col + dc;
+                if (r2 < 0 || r2 >= kRows || c2 < 0 || c2 >= kColumns) continue;
+                const int j = r2 * kColumns + c2;
+                if (!holds(j, k)) continue;
+                if (dr == 0) {
+                    // Two side by side; the third can come into the cell on i's other side.
+                    const int o = i - dc;
+                    if (sameRow(o, i) && piece(o)) {
+                        if (holds(o - 7, k) || holds(o + 7, k)) return true;
+                        const int beyond = i - 2 * dc;
+                        if (sameRow(beyond, i) && holds(beyond, k)) return true;
+                    }
+                } else if (dc == 0) {
+                    const int o = i - 7 * dr;
+                    if (onBoard(o) && piece(o)) {
+                        if ((sameRow(o - 1, o) && holds(o - 1, k)) || (sameRow(o + 1, o) && holds(o + 1, k)))
+                            return true;
+                        if (holds(i - 14 * dr, k)) return true;
+                    }
+                } else if (dr == -1 && dc == -1) {
+                    if (piece(i - 1) && kindIs(i + 6, k)) return true;
+                    if (piece(i - 7) && sameRow(i - 6, i - 7) && kindIs(i - 6, k)) return true;
+                } else if (dr == 1 && dc == 1) {
+                    if (piece(i + 1) && kindIs(i - 6, k)) return true;
+                    if (piece(i + 7) && sameRow(i + 6, i + 7) && kindIs(i + 6, k)) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+int RefillKind(long firstDraw, const RefillWants& w) {
+    // With a fruit target, one draw in drawMod pushes a wanted kind.
+    int push = 2;
+    if (!w.target.empty() && w.target[0] < 15) push = static_cast<int>(firstDraw % w.drawMod);
+
+    int kind = 0;
+    bool found = false;
+    for (int d = 0; d < 6 && !found; ++d) {
+        const int slot = static_cast<int>(engine::Random() % 6);
+        if (w.kinds[static_cast<size_t>(slot)] > 0) {
+            kind = w.kinds[static_cast<size_t>(slot)];
+            found = true;
+        }
+    }
+    if (!found) {
+        int slot = static_cast<int>(engine::Random() % 4);
+        if (w.kinds[static_cast<size_t>(slot)] == 0) slot = 0;
+        kind = w.kinds[static_cast<size_t>(slot)];
+    }
+
+    const int targets = std::min(w.targetDataCount / 2, 4);
+    if (push == 0 && targets > 0) {
+        const int j = static_cast<int>(engine::Random() % targets);
+        if (w.targetLeft[static_cast<size_t>(j)] > 0) {
+            kind = w.target[static_cast<size_t>(2 * j)];
+        } else {
+            // Walk the targets still wanted until one wins a coin toss.
+            for (;;) {
+                bool anyLeft = false;
+                bool taken = false;
+                for (int q = 0; q < targets; ++q) {
+                    if (w.targetLeft[static_cast<size_t>(q)] <= 0) continue;
+                    anyLeft = true;
+                    if (engine::Random() % 2 == 0) {
+                        kind = w.target[static_cast<size_t>(2 * q)];
+                        taken = true;
+                        break;
+                    }
+                }
+                if (taken || !anyLeft) break;
+            }
+        }
+    }
+    if (kind > 6) kind %= 6;
+    return (kind >= 1 && kind <= 6) ? kind : 0;
+}
+
+}  // namespace classic

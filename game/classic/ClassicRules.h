@@ -1,0 +1,86 @@
+// The classic rules that need no scene, timer or sprite, as plain functions over the
+// board's cell records: the line scan and its match codes, which cells are neighbours,
+// whether a swap is accepted, the search for a possible move that decides a reshuffle,
+// and the kind a refill makes. GamePlayingLayer's members (CheckTheLine, AddCutedTag,
+// FruitMoveCheck, Switch_Check_Blank, CreateNewFruit) call them, and the level tools
+// judge their boards with the same functions, so a level the checker passes plays the
+// same in the game.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "game/classic/BoardCell.h"
+
+namespace classic {
+
+// ---- lines --------------------------------------------------------------------------------
+// Match codes of a line scan (CheckTheLine), handed on to CreatSpecialFruit.
+constexpr int kNoLine = 0;      // no line of three
+constexpr int kThree = 1;       // exactly three in a row, either way
+constexpr int kFourAcross = 2;  // four across (down below three): a horizontal stripe
+constexpr int kFourDown = 3;    // four down (across below three): a vertical stripe
+constexpr int kFiveOrMore = 4;  // five or more one way, the other below three: a rainbow
+constexpr int kBothWays = 5;    // three or more both ways (L, T, cross): a thunder fruit
+
+// The kinds a scan looks at: 0..6. An empty cell's 0 counts, as the board has always
+// scanned it; keys (9), rainbows (7) and wood (< 0) never line up.
+constexpr bool IsScannedKind(int kind) {
+    return kind >= 0 && kind <= 6;
+}
+
+// The line through `cell`: `across` gets the cell and the run of its kind to the left then
+// to the right in its row, `down` the cell and the run above then below; a list ends at
+// -1 (a full list has no -1). A direction without three has its first two entries cleared
+// when the other direction has a line. Returns the match code; kNoLine and nothing written
+// when the cell is off the board or its kind is not scanned. Only kinds are compared.
+int ScanLine(std::span<const BoardCell, kCells> cells, int cell, int (&across)[kColumns], int (&down)[kRows]);
+
+// ---- neighbours and the swap ---------------------------------------------------------------
+// Two cells on the board, one above the other or side by side in one row.
+bool AreNeighbours(int a, int b);
+
+// Which rule decides a swap, taken half-way through it on the kinds as the swap left them:
+// the moving fruit's kind now in its new cell, the other's now in the first cell, and
+// whether both carry a stripe or thunder marker.
+enum class SwapRule {
+    Refused,      // a wooden block takes part: the pair runs back
+    TwoRainbows,  // every fruit is cut
+    Rainbow,      // the rainbow cuts the other's kind
+    TwoSpecials,  // two marked fruit fire together
+    Lines,        // accepted when either cell now makes a line
+};
+SwapRule RuleOfSwap(int movedKind, int otherKind, bool bothMarked);
+
+// On a settled board: what swapping the pieces of cells a and b would do. 0 refused (not
+// neighbours, a cell without a piece, wood, or no line); 1..5 the better match code of the
+// two cells; 6 a rainbow or two marked fruit.
+int SwapResult(std::span<const BoardCell, kCells> cells, int a, int b, bool bothMarked = false);
+
+// ---- the stuck board ----------------------------------------------------------------------
+// The board's own look for a swap that would make a line (Switch_Check_Blank): a rainbow
+// beside any piece, or one of the patterns of two equal fruit with a third one step away.
+// It reads patterns instead of trying every swap, and on a board without lines it finds a
+// move exactly when SwapResult accepts some swap (the rules' tests hold it to that).
+// False: the board reshuffles.
+bool HasPossibleMove(std::span<const BoardCell, kCells> cells);
+
+// ---- refill ---------------------------------------------------------------------------------
+// What a refill chooses from: the level's kinds in order of first appearance (0 after the
+// last), its target list (kind, count pairs) with the number of integers the file gave,
+// the counts still wanted, and one draw in `drawMod` that decides whether a wanted kind is
+// pushed.
+struct RefillWants {
+    std::span<const int, 6> kinds;
+    const std::vector<int>& target;
+    int targetDataCount = 0;
+    std::span<const int, 5> targetLeft;
+    int drawMod = 3;
+};
+
+// The kind of a new fruit (1..6), or 0 when it cannot make one this tick. `firstDraw` is
+// the draw the refill took first; the rest are drawn here with engine::Random, in the
+// order the game always drew them.
+int RefillKind(long firstDraw, const RefillWants& wants);
+
+}  // namespace classic

@@ -1,0 +1,101 @@
+#include "game/host/QuitConfirmation.h"
+
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/Scene.h"
+
+namespace zm::host {
+namespace {
+
+constexpr const char* kFont = "Win_Fnt_BestScore.fnt";
+constexpr engine::Rect kPanel{40.f, 280.f, 400.f, 240.f};
+constexpr float kBorder = 8.f;
+
+engine::LayerColor* box(engine::Node* parent, engine::Rect r, engine::Color4B c, int z) {
+    auto* b = engine::LayerColor::create(c, r.size.width, r.size.height);
+    b->setPosition(r.origin);
+    parent->addChild(b, z);
+    return b;
+}
+
+void text(engine::Node* parent, const char* what, engine::Vec2 at, float scale) {
+    // Without the font the buttons still work; the log names the missing file.
+    if (auto* label = engine::LabelBMFont::create(what, kFont, engine::TextHAlignment::Center)) {
+        label->setPosition(at);
+        label->setScale(scale);
+        parent->addChild(label, 3);
+    }
+}
+
+engine::Vec2 centre(engine::Rect r) {
+    return {r.getMidX(), r.getMidY()};
+}
+
+}  // namespace
+
+QuitConfirmation* QuitConfirmation::showOnRunningScene(std::function<void()> yes) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    auto* q = engine::makeAutoreleased<QuitConfirmation>(std::move(yes));
+    q->build();
+    scene->addChild(q, kZOrder, kTag);
+    return q;
+}
+
+QuitConfirmation* QuitConfirmation::onRunningScene() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<QuitConfirmation*>(scene->getChildByTag(kTag)) : nullptr;
+}
+
+void QuitConfirmation::build() {
+    engine::Size size = engine::Director::getInstance()->getVisibleSize();
+    box(this, {0.f, 0.f, size.width, size.height}, {0, 0, 0, 170}, 0);
+    box(this, kPanel, {46, 120, 200, 255}, 1);
+    box(this,
+        {kPanel.origin.x + kBorder, kPanel.origin.y + kBorder, kPanel.size.width - 2 * kBorder,
+         kPanel.size.height - 2 * kBorder},
+        {255, 248, 232, 255}, 2);
+    box(this, kYes, {70, 170, 80, 255}, 2);
+    box(this, kNo, {220, 90, 110, 255}, 2);
+    text(this, kQuestion, {kPanel.getMidX(), kPanel.getMaxY() - 70.f}, 0.9f);
+    text(this, "Yes", centre(kYes), 1.f);
+    text(this, "No", centre(kNo), 1.f);
+}
+
+void QuitConfirmation::onEnter() {
+    engine::Layer::onEnter();
+    // Every touch is the question's while it shows; Layer::onExit drops the handler.
+    auto handler = std::make_shared<engine::TargetedTouchHandler>();
+    handler->owner = this;
+    handler->swallows = true;
+    handler->began = [this](engine::Touch* t) {
+        m_pressedYes = kYes.containsPoint(t->getLocation());
+        return true;
+    };
+    handler->moved = [](engine::Touch*) {};
+    // Yes counts when the finger is lifted on it, as a button does; anything else is no.
+    handler->ended = [this](engine::Touch* t) {
+        if (m_pressedYes && kYes.containsPoint(t->getLocation()))
+            confirm();
+        else
+            dismiss();
+    };
+    handler->cancelled = [this](engine::Touch*) { m_pressedYes = false; };
+    engine::Director::getInstance()->getTouchDispatcher()->addTargeted(handler);
+}
+
+void QuitConfirmation::dismiss() {
+    // Called from its own touch handler: kept alive until the frame's pool drains.
+    retain();
+    autorelease();
+    removeFromParent();
+}
+
+void QuitConfirmation::confirm() {
+    std::function<void()> yes = m_yes;
+    dismiss();
+    if (yes) yes();
+}
+
+}  // namespace zm::host

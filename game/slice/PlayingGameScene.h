@@ -1,0 +1,136 @@
+// PlayingGameScene: the slice board. One level of still fruit on a 7 x 7 grid and a short
+// list of targets; the player draws strokes, and every fruit the finger passes within 21
+// pixels of is cut. A stroke that cut target fruit costs a move; cutting a fruit no target
+// asks for loses the level at once; the level is won the moment no fruit on the board
+// answers a target. From the fourth level on special fruit appear over time.
+//
+// The class is split along its concerns: PlayingGameScene.cpp (the scene, set-up, placing
+// the fruit), _Cut (touches, the blade test, the cut of a fruit, the end of a stroke),
+// _Hud (the target bar, the first level's tutorial, the end of the level), _Specials (the
+// specials' timers and the bomb). The rules that need no scene are in SliceRules.
+//
+// Board state lives in plain public members under the game's own names, so the display,
+// the scripted dump and the tests read them as they are.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "game/shell/FruitMap.h"
+#include "game/slice/BaseLayer.h"
+
+namespace engine {
+class Node;
+class Scene;
+class Touch;
+}  // namespace engine
+
+class ShowLevelTime;
+
+class PlayingGameScene : public BaseLayer {
+public:
+    static constexpr const char* kLevelFile = "LevelOfGuanKaList.plist";
+
+    // A scene with a board for the stored slice level, or null (one log line) when the
+    // level cannot be played: the caller then stays where it is.
+    static engine::Scene* scene();
+    // The same from another level file (an asset name or a path); the tests' fixtures.
+    static engine::Scene* sceneWithLevelFile(const std::string& levelFile);
+    static PlayingGameScene* create(const std::string& levelFile);
+
+    const char* typeName() const override { return "PlayingGameScene"; }
+    ~PlayingGameScene() override;
+
+    // ---- set-up ------------------------------------------------------------------------
+    bool init();
+    void InitFruitPostion();
+    static void SeperateStringArr(const std::string& text, std::vector<std::string>& parts, char separator);
+    static void TransferStringToIntArr(const std::string& text, std::vector<int>& values);
+    void RemoveItself(engine::Node* node);
+    void SetPositionToZero(engine::Node* node);
+
+    // ---- touches and the cut (_Cut) ---------------------------------------------------
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
+    void touchBegan(engine::Touch* touch);
+    void touchMoved(engine::Touch* touch);
+    void touchEnded(engine::Touch* touch);
+    void Check_Fruit_Cut(float dt);
+    static float GetDistanceBeteenTwoPoint(engine::Vec2 a, engine::Vec2 b);
+    // The cut of one board entry: juice, splash, flash, sounds, and what its kind does.
+    void CutFruitEntry(engine::Node* sprite, FruitData data);
+
+    // ---- display, tutorial, end of the level (_Hud) -------------------------------------
+    void Init_LevelTarget_Positon();
+    void Show_Tips_Finger();
+    void Finger_Sch(float dt);
+    void FigerRemoveItself(engine::Node* finger);
+    void TransToGameOver(float dt);
+
+    // ---- specials (_Specials) ------------------------------------------------------------
+    void Special_Fruit_Control(float dt);
+    void Fruit_Change_Control(float dt);
+    void FruitAddSch(float dt);
+    void SmokeTimeGoUpdate(float dt);
+    void TipPicFade(engine::Vec2 p, FruitData data);
+    void SpecialFreezeCallBack();
+    void SpecialCutALLCallBack(FruitData data);
+    void SpecialTaoCallBack(FruitData data);
+    void BombBowOut(engine::Node* bomb);
+    void BombBowOutOver(engine::Node* bomb);
+    void BombOutLineEmitter(float dt);
+
+    // ---- the level's end, once ------------------------------------------------------------
+    // The outcome is decided: the blade test, the touch handlers and every callback of the
+    // level stop from here on. False when it was decided already.
+    bool DecideLevel();
+    // Won or lost now: records the outcome once and leaves for the result screen.
+    void LevelWon();
+    void LevelLost();
+    bool IsLevelOver() const { return m_bLevelOver != 0; }
+
+    // ---- the board ------------------------------------------------------------------------
+    FruitMap m_mapFruit;  // every fruit and special on the board, in creation order
+    std::vector<int> m_vecTarget;
+    std::vector<int> m_vecLineData;
+    std::string m_strLevelFile;
+    int m_nLevel = 0;
+    int m_nTargetCount = 0;
+    ShowLevelTime* m_pLevelTime = nullptr;
+    engine::Vec2 m_ptTouch{0.f, 0.f};
+    int m_nMoves = 0;
+    int m_nBombMoves = 0;
+    int m_nCutCount = 0;
+    int m_nCarriedScore = 0;
+    int m_nSpecialInterval = 0;
+    int m_nChangeTicks = 0;
+    int m_nNewFruitTag = 0;
+    int m_nSpecialTag = 0;
+    int m_nBombTag = 0;
+    int m_nSmokeTag = 0;
+    int m_nAllCutHits = 0;
+    int m_nSpecialKind = 0;
+    engine::Vec2 m_ptSpecial{0.f, 0.f};
+    int m_nVariant = 0;  // the level file's variant being played (0-based)
+    int m_bLevelOver = 0;
+
+    // ---- helpers shared by the source files ----------------------------------------------------
+    // The layer shakes for `seconds` and is put back at (0, 0).
+    void ShakeBoard(float seconds, float strength);
+    // A flash picture at p: grows and fades in, then goes.
+    void Flash(const char* picture, engine::Vec2 p);
+
+    explicit PlayingGameScene(std::string levelFile) : m_strLevelFile(std::move(levelFile)) {}
+
+private:
+    // What a lift does after its blade test (a cancelled touch does only this): the blade
+    // rests, a standing bomb counts down, and a stroke that cut target fruit costs a move.
+    void EndStroke();
+    // Records the outcome (3 won, 0 lost) and leaves; runs once per level.
+    void FinishLevel(int chanceCode);
+    int m_bLevelFinished = 0;
+    int m_bLeaving = 0;
+};

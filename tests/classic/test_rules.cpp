@@ -1,0 +1,305 @@
+// The classic rules as plain functions (game/classic/ClassicRules.h): the line scan and its
+// match codes, neighbours, the swap's rules, the board's look for a move and the refill's
+// kind. These are what the board and the level tools both call, so they are tested here
+// on cell records alone, without a scene.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Random.h"
+#include "game/classic/ClassicRules.h"
+
+namespace zmtest {
+namespace {
+
+using Cells = std::array<BoardCell, classic::kCells>;
+
+// A board from 8 rows of 7 tokens: 1..7 and 9 a piece of that kind, W wood (-1), . a hole,
+// _ an empty cell, 0 an occupied cell without a piece.
+Cells board(const std::string& rows) {
+    Cells cells{};
+    std::istringstream in(rows);
+    std::string t;
+    for (int i = 0; i < classic::kCells && in >> t; ++i) {
+        BoardCell& c = cells[static_cast<size_t>(i)];
+        if (t == ".") continue;  // state -1, kind 0
+        c.state = t == "_" ? 0 : 1;
+        c.kind = t == "W" ? -1 : (t == "_" ? 0 : std::stoi(t));
+    }
+    return cells;
+}
+
+// Stripes of three kinds that never meet: no line and no move.
+const char* const kStuck =
+    "1 2 3 1 2 3 1  2 3 1 2 3 1 2  3 1 2 3 1 2 3  1 2 3 1 2 3 1 "
+    "2 3 1 2 3 1 2  3 1 2 3 1 2 3  1 2 3 1 2 3 1  2 3 1 2 3 1 2";
+
+// kStuck with some cells replaced (cell -> token).
+Cells stuckWith(const std::vector<std::pair<int, std::string>>& changes) {
+    std::istringstream in(kStuck);
+    std::vector<std::string> tokens{std::istream_iterator<std::string>(in), {}};
+    for (const auto& [cell, token] : changes) tokens[static_cast<size_t>(cell)] = token;
+    std::string rows;
+    for (const auto& t : tokens) rows += t + " ";
+    return board(rows);
+}
+
+std::vector<int> listOf(const int* list, int n) {
+    std::vector<int> out;
+    for (int i = 0; i < n && list[i] != -1; ++i) out.push_back(list[i]);
+    return out;
+}
+
+TEST(Rules, LineScanCodesAndLists) {
+    // Kind 6, which kStuck lacks, in the given cells; the scan is through cell 24 (row 3,
+    // column 3) unless probe says otherwise.
+    struct Case {
+        const char* shape;
+        std::vector<int> cells;
+        int probe;
+        int code;
+        std::vector<int> across, down;  // the lists as the scan leaves them
+    };
+    const std::vector<Case> cases = {
+        {"two", {24, 25}, 24, classic::kNoLine, {24, 25}, {24}},
+        {"three across", {23, 24, 25}, 24, classic::kThree, {24, 23, 25}, {}},
+        {"three down", {17, 24, 31}, 24, classic::kThree, {}, {24, 17, 31}},
+        {"four across", {22, 23, 24, 25}, 24, classic::kFourAcross, {24, 23, 22, 25}, {}},
+        {"four down", {10, 17, 24, 31}, 24, classic::kFourDown, {}, {24, 17, 10, 31}},
+        {"a whole row",
+         {21, 22, 23, 24, 25, 26, 27},
+         24,
+         classic::kFiveOrMore,
+         {24, 23, 22, 21, 25, 26, 27},
+         {}},
+        {"five down", {3, 10, 17, 24, 31}, 24, classic::kFiveOrMore, {}, {24, 17, 10, 3, 31}},
+        {"L", {24, 25, 26, 31, 38}, 24, classic::kBothWays, {24, 25, 26}, {24, 31, 38}},
+        {"T", {23, 24, 25, 31, 38}, 24, classic::kBothWays, {24, 23, 25}, {24, 31, 38}},
+        {"three across and two down", {23, 24, 25, 31}, 24, classic::kThree, {24, 23, 25}, {}},
+        {"a run does not wrap into the next row", {26, 27, 28}, 27, classic::kNoLine, {27, 26}, {27}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        std::vector<std::pair<int, std::string>> changes;
+        for (int i : c.cells) changes.emplace_back(i, "6");
+        Cells cells = stuckWith(changes);
+        int across[7], down[8];
+        std::fill(std::begin(across), std::end(across), 99);
+        std::fill(std::begin(down), std::end(down), 99);
+        EXPECT_EQ(classic::ScanLine(cells, c.probe, across, down), c.code);
+        EXPECT_EQ(listOf(across, 7), c.across);
+        EXPECT_EQ(listOf(down, 8), c.down);
+    }
+}
+
+TEST(Rules, OnlyKindsZeroToSixAreScanned) {
+    // Three equal pieces of each kind across cells 21..23; a scan of cell 22.
+    struct Case {
+        const char* token;
+        int code;
+    };
+    for (const Case& c : std::vector<Case>{{"6", classic::kThree},
+                                           {"_", classic::kThree},  // empty cells line up too
+                                           {"7", classic::kNoLine},
+                                           {"9", classic::kNoLine},
+                                           {"W", classic::kNoLine}}) {
+        SCOPED_TRACE(c.token);
+        Cells cells = stuckWith({{21, c.token}, {22, c.token}, {23, c.token}});
+        int across[7] = {5, 5, 5, 5, 5, 5, 5}, down[8] = {5, 5, 5, 5, 5, 5, 5, 5};
+        EXPECT_EQ(classic::ScanLine(cells, 22, across, down), c.code);
+        if (c.code == classic::kNoLine) {
+            EXPECT_EQ(across[0], 5) << "nothing written for a kind not scanned";
+        }
+    }
+    int across[7], down[8];
+    EXPECT_EQ(classic::ScanLine(board(kStuck), 56, across, down), classic::kNoLine);
+    EXPECT_EQ(classic::ScanLine(board(kStuck), -1, across, down), classic::kNoLine);
+}
+
+TEST(Rules, Neighbours) {
+    struct Case {
+        int a, b;
+        bool neighbours;
+    };
+    for (const Case& c : std::vector<Case>{{0, 1, true},
+                                           {1, 0, true},
+                                           {0, 7, true},
+                                           {55, 48, true},
+                                           {6, 7, false},  // the end of a row and the start of the next
+                                           {0, 8, false},
+                                           {3, 3, false},
+                                           {-1, 0, false},
+                                           {55, 56, false},
+                                           {49, 56, false}})
+        EXPECT_EQ(classic::AreNeighbours(c.a, c.b), c.neighbours) << c.a << " and " << c.b;
+}
+
+TEST(Rules, WhichRuleDecidesASwap) {
+    using R = classic::SwapRule;
+    struct Case {
+        int moved, other;
+        bool marked;
+        R rule;
+    };
+    for (const Case& c : std::vector<Case>{{3, 4, false, R::Lines},
+                                           {3, 4, true, R::TwoSpecials},
+                                           {9, 4, true, R::Lines},  // a key is never special
+                                           {7, 7, false, R::TwoRainbows},
+                                           {7, 2, false, R::Rainbow},
+                                           {2, 7, true, R::Rainbow},
+                                           {7, 9, false, R::Rainbow},
+                                           {-1, 3, false, R::Refused},
+                                           {7, -2, false, R::Refused}})
+        EXPECT_EQ(classic::RuleOfSwap(c.moved, c.other, c.marked), c.rule) << c.moved << " with " << c.other;
+}
+
+TEST(Rules, WhatASwapDoesOnASettledBoard) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> changes;
+        int a, b;
+        bool marked;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        // Row 7 of kStuck is 2 3 1 2 3 1 2: a 3 put at 51 and the 2 at 52 swapped with the 3
+        // at 53 makes 3 3 3 in cells 50..52.
+        {"a line of three", {{51, "3"}}, 52, 53, false, classic::kThree},
+        {"the same from the other side", {{51, "3"}}, 53, 52, false, classic::kThree},
+        {"four across", {{51, "3"}, {45, "3"}}, 45, 52, false, classic::kFourAcross},
+        {"no line", {}, 51, 52, false, 0},
+        {"not neighbours", {{51, "3"}}, 51, 53, false, 0},
+        {"the end of a row and the next", {}, 6, 7, false, 0},
+        {"a rainbow with anything", {{30, "7"}}, 30, 31, false, 6},
+        {"a rainbow with a key", {{30, "7"}, {31, "9"}}, 30, 31, false, 6},
+        {"two marked fruit", {}, 30, 31, true, 6},
+        {"wood never moves", {{51, "3"}, {52, "W"}}, 51, 52, false, 0},
+        {"a rainbow never moves wood", {{30, "7"}, {31, "W"}}, 30, 31, false, 0},
+        {"a hole", {{51, "3"}, {52, "."}}, 51, 52, false, 0},
+        {"an empty cell", {{51, "3"}, {52, "_"}}, 51, 52, false, 0},
+        {"a cell without a piece", {{51, "3"}, {52, "0"}}, 51, 52, false, 0},
+    };
+    for (const auto& c : cases) {
+        Cells cells = stuckWith(c.changes);
+        EXPECT_EQ(classic::SwapResult(cells, c.a, c.b, c.marked), c.result) << c.what;
+    }
+}
+
+TEST(Rules, TheBoardsLookForAMove) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> changes;
+        bool move;
+    };
+    const std::vector<Case> cases = {
+        {"stripes that never meet", {}, false},
+        // Kind 4, which kStuck lacks, so no other pattern can answer.
+        {"k k x k in a row", {{24, "4"}, {25, "4"}, {27, "4"}}, true},
+        {"k k _ k: the gap holds nothing to swap", {{24, "4"}, {25, "4"}, {26, "_"}, {27, "4"}}, false},
+        {"k k and a k above the next cell", {{24, "4"}, {25, "4"}, {19, "4"}}, true},
+        {"k over k and a k beside the cell below", {{17, "4"}, {24, "4"}, {30, "4"}}, true},
+        {"k, a gap, k k down a column", {{3, "4"}, {17, "4"}, {24, "4"}}, true},
+        {"two on a diagonal with a third beside", {{16, "4"}, {24, "4"}, {30, "4"}}, true},
+        {"k k with the third too far", {{24, "4"}, {25, "4"}, {41, "4"}}, false},
+        {"a rainbow beside a fruit", {{24, "7"}}, true},
+        {"a rainbow walled in by wood", {{24, "7"}, {23, "W"}, {25, "W"}, {17, "W"}, {31, "W"}}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(classic::HasPossibleMove(stuckWith(c.changes)), c.move) << c.what;
+
+    Cells keysAndWood = board(
+        "9 W 9 W 9 W 9  W 9 W 9 W 9 W  9 W 9 W 9 W 9  W 9 W 9 W 9 W "
+        "9 W 9 W 9 W 9  W 9 W 9 W 9 W  9 W 9 W 9 W 9  W 9 W 9 W 9 W");
+    EXPECT_FALSE(classic::HasPossibleMove(keysAndWood)) << "keys and wood never make a move";
+}
+
+// The board's look for a move reads patterns; on boards one to six changes away from stuck
+// (with rainbows, keys, wood, holes and empty cells) it must find a move exactly when some
+// swap is accepted, or a board would reshuffle with a move on it, or never reshuffle
+// without one.
+TEST(Rules, TheLookForAMoveAgreesWithTryingEverySwap) {
+    std::mt19937 rng(14);
+    int boards = 0, withMove = 0;
+    const char* tokens[] = {".", "W", "9", "7", "_", "1", "2", "3", "4"};
+    for (int t = 0; t < 20000; ++t) {
+        std::vector<std::pair<int, std::string>> changes;
+        for (int n = 0; n < 1 + t % 6; ++n)
+            changes.emplace_back(static_cast<int>(rng() % 56), tokens[rng() % 9]);
+        Cells cells = stuckWith(changes);
+        int across[7], down[8];
+        bool line = false;
+        for (int i = 0; i < classic::kCells; ++i)
+            if (cells[static_cast<size_t>(i)].kind >= 1 && classic::ScanLine(cells, i, across, down))
+                line = true;
+        if (line) continue;  // a settled board has none
+        bool any = false;
+        for (int a = 0; a < classic::kCells && !any; ++a)
+            for (int b : {a + 1, a + 7}) any = any || classic::SwapResult(cells, a, b) > 0;
+        ++boards;
+        withMove += any;
+        ASSERT_EQ(classic::HasPossibleMove(cells), any) << "board " << t;
+    }
+    EXPECT_GT(boards, 10000);
+    EXPECT_GT(withMove, boards / 10) << "both kinds of board were tried";
+    EXPECT_LT(withMove, boards - boards / 10);
+}
+
+// The refill's kind with scripted draws: which kind, and how many draws it took (every
+// later draw of the game depends on that count).
+TEST(Rules, TheRefillsKind) {
+    struct Case {
+        const char* what;
+        std::array<int, 6> kinds;
+        std::vector<int> target;
+        std::array<int, 5> left;
+        long firstDraw;
+        std::vector<long> draws;
+        int kind;
+    };
+    const std::vector<Case> cases = {
+        {"a score level takes the first filled slot", {4, 2, 3, 5, 0, 0}, {2500}, {}, 0, {4, 1}, 2},
+        {"six empty slots fall back to slot r mod 4",
+         {3, 0, 0, 0, 0, 0},
+         {2500},
+         {},
+         0,
+         {1, 2, 3, 4, 5, 1, 2},
+         3},
+        {"one draw in three pushes a wanted kind", {4, 2, 3, 5, 0, 0}, {5, 10}, {4}, 3, {0, 0}, 5},
+        {"no push when the first draw misses", {4, 2, 3, 5, 0, 0}, {5, 10}, {4}, 4, {0}, 4},
+        {"a target met: walk the others until a coin lands even",
+         {4, 2, 3, 5, 0, 0},
+         {5, 10, 6, 10},
+         {0, 3},
+         0,
+         {1, 0, 1, 2},
+         6},
+        {"every target met: the level kind stays", {4, 2, 3, 5, 0, 0}, {5, 10, 6, 10}, {0, 0}, 0, {1, 0}, 2},
+        {"a rainbow kind makes kind 1", {7, 0, 0, 0, 0, 0}, {2500}, {}, 0, {0}, 1},
+        {"no kinds at all: nothing this tick", {0, 0, 0, 0, 0, 0}, {2500}, {}, 0, {0, 0, 0, 0, 0, 0, 0}, 0},
+        {"a pushed kind 12 is nothing", {4, 0, 0, 0, 0, 0}, {12, 10}, {4}, 0, {0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::deque<long> draws(c.draws.begin(), c.draws.end());
+        int extra = 0;
+        engine::setRandomSource([&]() -> long {
+            if (draws.empty()) return ++extra, 0;
+            long r = draws.front();
+            draws.pop_front();
+            return r;
+        });
+        classic::RefillWants wants{c.kinds, c.target, static_cast<int>(c.target.size()), c.left, 3};
+        EXPECT_EQ(classic::RefillKind(c.firstDraw, wants), c.kind);
+        EXPECT_TRUE(draws.empty()) << draws.size() << " scripted draws left unused";
+        EXPECT_EQ(extra, 0) << "drew more than scripted";
+    }
+    engine::setRandomSource({});
+}
+
+}  // namespace
+}  // namespace zmtest
