@@ -175,7 +175,8 @@ std::string usageText() {
     text +=
         "A flag's value goes after it or after '=': --data-dir DIR or --data-dir=DIR.\n"
         "In the window: the mouse is the finger, Esc or Backspace is the back key (on the main\n"
-        "menu it asks before quitting), F11 toggles full screen, F12 saves a screenshot into\n"
+        "menu it asks before quitting), P or Space is the menu key (it pauses a level), F11\n"
+        "toggles full screen, F12 saves a screenshot into\n"
         "the screenshots folder of the data directory.\n"
         "Exit codes: 0 done, 1 the game or the engine failed, 2 bad flag, script or file.\n"
         "See docs/automation.md for the script commands, the dumps and the recordings.\n";

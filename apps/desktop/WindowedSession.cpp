@@ -62,10 +62,14 @@ int runReplaying(engine::DesktopLoop& loop, engine::ReplayPlayer& replay, const 
         owed += std::abs(real - interval) < 0.0005 ? interval : std::max(0.0, real);
         // After a stall, catch up a few steps at most (as the loop does), not all at once.
         owed = std::min(owed, 8 * interval);
-        while (owed + 1e-9 >= interval && !loop.quitRequested() && d->isAnimating() && !loop.inBackground()) {
+        // While the game fast-forwards (Director::setStepsPerFrame) a step costs a fraction
+        // of its interval, as in the loop's own advance.
+        auto cost = [&] { return interval / std::max(1, d->getStepsPerFrame()); };
+        while (owed + 1e-9 >= cost() && !loop.quitRequested() && d->isAnimating() && !loop.inBackground()) {
             replay.feed(*d);
-            loop.advance(interval);  // exactly one step
-            owed -= interval;
+            const double paid = cost();
+            loop.stepOnce();
+            owed -= paid;
             if (!tape.failure().empty()) {
                 std::fprintf(stderr, "zindlemark: %s\n", tape.failure().c_str());
                 d->end();

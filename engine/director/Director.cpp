@@ -1,5 +1,7 @@
 #include "engine/director/Director.h"
 
+#include <algorithm>
+
 #include "engine/action/ActionManager.h"
 #include "engine/director/Transition.h"
 #include "engine/input/TouchDispatcher.h"
@@ -69,9 +71,14 @@ bool Director::isTransitioning() const {
     return dynamic_cast<TransitionScene*>(m_runningScene.get()) != nullptr;
 }
 
+void Director::setStepsPerFrame(int steps) {
+    m_stepsPerFrame = std::clamp(steps, 1, 64);
+}
+
 void Director::setNextScene() {
     RefPtr<Scene> next = std::move(m_nextScene);
     m_nextScene.reset();
+    m_stepsPerFrame = 1;
     RefPtr<Scene> old = m_runningScene;
     m_touchDispatcher->cancelAll();
     if (auto* t = dynamic_cast<TransitionScene*>(next.get())) {
@@ -145,6 +152,9 @@ void Director::dispatchInput() {
                 break;
             case InputType::KeyBack:
                 m_touchDispatcher->dispatchBack();
+                break;
+            case InputType::KeyMenu:
+                m_touchDispatcher->dispatchMenu();
                 break;
         }
     }

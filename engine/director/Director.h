@@ -33,7 +33,9 @@ class Scheduler;
 class TouchDispatcher;
 class TransitionScene;
 
-enum class InputType { TouchDown, TouchMove, TouchUp, TouchCancel, KeyBack };
+// KeyBack is the device's back key; KeyMenu its menu key (P or Space on the desktop), which
+// a game may use to pause.
+enum class InputType { TouchDown, TouchMove, TouchUp, TouchCancel, KeyBack, KeyMenu };
 
 struct InputEvent {
     InputType type = InputType::TouchDown;
@@ -78,6 +80,13 @@ public:
     bool isAnimating() const { return m_animating; }
     void setAnimationInterval(double seconds) { m_interval = seconds; }
     double getAnimationInterval() const { return m_interval; }
+    // Fast-forward: the window's loop makes this many fixed steps for each step's worth of
+    // real time (1, the default, is normal speed), drawing once per displayed frame. The
+    // steps are the same ones, so the game, its random draws and a recording play exactly
+    // as at normal speed; only the wall clock changes. The headless loop makes its steps as
+    // fast as it can anyway. A new scene starts at normal speed. Kept in 1..64.
+    void setStepsPerFrame(int steps);
+    int getStepsPerFrame() const { return m_stepsPerFrame; }
     uint64_t getTotalFrames() const { return m_frames; }
     // Scaled game time of every step so far.
     double getGameTime() const;
@@ -120,6 +129,7 @@ private:
     bool m_animating = true;
     bool m_frameDrawing = true;
     double m_interval = 1.0 / 60.0;
+    int m_stepsPerFrame = 1;
     uint64_t m_frames = 0;
     Size m_designSize{480.f, 800.f};
     ResolutionPolicy m_policy = ResolutionPolicy::ExactFit;

@@ -149,6 +149,11 @@ void TouchDispatcher::dispatchBack() {
         if (stillRegistered(m_keypad, h) && h->back) h->back();
 }
 
+void TouchDispatcher::dispatchMenu() {
+    for (auto& h : frontMostFirst(m_keypad))
+        if (stillRegistered(m_keypad, h) && h->menu) h->menu();
+}
+
 void TouchDispatcher::cancelAll() {
     std::vector<std::pair<int, Vec2>> live;
     for (auto& [id, t] : m_touches) live.emplace_back(id, t->getLocation());

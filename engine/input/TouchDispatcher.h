@@ -40,6 +40,7 @@ struct StandardTouchHandler {
 struct KeypadHandler {
     Node* owner = nullptr;
     std::function<void()> back;
+    std::function<void()> menu;
 };
 
 class TouchDispatcher {
@@ -53,6 +54,8 @@ public:
     // One event of one touch, in design units.
     void dispatchTouch(TouchPhase phase, int id, Vec2 location);
     void dispatchBack();
+    // The menu key, to the same handlers in the same order.
+    void dispatchMenu();
     // Ends every live touch as cancelled (used when the app leaves or a scene switches).
     void cancelAll();
 

@@ -71,6 +71,11 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
                 case SDLK_AC_BACK:
                     if (!state.background) r.input = InputEvent{InputType::KeyBack, 0, {}};
                     break;
+                case SDLK_p:
+                case SDLK_SPACE:
+                case SDLK_MENU:
+                    if (!state.background) r.input = InputEvent{InputType::KeyMenu, 0, {}};
+                    break;
                 case SDLK_F11:
                     r.command = DesktopCommand::ToggleFullscreen;
                     break;

@@ -253,19 +253,38 @@ void DesktopLoop::advance(double realSeconds) {
     // The steps only move the game on; present() draws what the display shows.
     const bool drawing = d->isFrameDrawing();
     d->setFrameDrawing(false);
-    while (m_accumulator + 1e-9 >= interval && d->isAnimating()) {
+    // Fast-forward makes a step cost a fraction of its interval; the speed is read again
+    // after every step, so the step that ends it is the last fast one.
+    auto cost = [&] { return interval / std::max(1, d->getStepsPerFrame()); };
+    while (m_accumulator + 1e-9 >= cost() && d->isAnimating()) {
         if (m_config.maxSteps >= 0 && m_steps >= static_cast<uint64_t>(m_config.maxSteps)) {
             m_quit = true;
             break;
         }
+        const double paid = cost();
         d->mainLoop();
         ++m_steps;
-        m_accumulator -= interval;
-        if (++steps >= kMaxStepsPerFrame) {
+        m_accumulator -= paid;
+        if (++steps >= kMaxStepsPerFrame * std::max(1, d->getStepsPerFrame())) {
             m_accumulator = 0.0;
             break;
         }
     }
+    if (m_accumulator < 0.0) m_accumulator = 0.0;
+    d->setFrameDrawing(drawing);
+}
+
+void DesktopLoop::stepOnce() {
+    Director* d = Director::getInstance();
+    if (!d->isAnimating() || m_input.background) return;
+    if (m_config.maxSteps >= 0 && m_steps >= static_cast<uint64_t>(m_config.maxSteps)) {
+        m_quit = true;
+        return;
+    }
+    const bool drawing = d->isFrameDrawing();
+    d->setFrameDrawing(false);
+    d->mainLoop();
+    ++m_steps;
     d->setFrameDrawing(drawing);
 }
 

@@ -69,8 +69,11 @@ public:
     // Handles every pending event; false once the window was asked to close.
     bool handleEvents();
     void handleEvent(const SDL_Event& event);
-    // Adds real time and makes the steps it pays for (none in the background).
+    // Adds real time and makes the steps it pays for (none in the background); while the
+    // director fast-forwards (Director::setStepsPerFrame) that many per step's worth.
     void advance(double realSeconds);
+    // Exactly one step, whatever the speed (a replay feeds its events between steps).
+    void stepOnce();
     // Draws the scene once and presents it (saving a requested screenshot first); after
     // the first one, runs the config's afterFirstFrame.
     void present();

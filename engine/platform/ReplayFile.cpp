@@ -29,6 +29,8 @@ const char* phaseName(InputType t) {
             return "cancel";
         case InputType::KeyBack:
             return "back";
+        case InputType::KeyMenu:
+            return "menu";
     }
     return "?";
 }
@@ -37,11 +39,9 @@ bool phaseFromName(const std::string& s, InputType& t) {
     static const struct {
         const char* name;
         InputType type;
-    } kPhases[] = {{"down", InputType::TouchDown},
-                   {"move", InputType::TouchMove},
-                   {"up", InputType::TouchUp},
-                   {"cancel", InputType::TouchCancel},
-                   {"back", InputType::KeyBack}};
+    } kPhases[] = {{"down", InputType::TouchDown}, {"move", InputType::TouchMove},
+                   {"up", InputType::TouchUp},     {"cancel", InputType::TouchCancel},
+                   {"back", InputType::KeyBack},   {"menu", InputType::KeyMenu}};
     for (const auto& p : kPhases)
         if (s == p.name) {
             t = p.type;
@@ -161,13 +161,13 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
             out.nativeCalls.push_back(c);
         } else {
             if (w.size() != 5)
-                return fail("expected 'FRAME down|move|up|cancel|back ID X Y', got " +
+                return fail("expected 'FRAME down|move|up|cancel|back|menu ID X Y', got " +
                             std::to_string(w.size()) + " fields");
             ReplayEvent ev;
             ev.frame = frame;
             if (!phaseFromName(w[1], ev.event.type))
                 return fail("unknown event " + quotedExcerpt(w[1]) +
-                            " (down, move, up, cancel, back, host, native)");
+                            " (down, move, up, cancel, back, menu, host, native)");
             if (!parseInteger(w[2], ev.event.id)) return fail("bad touch id " + quotedExcerpt(w[2]));
             const std::string range = " (a decimal number from -" +
                                       std::to_string(static_cast<long>(kMaxCoordinate)) + " to " +
@@ -222,7 +222,7 @@ bool ReplayRecorder::start(const std::string& path, std::string* error) {
         return false;
     }
     writeLine(
-        "# zindlemark recording: FRAME down|move|up|cancel|back ID X Y, FRAME host METHOD "
+        "# zindlemark recording: FRAME down|move|up|cancel|back|menu ID X Y, FRAME host METHOD "
         "VALUE|missing, FRAME native CODE VALUE");
     Director::getInstance()->setInputObserver(
         [this](uint64_t frame, const InputEvent& e) { writeLine(formatReplayLine(frame, e)); });

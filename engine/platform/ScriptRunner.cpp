@@ -201,10 +201,10 @@ void ScriptRunner::registerBuiltins() {
         return ScriptResult::ok();
     });
     registerCommand("key", [this](ScriptCall& c) {
-        if (!c.expectCount(1, 1, "key back")) return c.error();
-        if (c.arg(0) != "back")
-            return ScriptResult::scriptError("unknown key '" + c.arg(0) + "' (only back)");
-        return touch(InputType::KeyBack, 0, 0, 0);
+        if (!c.expectCount(1, 1, "key back|menu")) return c.error();
+        if (c.arg(0) != "back" && c.arg(0) != "menu")
+            return ScriptResult::scriptError("unknown key '" + c.arg(0) + "' (back or menu)");
+        return touch(c.arg(0) == "back" ? InputType::KeyBack : InputType::KeyMenu, 0, 0, 0);
     });
     registerCommand("background", [](ScriptCall& c) {
         if (!c.expectCount(0, 0, "background")) return c.error();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "engine/base/Types.h"
 
@@ -33,17 +34,46 @@ public:
     virtual void endFrame() = 0;
     // Triangles drawn since beginFrame (for tests and benchmarks).
     virtual size_t trianglesThisFrame() const { return 0; }
+
+    // Triangles drawn from now on show only inside `rect`, a rectangle of the design area
+    // (y up); a pixel shows when its centre is inside. std::nullopt shows them everywhere.
+    // Every frame starts unclipped. Nesting is the caller's business (the scene graph
+    // intersects a node's rectangle with its ancestors', Node::setClipRect).
+    void setClipRect(std::optional<Rect> rect);
+    const std::optional<Rect>& clipRect() const { return m_clip; }
+
+protected:
+    // The backend's side of setClipRect, called when the rectangle changes: draws made
+    // before the call keep the old rectangle.
+    virtual void clipChanged() = 0;
+    // For beginFrame: unclipped again.
+    void resetClip() { setClipRect(std::nullopt); }
+
+private:
+    std::optional<Rect> m_clip;
 };
 
-// Draws nothing; counts triangles.
+inline void Renderer::setClipRect(std::optional<Rect> rect) {
+    if (rect == m_clip) return;
+    m_clip = rect;
+    clipChanged();
+}
+
+// Draws nothing; counts triangles and keeps the clipping rectangle (clipRect()).
 class NullRenderer : public Renderer {
 public:
-    void beginFrame(Color4B) override { m_triangles = 0; }
+    void beginFrame(Color4B) override {
+        m_triangles = 0;
+        resetClip();
+    }
     void drawTriangles(const Vertex*, size_t count, const Texture*, BlendMode) override {
         m_triangles += count / 3;
     }
     void endFrame() override {}
     size_t trianglesThisFrame() const override { return m_triangles; }
+
+protected:
+    void clipChanged() override {}
 
 private:
     size_t m_triangles = 0;

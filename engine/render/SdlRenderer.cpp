@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -55,6 +57,32 @@ void SdlRenderer::beginFrame(Color4B clear) {
     SDL_RenderClear(r);
     SDL_Rect viewport{m_surface.x, m_surface.y, m_surface.w, m_surface.h};
     SDL_RenderSetViewport(r, &viewport);
+    // Clipping rectangles are relative to the viewport, in the surface's pixels.
+    resetClip();
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+void SdlRenderer::clipChanged() {
+    // What was batched was drawn under the old rectangle.
+    if (m_enabled) flush();
+    m_clipEmpty = false;
+    const std::optional<Rect>& clip = clipRect();
+    if (!m_enabled) return;
+    if (!clip) {
+        SDL_RenderSetClipRect(m_state->renderer, nullptr);
+        return;
+    }
+    // The pixels whose centres lie inside, as the software backend counts them.
+    auto first = [](float edge) { return static_cast<int>(std::ceil(std::clamp(edge, -1e6f, 1e6f) - 0.5f)); };
+    const float h = m_design.height;
+    SDL_Rect px;
+    px.x = first(clip->getMinX() * m_sx);
+    px.y = first((h - clip->getMaxY()) * m_sy);
+    px.w = first(clip->getMaxX() * m_sx) - px.x;
+    px.h = first((h - clip->getMinY()) * m_sy) - px.y;
+    // SDL may take an empty rectangle for "no clipping": draw nothing instead.
+    m_clipEmpty = px.w <= 0 || px.h <= 0;
+    if (!m_clipEmpty) SDL_RenderSetClipRect(m_state->renderer, &px);
 }
 
 void* SdlRenderer::textureFor(const Texture& texture) {
@@ -88,7 +116,7 @@ void SdlRenderer::drawTriangles(const Vertex* vertices, size_t count, const Text
     if (!vertices || count < 3) return;
     count -= count % 3;
     m_triangles += count / 3;
-    if (!m_enabled) return;
+    if (!m_enabled || m_clipEmpty) return;
     if (texture && texture->image().empty()) return;
     if (m_batchVertices > 0 && (texture != m_batchTexture || blend != m_batchBlend)) flush();
     m_batchTexture = texture;
@@ -127,6 +155,7 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::endFrame() {
     if (m_enabled) flush();
+    resetClip();
 }
 
 bool SdlRenderer::readPixels(Image& out) const {

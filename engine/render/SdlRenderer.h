@@ -50,6 +50,9 @@ public:
 
     struct State;
 
+protected:
+    void clipChanged() override;
+
 private:
     void flush();
     void* textureFor(const Texture& texture);
@@ -60,6 +63,7 @@ private:
     PixelRect m_surface;
     float m_sx = 1.f, m_sy = 1.f;
     bool m_enabled = true;
+    bool m_clipEmpty = false;  // a clipping rectangle with no pixel: nothing shows
     size_t m_triangles = 0;
     size_t m_drawCalls = 0;
     uint64_t m_backendId;

@@ -218,12 +218,33 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, Size design)
       m_design(design.width > 0 && design.height > 0 ? design : Size{480.f, 800.f}),
       m_sx(static_cast<float>(m_width) / m_design.width),
       m_sy(static_cast<float>(m_height) / m_design.height),
-      m_pixels(static_cast<size_t>(m_width) * m_height, 0) {}
+      m_pixels(static_cast<size_t>(m_width) * m_height, 0) {
+    clipChanged();
+}
 
 void SoftwareRenderer::beginFrame(Color4B clear) {
     m_triangles = 0;
+    resetClip();
     uint32_t c[4] = {mul255(clear.r, clear.a), mul255(clear.g, clear.a), mul255(clear.b, clear.a), clear.a};
     std::fill(m_pixels.begin(), m_pixels.end(), pack(c));
+}
+
+void SoftwareRenderer::clipChanged() {
+    m_clipX0 = 0;
+    m_clipY0 = 0;
+    m_clipX1 = m_width - 1;
+    m_clipY1 = m_height - 1;
+    const std::optional<Rect>& clip = clipRect();
+    if (!clip) return;
+    // The pixels whose centres lie inside: column x has its centre at (x + 0.5) / m_sx.
+    auto first = [](float edge) {
+        return static_cast<int>(std::ceil(std::clamp(edge, -kMaxCoord, kMaxCoord) - 0.5f));
+    };
+    const float h = m_design.height;
+    m_clipX0 = std::max(m_clipX0, first(clip->getMinX() * m_sx));
+    m_clipX1 = std::min(m_clipX1, first(clip->getMaxX() * m_sx) - 1);
+    m_clipY0 = std::max(m_clipY0, first((h - clip->getMaxY()) * m_sy));
+    m_clipY1 = std::min(m_clipY1, first((h - clip->getMinY()) * m_sy) - 1);
 }
 
 uint64_t SoftwareRenderer::sharedBackendId() {
@@ -292,10 +313,10 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
     // Pixel bounds, clipped to the image.
     int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
     int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-    int x0 = static_cast<int>(std::max<int64_t>(0, (minX >> kSubBits) - 1));
-    int x1 = static_cast<int>(std::min<int64_t>(m_width - 1, (maxX >> kSubBits) + 1));
-    int y0 = static_cast<int>(std::max<int64_t>(0, (minY >> kSubBits) - 1));
-    int y1 = static_cast<int>(std::min<int64_t>(m_height - 1, (maxY >> kSubBits) + 1));
+    int x0 = static_cast<int>(std::max<int64_t>(m_clipX0, (minX >> kSubBits) - 1));
+    int x1 = static_cast<int>(std::min<int64_t>(m_clipX1, (maxX >> kSubBits) + 1));
+    int y0 = static_cast<int>(std::max<int64_t>(m_clipY0, (minY >> kSubBits) - 1));
+    int y1 = static_cast<int>(std::min<int64_t>(m_clipY1, (maxY >> kSubBits) + 1));
     if (x0 > x1 || y0 > y1) return;
 
     Tri t;

@@ -35,6 +35,9 @@ public:
     Image image() const;
     bool writePng(const std::string& path, std::string& error) const;
 
+protected:
+    void clipChanged() override;
+
 private:
     void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture,
                       BlendMode blend);
@@ -47,6 +50,8 @@ private:
     float m_sx, m_sy;
     std::vector<uint32_t> m_pixels;  // premultiplied, R in the low byte, rows from the top
     size_t m_triangles = 0;
+    // The clipping rectangle in pixels, inclusive; x0 > x1 when nothing may show.
+    int m_clipX0 = 0, m_clipY0 = 0, m_clipX1 = -1, m_clipY1 = -1;
 };
 
 }  // namespace engine

@@ -48,6 +48,7 @@ void Layer::registerHandlers() {
         m_keypadHandler = std::make_shared<KeypadHandler>();
         m_keypadHandler->owner = this;
         m_keypadHandler->back = [this] { onKeyBackClicked(); };
+        m_keypadHandler->menu = [this] { onKeyMenuClicked(); };
         d->addKeypad(m_keypadHandler);
     }
 }
@@ -73,6 +74,7 @@ void Layer::onTouchesMoved(const std::vector<Touch*>&) {}
 void Layer::onTouchesEnded(const std::vector<Touch*>&) {}
 void Layer::onTouchesCancelled(const std::vector<Touch*>&) {}
 void Layer::onKeyBackClicked() {}
+void Layer::onKeyMenuClicked() {}
 
 LayerColor::LayerColor(Color4B color) {
     setColor({color.r, color.g, color.b});

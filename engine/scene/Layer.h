@@ -29,6 +29,8 @@ public:
     virtual void onTouchesCancelled(const std::vector<Touch*>& touches);
     // The device's back key (Esc/Backspace on the desktop).
     virtual void onKeyBackClicked();
+    // The device's menu key (P or Space on the desktop); nothing unless a layer says.
+    virtual void onKeyMenuClicked();
 
     void onEnter() override;
     void onExit() override;

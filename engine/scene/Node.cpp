@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Renderer.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
@@ -231,6 +232,32 @@ Rect Node::getBoundingBox() const {
 
 // --- drawing -----------------------------------------------------------------------------
 
+namespace {
+
+// A clipping rectangle of the parent's space on the screen (the bounds of its corners, should
+// the parent be turned), cut to the rectangle already in force.
+Rect clipInWorld(const Rect& r, const AffineTransform& parentTransform, const std::optional<Rect>& outer) {
+    Vec2 p[4] = {
+        parentTransform.apply({r.getMinX(), r.getMinY()}), parentTransform.apply({r.getMaxX(), r.getMinY()}),
+        parentTransform.apply({r.getMinX(), r.getMaxY()}), parentTransform.apply({r.getMaxX(), r.getMaxY()})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    if (outer) {
+        x0 = std::max(x0, outer->getMinX());
+        y0 = std::max(y0, outer->getMinY());
+        x1 = std::min(x1, outer->getMaxX());
+        y1 = std::min(y1, outer->getMaxY());
+    }
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+}  // namespace
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
                  bool parentCascades) {
     if (!m_visible) return;
@@ -238,6 +265,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
                              ? static_cast<uint8_t>(static_cast<unsigned>(m_opacity) * parentOpacity / 255u)
                              : m_opacity;
     AffineTransform world = parentTransform * getNodeToParentTransform();
+    std::optional<Rect> outer;
+    if (m_clipRect) {
+        outer = renderer.clipRect();
+        renderer.setClipRect(clipInWorld(*m_clipRect, parentTransform, outer));
+    }
     // One pass over the drawing order: the children with z < 0 are its front, then the node
     // itself, then the rest. A draw never changes the tree, but the loop stays bounded anyway.
     const auto& sorted = m_sortedChildren;
@@ -246,6 +278,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
         sorted[i]->visit(renderer, world, m_displayedOpacity, m_cascadeOpacity);
     draw(renderer, world);
     for (; i < sorted.size(); ++i) sorted[i]->visit(renderer, world, m_displayedOpacity, m_cascadeOpacity);
+    if (m_clipRect) renderer.setClipRect(outer);
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

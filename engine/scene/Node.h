@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,11 @@ public:
     Rect getBoundingBox() const;
 
     // --- drawing -----------------------------------------------------------------------
+    // The node and its subtree draw only inside this rectangle, given in the parent's space
+    // (where the node's position is), so it moves with the parent; within an ancestor's
+    // rectangle, only where both allow. std::nullopt (the default) draws everywhere.
+    void setClipRect(std::optional<Rect> rect) { m_clipRect = rect; }
+    const std::optional<Rect>& getClipRect() const { return m_clipRect; }
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
                        bool parentCascades);
     // Draws the node itself; world is its node-to-world transform.
@@ -217,6 +223,7 @@ private:
     bool m_cascadeOpacity = false;
     Color3B m_color;
     bool m_visible = true;
+    std::optional<Rect> m_clipRect;
     bool m_running = false;
     bool m_paused = false;
     uint64_t m_serial;

@@ -74,7 +74,7 @@ int SwapResult(std::span<const BoardCell, kCells> cells, int a, int b, bool both
     return std::max(ScanLine(after, b, across, down), ScanLine(after, a, across, down));
 }
 
-bool HasPossibleMove(std::span<const BoardCell, kCells> cells) {
+std::optional<Move> FindPossibleMove(std::span<const BoardCell, kCells> cells) {
     auto onBoard = [](int j) { return j >= 0 && j < kCells; };
     auto cell = [&](int j) -> const BoardCell& { return cells[static_cast<size_t>(j)]; };
     auto holds = [&](int j, int k) { return onBoard(j) && cell(j).state == 1 && cell(j).kind == k; };
@@ -99,9 +99,10 @@ bool HasPossibleMove(std::span<const BoardCell, kCells> cells) {
             } else if (row == 0) {
                 up = false;
             }
-            if ((left && piece(i - 1)) || (right && piece(i + 1)) || (up && i - 7 >= 0 && piece(i - 7)) ||
-                (down && i + 7 < kCells && piece(i + 7)))
-                return true;
+            if (left && piece(i - 1)) return Move{i, i - 1};
+            if (right && piece(i + 1)) return Move{i, i + 1};
+            if (up && i - 7 >= 0 && piece(i - 7)) return Move{i, i - 7};
+            if (down && i + 7 < kCells && piece(i + 7)) return Move{i, i + 7};
         }
 
         for (int dr = -1; dr <= 1; ++dr) {
@@ -115,28 +116,33 @@ bool HasPossibleMove(std::span<const BoardCell, kCells> cells) {
                     // Two side by side; the third can come into the cell on i's other side.
                     const int o = i - dc;
                     if (sameRow(o, i) && piece(o)) {
-                        if (holds(o - 7, k) || holds(o + 7, k)) return true;
+                        if (holds(o - 7, k)) return Move{o - 7, o};
+                        if (holds(o + 7, k)) return Move{o + 7, o};
                         const int beyond = i - 2 * dc;
-                        if (sameRow(beyond, i) && holds(beyond, k)) return true;
+                        if (sameRow(beyond, i) && holds(beyond, k)) return Move{beyond, o};
                     }
                 } else if (dc == 0) {
                     const int o = i - 7 * dr;
                     if (onBoard(o) && piece(o)) {
-                        if ((sameRow(o - 1, o) && holds(o - 1, k)) || (sameRow(o + 1, o) && holds(o + 1, k)))
-                            return true;
-                        if (holds(i - 14 * dr, k)) return true;
+                        if (sameRow(o - 1, o) && holds(o - 1, k)) return Move{o - 1, o};
+                        if (sameRow(o + 1, o) && holds(o + 1, k)) return Move{o + 1, o};
+                        if (holds(i - 14 * dr, k)) return Move{i - 14 * dr, o};
                     }
                 } else if (dr == -1 && dc == -1) {
-                    if (piece(i - 1) && kindIs(i + 6, k)) return true;
-                    if (piece(i - 7) && sameRow(i - 6, i - 7) && kindIs(i - 6, k)) return true;
+                    if (piece(i - 1) && kindIs(i + 6, k)) return Move{i, i - 1};
+                    if (piece(i - 7) && sameRow(i - 6, i - 7) && kindIs(i - 6, k)) return Move{i, i - 7};
                 } else if (dr == 1 && dc == 1) {
-                    if (piece(i + 1) && kindIs(i - 6, k)) return true;
-                    if (piece(i + 7) && sameRow(i + 6, i + 7) && kindIs(i + 6, k)) return true;
+                    if (piece(i + 1) && kindIs(i - 6, k)) return Move{i, i + 1};
+                    if (piece(i + 7) && sameRow(i + 6, i + 7) && kindIs(i + 6, k)) return Move{i, i + 7};
                 }
             }
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool HasPossibleMove(std::span<const BoardCell, kCells> cells) {
+    return FindPossibleMove(cells).has_value();
 }
 
 int RefillKind(long firstDraw, const RefillWants& w) {

@@ -7,6 +7,7 @@
 // same in the game.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -64,6 +65,13 @@ int SwapResult(std::span<const BoardCell, kCells> cells, int a, int b, bool both
 // move exactly when SwapResult accepts some swap (the rules' tests hold it to that).
 // False: the board reshuffles.
 bool HasPossibleMove(std::span<const BoardCell, kCells> cells);
+// The swap that search finds first (the hint after a pause shows it): the two cells whose
+// pieces change places, with no random draw. Nothing when HasPossibleMove is false.
+struct Move {
+    int a = -1, b = -1;
+    bool operator==(const Move&) const = default;
+};
+std::optional<Move> FindPossibleMove(std::span<const BoardCell, kCells> cells);
 
 // ---- refill ---------------------------------------------------------------------------------
 // What a refill chooses from: the level's kinds in order of first appearance (0 after the

@@ -18,6 +18,8 @@ constexpr int kGround = 900;           // + cell: the ground patch under a cell'
 constexpr int kReorderPicture = 1000;  // the spinning picture of a reshuffle
 constexpr int kReorderCaption = 1001;  // its caption
 constexpr int kMovesWarning = 1002;    // the "three moves left" banner
+constexpr int kPraise = 1003;          // the praise word showing ("Great!", "Cool!", ...)
+constexpr int kLevelEndSkip = 1004;    // over the board from the verdict on: a tap fast-forwards
 // Rainbow particles, + cell: against a plain kind, a striped fruit's kind (the fruit it
 // reaches gets a stripe) and a thunder fruit's kind (a thunder marker).
 constexpr int kRainbowLight = 1100;
@@ -31,6 +33,7 @@ constexpr int kThunder = 2;       // sends the knife
 // A second layer: the big-wood overlay of a wooden block, the double layer of ice.
 constexpr int kSecondLayer = 22;
 constexpr int kRainbowMark = 33;  // the glow of a fruit a rainbow particle is heading for
+constexpr int kHintGlow = 34;     // the glow of a fruit of the hint after a pause
 constexpr int kBombNumber = 200;  // the countdown of a bomb
 constexpr int kLock = 300;
 // A fairy riding on a fruit, which takes off as a stripe fairy (kFairyAcross, kFairyDown)
@@ -41,6 +44,7 @@ constexpr int kRiderDown = 25;
 // --- action tags of a board sprite -------------------------------------------------------------
 constexpr int kFallAction = 10;  // falling into a cell
 constexpr int kSwapAction = 25;  // one of the two sprites of a swap
+constexpr int kHintAction = 41;  // the pulse of the two fruit of the hint after a pause
 // An action a locked fruit may run, stopped when the lock breaks; nothing starts one today.
 constexpr int kLockedAction = 23;
 

@@ -233,6 +233,8 @@ bool GamePlayingLayer::init() {
     if (m_nTargetDataCount < 4 || m_nTargetDataCount == 6 || m_nTargetDataCount == 7) m_nTargetDrawMod = 4;
 
     setTouchEnabled(false);
+    // The menu key (P or Space on the desktop) pauses, as the pause button does.
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -371,6 +373,7 @@ void GamePlayingLayer::PlaceLevelPieces() {
             s->runAction(engine::ScaleTo::create(0.5f, 1.0f));
             cell.sprite = s;
             m_mapFruit.insert(s, FruitData{type, cube, x, y});
+            s->setClipRect(kFruitArea);
         }
     }
 }
@@ -483,6 +486,7 @@ void GamePlayingLayer::StartPlayGame() {
     schedule([this](float dt) { Check_Blank_Data(dt); }, 0.07f, "Check_Blank_Data");
     schedule([this](float dt) { UpdateTotalScore(dt); }, 0.5f, "UpdateTotalScore");
     schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");
+    schedule([this](float dt) { HintCheck(dt); }, 0.1f, "HintCheck");
     if (m_nTipsCount > 0) TeachTipShow(1);
     ApplyGiftAtStart();
 }

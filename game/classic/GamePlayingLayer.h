@@ -43,6 +43,10 @@ public:
     static constexpr int kCells = classic::kCells;
     static constexpr int kColumns = classic::kColumns;
     static constexpr int kRows = classic::kRows;
+    // Where board pieces show, in the board's space. Refills start above the top row, over
+    // the top panel's star bar: a piece on the board (every sprite of m_mapFruit) shows only
+    // under the panel's lower edge; one leaving for a target icon is let out.
+    static constexpr engine::Rect kFruitArea{0.f, -200.f, 480.f, 814.f};
 
     // A scene with a board for the current level of GlobalStatic, from "LevelOfClassic.plist".
     static engine::Scene* scene();
@@ -75,6 +79,8 @@ public:
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
+    // The device's menu key: the pause button's press.
+    void onKeyMenuClicked() override;
     void touchBegan(engine::Touch* touch);
     void touchMoved(engine::Touch* touch);
     void touchEnded(engine::Touch* touch);
@@ -101,6 +107,9 @@ public:
     void MoveOverSetBlank(engine::Node* sprite);
     void Check_Blank_Bow(float dt);
     void SetStartDrop(float dt);
+    // A praise word with its sound: fades in at `at`, stays, fades out and goes; it replaces
+    // the one still showing.
+    void ShowPraise(const char* picture, const char* sound, engine::Vec2 at, float stay, float fadeOut);
 
     // ---- obstacles and line blasts --------------------------------------------------------
     void setObscaleBow(int cell);
@@ -115,6 +124,11 @@ public:
     void Switch_The_Blank();
     void SwitchRemoveItself(engine::Node* node);
     void Switch_Over_Fly(float dt);
+    // The hint after a pause: every 0.1 s; after 6 s with no touch on a board at rest in
+    // play, the two fruit of the swap the possible-move search finds pulse until the next
+    // touch. It draws nothing at random and changes no cell.
+    void HintCheck(float dt);
+    void StopHint();
 
     // ---- level flow: targets, score, HUD, specials, popups (filled by the level-flow work;
     // the board's own rules never rely on what they do) -------------------------------------
@@ -123,6 +137,14 @@ public:
     void FruitFlyToTarget(engine::Node* sprite, int target);
     void TheKeyIsDown(int cell);
     void CheckTargetOver(float dt);
+    // The test again, 0.4 s after a collected fruit or ice arrived or while a loss waits for
+    // the board to come to rest: it only decides (no warning, no tutorial step).
+    void RecheckTargetOver(float dt);
+    // The decision of both; `warn` shows the three-moves warning.
+    void DecideTargetOver(bool warn);
+    // Nothing on the board will still cut, fall or count: settled, no knife, no blast or
+    // rainbow pending, no empty cell, no sprite falling or swapping.
+    bool BoardAtRest() const;
     void CreatSpecialFruit(int type, int cell);
     void FlyToSameType(engine::Node* light);
     void LightBowType(float dt);
@@ -213,6 +235,9 @@ public:
     void LevelShowOver(float dt);
     void ContinueGameStart() override;
     void TransToGameOver(float dt);
+    // From the verdict to the result screen or the revive offer a tap fast-forwards the
+    // level's end (on); off removes that and plays at normal speed again.
+    void OfferLevelEndSkip(bool on);
     void PlayPause(engine::Ref* sender);
     void ContinuePlayGame() override;
     // A new board scene for the same level of the same level file (the pause's replay).
@@ -220,15 +245,19 @@ public:
     // Collection targets of the level (0 on a score level).
     int TargetCount() const;
 
-    engine::Vec2 m_ptTarget[4];               // icon of each target, where collected pieces fly
-    int m_bKeyFlying = 0;                     // a key or ground patch is on its way to target 0
-    std::set<std::uint64_t> m_setKeyFlights;  // serials of the keys and ground patches in the air
-    int m_nTipsLeft = 0;                      // tutorial steps not yet shown
-    PlayingNumShow* m_pNumShow = nullptr;     // the HUD, a child of the board
-    engine::Node* m_pProgress = nullptr;      // the score bar's fill; its x is the bar's head
-    float m_fScoreScale = 0.f;                // bar units per score point
-    engine::Vec2 m_ptStar[3];                 // the stars on the bar; m_ptStar[2].x is its end
-    int m_nStarLevel = 0;                     // stars lit, 0..3
+    engine::Vec2 m_ptTarget[4];                  // icon of each target, where collected pieces fly
+    int m_bKeyFlying = 0;                        // a key or ground patch is on its way to target 0
+    std::set<std::uint64_t> m_setKeyFlights;     // serials of the keys and ground patches in the air
+    std::set<std::uint64_t> m_setTargetFlights;  // serials of every piece flying to a target icon
+    int m_nTipsLeft = 0;                         // tutorial steps not yet shown
+    float m_fIdleTime = 0.f;                     // seconds the board has waited at rest for a touch
+    int m_nHint[2] = {-1, -1};                   // the cells whose fruit pulse as the hint, or -1
+    int m_bTipWaiting = 0;                       // a step after a move shows until the next touch
+    PlayingNumShow* m_pNumShow = nullptr;        // the HUD, a child of the board
+    engine::Node* m_pProgress = nullptr;         // the score bar's fill; its x is the bar's head
+    float m_fScoreScale = 0.f;                   // bar units per score point
+    engine::Vec2 m_ptStar[3];                    // the stars on the bar; m_ptStar[2].x is its end
+    int m_nStarLevel = 0;                        // stars lit, 0..3
 
     // ---- helpers shared by the source files ---------------------------------------------------
     // The sprite in a cell, looked up by the layer's child tag (what the game's code does).

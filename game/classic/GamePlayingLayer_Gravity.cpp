@@ -17,6 +17,21 @@
 using engine::Node;
 using engine::Vec2;
 
+void GamePlayingLayer::ShowPraise(const char* picture, const char* sound, Vec2 at, float stay,
+                                  float fadeOut) {
+    SoundManager::instance()->PlaySoundEffect(sound);
+    // One praise at a time: the new word replaces one still fading.
+    removeChildByTag(ClassicTag::kPraise);
+    engine::Sprite* p = engine::ui::createPicture(picture);
+    if (!p) return;
+    p->setPosition(at);
+    p->setOpacity(100);
+    addChild(p, 3, ClassicTag::kPraise);
+    p->runAction(engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(stay),
+                                           engine::FadeTo::create(fadeOut, 100),
+                                           engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+}
+
 void GamePlayingLayer::Check_Blank_Data(float) {
     // A settled board (or one waiting for a line blast to finish) praises the move and
     // hands over to the end-of-move step instead of scanning.
@@ -34,16 +49,7 @@ void GamePlayingLayer::Check_Blank_Data(float) {
                 pic = "Game_Excellent.png";
                 sound = "Music/Excellent.mp3";
             }
-            SoundManager::instance()->PlaySoundEffect(sound);
-            if (engine::Sprite* p = engine::ui::createPicture(pic)) {
-                p->setPosition(240.f, 540.f);
-                p->setOpacity(100);
-                addChild(p, 3);
-                p->runAction(engine::Sequence::create(
-                    {engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(1.2f),
-                     engine::FadeTo::create(0.5f, 100),
-                     engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
-            }
+            ShowPraise(pic, sound, Vec2{240.f, 540.f}, 1.2f, 0.5f);
             m_nCombo = 0;
             scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.3f, "SetStartDrop");
         }
@@ -138,6 +144,7 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
     addChild(s, -2, i);
     s->runAction(engine::ScaleTo::create(0.1f, 1.0f));
     m_mapFruit.insert(s, FruitData{kind, (kind - 1) % 3 + 1, static_cast<int>(start.x), 650});
+    s->setClipRect(kFruitArea);
     m_cell[i].state = 1;
     m_cell[i].sprite = s;
     m_cell[i].kind = kind;
@@ -197,18 +204,7 @@ void GamePlayingLayer::SetStartDrop(float) {
         pic = "Game_Great.png";
         sound = "Music/Great.mp3";
     }
-    if (pic) {
-        SoundManager::instance()->PlaySoundEffect(sound);
-        if (engine::Sprite* p = engine::ui::createPicture(pic)) {
-            p->setPosition(240.f, 580.f);
-            p->setOpacity(100);
-            addChild(p, 3);
-            p->runAction(
-                engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(2.f),
-                                          engine::FadeTo::create(0.8f, 100),
-                                          engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
-        }
-    }
+    if (pic) ShowPraise(pic, sound, Vec2{240.f, 580.f}, 2.f, 0.8f);
     m_bSpecialCheck = 0;
     if (m_bHasGround) JudgeBigFlyBow();
     if (m_levelData.nBombRate > 0 && m_bSwapDone) {

@@ -11,6 +11,8 @@
 #include "engine/base/Random.h"
 #include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -32,12 +34,29 @@ using engine::Vec2;
 
 namespace {
 
+// Steps per displayed frame while the player skips the end of a level: Blast Time with
+// many moves left (about 25 s) goes by in about a second.
+constexpr int kSkipSpeed = 24;
+
+// Laid over the board from the level's verdict to the result screen (or the revive offer):
+// a tap anywhere but on a button fast-forwards. The game plays on exactly as it would;
+// only the window's loop makes more steps per displayed frame.
+class LevelEndSkip : public engine::Layer {
+public:
+    const char* typeName() const override { return "LevelEndSkip"; }
+    void onTouchesBegan(const std::vector<engine::Touch*>&) override {
+        engine::Director::getInstance()->setStepsPerFrame(kSkipSpeed);
+    }
+};
+
 // A banner drops from above the top edge to just under the middle, bounces up a little,
 // stays, and leaves upwards.
 void DropBanner(GamePlayingLayer* board, const std::string& frame, float t1, float pause, float t2) {
     engine::Sprite* banner = engine::ui::createPicture(frame);
     if (!banner) return;
     banner->setPosition(240.f, 900.f);
+    // The level's verdict takes the place of a praise word still showing.
+    board->removeChildByTag(ClassicTag::kPraise);
     board->addChild(banner, 3);
     auto* drop =
         engine::EaseInOut::create(engine::Sequence::create({engine::MoveTo::create(t1, {240.f, 390.f}),
@@ -59,6 +78,7 @@ void GamePlayingLayer::LevelCompleteShow(float) {
                     m_nStarLevel, m_nMoves);
     SoundManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
     DropBanner(this, "Game_LevelClear.png", 0.3f, 1.5f, 0.3f);
+    OfferLevelEndSkip(true);
     scheduleOnce(
         [this](float) {
             // A win on the last move has no bonus: the end check waits for the bar.
@@ -205,6 +225,7 @@ void GamePlayingLayer::TransToGameOver(float) {
     for (Node* child : scene->getChildren())
         if (dynamic_cast<CompletePlayingLayer*>(child)) return;
     GlobalStatic::instance()->SetLevelScore(m_nScore);
+    OfferLevelEndSkip(false);
     // The pause button sits outside the result screen's buttons and stays reachable: a
     // pause under the result screen would freeze a board nobody plays.
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
@@ -215,12 +236,25 @@ void GamePlayingLayer::TransToGameOver(float) {
     scene->addChild(result, 2);
 }
 
+void GamePlayingLayer::OfferLevelEndSkip(bool on) {
+    if (!on) {
+        removeChildByTag(ClassicTag::kLevelEndSkip);
+        engine::Director::getInstance()->setStepsPerFrame(1);
+        return;
+    }
+    if (getChildByTag(ClassicTag::kLevelEndSkip)) return;
+    auto* skip = engine::makeAutoreleased<LevelEndSkip>();
+    skip->setTouchEnabled(true);
+    addChild(skip, 3, ClassicTag::kLevelEndSkip);
+}
+
 // ---------------------------------------------------------------------------------------
 // A lost level and the revive
 
 void GamePlayingLayer::LevelFaileShow(float) {
     engine::logInfo("level %d lost: out of moves, score %d", m_nLevel + 1, m_nScore);
     DropBanner(this, "Game_OutOfMove.png", 0.2f, 1.f, 0.3f);
+    OfferLevelEndSkip(true);
     if (m_bCanRevive) GlobalStatic::instance()->SetRelifeFlag(zm::host::GetVideoADStatus() == 1);
     scheduleOnce([this](float dt) { MovesZeroToOver(dt); }, 2.5f, "MovesZeroToOver");
 }
@@ -245,6 +279,7 @@ void GamePlayingLayer::MovesZeroToOver(float) {
         MovesZeroToOver(0.f);
         return;
     }
+    OfferLevelEndSkip(false);
     offer->setPosition(0.f, 800.f);
     addChild(offer, 4, ScreenTag::kPopup);
     offer->runAction(engine::MoveTo::create(0.5f, {0.f, 0.f}));
@@ -255,16 +290,7 @@ void GamePlayingLayer::MovesZeroToOver(float) {
 }
 
 void GamePlayingLayer::ContinueGameStart() {
-    SoundManager::instance()->PlaySoundEffect("Music/Cool.mp3");
-    if (engine::Sprite* cool = engine::ui::createPicture("Game_Cool.png")) {
-        cool->setPosition(240.f, 580.f);
-        cool->setOpacity(100);
-        addChild(cool, 3);
-        cool->runAction(
-            engine::Sequence::create({engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(2.f),
-                                      engine::FadeTo::create(0.8f, 100),
-                                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
-    }
+    ShowPraise("Game_Cool.png", "Music/Cool.mp3", Vec2{240.f, 580.f}, 2.f, 0.8f);
     if (GlobalStatic::instance()->GetFailType() == 1) {
         UpdateLimitMove(5);
         m_nMoves = 5;
@@ -309,9 +335,19 @@ void GamePlayingLayer::PauseGameCallback(Node*) {
     PlayPause(nullptr);
 }
 
+void GamePlayingLayer::onKeyMenuClicked() {
+    // Only when the button itself could be pressed: not under the pause popup, the revive
+    // offer or the result screen, which disable it. The back key stays ignored.
+    auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu);
+    if (!menu || !menu->isEnabled() || !menu->isVisible()) return;
+    PlayPause(nullptr);
+}
+
 void GamePlayingLayer::PlayPause(engine::Ref*) {
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
+    // A pause stops a skip; after it a tap skips again.
+    engine::Director::getInstance()->setStepsPerFrame(1);
     // What the pause found, so the resume puts a decided level back as decided.
     m_bGameOverAtPause = m_bGameOver;
     setTouchEnabled(false);

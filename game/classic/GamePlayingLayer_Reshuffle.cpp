@@ -10,10 +10,15 @@
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/screens/ScreenTags.h"
 #include "game/shell/SoundManager.h"
 
 using engine::Node;
 using engine::Vec2;
+
+namespace {
+constexpr float kHintAfter = 6.f;  // seconds without a touch before the hint pulses
+}  // namespace
 
 void GamePlayingLayer::Switch_Check_Blank(float) {
     if (m_bBoardSettled == 0 || m_bLevelDone == 1 || m_ptTouch.x > 0.f || m_bSpecialCheck == 1 || m_pKnife)
@@ -22,6 +27,56 @@ void GamePlayingLayer::Switch_Check_Blank(float) {
     if (classic::HasPossibleMove(m_cell)) return;
     Switch_The_Blank();
     unschedule("Switch_Check_Blank");
+}
+
+void GamePlayingLayer::HintCheck(float dt) {
+    // In play and waiting for the player: touchable, nothing moving, no popup or tutorial
+    // step over the board, no reshuffle, a move to make.
+    const bool waiting = isTouchEnabled() && m_bGameOver == 0 && m_bLevelDone == 0 && m_nMoves >= 1 &&
+                         m_ptTouch.x <= 0.f && !m_pTeachTip && !getChildByTag(ScreenTag::kPopup) &&
+                         !getChildByTag(ClassicTag::kReorderPicture) && BoardAtRest();
+    if (!waiting) {
+        StopHint();
+        return;
+    }
+    m_fIdleTime += dt;
+    if (m_nHint[0] >= 0 || m_fIdleTime + 1e-4f < kHintAfter) return;
+    const std::optional<classic::Move> move = classic::FindPossibleMove(m_cell);
+    if (!move || classic::SwapResult(m_cell, move->a, move->b) <= 0) return;
+    m_nHint[0] = move->a;
+    m_nHint[1] = move->b;
+    for (int c : m_nHint) {
+        Node* s = SpriteInCell(c);
+        if (!s) continue;
+        auto* pulse = engine::RepeatForever::create(
+            engine::Sequence::create({engine::EaseSineInOut::create(engine::ScaleTo::create(0.6f, 1.15f)),
+                                      engine::EaseSineInOut::create(engine::ScaleTo::create(0.6f, 1.f))}));
+        pulse->setTag(ClassicTag::kHintAction);
+        s->runAction(pulse);
+        // The glow a selected fruit gets, breathing with the pulse.
+        const int kind = m_cell[c].kind;
+        if (kind < 1 || kind > 7) continue;
+        if (engine::Sprite* glow = engine::ui::createPicture(engine::format("HLight%d.png", kind))) {
+            glow->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
+            glow->setOpacity(0);
+            s->addChild(glow, 1, ClassicTag::kHintGlow);
+            glow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::FadeTo::create(0.6f, 220), engine::FadeTo::create(0.6f, 40)})));
+        }
+    }
+}
+
+void GamePlayingLayer::StopHint() {
+    m_fIdleTime = 0.f;
+    for (int& c : m_nHint) {
+        if (c < 0) continue;
+        if (Node* s = SpriteInCell(c); s && s->getActionByTag(ClassicTag::kHintAction)) {
+            s->stopActionByTag(ClassicTag::kHintAction);
+            s->setScale(1.f);
+            s->removeChildByTag(ClassicTag::kHintGlow);
+        }
+        c = -1;
+    }
 }
 
 void GamePlayingLayer::Switch_The_Blank() {
@@ -77,6 +132,7 @@ void GamePlayingLayer::SwitchRemoveItself(Node* s) {
     m_cell[c].sprite = fresh;
     m_cell[c].kind = kind;
     m_mapFruit.insert(fresh, FruitData{kind, (kind - 1) % 3 + 1, m_cell[c].x, m_cell[c].y});
+    fresh->setClipRect(kFruitArea);
 }
 
 void GamePlayingLayer::Switch_Over_Fly(float) {

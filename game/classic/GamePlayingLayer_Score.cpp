@@ -32,6 +32,8 @@ void GamePlayingLayer::ProgressLongWay() {
     if (engine::Sprite* fill = engine::ui::createPicture("progress_content.png")) {
         fill->setAnchorPoint({1.f, 0.5f});
         fill->setPosition(start);
+        // The fill slides in from the left: only what is inside the bar shows.
+        fill->setClipRect(engine::Rect(start.x, kBarY - 40.f, kBarLength, 80.f));
         addChild(fill, -3);
         m_pProgress = fill;
     } else {

@@ -86,6 +86,7 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
         m_cell[cell].sprite = rainbow;
         m_cell[cell].kind = 7;
         m_mapFruit.insert(rainbow, FruitData{7, 0, m_cell[cell].x, m_cell[cell].y});
+        rainbow->setClipRect(kFruitArea);
         return;
     }
     if (type != 2 && type != 3 && type != 5) return;

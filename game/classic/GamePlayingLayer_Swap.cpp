@@ -37,6 +37,7 @@ bool hasStripe(Node* s) {
 
 void GamePlayingLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     Layer::onTouchesBegan(touches);
+    StopHint();
     for (auto* t : touches) touchBegan(t);
 }
 void GamePlayingLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
@@ -59,7 +60,10 @@ void GamePlayingLayer::touchBegan(engine::Touch* touch) {
         (IsSwapping(SpriteInCell(m_nSelectFirst)) || IsSwapping(SpriteInCell(m_nSelectSecond)));
     // While the reshuffle picture turns, the fruit stand gathered in the middle: no swap.
     const bool reshuffling = getChildByTag(ClassicTag::kReorderPicture) != nullptr;
-    if (m_bBoardSettled == 0 || swapping || reshuffling) {
+    // A quick last swipe ends before its swap is decided, so the touch end still saw a move
+    // left and kept the board touchable: with none left, no new swap starts.
+    const bool noMoves = m_nMoves < 1;
+    if (m_bBoardSettled == 0 || swapping || reshuffling || noMoves) {
         m_ptTouch = Vec2{0.f, 0.f};
         return;
     }
@@ -88,6 +92,7 @@ void GamePlayingLayer::touchEnded(engine::Touch*) {
         m_pTeachTip->removeFromParentAndCleanup(true);
         m_pTeachTip = nullptr;
     }
+    m_bTipWaiting = 0;
     if (m_nMoves < 1) setTouchEnabled(false);
     scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.4f, "SetStartDrop");
 }

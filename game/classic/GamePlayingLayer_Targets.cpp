@@ -138,11 +138,13 @@ void GamePlayingLayer::FruitFlyToTarget(Node* sprite, int target) {
     sprite->removeChildByTag(ClassicTag::kStripeDown);
     sprite->setOpacity(200);
     sprite->setScale(1.0f);
+    sprite->setClipRect(std::nullopt);
     if (sprite->getParent()) sprite->getParent()->reorderChild(sprite, 1);
     // Fruit from the three top rows have the shorter way; half of them go a little faster.
     const float duration =
         (sprite->getTag() >= 0 && sprite->getTag() < 21 && engine::Random() % 2 == 0) ? 0.7f : 0.8f;
     sprite->stopAllActions();
+    m_setTargetFlights.insert(sprite->getSerial());
     auto* path =
         engine::CardinalSplineTo::create(duration, {sprite->getPosition(), m_ptTarget[target]}, 0.3f);
     sprite->runAction(
@@ -170,6 +172,8 @@ void GamePlayingLayer::TheKeyFlyToTarget(Node* sprite, int cell) {
     SoundManager::instance()->PlaySoundEffect("Music/KeyDrop.mp3");
     m_bKeyFlying = 1;
     m_setKeyFlights.insert(sprite->getSerial());
+    m_setTargetFlights.insert(sprite->getSerial());
+    sprite->setClipRect(std::nullopt);
     sprite->removeChildByTag(ClassicTag::kStripeAcross);
     sprite->removeChildByTag(ClassicTag::kStripeDown);
     if (sprite->getParent()) sprite->getParent()->reorderChild(sprite, 1);
@@ -203,6 +207,7 @@ void GamePlayingLayer::TargetUpdate(Node* sprite) {
     const Vec2 p = sprite->getPosition();
     const int kind0 = m_levelData.bScoreTarget ? 0 : m_levelData.nTargetKind[0];
     m_setKeyFlights.erase(sprite->getSerial());
+    const bool counted = m_setTargetFlights.erase(sprite->getSerial()) > 0;
     if (kind0 == 15 || kind0 == 16) {
         if (kind0 == 15 && m_nKeyColumn == -1) m_nKeyColumn = ChooseTheKeyTag();
         // Only the last key (or patch) in the air lets the test decide: a fruit of another
@@ -212,6 +217,10 @@ void GamePlayingLayer::TargetUpdate(Node* sprite) {
         // Its own timer: the end-of-move check may be waiting too, and neither must
         // push the other back.
         scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOverAfterKey");
+    } else if (counted) {
+        // A fruit or ice arriving may be the last one the level needed: the test that
+        // waited for it runs again.
+        scheduleOnce([this](float dt) { RecheckTargetOver(dt); }, 0.4f, "RecheckTargetOver");
     }
     for (int i = 0; i < TargetCount(); ++i) {
         // Flights end exactly on the icon; half a unit covers the path's rounding.
@@ -237,15 +246,58 @@ int GamePlayingLayer::ChooseTheKeyTag() {
 void GamePlayingLayer::CheckTargetOver(float) {
     if (m_bLevelDone == 1) return;
 
-    // Tutorial steps wait for the first move that scores.
+    // Tutorial steps wait for the first move that scores, and one move shows one step: a
+    // move's cascades and blasts run this test several times, and the step shown by the
+    // first of them stays until the player's next touch.
     if (m_nTipsLeft > 0) {
         if (m_nScore <= 0) return;
+        int step = 0;
         if ((m_nTipsCount == 2 && m_nTipsLeft == 1) || (m_nTipsCount == 3 && m_nTipsLeft == 2))
-            TeachTipShow(2);
+            step = 2;
         else if (m_nTipsCount == 3 && m_nTipsLeft == 1)
-            TeachTipShow(3);
+            step = 3;
+        if (step > 0 && !m_bTipWaiting) {
+            TeachTipShow(step);
+            m_bTipWaiting = 1;
+        }
     }
     if (m_bGameOver == 1 || m_bKeyFlying == 1) return;
+    DecideTargetOver(true);
+}
+
+void GamePlayingLayer::RecheckTargetOver(float) {
+    if (m_bLevelDone == 1 || m_bGameOver == 1 || m_bKeyFlying == 1) return;
+    // While tutorial steps remain, a level without a score cannot end.
+    if (m_nTipsLeft > 0 && m_nScore <= 0) return;
+    DecideTargetOver(false);
+}
+
+bool GamePlayingLayer::BoardAtRest() const {
+    if (m_bBoardSettled != 1 || m_pKnife || m_bSpecialCheck == 1) return false;
+    // A rainbow's marked fruit and a blast's end of move are still to come.
+    if (isScheduled("LightBowType") || isScheduled("SetStartDrop")) return false;
+    for (const BoardCell& c : m_cell)
+        if (c.state == 0) return false;
+    for (const auto& [serial, entry] : m_mapFruit)
+        if (entry.sprite->getActionByTag(ClassicTag::kFallAction) ||
+            entry.sprite->getActionByTag(ClassicTag::kSwapAction))
+            return false;
+    return true;
+}
+
+void GamePlayingLayer::DecideTargetOver(bool warn) {
+    // Out of moves is a loss only once nothing can count any more: no collected piece is on
+    // its way to an icon and the board has come to rest (a cascade of the last move may
+    // still collect or score). Until then the test looks again.
+    auto outOfMoves = [this] {
+        if (!m_setTargetFlights.empty() || !BoardAtRest()) {
+            scheduleOnce([this](float dt) { RecheckTargetOver(dt); }, 0.4f, "RecheckTargetOver");
+            return;
+        }
+        setTouchEnabled(false);
+        LevelFaileShow(0.f);
+        m_bGameOver = 1;
+    };
 
     if (m_levelData.bScoreTarget) {
         if (m_nScore >= m_nTargetLeft[0]) {
@@ -256,12 +308,8 @@ void GamePlayingLayer::CheckTargetOver(float) {
             }
             m_bGameOver = 1;
         }
-        if (m_nMoves < 1 && m_bGameOver == 0) {
-            setTouchEnabled(false);
-            LevelFaileShow(0.f);
-            m_bGameOver = 1;
-        }
-        if (m_nMoves == 3) ShowWarningToOver(0.f);
+        if (m_nMoves < 1 && m_bGameOver == 0) outOfMoves();
+        if (warn && m_nMoves == 3) ShowWarningToOver(0.f);
         return;
     }
 
@@ -269,12 +317,10 @@ void GamePlayingLayer::CheckTargetOver(float) {
     for (int i = 0; i < TargetCount(); ++i) left = left || m_nTargetLeft[i] > 0;
     if (left) {
         if (m_nMoves >= 1) {
-            if (m_nMoves == 3) ShowWarningToOver(0.f);
+            if (warn && m_nMoves == 3) ShowWarningToOver(0.f);
             return;
         }
-        setTouchEnabled(false);
-        LevelFaileShow(0.f);
-        m_bGameOver = 1;
+        outOfMoves();
         return;
     }
     setTouchEnabled(false);

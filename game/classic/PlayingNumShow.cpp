@@ -6,6 +6,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/TouchGroup.h"
+#include "game/screens/TargetShowLayer.h"
 #include "game/shell/GlobalStatic.h"
 
 namespace {
@@ -65,6 +66,7 @@ void PlayingNumShow::InitTargetLabel(int index, engine::Vec2 iconPos, int count)
         Num(count), score ? "Game_Font_StepNum.fnt" : "StartGame_Fnt_TargetNum.fnt");
     label->setPosition(pos);
     label->setScale(0.f);
+    if (score) TargetShowLayer::AddScoreWords(label);
     m_pWidgetLayer->addWidget(label);
     m_pTargetLabel[index] = label;
 }

@@ -16,6 +16,16 @@ TargetShowLayer* TargetShowLayer::create() {
     return layer->init() ? layer : nullptr;
 }
 
+void TargetShowLayer::AddScoreWords(engine::Node* label) {
+    if (!label) return;
+    engine::Sprite* words = engine::ui::createPicture("Target_ScoreTxt.png");
+    if (!words) return;
+    // A widget places its children from its anchor point, the middle of the digits; these
+    // are the label's units, scaled with it.
+    words->setPosition(0.f, 31.f);
+    label->addChild(words);
+}
+
 std::string TargetShowLayer::IconOfKind(int kind) {
     if (kind >= 1 && kind <= 9) return "Fruit" + std::to_string(kind > 6 ? kind % 6 : kind) + ".png";
     if (kind == 20) return "ice_cube.png";
@@ -50,6 +60,7 @@ bool TargetShowLayer::init() {
             engine::ui::LabelBMFont::create(std::to_string(data.nTargetNum[0]), "Game_Font_StepNum.fnt");
         label->setScale(0.8f);
         label->setPosition(x0 + 40.f, y);
+        AddScoreWords(label);
         m_pContainer->addWidget(label);
         m_pTargetNumLabel[0] = label;
         m_ptTargetDest[0] = destOf(0);

@@ -19,6 +19,9 @@ class TouchGroup;
 class TargetShowLayer : public engine::Layer {
 public:
     static TargetShowLayer* create();
+    // A score target's number alone reads as nothing: the words "Target score" hang above
+    // it as a child of the label, so they pulse and fly with it (the popup and the HUD).
+    static void AddScoreWords(engine::Node* label);
     const char* typeName() const override { return "TargetShowLayer"; }
     bool init();
 

@@ -1,6 +1,7 @@
 // The manifest against the names the game uses: every quoted asset name in the game's
 // sources, and every name on the asset list, must be something the generator makes.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -209,4 +210,53 @@ TEST(AssetNames, EveryTutorialStepOfTheClassicLevelsHasItsPicture) {
             std::string name = "Tutorial_Black_" + std::to_string(t.level) + "_" + std::to_string(s) + ".png";
             EXPECT_TRUE(fs::exists(fs::path(ZM_TEST_ASSET_DIR) / name)) << name;
         }
+}
+
+namespace {
+// Two levels with a goal step each: fruit targets, and a score target.
+const char* kGoalLevels = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>LevelDataList</key><array>
+  <array><dict><key>LineData</key><string>0,60,700,1,0,1,120,700,2,0</string>
+    <key>NumOfTarget</key><string>5,55,3,30</string><key>Tips</key><string>0,1</string>
+    <key>Tips2</key><string>-1</string></dict></array>
+  <array><dict><key>LineData</key><string>0,60,700,1,0,1,120,700,2,0</string>
+    <key>NumOfTarget</key><string>800</string><key>Tips</key><string>0,1</string>
+    <key>Tips2</key><string>-1</string></dict></array>
+</array></dict></plist>)";
+
+// A level file and its tutorials.txt in a directory of their own.
+struct GoalFiles {
+    fs::path dir;
+    explicit GoalFiles(const std::string& sentences) {
+        std::string pattern = (fs::temp_directory_path() / "zm-goal-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+        std::ofstream(dir / "LevelOfClassic.plist") << kGoalLevels;
+        std::ofstream(dir / "tutorials.txt") << sentences;
+    }
+    ~GoalFiles() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string levels() const { return (dir / "LevelOfClassic.plist").string(); }
+};
+}  // namespace
+
+TEST(AssetNames, AGoalStepNamesTheTargetsOfTheLevelItIsShownOn) {
+    GoalFiles f("1\t2\tTo win, collect {targets}.\n2\t2\tReach {score} points to win.\n");
+    ASSERT_FALSE(f.dir.empty());
+    std::vector<TutorialLevel> t;
+    ASSERT_TRUE(readTutorials(f.levels(), t));
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(tutorialText(t[0], 2), "To win, collect 55 green apples and 30 bananas.");
+    EXPECT_EQ(tutorialText(t[1], 2), "Reach 800 points to win.");
+}
+
+TEST(AssetNames, APlaceholderTheLevelCannotFillIsRefused) {
+    for (const char* line : {"2\t2\tTo win, collect {targets}.\n", "1\t2\tReach {score} points.\n",
+                             "1\t2\tCollect {fruit}.\n", "1\t2\tCollect {targets.\n"}) {
+        SCOPED_TRACE(line);
+        GoalFiles f(line);
+        std::vector<TutorialLevel> t;
+        EXPECT_FALSE(readTutorials(f.levels(), t));
+    }
 }

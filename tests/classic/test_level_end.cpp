@@ -3,11 +3,14 @@
 // declined and a revive after a bomb.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "classic/test_level_end_support.h"
+#include "engine/platform/Dump.h"
 #include "engine/ui/MenuItem.h"
+#include "game/classic/ClassicBoardDump.h"
 #include "game/classic/PlayingNumShow.h"
 #include "game/screens/WatchAdLayer.h"
 
@@ -225,6 +228,133 @@ TEST_F(LevelEnd, AnOutOfMovesReviveGivesFiveMoves) {
     EXPECT_EQ(b->m_nMoves, 5);
     EXPECT_EQ(b->m_pNumShow->m_nMoves, 25);  // the HUD adds what it is told to its own count
     EXPECT_TRUE(b->isTouchEnabled());
+}
+
+}  // namespace
+}  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+// Praise words come from the settled board, the end of the move and the revive; the level's
+// verdict drops over them. At most one of them shows, whichever came last.
+TEST_F(LevelEnd, OnePraiseWordShowsAtATimeAndTheVerdictTakesItsPlace) {
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    stopTimers();
+    const char* words[] = {"Game_Great.png", "Game_Cool.png", "Game_Excellent.png", "Game_Awesome_2.png"};
+    auto showing = [&] {
+        std::vector<std::string> out;
+        for (const char* w : words)
+            for (int n = childrenShowing(w); n > 0; --n) out.push_back(w);
+        return out;
+    };
+    b->m_nCombo = 3;  // a settled board after three cascades: "Great!"
+    b->Check_Blank_Data(0.f);
+    advance(0.2);
+    EXPECT_EQ(showing(), std::vector<std::string>{"Game_Great.png"});
+    b->m_nCombo = 14;  // the end of the same move, with fourteen: "Awesome!"
+    b->SetStartDrop(0.f);
+    advance(0.2);
+    EXPECT_EQ(showing(), std::vector<std::string>{"Game_Awesome_2.png"});
+    b->ContinueGameStart();  // "Cool!" after a revive
+    EXPECT_EQ(showing(), std::vector<std::string>{"Game_Cool.png"});
+    win(5);
+    EXPECT_TRUE(showing().empty()) << "a praise word stays over \"Level Clear!\"";
+    EXPECT_EQ(childrenShowing("Game_LevelClear.png"), 1);
+}
+
+}  // namespace
+}  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+// What the end of a won level leaves at the frame its result screen opens.
+struct EndOfLevel {
+    int framesToResult = -1;  // after the win
+    std::string scene, board;
+    std::vector<std::string> sounds;  // effects played after the win, in order
+    int chance = -1, stars = -1, score = -1;
+    int speedAfterTap = 0;
+};
+
+class LevelEndSkipTest : public LevelEndFixture {
+protected:
+    // Wins the swap board with seven moves left (the banners, then Blast Time) and runs
+    // to the result screen; with `tapAt` >= 0 the player taps the board that many seconds
+    // after the win.
+    EndOfLevel playToResult(double tapAt) {
+        EndOfLevel out;
+        // Every run from the same start: the draws, the shared state, an empty store.
+        m_seed = 12345;
+        kv().close();
+        for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+            std::filesystem::remove_all(e.path());
+        if (!kv().open(dataDir())) return out;
+        GlobalStatic::resetForTests();
+        GlobalStatic::instance()->SetSiginFlag(1);
+        GlobalStatic::instance()->SetModeOfGame(1);
+        GamePlayingLayer* b = play(kSwapBoard);
+        if (!b) return out;
+        b->m_nScore = 120;
+        const size_t sounds = m_audio->records().size();
+        win(7);
+        const uint64_t won = director()->getTotalFrames();
+        bool tapped = tapAt < 0;
+        while (!result() && director()->getTotalFrames() - won < 60 * 60) {
+            if (!tapped && director()->getTotalFrames() - won >= static_cast<uint64_t>(tapAt * 60)) {
+                tap(240.f, 200.f);
+                tapped = true;
+                out.speedAfterTap = director()->getStepsPerFrame();
+                continue;
+            }
+            frames(1);
+        }
+        out.framesToResult = result() ? static_cast<int>(director()->getTotalFrames() - won) : -1;
+        engine::DumpJson scene = engine::dumpScene();
+        scene.erase("frame");
+        scene.erase("time");
+        out.scene = engine::dumpText(scene);
+        out.board = engine::dumpText(DumpClassicBoard(b));
+        for (size_t i = sounds; i < m_audio->records().size(); ++i)
+            if (m_audio->records()[i].call == "playEffect") out.sounds.push_back(m_audio->records()[i].path);
+        out.chance = GlobalStatic::instance()->GetChance();
+        out.stars = GlobalStatic::instance()->GetStarOfLevel();
+        out.score = GlobalStatic::instance()->GetLevelScore();
+        return out;
+    }
+};
+
+TEST_F(LevelEndSkipTest, ATapDuringTheLevelEndFastForwardsWithoutChangingWhatHappens) {
+    const EndOfLevel plain = playToResult(-1);
+    ASSERT_GT(plain.framesToResult, 10 * 60) << "the bonus of seven moves takes a while";
+    EXPECT_EQ(director()->getStepsPerFrame(), 1);
+    for (double at : {0.5, 4.5, 9.0}) {  // on the clear banner, on the Blast Time banner, in the bonus
+        SCOPED_TRACE(at);
+        const EndOfLevel skipped = playToResult(at);
+        EXPECT_GT(skipped.speedAfterTap, 1) << "the tap did not fast-forward";
+        EXPECT_EQ(director()->getStepsPerFrame(), 1) << "the result screen plays at normal speed";
+        EXPECT_EQ(skipped.framesToResult, plain.framesToResult);
+        EXPECT_EQ(skipped.scene, plain.scene);
+        EXPECT_EQ(skipped.board, plain.board);
+        EXPECT_EQ(skipped.sounds, plain.sounds);
+        EXPECT_EQ(skipped.chance, plain.chance);
+        EXPECT_EQ(skipped.stars, plain.stars);
+        EXPECT_EQ(skipped.score, plain.score);
+    }
+}
+
+TEST_F(LevelEndSkipTest, ATapDuringPlayOrOnAPauseDoesNotFastForward) {
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    tap(240.f, 200.f);
+    EXPECT_EQ(director()->getStepsPerFrame(), 1) << "play is never skipped";
+    win(7);
+    tap(240.f, 200.f);
+    ASSERT_GT(director()->getStepsPerFrame(), 1);
+    tap(416.f, 710.f);  // the pause button
+    EXPECT_EQ(director()->getStepsPerFrame(), 1) << "the pause popup at full speed";
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST(Rules, TheBoardsLookForAMove) {
 // The board's look for a move reads patterns; on boards one to six changes away from stuck
 // (with rainbows, keys, wood, holes and empty cells) it must find a move exactly when some
 // swap is accepted, or a board would reshuffle with a move on it, or never reshuffle
-// without one.
+// without one; and the swap it names must be one of those.
 TEST(Rules, TheLookForAMoveAgreesWithTryingEverySwap) {
     std::mt19937 rng(14);
     int boards = 0, withMove = 0;
@@ -242,6 +242,12 @@ TEST(Rules, TheLookForAMoveAgreesWithTryingEverySwap) {
         ++boards;
         withMove += any;
         ASSERT_EQ(classic::HasPossibleMove(cells), any) << "board " << t;
+        // The swap it names (the hint shows it) is one the board accepts.
+        if (auto m = classic::FindPossibleMove(cells)) {
+            ASSERT_TRUE(classic::AreNeighbours(m->a, m->b)) << "board " << t;
+            ASSERT_GT(classic::SwapResult(cells, m->a, m->b), 0)
+                << "board " << t << ": " << m->a << "-" << m->b;
+        }
     }
     EXPECT_GT(boards, 10000);
     EXPECT_GT(withMove, boards / 10) << "both kinds of board were tried";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "classic/test_targets_support.h"
 #include "engine/ui/LabelBMFont.h"
@@ -243,6 +244,116 @@ TEST_F(Targets, ChooseTheKeyTagDrawsAmongTheLowestTenPortals) {
         EXPECT_EQ(b->ChooseTheKeyTag(), expected[r]) << "draw " << r;
     }
     engine::setRandomSource({});
+}
+
+}  // namespace
+}  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+// The last move lines up three 1s in column 0 (swap 35 and 36). Column 0 falls and its 2
+// lands beside the 2s of row 7: a line of 2s. Row 6's 2s fall after it and make a second
+// line of 2s, whose fruit are still flying to the icon when the end-of-move test runs.
+TestLevel CascadeOnTheLastMove(const char* moves) {
+    auto cells = PlainBoard();
+    for (auto [c, v] : {std::pair{21, "2"},
+                        {28, "2"},
+                        {35, "3"},
+                        {42, "1"},
+                        {49, "1"},
+                        {36, "1"},
+                        {43, "2"},
+                        {44, "2"},
+                        {50, "2"},
+                        {51, "2"}})
+        cells[c] = v;
+    TestLevel level{Rows(cells)};
+    level.set("NumOfTarget", "2,6").set("Moves", moves);
+    return level;
+}
+
+TEST_F(Targets, ALastMoveWhoseCascadeCollectsTheLastFruitWins) {
+    GamePlayingLayer* b = playLevel(CascadeOnTheLastMove("1"));
+    ASSERT_NE(b, nullptr);
+    dragCells(36, 35, 0.1);
+    ASSERT_GE(until([&] { return b->m_nMoves == 0; }, 1.0), 0.0) << "the move was not accepted";
+    // The end-of-move test comes while the second line's fruit fly; it must not call a loss.
+    ASSERT_GE(until([&] { return b->m_nTargetLeft[0] == 0 || b->m_bGameOver == 1; }, 4.0), 0.0);
+    EXPECT_EQ(b->m_nTargetLeft[0], 0) << "decided before the last fruit arrived";
+    ASSERT_GE(until([&] { return b->m_bGameOver == 1; }, 1.0), 0.0);
+    EXPECT_EQ(b->m_bLevelDone, 1) << "won by the test after the last arrival";
+    EXPECT_FALSE(logContains("lost: out of moves"));
+}
+
+}  // namespace
+}  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+// With no move left and a count above 0, the test waits while something may still count:
+// a piece flying to its icon (decided 0.4 s after it lands), or a board not at rest (a
+// fruit still falling may line up and cut).
+TEST_F(Targets, OutOfMovesWaitsForFlightsAndForTheBoardToComeToRest) {
+    struct Case {
+        const char* name;
+        std::function<void(GamePlayingLayer*)> start;
+        std::function<bool(GamePlayingLayer*)> over;  // what was waited for has ended
+    };
+    const Case cases[] = {
+        {"a fruit flying to its icon",
+         [](GamePlayingLayer* b) {
+             // The fruit of cell 10 (kind 5) flies to the icon of target 0 without counting for it.
+             engine::Node* s = b->getChildByTag(10);
+             b->FruitFlyToTarget(s, 0);
+             s->setTag(-1);
+         },
+         [](GamePlayingLayer* b) { return b->m_setTargetFlights.empty(); }},
+        {"a fruit still falling",
+         [](GamePlayingLayer* b) {
+             engine::Node* s = b->getChildByTag(3);
+             b->DropFruitDown(s, 3, 0, 0);
+         },
+         [](GamePlayingLayer* b) { return b->getChildByTag(3)->getActionByTag(10) == nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestLevel level{Rows(PlainBoard())};
+        GamePlayingLayer* b = playLevel(level.set("NumOfTarget", "1,5"));
+        ASSERT_NE(b, nullptr);
+        b->m_nMoves = 0;
+        c.start(b);
+        b->CheckTargetOver(0.f);
+        int frame = 0;
+        for (; !c.over(b) && frame < 120; ++frame) {
+            ASSERT_EQ(b->m_bGameOver, 0) << "decided while a count could still change, frame " << frame;
+            frames(1);
+        }
+        ASSERT_LT(frame, 120);
+        const double decided = until([&] { return b->m_bGameOver == 1; }, 1.0);
+        ASSERT_GE(decided, 0.0) << "never decided";
+        EXPECT_LE(decided, 0.45) << "decided long after it could be";
+        EXPECT_EQ(b->m_bLevelDone, 0);
+        EXPECT_TRUE(logContains("lost: out of moves"));
+    }
+}
+
+// A quick swipe ends before the swap is decided, with a move still on the counter: the
+// last move must not leave the board open for one more.
+TEST_F(Targets, NoSwapStartsWithNoMoveLeft) {
+    TestLevel level{Rows(LineOfOnes())};
+    GamePlayingLayer* b = playLevel(level.set("NumOfTarget", "3,20").set("Moves", "1"));
+    ASSERT_NE(b, nullptr);
+    dragCells(52, 51, 0.05);
+    ASSERT_GE(until([&] { return b->m_nMoves == 0; }, 1.0), 0.0);
+    ASSERT_GE(until([&] { return b->m_bBoardSettled == 1 && b->BoardAtRest(); }, 3.0), 0.0);
+    // Any neighbour pair: whatever it would make, it is not swapped.
+    dragCells(0, 1, 0.2);
+    EXPECT_EQ(b->m_nSelectSecond, -1) << "a swap started after the last move";
+    EXPECT_FALSE(b->IsSwapping(b->getChildByTag(0)) || b->IsSwapping(b->getChildByTag(1)));
+    advance(0.5);
+    EXPECT_EQ(b->m_nMoves, 0);
 }
 
 }  // namespace

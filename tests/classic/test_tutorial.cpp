@@ -107,7 +107,9 @@ TEST_F(Tutorial, ALevelWithStepsLeftAndNoScoreCannotEnd) {
     EXPECT_EQ(childrenShowing("Game_OutOfMove.png"), 1);
 }
 
-TEST_F(Tutorial, ThreeStepsShowOneAfterEachScoringCheck) {
+// One step per move: a move's cascades, blasts and arrivals run the test several times, and
+// the step the first of them showed stays until the player's next touch takes it away.
+TEST_F(Tutorial, ThreeStepsShowOneAfterEachScoringMove) {
     GamePlayingLayer* b = start(kThreeSteps);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(picture(b->m_pTeachTip), "Tutorial_Black_4_1.png");
@@ -118,6 +120,14 @@ TEST_F(Tutorial, ThreeStepsShowOneAfterEachScoringCheck) {
     EXPECT_EQ(childrenShowing("Tutorial_Black_4_1.png"), 0);  // the new step replaces the old
     ASSERT_NE(b->m_pTeachFinger, nullptr);
     EXPECT_EQ(childrenShowing("PD_Tutorial_Finger.png"), 1);
+    // The same move's later tests leave the second step where it is.
+    b->CheckTargetOver(0.f);
+    b->CheckTargetOver(0.f);
+    EXPECT_EQ(picture(b->m_pTeachTip), "Tutorial_Black_4_2.png");
+    EXPECT_EQ(b->m_nTipsLeft, 1);
+    // The next move: the touch takes the step away, its test shows the third.
+    tap(240.f, 100.f);
+    EXPECT_EQ(b->m_pTeachTip, nullptr);
     b->CheckTargetOver(0.f);
     EXPECT_EQ(picture(b->m_pTeachTip), "Tutorial_Black_4_3.png");
     EXPECT_EQ(b->m_nTipsLeft, 0);

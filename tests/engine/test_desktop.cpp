@@ -14,6 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopInput.h"
 #include "engine/platform/DesktopLoop.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -86,6 +87,9 @@ TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
         {"Esc is back", key(SDLK_ESCAPE), true, InputType::KeyBack, {}, DesktopCommand::None},
         {"Backspace is back", key(SDLK_BACKSPACE), true, InputType::KeyBack, {}, DesktopCommand::None},
         {"a held key repeats nothing", key(SDLK_ESCAPE, true), false, {}, {}, DesktopCommand::None},
+        {"P is the menu key", key(SDLK_p), true, InputType::KeyMenu, {}, DesktopCommand::None},
+        {"Space is the menu key", key(SDLK_SPACE), true, InputType::KeyMenu, {}, DesktopCommand::None},
+        {"a held P repeats nothing", key(SDLK_p, true), false, {}, {}, DesktopCommand::None},
         {"F11", key(SDLK_F11), false, {}, {}, DesktopCommand::ToggleFullscreen},
         {"F12", key(SDLK_F12), false, {}, {}, DesktopCommand::Screenshot},
         {"down again",
@@ -389,6 +393,72 @@ TEST_F(DesktopLoopTest, StopsAfterTheStepsAskedFor) {
     engine::DesktopLoop loop(app, config);
     EXPECT_EQ(loop.run(), 0);
     EXPECT_EQ(loop.stepsMade(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// A node that notes the steps it lives through and the frames that really reach the
+// window's renderer.
+class StepProbe : public engine::Node {
+public:
+    static StepProbe* create() {
+        auto* n = engine::makeAutoreleased<StepProbe>();
+        n->schedule([n](float dt) { n->dts.push_back(dt); }, "probe");
+        return n;
+    }
+    void draw(engine::Renderer& r, const engine::AffineTransform&) override {
+        if (auto* sdl = dynamic_cast<engine::SdlRenderer*>(&r); sdl && sdl->isDrawingEnabled()) ++drawn;
+    }
+    std::vector<float> dts;
+    int drawn = 0;
+};
+
+TEST_F(DesktopLoopTest, FastForwardMakesTheSameStepsManyToADisplayedFrame) {
+    writePng("red.png", solidImage(8, 8, kRed));
+    TestApp app;
+    engine::DesktopConfig config;
+    config.scale = 0.25f;
+    engine::DesktopLoop loop(app, config);
+    std::string error;
+    ASSERT_TRUE(loop.open(error)) << error;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    StepProbe* probe = StepProbe::create();
+    director()->getRunningScene()->addChild(probe);
+    auto frame = [&] {
+        loop.advance(1 / 60.0);
+        loop.present();
+    };
+
+    frame();
+    EXPECT_EQ(loop.stepsMade(), 1u);
+    director()->setStepsPerFrame(16);
+    const double before = director()->getGameTime();
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_EQ(loop.stepsMade(), 1u + 64u) << "16 steps for each displayed frame";
+    EXPECT_NEAR(director()->getGameTime() - before, 64 / 60.0, 1e-6) << "each one a whole 1/60 s";
+    for (float dt : probe->dts) ASSERT_NEAR(dt, 1 / 60.0f, 1e-6f);
+    EXPECT_EQ(probe->drawn, 5) << "only the displayed frames are drawn";
+
+    // Ending it in the middle of a frame: the steps after it are normal ones again.
+    probe->scheduleOnce([](float) { engine::Director::getInstance()->setStepsPerFrame(1); }, 0.05f, "back");
+    frame();
+    const uint64_t afterBack = loop.stepsMade();
+    EXPECT_LT(afterBack, 65u + 16u);
+    frame();
+    EXPECT_EQ(loop.stepsMade(), afterBack + 1);
+
+    // A replay steps one at a time whatever the speed; a new scene starts at normal speed.
+    director()->setStepsPerFrame(16);
+    loop.stepOnce();
+    EXPECT_EQ(loop.stepsMade(), afterBack + 2);
+    director()->replaceScene(engine::Scene::create());
+    frame();
+    frame();
+    EXPECT_EQ(director()->getStepsPerFrame(), 1);
+    director()->end();
+    loop.close();
 }
 
 }  // namespace

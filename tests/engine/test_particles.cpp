@@ -213,6 +213,7 @@ public:
         for (size_t i = 0; i < count; i += 36) centres.push_back(v[i].pos);
     }
     void endFrame() override {}
+    void clipChanged() override {}
     std::vector<engine::Vec2> centres;
     engine::BlendMode blend = engine::BlendMode::Alpha;
 };

@@ -56,6 +56,7 @@ public:
     void onKeyBackClicked() override {
         m_j->add("back video=" + std::to_string(zm::host::GetVideoADStatus()));
     }
+    void onKeyMenuClicked() override { m_j->add("menu"); }
 
 private:
     void note(const char* what, const std::vector<engine::Touch*>& t) {

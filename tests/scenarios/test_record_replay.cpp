@@ -123,6 +123,7 @@ TEST(ReplayFileTest, LinesReadBackAsTheSameEvents) {
         {engine::InputType::TouchUp, 0, {480.f, 0.f}},
         {engine::InputType::TouchCancel, -1, {1.f / 3.f, 2.f / 3.f}},
         {engine::InputType::KeyBack, 0, {0.f, 0.f}},
+        {engine::InputType::KeyMenu, 0, {0.f, 0.f}},
     };
     std::string text;
     uint64_t frame = 0;
@@ -253,7 +254,7 @@ TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
     EXPECT_EQ(r.result.exitCode, 2);
     EXPECT_EQ(r.result.err,
               "zindlemark: --replay " + o.replay +
-                  ":2: unknown event 'sideways' (down, move, up, cancel, back, host, native)\n");
+                  ":2: unknown event 'sideways' (down, move, up, cancel, back, menu, host, native)\n");
     EXPECT_TRUE(r.journal.empty());
 
     o.replay = dir.file("absent.rec");

@@ -50,8 +50,7 @@ Dumps readDumps(const fs::path& dir) {
 
 // One replay of the session in a fresh data directory; the script's dump files land in
 // WORK/TAG-out, which is the program's working directory.
-Replay replaySession(const std::string& name, const TempDir& work, const std::string& tag) {
-    const fs::path session = sessionDir(name);
+Replay replaySession(const fs::path& session, const TempDir& work, const std::string& tag) {
     const std::string outDir = work.file(tag + "-out"), data = work.file(tag + "-data"),
                       outFile = work.file(tag + "-stdout.txt"), errFile = work.file(tag + "-stderr.txt");
     fs::create_directories(outDir);
@@ -84,6 +83,10 @@ Replay replaySession(const std::string& name, const TempDir& work, const std::st
     r.err = zmtest::readFile(errFile);
     r.dumps = readDumps(outDir);
     return r;
+}
+
+Replay replaySession(const std::string& name, const TempDir& work, const std::string& tag) {
+    return replaySession(sessionDir(name), work, tag);
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -203,5 +206,42 @@ INSTANTIATE_TEST_SUITE_P(Sessions, RecordedSessionTest,
                                  if (c == '-') c = '_';
                              return n;
                          });
+
+// The player taps the board during the end of won-level-1 (the clear banner, then in Blast
+// Time): in the window each tap fast-forwards to the result screen, and what the game does
+// stays exactly what it does without the taps, frame for frame.
+TEST(RecordedSkipTest, TapsThatSkipTheLevelEndChangeNoDump) {
+    TempDir work;
+    const fs::path plain = sessionDir("won-level-1"), skipping = work.file("skipping");
+    fs::create_directories(skipping);
+    fs::copy_file(plain / "check.txt", skipping / "check.txt");
+    std::string rec = zmtest::readFile((plain / "input.rec").string());
+    std::string taps;
+    for (int frame : {2400, 2600, 2900})
+        taps += std::to_string(frame) + " down 0 240 100\n" + std::to_string(frame + 2) + " up 0 240 100\n";
+    // The recording's own events after the taps keep their frames: insert in frame order.
+    std::vector<std::string> out;
+    bool inserted = false;
+    for (const std::string& l : lines(rec)) {
+        if (!inserted && !l.empty() && l[0] != '#' && std::stoi(l) > 2400) {
+            out.push_back(taps.substr(0, taps.size() - 1));
+            inserted = true;
+        }
+        out.push_back(l);
+    }
+    ASSERT_TRUE(inserted) << "the recording ends before the level end";
+    std::ofstream(skipping / "input.rec") << [&] {
+        std::string t;
+        for (const std::string& l : out) t += l + "\n";
+        return t;
+    }();
+
+    Replay a = replaySession(plain, work, "plain");
+    Replay b = replaySession(skipping, work, "skipping");
+    ASSERT_EQ(a.code, 0) << a.err;
+    ASSERT_EQ(b.code, 0) << b.err;
+    ASSERT_FALSE(a.dumps.empty());
+    expectSameDumps("won-level-1", "with taps that skip, against without", a.dumps, b.dumps);
+}
 
 }  // namespace

@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"0 began 0 0 0", "1 moved 0 10 20", "2 moved 0 20 40", "3 moved 0 30 60", "4 ended 0 30 60"},
             5},
         CommandCase{"key_back", "key back\nframes 1\n", {"0 back video=0"}, 1},
+        CommandCase{"key_menu", "key menu\nframes 1\n", {"0 menu"}, 1},
         CommandCase{"background_stops_time",
                     "frames 2\nbackground\nframes 5\nforeground\nframes 1\n",
                     {"2 background", "2 foreground"},

@@ -11,6 +11,7 @@
 #include "game/screens/PausePlayLayer.h"
 #include "game/screens/ScreenTags.h"
 #include "game/screens/SelectLevelLayer.h"
+#include "game/screens/WatchAdLayer.h"
 
 namespace zmtest {
 namespace {
@@ -197,6 +198,58 @@ TEST_F(Pause, ALevelDecidedBeforeThePauseStaysDecidedAfterIt) {
     tap(416.f, 710.f);
     advance(0.4);
     EXPECT_EQ(popup<PausePlayLayer>(), nullptr);
+}
+
+}  // namespace
+}  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+class PauseKey : public LevelEndFixture {
+protected:
+    void menuKey() {
+        director()->queueInput({engine::InputType::KeyMenu, 0, {}});
+        frames(1);
+    }
+    int pausePopups() const {
+        int n = 0;
+        for (engine::Node* c : m_board->getChildren()) n += dynamic_cast<PausePlayLayer*>(c) != nullptr;
+        return n;
+    }
+};
+
+// The menu key (P or Space in the window) presses the pause button; the back key does not.
+TEST_F(PauseKey, TheMenuKeyPausesWhereTheButtonWouldAndTheBackKeyNever) {
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    back();
+    frames(1);
+    EXPECT_EQ(pausePopups(), 0) << "the back key paused the board";
+    menuKey();
+    EXPECT_EQ(pausePopups(), 1);
+    EXPECT_EQ(count(effects(), "Music/buttonSub.mp3"), 1) << "the button's own click";
+    advance(0.3);
+    menuKey();
+    EXPECT_EQ(pausePopups(), 1) << "a second popup over the first";
+
+    // Under the revive offer and over the result screen the button is off, and so is the key.
+    b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    m_host->setAnswer("GetVideoADStatus", 1);
+    runOutOfMoves();
+    advance(3.2);
+    ASSERT_NE(popup<WatchAdLayer>(), nullptr);
+    menuKey();
+    EXPECT_EQ(pausePopups(), 0);
+    b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    stopTimers();
+    GlobalStatic::instance()->SetPlayChance(3);
+    b->TransToGameOver(0.f);
+    advance(0.5);
+    menuKey();
+    EXPECT_EQ(pausePopups(), 0);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ void addFonts(Manifest& m) {
         {"Game_Font_ScoreNum.fnt", 36, 0xFFFFFF, 0xFFE14A, 0x3A1A6A, 3.5f},
         {"Game_Fnt_NewMove.fnt", 42, 0xFFFFFF, 0x9AE6FF, 0x12306A, 4},
         {"Game_Font_StepNum.fnt", 34, 0xFFFFFF, 0xFFD0A0, 0x5A1A00, 3.5f},
-        {"PlayLevelFont.fnt", 26, 0xFFFFFF, 0xFFE680, 0x3A1A6A, 3},
+        {"PlayLevelFont.fnt", 19, 0xFFFFFF, 0xFFE680, 0x3A1A6A,
+         2.5f},  // three digits at 1.4 fit the HUD slot
         {"StartGame_Fnt_Level.fnt", 48, 0xFFF6A0, 0xFF8A1A, 0x5A1A00, 4.5f},
         {"StartGame_Fnt_TargetNum.fnt", 26, 0xFFFFFF, 0xFFFFFF, 0x2A1A4A, 3},
         {"Select_Fnt_Chapter.fnt", 30, 0xFFFFFF, 0xFFE0EA, 0x6A0A2A, 3},

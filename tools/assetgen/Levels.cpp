@@ -41,6 +41,23 @@ std::map<std::string, std::string> readDict(const pugi::xml_node& dict) {
     return out;
 }
 
+// Why a sentence's placeholders cannot be filled for its level; empty when they can.
+std::string placeholderProblem(const std::string& text, const TutorialLevel& t) {
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        size_t close = text.find('}', open);
+        if (close == std::string::npos) return "a '{' without its '}'";
+        std::string name = text.substr(open, close - open + 1);
+        if (name == "{targets}") {
+            if (t.scoreTarget || t.targets.empty()) return "{targets} on a level without collection targets";
+        } else if (name == "{score}") {
+            if (!t.scoreTarget) return "{score} on a level without a score target";
+        } else {
+            return "unknown placeholder " + name + " (known: {targets}, {score})";
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 bool readTutorials(const std::string& path, std::vector<TutorialLevel>& out) {
@@ -103,6 +120,7 @@ bool readTutorials(const std::string& path, std::vector<TutorialLevel>& out) {
         t.level = level;
         t.newThings = fresh;
         t.scoreTarget = score;
+        if (score) t.score = tg[0];
         for (size_t i = 0; i + 1 < tg.size(); i += 2) t.targets.push_back({tg[i], tg[i + 1]});
         const char* keys[3] = {"Tips", "Tips2", "Tips3"};
         // The number of steps is how many tip keys the level has; step n always reads the n-th
@@ -134,8 +152,16 @@ bool readTutorials(const std::string& path, std::vector<TutorialLevel>& out) {
                          lineNo);
             return false;
         }
-        for (TutorialLevel& t : out)
-            if (t.level == lv) t.sentences[step] = text;
+        for (TutorialLevel& t : out) {
+            if (t.level != lv) continue;
+            std::string problem = placeholderProblem(text, t);
+            if (!problem.empty()) {
+                std::fprintf(stderr, "assetgen: tutorials.txt:%d: level %d: %s\n", lineNo, lv,
+                             problem.c_str());
+                return false;
+            }
+            t.sentences[step] = text;
+        }
     }
     return true;
 }

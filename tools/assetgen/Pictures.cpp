@@ -351,18 +351,25 @@ Canvas highlightPicture(Col col) {
     return c;
 }
 
+// The stripe marker sits behind its fruit, which hides the middle: what reads is what
+// sticks out. So the band ends in two bold arrowheads beyond the fruit's edge, pointing
+// the way the blast goes, white on a dark outline so that they read in any colour and
+// in grey; at the pulse's full size they reach a little over the neighbours.
 Canvas stripeMarker(bool horizontal) {
-    Canvas c(84, 84);
-    V2 m{42, 42};
-    Canvas band(84, 84);
-    for (int s = -1; s <= 1; s += 2) {
-        Sdf beam = roundRect({42, 42 + s * 9.0f}, {40, 3.2f}, 3);
-        band.glow(beam, 5, rgb(255, 250, 200, 0.85f));
-        band.fill(beam, linear({0, 0}, hex(0xFFFFFF), {84, 0}, hex(0xFFE14A)));
-        Sdf a1 = polygon({{2, 42 + s * 9.0f}, {12, 35 + s * 9.0f}, {12, 49 + s * 9.0f}});
-        Sdf a2 = polygon({{82, 42 + s * 9.0f}, {72, 35 + s * 9.0f}, {72, 49 + s * 9.0f}});
-        band.fill(unite(a1, a2), hex(0xFFF6B0));
-    }
+    Canvas c(100, 100);
+    V2 m{50, 50};
+    Canvas band(100, 100);
+    const Col ink = hex(0x1E1446);
+    Sdf beam = roundRect(m, {40, 5.5f}, 5.5f);
+    Sdf heads = unite(polygon({{4, 50}, {24, 32}, {24, 68}}), polygon({{96, 50}, {76, 32}, {76, 68}}));
+    Sdf shape = unite(beam, heads);
+    band.glow(shape, 6, rgb(255, 255, 255, 0.9f));
+    band.fill(grow(shape, 2.5f), ink);
+    band.fill(beam, linear({0, 44}, hex(0xFFFFFF), {0, 56}, hex(0xFFD84A)));
+    band.fill(heads, linear({0, 32}, hex(0xFFFFFF), {0, 68}, hex(0xFFE890)));
+    // A second, inner chevron on each head: the direction reads even when half hidden.
+    Sdf inner = unite(polygon({{12, 50}, {20, 43}, {20, 57}}), polygon({{88, 50}, {80, 43}, {80, 57}}));
+    band.fill(inner, ink);
     c.drawRotated(band, m, horizontal ? 0.0f : 90.0f, 1.0f);
     return c;
 }
@@ -510,7 +517,8 @@ Canvas rewardPicture(int type) {
     } else {
         if (type == 0 || type == 1) {
             Canvas mk = stripeMarker(type == 0);
-            c.draw(mk, m.x - 42 * 1.1f, m.y - 42 * 1.1f, 1.1f);
+            const float s = 0.92f;
+            c.draw(mk, m.x - mk.w() / 2 * s, m.y - mk.h() / 2 * s, s);
         }
         drawFruit(c, Fruit::Strawberry, m, 64);
         if (type == 2) {
@@ -698,19 +706,63 @@ Canvas reorderIcon() {
 }
 
 Canvas beyondPlate() {
-    // 440 wide, centred at x 240 on screen: the game draws the figure (up to "100%") at
-    // screen x 310, which is x 290 here, so 245..340 stays free between the words.
+    // 440 wide, centred at (240, 640) on screen: the game draws the figure (up to "100%")
+    // at screen (310, 650), which is x 290 here, so 245..340 stays free between the words.
+    // The plate's body is centred on the figure's line and ends at y 670, under the title
+    // above it (y 700); picture y = 672 - screen y.
     Canvas c(440, 64);
-    Sdf s = roundRect({220, 32}, {216, 26}, 26);
+    Sdf s = roundRect({220, 24}, {216, 20}, 20);
     c.shadow(s, {0, 3}, 4, rgb(0, 0, 0, 0.3f));
     c.fill(grow(s, 2), hex(0x5A2A8A));
-    c.fill(s, linear({0, 6}, hex(0xFFFFFF), {0, 58}, hex(0xF2E6FF)));
+    c.fill(s, linear({0, 4}, hex(0xFFFFFF), {0, 44}, hex(0xF2E6FF)));
     TextStyle st = plainStyle(20, hex(0x7A3AC0), hex(0xFFFFFF));
     st.outlineWidth = 2;
     st.shadow.a = 0;
     st.gloss = false;
-    drawText(c, "Better than", {110, 32}, st, 170);
-    drawText(c, "players!", {388, 32}, st, 88);
+    drawText(c, "Better than", {110, 22}, st, 170);
+    drawText(c, "players!", {388, 22}, st, 88);
+    return c;
+}
+
+// The result screen's title on a card across the top of the screen, over the board's top
+// panel, which would otherwise show its score and level dimmed beside the title. The card
+// covers screen y 584..800 and its words stand at y 700, between the "better than" plate
+// (up to y 670) and the level line at y 750. The picture is centred at `centreY`, so its
+// height reaches the top edge.
+Canvas resultHeader(const std::string& text, TextStyle st, int centreY) {
+    const int h = 2 * (800 - centreY);
+    Canvas c(480, h);
+    const float bottom = 800.f - 584.f;
+    Sdf card = roundRect({240, bottom * 0.5f - 20}, {238, bottom * 0.5f + 20}, 26);
+    c.shadow(card, {0, 5}, 6, rgb(0, 0, 0, 0.45f));
+    c.fill(grow(card, 2.5f), hex(0x2A1A5A));
+    c.fill(card, linear({0, 0}, hex(0x9A7AF0), {0, bottom}, hex(0x5A3AB8)));
+    c.fill(roundRect({240, bottom - 16}, {220, 6}, 6), Col{0, 0, 0, 0.12f});
+    drawText(c, text, {240, 800.f - 700.f}, st, 440);
+    return c;
+}
+
+// The revive offer's reason, with what the video gives in large letters.
+Canvas revivePanel(const std::string& reason, const std::string& gift, const std::string& how, Col col) {
+    const int w = 360, h = 110;
+    Canvas c(w, h);
+    Sdf s = roundRect({w * 0.5f, h * 0.5f}, {w * 0.5f - 5, h * 0.5f - 6}, 16);
+    c.shadow(s, {0, 3}, 4, rgb(0, 0, 0, 0.3f));
+    c.fill(grow(s, 2.5f), darken(col, 0.55f));
+    c.fill(s, linear({0, 0}, hex(0xFFFDF2), {0, float(h)}, hex(0xFFF0C8)));
+    TextStyle st = plainStyle(20, col, hex(0xFFFFFF));
+    st.outlineWidth = 2;
+    st.shadow.a = 0;
+    st.gloss = false;
+    drawText(c, reason, {w * 0.5f, 24}, st, w - 40.0f);
+    TextStyle big = bannerStyle(34);
+    big.top = hex(0xB8FF6A);
+    big.bottom = hex(0x34B81E);
+    big.outline = hex(0x0E4A0A);
+    drawText(c, gift, {w * 0.5f, 56}, big, w - 40.0f);
+    TextStyle small = st;
+    small.size = 17;
+    drawText(c, how, {w * 0.5f, 88}, small, w - 36.0f);
     return c;
 }
 
@@ -768,7 +820,12 @@ Canvas panelPicture(int w, int h, Col frame, Col inner, const std::string& title
 }
 
 // The board's top panel hangs from the top of the screen; at 184 px its lower edge (y 614)
-// just meets the top row of fruit (top edge about 607) instead of covering it.
+// just meets the top row of fruit (top edge about 607) instead of covering it. It sits
+// behind the HUD's labels. The labels stand where the board puts them (moves
+// at (88, 716), score at (320, 760), level at (424, 750), the pause button at (416, 710));
+// the panel draws its words and slots around them: the moves word on a tag across the
+// disc's top rim, clear of the number on the disc, and a level slot wide enough for three
+// digits above the pause button. Picture y = 798 - design y.
 Canvas hudPanel() {
     Canvas c(480, 184);
     Sdf body = roundRect({240, 84}, {238, 96}, 26);
@@ -778,15 +835,20 @@ Canvas hudPanel() {
     c.fill(roundRect({240, 14}, {220, 8}, 8), Col{1, 1, 1, 0.18f});
     // Moves disc on the left, target tray in the middle, a score slot on top.
     // The moves count is printed in white, so its disc is a dark slot with a golden rim.
-    c.fill(grow(circle({88, 84}, 40), 3), linear({0, 44}, hex(0xFFF0A0), {0, 124}, hex(0xD88A10)));
-    c.fill(circle({88, 84}, 40), radial({88, 70}, 48, hex(0x4A2A9A), hex(0x24104E)));
+    c.fill(grow(circle({88, 88}, 42), 3), linear({0, 46}, hex(0xFFF0A0), {0, 130}, hex(0xD88A10)));
+    c.fill(circle({88, 88}, 42), radial({88, 74}, 50, hex(0x4A2A9A), hex(0x24104E)));
     TextStyle cap = buttonTextStyle(15);
     cap.outline = hex(0x2A1A5A);
-    drawText(c, "MOVES", {88, 58}, cap);
+    Sdf movesTag = roundRect({88, 45}, {36, 10}, 10);
+    c.fill(grow(movesTag, 2), hex(0x2A1A5A));
+    c.fill(movesTag, linear({0, 35}, hex(0x8A6AE0), {0, 55}, hex(0x5A3AB8)));
+    TextStyle small = buttonTextStyle(13);
+    small.outline = hex(0x2A1A5A);
+    drawText(c, "MOVES", {88, 45}, small, 66);
     c.fill(roundRect({250, 88}, {118, 30}, 22), rgb(30, 15, 70, 0.45f));
     c.fill(roundRect({320, 38}, {72, 16}, 14), rgb(30, 15, 70, 0.45f));
-    c.fill(roundRect({424, 48}, {34, 18}, 14), rgb(30, 15, 70, 0.45f));
-    drawText(c, "LEVEL", {424, 22}, cap);
+    c.fill(roundRect({424, 47}, {42, 16}, 14), rgb(30, 15, 70, 0.45f));
+    drawText(c, "LEVEL", {424, 19}, cap);
     drawText(c, "SCORE", {214, 38}, cap);
     return c;
 }
@@ -864,6 +926,9 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     add("Lock.png", LS, lockPicture);
     add("Game_Portal.png", LS, portalPicture);
     add("Target_Stick.png", LS, targetStick);
+    // Hangs above a score target's number, which the HUD shows at scale 0.7 to 0.8.
+    add("Target_ScoreTxt.png", LS,
+        [] { return textPicture("Target score", plainStyle(22, hex(0xFFE6A0), hex(0x3A1A00))); });
 
     // Special fruit markers and the effects of cuts.
     add("KX_GameEffect_Horizontal.png", LS, [] { return stripeMarker(true); });
@@ -928,7 +993,8 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     Plate pause;
     pause.base = hex(0xFF8A2A);
     pause.round = true;
-    buttonPair(m, "Game_Btn_Stop_1.png", "Game_Btn_Stop_2.png", 64, 64, pause, int(Icon::Pause), "", LS);
+    // 56 px: the button's top stays under the level number printed above it at (424, 750).
+    buttonPair(m, "Game_Btn_Stop_1.png", "Game_Btn_Stop_2.png", 56, 56, pause, int(Icon::Pause), "", LS);
 
     // Banners and praise.
     add("Game_LevelClear.png", LS,
@@ -1038,12 +1104,15 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
         return c;
     });
     add("LevelSelect_Gold.png", LS, [] {
-        Canvas c(200, 48);
-        Sdf s = roundRect({100, 24}, {96, 20}, 20);
+        // Centred at x 240; the screen prints the count centred at x 190 (up to "260", about
+        // 56 wide), "/" at 222 and "260" at 254. The pill runs from x 104 to 300, the coin in
+        // its left end well clear of a three-digit count.
+        Canvas c(272, 48);
+        Sdf s = roundRect({98, 24}, {96, 20}, 20);
         c.fill(grow(s, 2), rgb(30, 20, 80, 0.8f));
         c.fill(s, rgb(40, 30, 110, 0.6f));
         Canvas md = medalPicture(40, hex(0xFFC61A), hex(0xE8283A), false);
-        c.draw(md, 2, -3, 1.0f);
+        c.draw(md, 4, -3, 1.0f);
         return c;
     });
     Plate back;
@@ -1071,8 +1140,9 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
         drawText(c, "Level", {180, 50}, plainStyle(34, hex(0xFF8A1A), hex(0x5A2A00)));
         return c;
     });
-    buttonPair(m, "StartGame_Btn_Play_1.png", "StartGame_Btn_Play_2.png", 220, 86, green, int(Icon::Play),
-               "Play", LS, 40);
+    // 66 px high at y 300: its top stays under the record line the popup prints at y 355.
+    buttonPair(m, "StartGame_Btn_Play_1.png", "StartGame_Btn_Play_2.png", 210, 66, green, int(Icon::Play),
+               "Play", LS, 34);
     Plate close;
     close.base = hex(0xF03A3A);
     close.round = true;
@@ -1114,22 +1184,21 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     add("VideoAd_Board.png", LS,
         [] { return panelPicture(430, 360, hex(0xFF6A8A), hex(0xFFF6E0), "Continue?"); });
     add("VideoAd_MoveTxt.png", LS, [] {
-        return tipPanel("Out of moves! Watch a video for extra moves and keep playing.", 360, 110,
-                        hex(0xD0501A));
+        return revivePanel("Out of moves!", "+5 Moves", "Watch a video and keep playing.", hex(0xD0501A));
     });
     add("Revive_Bomb.png", LS, [] {
-        return tipPanel("A bomb went off! Watch a video to defuse it and keep playing.", 360, 110,
-                        hex(0xD01E1E));
+        return revivePanel("A bomb went off!", "+5 Moves", "for every bomb about to go off. Watch a video!",
+                           hex(0xD01E1E));
     });
     buttonPair(m, "VideoAds_Btn_Play_1.png", "VideoAds_Btn_Play_2.png", 240, 86, green, int(Icon::Video),
                "Watch", LS, 38);
 
     // Classic result screen.
     add("Win_Board.png", BOTH, [] { return panelPicture(440, 630, hex(0x8A5AE0), hex(0xFFF6E0), ""); });
-    add("Level_CompleteTxt.png", BOTH, [] { return textPicture("Level Complete", bannerStyle(46), 420); });
-    add("LevelFailTxt.png", BOTH, [] { return textPicture("Level Failed", warmStyle(46), 420); });
+    add("Level_CompleteTxt.png", BOTH, [] { return resultHeader("Level Complete", bannerStyle(40), 690); });
+    add("LevelFailTxt.png", BOTH, [] { return resultHeader("Level Failed", warmStyle(40), 690); });
     add("LevelOverTxt.png", BOTH, [] { return textPicture("Game Over", warmStyle(50), 420); });
-    add("TRY_AGAIN.png", BOTH, [] { return textPicture("Try Again", coolStyle(48), 420); });
+    add("TRY_AGAIN.png", BOTH, [] { return resultHeader("Try Again", coolStyle(40), 674); });
     add("NEWRECORD.png", BOTH, [] {
         // A small rosette: the slice result screen puts its middle 100 pixels right of the
         // chances figure and 30 above it, so it must stay clear of the figure and the words.
@@ -1178,7 +1247,15 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
             std::snprintf(text, sizeof text, "Tip: %s", tips[i - 1]);
             return tipPanel(text, 380, 96, hex(0x7A3AC0));
         });
-    add("Win_Txt_Level.png", LS, [] { return textPicture("Level", bannerStyle(40)); });
+    add("Win_Txt_Level.png", LS, [] {
+        // Shown at x 210, scale 0.9; the level number is centred at x 300, so a three-digit
+        // number starts near x 250: the word ends 34 units right of the picture's centre.
+        Canvas words = textPicture("Level", bannerStyle(40));
+        const float end = 34 / 0.9f;
+        Canvas c(static_cast<int>(2 * (words.w() - end)) + 2, words.h());
+        c.draw(words, c.w() * 0.5f + end - words.w(), 0);
+        return c;
+    });
     add("Win_Txt_Best.png", LS,
         [] { return textPicture("Best:", plainStyle(30, hex(0xFF8A1A), hex(0x5A2A00))); });
     add("Win_RecordFrame.png", LS, [] {

@@ -8,6 +8,7 @@ namespace assetgen {
 
 namespace {
 
+// What the level's targets ask for, in words: "55 green apples and 30 bananas".
 std::string targetWords(const TutorialLevel& t) {
     static const char* fruitNames[10] = {"grey fruit", "strawberries", "watermelons", "bananas",
                                          "kiwis",      "green apples", "plums",       "rainbow fruit",
@@ -20,7 +21,7 @@ std::string targetWords(const TutorialLevel& t) {
         else if (kind == 15)
             what = count == 1 ? "key" : "keys";
         else if (kind == 16)
-            what = count == 1 ? "soil patch" : "soil patches";
+            what = count == 1 ? "ground patch" : "ground patches";
         else if (kind == 20)
             what = "ice";
         else
@@ -33,6 +34,17 @@ std::string targetWords(const TutorialLevel& t) {
         s += parts[i];
     }
     return s;
+}
+
+// Fills the placeholders the level design wrote (readTutorials has checked them).
+std::string filled(std::string text, const TutorialLevel& t) {
+    auto put = [&](const std::string& name, const std::string& value) {
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+            text.replace(at, name.size(), value);
+    };
+    put("{targets}", targetWords(t));
+    put("{score}", std::to_string(t.score));
+    return text;
 }
 
 std::string lessonFor(const std::string& thing) {
@@ -55,7 +67,7 @@ std::string tutorialText(const TutorialLevel& t, int step) {
     bool finger = step - 1 < static_cast<int>(t.paths.size()) && !t.paths[step - 1].empty();
     std::string text;
     if (auto it = t.sentences.find(step); it != t.sentences.end()) {
-        text = it->second;
+        text = filled(it->second, t);
     } else if (step == 1) {
         for (const std::string& thing : t.newThings) {
             text = lessonFor(thing);
@@ -98,18 +110,20 @@ Canvas tutorialPicture(const TutorialLevel& t, int step) {
         c.glow(frame, 4, rgb(255, 240, 150, 0.6f));
         c.fill(frame, hex(0xFFE14A));
     }
-    // The lesson on a card above the board.
-    float cy = 118;
-    Sdf card = roundRect({240, cy}, {220, 70}, 24);
+    // The lesson on a card under the board (its lowest row ends at picture y 670): over the
+    // board it would hide the cells the finger traces, over the top it would hide the bar the
+    // goal step points at. The fruit badge has its own column, clear of the words.
+    float cy = 736;
+    Sdf card = roundRect({240, cy}, {228, 58}, 22);
     c.shadow(card, {0, 4}, 6, rgb(0, 0, 0, 0.5f));
     c.fill(grow(card, 3), hex(0x5A2A8A));
-    c.fill(card, linear({0, cy - 70}, hex(0xFFFFFF), {0, cy + 70}, hex(0xF2E6FF)));
-    drawFruit(c, Fruit::Strawberry, {62, cy - 48}, 44);
-    TextStyle st = plainStyle(26, hex(0x7A3AC0), hex(0xFFFFFF));
+    c.fill(card, linear({0, cy - 58}, hex(0xFFFFFF), {0, cy + 58}, hex(0xF2E6FF)));
+    drawFruit(c, Fruit::Strawberry, {50, cy}, 46);
+    TextStyle st = plainStyle(24, hex(0x7A3AC0), hex(0xFFFFFF));
     st.outlineWidth = 2;
     st.shadow.a = 0;
     st.gloss = false;
-    drawParagraph(c, tutorialText(t, step), {250, cy + 2}, {390, 120}, st);
+    drawParagraph(c, tutorialText(t, step), {266, cy + 1}, {364, 104}, st);
     return c;
 }
 

@@ -706,27 +706,12 @@ const char* lessonSentence(Lesson l) {
     }
 }
 
+// The goal step names the level's targets by placeholders that the picture generator fills
+// from the level file the picture is shown on, so a retuned target never leaves a stale
+// number in the picture.
 std::string goalSentence(const ClassicLevel& L) {
-    if (L.scoreTarget())
-        return "Every match scores. Reach " + std::to_string(L.targets[0]) + " points to win.";
-    std::vector<std::string> parts;
-    int fruit = 0;
-    for (size_t i = 0; i + 1 < L.targets.size(); i += 2) {
-        int kind = L.targets[i], n = L.targets[i + 1];
-        if (kind == kTargetKey)
-            parts.push_back(std::to_string(n) + (n == 1 ? " key" : " keys"));
-        else if (kind == kTargetGround)
-            parts.push_back(std::to_string(n) + (n == 1 ? " ground patch" : " ground patches"));
-        else if (kind == kTargetIce)
-            parts.push_back(std::to_string(n) + " ice");
-        else
-            fruit += n;
-    }
-    if (fruit > 0) parts.push_back(std::to_string(fruit) + " fruit");
-    std::string s = "To win, collect what the top bar shows: ";
-    for (size_t i = 0; i < parts.size(); ++i)
-        s += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
-    return s + ".";
+    if (L.scoreTarget()) return "Every match scores. Reach {score} points to win.";
+    return "To win, collect what the top bar shows: {targets}.";
 }
 
 }  // namespace
