@@ -82,7 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
             "range"},
         RefusedCase{
             "MoreFruitThanCells", "bad_levels.plist", 11,
-            "bad_levels.plist: level 11, variant 1: LineData: 200 numbers, more than the 199 it may hold"}),
+            "bad_levels.plist: level 11, variant 1: LineData: 200 numbers, more than the 199 it may hold"},
+        // 620 - y overflowed an int on the way to the row.
+        RefusedCase{
+            "AtTheBottomOfTheIntegers", "bad_levels.plist", 12,
+            "bad_levels.plist: level 12, variant 1: LineData: record 1 (60, -2147483648) is off the 7 x 7 "
+            "grid"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using LevelFile = SliceBoardFixture;
