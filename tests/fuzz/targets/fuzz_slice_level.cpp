@@ -1,11 +1,11 @@
-// The slice level loader and the level checker on any slice level file: a variant is read
-// or refused with one line naming file, level, variant and key; a read variant stands only
-// on the board's grid.
+// The slice level loader on any slice level file: a variant is read or refused with one
+// line naming file, level, variant and key; a read variant stands only on the board's grid.
+// (Not the level checker: its stroke search takes tens of milliseconds a variant, which
+// would leave the fuzzer a few hundred runs a second.)
 #include "FuzzSupport.h"
 #include "engine/io/PlistReader.h"
 #include "game/slice/SliceLevelFile.h"
 #include "game/slice/SliceRules.h"
-#include "tools/levels/Checker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zmfuzz::quietLog();
@@ -31,7 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ZM_FUZZ_REQUIRE(zm::slice::IsFruitKind(v.lineData[r + 2]));
         }
     }
-    for (const levels::Problem& p : levels::checkSlice(doc.value, "LevelOfGuanKaList.plist"))
-        ZM_FUZZ_REQUIRE(p.line().find('\n') == std::string::npos);
     return 0;
 }
