@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/OutputFile.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Scene.h"
 #include "game/classic/ClassicRules.h"
@@ -357,8 +359,16 @@ private:
     std::vector<int> scores_;
 };
 
-void writeTuning(const std::string& path, const std::vector<LevelTuning>& t) {
-    std::ofstream f(path, std::ios::trunc);
+// Whole or not at all, and said when it cannot be.
+bool writeChecked(const std::string& path, const std::string& text) {
+    std::string error;
+    if (engine::writeWholeFile(path, text, error)) return true;
+    std::fprintf(stderr, "zindlemark-levels play: %s\n", error.c_str());
+    return false;
+}
+
+bool writeTuning(const std::string& path, const std::vector<LevelTuning>& t) {
+    std::ostringstream f;
     f << "// Written by `zindlemark-levels play --probe`: see ClassicTuning.h.\n#include "
          "\"tools/levels/ClassicTuning.h\"\n\n"
          "namespace levels {\n\n// clang-format off\nconst LevelTuning kClassicTuning[260] = {\n";
@@ -366,6 +376,7 @@ void writeTuning(const std::string& path, const std::vector<LevelTuning>& t) {
         f << "    {" << t[i].countPercent << ", " << t[i].movesDelta << ", " << t[i].measuredScore
           << "},  // level " << i + 1 << "\n";
     f << "};\n// clang-format on\n\n}  // namespace levels\n";
+    return writeChecked(path, f.str());
 }
 
 int quantile(std::vector<int> v, double q) {
@@ -484,8 +495,7 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
                         t.measuredScore);
             std::fflush(stdout);
         }
-        writeTuning(probeOut, tuning);
-        return 0;
+        return writeTuning(probeOut, tuning) ? 0 : 1;
     }
     std::string table =
         "| level | wins of runs | win rate | average score | moves left on wins | wins with 0/1/2/3 stars "
@@ -521,11 +531,10 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
         if (!tuneOut.empty() && wins > 0)
             tuning[static_cast<size_t>(n - 1)].measuredScore = static_cast<int>(winScore / wins);
     }
-    if (!tuneOut.empty()) writeTuning(tuneOut, tuning);
-    if (!out.empty()) {
-        std::ofstream f(out, std::ios::trunc);
-        f << table;
-    }
+    bool written = true;
+    if (!tuneOut.empty()) written = writeTuning(tuneOut, tuning) && written;
+    if (!out.empty()) written = writeChecked(out, table) && written;
+    if (!written) return 1;
     if (below > 0)
         std::fprintf(stderr, "zindlemark-levels play: %d levels won in under 10%% of runs\n", below);
     return below > 0 ? 1 : 0;

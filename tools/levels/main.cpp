@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/io/OutputFile.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/LevelFiles.h"
@@ -33,15 +34,12 @@ int usage() {
     return 2;
 }
 
+// Whole or not at all: a full disk must not leave a committed level file cut short.
 bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << text;
-    f.close();
-    if (!f) {
-        std::fprintf(stderr, "zindlemark-levels: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (engine::writeWholeFile(path, text, error)) return true;
+    std::fprintf(stderr, "zindlemark-levels: %s\n", error.c_str());
+    return false;
 }
 
 }  // namespace
