@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/io/OutputFile.h"
 #include "tools/levels/BoardModel.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/ClassicTuning.h"
@@ -405,7 +406,7 @@ int topPercent(int n) {
 }
 
 void writeTuning(const std::string& path, const std::vector<LevelTuning>& t, std::string& error) {
-    std::ofstream f(path, std::ios::trunc);
+    std::ostringstream f;
     f << "// Written by `zindlemark-levels lab --refit`: see ClassicTuning.h.\n#include "
          "\"tools/levels/ClassicTuning.h\"\n\n"
          "namespace levels {\n\n// clang-format off\nconst LevelTuning kClassicTuning[260] = {\n";
@@ -413,8 +414,7 @@ void writeTuning(const std::string& path, const std::vector<LevelTuning>& t, std
         f << "    {" << t[i].countPercent << ", " << t[i].movesDelta << ", " << t[i].measuredScore
           << "},  // level " << i + 1 << "\n";
     f << "};\n// clang-format on\n\n}  // namespace levels\n";
-    f.close();
-    if (!f) error = "cannot write " + path;
+    engine::writeWholeFile(path, f.str(), error);
 }
 
 int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::string& path,
@@ -757,10 +757,8 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
     std::printf("%lld runs, %lld swaps in %.1f s on %d jobs; player failures %lld\n", runsDone, swaps,
                 meta.seconds, jobs, failures);
     if (!out.empty()) {
-        std::ofstream f(out, std::ios::trunc);
-        f << labTable(reports, checks, meta);
-        f.close();
-        if (!f) return std::fprintf(stderr, "zindlemark-levels lab: cannot write %s\n", out.c_str()), 1;
+        if (!engine::writeWholeFile(out, labTable(reports, checks, meta), error))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
     }
     if (!plot.empty() && !labPlot(reports, plot, error))
         return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
@@ -922,7 +920,7 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
     const double seconds = elapsedSince(start);
     const double share = fidelity.samples ? static_cast<double>(fidelity.identical) / fidelity.samples : 0.0;
     if (write) {
-        std::ofstream f(baseline, std::ios::trunc);
+        std::ostringstream f;
         f << "# The level gate's baseline, written by `zindlemark-levels gate --write-baseline`: for each "
              "level of\n"
              "# the gate and each player, the wins of the runs it had (the model's players at "
@@ -934,8 +932,9 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
                 const GateCount& c = now[std::to_string(n) + " " + p];
                 f << n << " " << p << " " << c.wins << " " << c.runs << "\n";
             }
-        f.close();
-        if (!f) return std::fprintf(stderr, "zindlemark-levels gate: cannot write %s\n", baseline.c_str()), 1;
+        std::string error;
+        if (!engine::writeWholeFile(baseline, f.str(), error))
+            return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
         std::printf("gate: wrote %s (%.0f s)\n", baseline.c_str(), seconds);
     }
     bool pass = true;

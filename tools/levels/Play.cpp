@@ -9,12 +9,14 @@
 #include <map>
 #include <sstream>
 
+#include "engine/io/OutputFile.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/GamePlayer.h"
 #include "tools/levels/Jobs.h"
 #include "tools/levels/LabReport.h"
 #include "tools/levels/LabRun.h"
 #include "tools/levels/LabStats.h"
+#include "tools/levels/SlicePlay.h"
 
 namespace levels {
 
@@ -215,10 +217,10 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
     }
     std::printf("%d runs in %.1f s on %d jobs (%.1f runs/s)\n", tasks, seconds, jobs, tasks / seconds);
     if (!out.empty()) {
-        std::ofstream f(out, std::ios::trunc);
-        f << playDocument(rows, command, runs, seconds, jobs);
-        f.close();
-        if (!f) return std::fprintf(stderr, "zindlemark-levels play: cannot write %s\n", out.c_str()), 1;
+        // Whole or not at all: a full disk must not leave the committed table cut short.
+        std::string error;
+        if (!engine::writeWholeFile(out, playDocument(rows, command, runs, seconds, jobs), error))
+            return std::fprintf(stderr, "zindlemark-levels play: %s\n", error.c_str()), 1;
     }
     if (below > 0)
         std::fprintf(stderr, "zindlemark-levels play: %d levels won in under 10%% of runs\n", below);
@@ -234,10 +236,7 @@ int playCommand(int argc, char** argv, const std::string& dataDir) {
         if (!std::strcmp(argv[i], "--mode")) mode = argv[i + 1];
     // Each mode has its own player; the slice mode's comes with the slice board.
     if (mode == "classic") return playClassic(argc, argv, dataDir);
-    if (mode == "slice") {
-        std::fprintf(stderr, "zindlemark-levels play: no slice player yet\n");
-        return 3;
-    }
+    if (mode == "slice") return slicePlayCommand(argc, argv, dataDir);
     return bad("unknown --mode '" + mode + "' (classic or slice)");
 }
 

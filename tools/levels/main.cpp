@@ -6,6 +6,8 @@
 //   zindlemark-levels show LEVEL
 //   zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE]
 //                          [--screenshots DIR]
+//   zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M] [--store-init FILE]
+//                          [--slice FILE] [--jobs J] [--out FILE]
 //   zindlemark-levels lab [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N] [--game-runs N]
 //                         [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]
 //   zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] [--min-share S]
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/io/OutputFile.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/Lab.h"
@@ -33,6 +36,8 @@ int usage() {
         "       zindlemark-levels show LEVEL\n"
         "       zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE] "
         "[--screenshots DIR]\n"
+        "       zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M] "
+        "[--store-init FILE] [--slice FILE] [--jobs J] [--out FILE]\n"
         "       zindlemark-levels lab [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N] "
         "[--game-runs N] [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]\n"
         "       zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] "
@@ -41,15 +46,12 @@ int usage() {
     return 2;
 }
 
+// Whole or not at all: a full disk must not leave a committed level file cut short.
 bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << text;
-    f.close();
-    if (!f) {
-        std::fprintf(stderr, "zindlemark-levels: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (engine::writeWholeFile(path, text, error)) return true;
+    std::fprintf(stderr, "zindlemark-levels: %s\n", error.c_str());
+    return false;
 }
 
 }  // namespace
