@@ -1,7 +1,6 @@
 #include "tools/levels/SlicePlay.h"
 
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/OutputFile.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistValue.h"
 #include "engine/platform/FrameClock.h"
@@ -37,6 +37,7 @@
 #include "game/slice/GlobalData.h"
 #include "game/slice/PlayingGameScene.h"
 #include "game/slice/SliceRules.h"
+#include "tools/levels/Jobs.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/SliceDesign.h"
 #include "tools/levels/SliceLevel.h"
@@ -382,58 +383,28 @@ bool parseGame(const std::string& text, SliceGame& g) {
     return true;
 }
 
-// Runs work(i) for i in 0..count-1 in `jobs` processes (a game engine is one per process);
-// each work item answers lines of text, returned as (i, line) in the order of i.
+// Runs work(i) for i in 0..count-1 on the lab's worker processes (a game engine is one per
+// process); each work item answers lines of text, returned as (i, line) in the order of i. A
+// worker that dies is an error (`error` names its task), not a table short of its games.
 std::vector<std::pair<int, std::string>> spread(int count, int jobs,
-                                                const std::function<std::vector<std::string>(int)>& work) {
+                                                const std::function<std::vector<std::string>(int)>& work,
+                                                std::string& error) {
+    JobsOptions options;
+    options.jobs = jobs;
+    options.label = "games";
+    const std::vector<std::string> answers = runJobs(
+        count,
+        [&](int i) {
+            std::string joined;
+            for (const std::string& l : work(i)) joined += l + "\n";
+            return joined;
+        },
+        options, error);
     std::vector<std::pair<int, std::string>> out;
-    jobs = std::clamp(jobs, 1, std::max(1, count));
-    if (jobs == 1) {
-        for (int i = 0; i < count; ++i)
-            for (const std::string& l : work(i)) out.push_back({i, l});
-        return out;
+    for (size_t i = 0; i < answers.size(); ++i) {
+        std::istringstream lines(answers[i]);
+        for (std::string l; std::getline(lines, l);) out.push_back({static_cast<int>(i), l});
     }
-    std::vector<std::pair<pid_t, FILE*>> children;
-    for (int j = 0; j < jobs; ++j) {
-        int fd[2];
-        if (::pipe(fd) != 0) break;
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid < 0) {
-            ::close(fd[0]);
-            ::close(fd[1]);
-            break;
-        }
-        if (pid == 0) {
-            ::close(fd[0]);
-            for (auto& [other, r] : children) std::fclose(r);
-            FILE* w = ::fdopen(fd[1], "w");
-            for (int i = j; i < count; i += jobs)
-                for (const std::string& l : work(i)) {
-                    std::fprintf(w, "%d %s\n", i, l.c_str());
-                    std::fflush(w);
-                }
-            std::fclose(w);
-            std::_Exit(0);
-        }
-        ::close(fd[1]);
-        children.push_back({pid, ::fdopen(fd[0], "r")});
-    }
-    for (auto& [pid, r] : children) {
-        char buf[512];
-        while (r && std::fgets(buf, sizeof buf, r)) {
-            std::istringstream line(buf);
-            int i = 0;
-            std::string rest;
-            if (!(line >> i)) continue;
-            std::getline(line, rest);
-            out.push_back({i, rest});
-        }
-        if (r) std::fclose(r);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
 
@@ -504,9 +475,11 @@ std::string fitLevel(const SlicePlayOptions& base, int n, int runs) {
         auto it = measured.find(total);
         if (it != measured.end()) return it->second;
         const SliceLevel level = buildSliceLevel(n, total);
-        {
-            std::ofstream f(file, std::ios::trunc);
-            f << sliceFileText(std::vector<SliceLevel>(static_cast<size_t>(n), level));
+        std::string error;
+        if (!engine::writeWholeFile(
+                file, sliceFileText(std::vector<SliceLevel>(static_cast<size_t>(n), level)), error)) {
+            std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str());
+            std::_Exit(1);  // a fit on a level file not written would measure nothing
         }
         SlicePlayOptions o = base;
         o.levelFile = file;
@@ -536,8 +509,8 @@ std::string fitLevel(const SlicePlayOptions& base, int n, int runs) {
            std::to_string(rate(pick)) + " " + std::to_string(made);
 }
 
-void writeTuning(const std::string& path, const std::vector<SliceTuning>& rows) {
-    std::ofstream f(path, std::ios::trunc);
+bool writeTuning(const std::string& path, const std::vector<SliceTuning>& rows, std::string& error) {
+    std::ostringstream f;
     f << "// Written by `zindlemark-levels play --mode slice --fit FILE`: see SliceTuning.h.\n"
          "#include \"tools/levels/SliceTuning.h\"\n\nnamespace levels {\n\n// clang-format off\n"
          "const SliceTuning kSliceTuning[120] = {\n";
@@ -545,6 +518,7 @@ void writeTuning(const std::string& path, const std::vector<SliceTuning>& rows) 
         f << "    {" << rows[i].strokeTotal << ", " << rows[i].aimPercent << ", " << rows[i].measuredPercent
           << "},  // level " << i + 1 << "\n";
     f << "};\n// clang-format on\n\n}  // namespace levels\n";
+    return engine::writeWholeFile(path, f.str(), error);
 }
 
 }  // namespace
@@ -650,8 +624,12 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
         if (last > kSliceLevelCount)
             return bad("--levels (the design has 120 levels)", std::to_string(last).c_str());
         std::vector<SliceTuning> rows(kSliceTuning, kSliceTuning + kSliceLevelCount);
-        auto lines = spread(last - first + 1, jobs,
-                            [&](int i) { return std::vector<std::string>{fitLevel(o, first + i, fitRuns)}; });
+        std::string error;
+        auto lines = spread(
+            last - first + 1, jobs,
+            [&](int i) { return std::vector<std::string>{fitLevel(o, first + i, fitRuns)}; }, error);
+        if (!error.empty())
+            return std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str()), 1;
         for (const auto& [i, l] : lines) {
             int n = 0, total = 0, aim = 0, got = 0, made = 0;
             if (std::sscanf(l.c_str(), "%d %d %d %d %d", &n, &total, &aim, &got, &made) != 5 || n < 1 ||
@@ -662,22 +640,29 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
                 "level %d: %d strokes over %d variants (the boards made need %d), aim %d%%, measured %d%%\n",
                 n, total, sliceVariantCount(n), made, aim, got);
         }
-        writeTuning(fit, rows);
+        if (!writeTuning(fit, rows, error))
+            return std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str()), 1;
         std::fprintf(stderr, "zindlemark-levels play --mode slice: fitted in %.0f s\n",
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         return 0;
     }
 
     std::ostringstream text;
+    std::string error;
     // Level by level.
     std::vector<Tally> perLevel(static_cast<size_t>(count + 1));
     if (runs > 0) {
         const int levelsToPlay = last - first + 1;
-        auto lines = spread(levelsToPlay * runs, jobs, [&](int i) {
-            const int level = first + i / runs, run = i % runs;
-            return std::vector<std::string>{lineOf(
-                playSliceLevel(o, level, static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(run)))};
-        });
+        auto lines = spread(
+            levelsToPlay * runs, jobs,
+            [&](int i) {
+                const int level = first + i / runs, run = i % runs;
+                return std::vector<std::string>{lineOf(playSliceLevel(
+                    o, level, static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(run)))};
+            },
+            error);
+        if (!error.empty())
+            return std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str()), 1;
         for (const auto& [i, l] : lines) {
             SliceGame g;
             if (parseGame(l, g) && g.level >= 1 && g.level <= count)
@@ -736,12 +721,17 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
     }
     // In order, as a player meets them.
     if (inOrder > 0) {
-        auto lines = spread(inOrder, jobs, [&](int i) {
-            std::vector<std::string> out;
-            for (const SliceGame& g : playSliceRun(o, 1000000ull + static_cast<uint64_t>(i), count))
-                out.push_back(lineOf(g));
-            return out;
-        });
+        auto lines = spread(
+            inOrder, jobs,
+            [&](int i) {
+                std::vector<std::string> out;
+                for (const SliceGame& g : playSliceRun(o, 1000000ull + static_cast<uint64_t>(i), count))
+                    out.push_back(lineOf(g));
+                return out;
+            },
+            error);
+        if (!error.empty())
+            return std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str()), 1;
         std::vector<std::pair<int, SliceGame>> games;
         for (const auto& [i, l] : lines) {
             SliceGame g;
@@ -780,14 +770,9 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%s", text.str().c_str());
     std::fprintf(stderr, "zindlemark-levels play --mode slice: %.0f s of wall time\n", wall);
-    if (!out.empty()) {
-        std::ofstream f(out, std::ios::trunc);
-        f << text.str();
-        f.close();
-        if (!f) {
-            std::fprintf(stderr, "zindlemark-levels play --mode slice: cannot write %s\n", out.c_str());
-            return 1;
-        }
+    if (!out.empty() && !engine::writeWholeFile(out, text.str(), error)) {
+        std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str());
+        return 1;
     }
     return 0;
 }
