@@ -613,8 +613,10 @@ Canvas flashPicture(Col col) {
 }
 
 Canvas fingerPicture(bool tipTopLeft) {
-    // A pointing hand; the fingertip sits where the game anchors it.
-    Canvas c(80, 96);
+    // A pointing hand; the fingertip sits where the game anchors it (the top left corner).
+    // The tilted hand needs more room than the upright one: on an 80 x 96 canvas its palm
+    // and cuff were cut off along the right edge.
+    Canvas c(tipTopLeft ? 112 : 80, tipTopLeft ? 116 : 96);
     Canvas hand(80, 96);
     Sdf finger = roundRect({30, 30}, {8, 26}, 8);
     Sdf palm = roundRect({40, 66}, {22, 24}, 12);
