@@ -73,9 +73,11 @@ void DropBanner(GamePlayingLayer* board, const std::string& frame, float t1, flo
 // A won level
 
 void GamePlayingLayer::LevelCompleteShow(float) {
-    // One line per decided level, so a headless run says how each level ended.
-    engine::logInfo("level %d won: score %d, %d star(s), %d move(s) left", m_nLevel + 1, m_nScore,
-                    m_nStarLevel, m_nMoves);
+    // Two lines per won level, so a headless run says how each level ended: this one at the
+    // verdict, before Blast Time turns the moves left into points, and the "won" line with
+    // the score and stars the level keeps when the result screen opens.
+    engine::logInfo("level %d cleared: score %d before the bonus, %d star(s), %d move(s) left", m_nLevel + 1,
+                    m_nScore, m_nStarLevel, m_nMoves);
     SoundManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
     DropBanner(this, "Game_LevelClear.png", 0.3f, 1.5f, 0.3f);
     OfferLevelEndSkip(true);
@@ -212,6 +214,7 @@ void GamePlayingLayer::LevelShowOver(float) {
     }
     if (!ready) return;
     unschedule("LevelShowOver");
+    engine::logInfo("level %d won: score %d, %d star(s)", m_nLevel + 1, m_nScore, m_nStarLevel);
     GlobalStatic::instance()->SetPlayChance(3);
     GlobalStatic::instance()->SetStarOfLevel(m_nStarLevel);
     TransToGameOver(0.f);
