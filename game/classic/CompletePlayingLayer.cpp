@@ -150,12 +150,18 @@ void CompletePlayingLayer::SetShinAmation() {
     scheduleOnce([this](float dt) { ShowFailMedalCrack1(dt); }, 0.6f, "ShowFailMedalCrack1");
 }
 
+void CompletePlayingLayer::PlayRatingSound(const char* sound) {
+    // A button (or the back key) has chosen the next screen: the rating may still come up
+    // during the fade, but the next screen does not start with its fanfare.
+    if (!m_bLeaving) SoundManager::instance()->PlaySoundEffect(sound);
+}
+
 void CompletePlayingLayer::ShowPingjia(float) {
     const MedalLook look = LookOfStars(m_nStars);
     if (m_nStars == 0) {
         scheduleOnce([this](float dt) { ShowFailMedalCrack2(dt); }, 0.6f, "ShowFailMedalCrack2");
     } else {
-        SoundManager::instance()->PlaySoundEffect("Music/Star_Achieved.mp3");
+        PlayRatingSound("Music/Star_Achieved.mp3");
         engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(
             "Export/PrizeFX0.png", "Export/PrizeFX0.plist", "Export/PrizeFX.ExportJson");
         if (engine::Armature* prize = engine::Armature::create("PrizeFX")) {
@@ -204,7 +210,7 @@ void CrackOverlay(CompletePlayingLayer* layer, const char* picture) {
 }  // namespace
 
 void CompletePlayingLayer::ShowFailMedalCrack1(float) {
-    SoundManager::instance()->PlaySoundEffect("Music/Medal_Bow.mp3");
+    PlayRatingSound("Music/Medal_Bow.mp3");
     CrackOverlay(this, "Over_Medal_Crack1.png");
     scheduleOnce([this](float dt) { MedalCrack1Fall1(dt); }, 0.2f, "MedalCrack1Fall1");
 }

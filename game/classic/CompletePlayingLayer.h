@@ -49,6 +49,8 @@ public:
     void CheckTheRewardNum(float dt);
     void FallTheCrack(engine::Vec2 p);
     void RemoveItSelf(engine::Node* node);
+    // The star or crack sound of the rating, unless the screen is already leaving.
+    void PlayRatingSound(const char* sound);
 
     engine::Sprite* m_pTitle = nullptr;
     CompleteTimeShow* m_pNumPanel = nullptr;

@@ -238,6 +238,41 @@ TEST_F(Result, HomeReplayAndTheBackKeyLeadWhereTheySay) {
     EXPECT_EQ(count(effects(), "Music/buttonSub.mp3"), 0);
 }
 
+TEST_F(Result, AScreenThatIsLeavingPlaysNoRatingSound) {
+    // A button pressed just before the rating comes up: the screen fades out, and the next
+    // one must not start with the stars' fanfare or the medal's crack.
+    struct Case {
+        int stars;          // < 0: a loss
+        double pressAt;     // seconds after the screen opened
+        engine::Vec2 at;    // the button, or (0, 0) for the back key
+        const char* sound;  // the rating's sound, due at 1.1 s (win) or 0.8 s (loss)
+    };
+    const Case cases[] = {
+        {2, 1.0, {360.f, 290.f}, "Music/Star_Achieved.mp3"},  // Next
+        {3, 1.0, {240.f, 290.f}, "Music/Star_Achieved.mp3"},  // Replay
+        {1, 1.0, {0.f, 0.f}, "Music/Star_Achieved.mp3"},      // the back key
+        {-1, 0.7, {330.f, 284.f}, "Music/Medal_Bow.mp3"},     // Replay after a loss
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stars);
+        ASSERT_NE(endWith(c.stars), nullptr);
+        m_audio->clearRecords();
+        advance(c.pressAt - 3.0 / 60.0);
+        if (c.at == engine::Vec2{0.f, 0.f})
+            back();
+        else
+            tap(c.at.x, c.at.y);
+        advance(1.0);
+        EXPECT_EQ(result(), nullptr);  // the next screen runs
+        EXPECT_EQ(count(effects(), c.sound), 0);
+    }
+    // Left alone, the same screen plays it once.
+    ASSERT_NE(endWith(2), nullptr);
+    m_audio->clearRecords();
+    advance(1.5);
+    EXPECT_EQ(count(effects(), "Music/Star_Achieved.mp3"), 1);
+}
+
 TEST_F(Result, TheLeaderboardCornerFollowsTheSignIn) {
     for (int flag : {1, 0}) {
         SCOPED_TRACE(flag);
