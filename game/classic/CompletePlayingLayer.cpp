@@ -33,9 +33,21 @@ constexpr Vec2 kMedalAt{240.f, 540.f};
 
 }  // namespace
 
-CompletePlayingLayer* CompletePlayingLayer::create(const std::string& levelFile) {
-    auto* layer = engine::makeAutoreleased<CompletePlayingLayer>(levelFile);
+CompletePlayingLayer* CompletePlayingLayer::create(const std::string& levelFile, LevelTraits level) {
+    auto* layer = engine::makeAutoreleased<CompletePlayingLayer>(levelFile, level);
     return layer->init() ? layer : nullptr;
+}
+
+int CompletePlayingLayer::FailTipFor(long draw, LevelTraits level) {
+    // Tips 1-4 teach the special fruit and 8 the bonus of the moves left: they fit every
+    // level. 5 speaks of ice, 6 of wooden blocks, 7 of bombs.
+    int fitting[8];
+    int n = 0;
+    for (int tip = 1; tip <= 8; ++tip) {
+        if ((tip == 5 && !level.ice) || (tip == 6 && !level.wood) || (tip == 7 && !level.bombs)) continue;
+        fitting[n++] = tip;
+    }
+    return fitting[static_cast<int>(draw % n)];
 }
 
 CompletePlayingLayer::MedalLook CompletePlayingLayer::LookOfStars(int stars) {
@@ -84,8 +96,7 @@ bool CompletePlayingLayer::init() {
         title = "LevelFailTxt.png";
         m_nStars = 0;
         scheduleOnce([this](float dt) { ShowStarSchedule(dt); }, 0.2f, "ShowStarSchedule");
-        const std::string hint =
-            engine::format("Over_Fail_Tip%d.png", static_cast<int>(engine::Random() % 8) + 1);
+        const std::string hint = engine::format("Over_Fail_Tip%d.png", FailTipFor(engine::Random(), m_level));
         if (engine::Sprite* tip = engine::ui::createPicture(hint)) {
             tip->setPosition(W / 2, 374.f);
             addChild(tip, 1);

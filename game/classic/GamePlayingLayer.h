@@ -24,6 +24,7 @@
 #include "engine/scene/Layer.h"
 #include "game/classic/BoardCell.h"
 #include "game/classic/ClassicLevelFile.h"
+#include "game/classic/CompletePlayingLayer.h"
 #include "game/screens/PopupBoard.h"
 #include "game/shell/FruitMap.h"
 #include "game/shell/LevelData.h"
@@ -235,6 +236,8 @@ public:
     void LevelShowOver(float dt);
     void ContinueGameStart() override;
     void TransToGameOver(float dt);
+    // What the level held at its start (ice, wooden blocks, bombs), for the result screen's tip.
+    CompletePlayingLayer::LevelTraits ResultTraits() const;
     // From the verdict to the result screen or the revive offer a tap fast-forwards the
     // level's end (on); off removes that and plays at normal speed again.
     void OfferLevelEndSkip(bool on);

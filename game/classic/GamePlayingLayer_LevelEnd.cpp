@@ -232,11 +232,25 @@ void GamePlayingLayer::TransToGameOver(float) {
     // The pause button sits outside the result screen's buttons and stays reachable: a
     // pause under the result screen would freeze a board nobody plays.
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
-    CompletePlayingLayer* result = CompletePlayingLayer::create(m_strLevelFile);
+    CompletePlayingLayer* result = CompletePlayingLayer::create(m_strLevelFile, ResultTraits());
     if (!result) return;
     result->setPosition(0.f, 700.f);
     result->runAction(engine::MoveTo::create(0.3f, {0.f, 0.f}));
     scene->addChild(result, 2);
+}
+
+CompletePlayingLayer::LevelTraits GamePlayingLayer::ResultTraits() const {
+    // The level as it was laid out, whatever play has broken since.
+    CompletePlayingLayer::LevelTraits level;
+    level.ice = level.wood = false;
+    for (size_t r = 0; r + 5 <= m_vecLineData.size(); r += 5) {
+        const int code = m_vecLineData[r + 3];
+        const int cube = m_vecLineData[r + 4];
+        level.wood = level.wood || code < 0;
+        level.ice = level.ice || cube == 1 || cube == 3 || cube == 5 || cube == 6;
+    }
+    level.bombs = m_levelData.nBombRate >= 1;
+    return level;
 }
 
 void GamePlayingLayer::OfferLevelEndSkip(bool on) {

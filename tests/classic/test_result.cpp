@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "classic/test_level_end_support.h"
 #include "engine/scene/Armature.h"
@@ -131,6 +132,59 @@ TEST_F(Result, ALostLevelCracksItsMedalIntoSixPairsOfShards) {
     EXPECT_NE(showing(r, "KX_Fail_TryAgainTxt.png"), nullptr);
     EXPECT_EQ(count(effects(), "Music/Medal_Bow.mp3"), 1);
     EXPECT_EQ(count(effects(), "Music/GameWin.mp3"), 0);
+}
+
+TEST_F(Result, TheTipAfterALossSpeaksOnlyOfWhatTheLevelHeld) {
+    using Traits = CompletePlayingLayer::LevelTraits;
+    // Tips: 5 ice, 6 wooden blocks, 7 bombs; the others fit any level.
+    struct Case {
+        Traits level;
+        std::vector<int> tips;  // what draws 0, 1, 2, ... name, in turn
+    };
+    const Case cases[] = {
+        {{true, true, true}, {1, 2, 3, 4, 5, 6, 7, 8}}, {{false, false, false}, {1, 2, 3, 4, 8}},
+        {{true, false, false}, {1, 2, 3, 4, 5, 8}},     {{false, true, false}, {1, 2, 3, 4, 6, 8}},
+        {{false, false, true}, {1, 2, 3, 4, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.level.ice << c.level.wood << c.level.bombs);
+        const long n = static_cast<long>(c.tips.size());
+        for (long draw = 0; draw < 3 * n; ++draw)
+            EXPECT_EQ(CompletePlayingLayer::FailTipFor(draw + 1000 * n, c.level), c.tips[draw % n]) << draw;
+    }
+
+    // The board tells the screen what its level held when it started.
+    struct BoardCase {
+        int level;
+        Traits traits;
+    };
+    for (const BoardCase& c :
+         {BoardCase{kSwapBoard, {false, true, false}}, BoardCase{kEveryObstacle, {true, true, false}},
+          BoardCase{kAllBombs, {false, true, true}}, BoardCase{kHoles, {false, false, false}}}) {
+        SCOPED_TRACE(c.level);
+        GamePlayingLayer* b = play(c.level);
+        ASSERT_NE(b, nullptr);
+        const Traits t = b->ResultTraits();
+        EXPECT_EQ(t.ice, c.traits.ice);
+        EXPECT_EQ(t.wood, c.traits.wood);
+        EXPECT_EQ(t.bombs, c.traits.bombs);
+    }
+
+    // A lost level without bombs: the draw that names the bomb tip on a level with
+    // everything (6: the seventh tip) shows the first tip the level fits in its place.
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    stopTimers();
+    GlobalStatic::instance()->SetPlayChance(0);
+    GlobalStatic::instance()->SetStarOfLevel(0);
+    engine::setRandomSource([] { return 6L; });
+    b->TransToGameOver(0.f);
+    CompletePlayingLayer* r = result();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(showing(r, "Over_Fail_Tip7.png"), nullptr);
+    engine::Node* tip = showing(r, "Over_Fail_Tip1.png");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getPosition(), (engine::Vec2{240.f, 374.f}));
 }
 
 struct RewardCase {
