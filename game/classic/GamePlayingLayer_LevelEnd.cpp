@@ -360,6 +360,20 @@ void GamePlayingLayer::onKeyMenuClicked() {
     PlayPause(nullptr);
 }
 
+namespace {
+
+// A popup's own timers and actions and those of everything in it (its icons fly with
+// actions of their own).
+void PauseTree(Node* node, bool paused) {
+    if (paused)
+        node->pause();
+    else
+        node->resume();
+    for (Node* child : node->getChildren()) PauseTree(child, paused);
+}
+
+}  // namespace
+
 void GamePlayingLayer::PlayPause(engine::Ref*) {
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
@@ -369,6 +383,14 @@ void GamePlayingLayer::PlayPause(engine::Ref*) {
     m_bGameOverAtPause = m_bGameOver;
     setTouchEnabled(false);
     pause();
+    // A popup still on the board (the targets on their way, the gift) waits out of sight
+    // with the board: it would otherwise fly on under the pause and start play there.
+    for (Node* child : getChildren()) {
+        if (child->getTag() != ScreenTag::kPopup || !child->isVisible()) continue;
+        PauseTree(child, true);
+        child->setVisible(false);
+        m_vecPausedPopups.emplace_back(child);
+    }
     PausePlayLayer* popup = PausePlayLayer::create();
     if (!popup) {
         ContinuePlayGame();
@@ -381,6 +403,12 @@ void GamePlayingLayer::PlayPause(engine::Ref*) {
 
 void GamePlayingLayer::ContinuePlayGame() {
     resume();
+    for (auto& popup : m_vecPausedPopups) {
+        if (popup->getParent() != this) continue;
+        popup->setVisible(true);
+        PauseTree(popup.get(), false);
+    }
+    m_vecPausedPopups.clear();
     // A level decided before the pause (its banner, the bonus, the wait for the bar) stays
     // decided and untouchable; only a level in play gets the finger back.
     m_bGameOver = m_bGameOverAtPause;
