@@ -85,10 +85,17 @@ bool TargetShowLayer::init() {
 
     SoundManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
     scheduleOnce([this](float dt) { TargetFlyStart(dt); }, 1.8f, "TargetFlyStart");
+    setTouchEnabled(true);
     return true;
 }
 
 void TargetShowLayer::TargetFlyStart(float) {
+    SpecialToolCallBack(nullptr);
+}
+
+void TargetShowLayer::onTouchesBegan(const std::vector<engine::Touch*>&) {
+    if (m_nState != -1) return;
+    unschedule("TargetFlyStart");
     SpecialToolCallBack(nullptr);
 }
 

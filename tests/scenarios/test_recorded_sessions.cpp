@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -223,7 +224,9 @@ TEST(RecordedSkipTest, TapsThatSkipTheLevelEndChangeNoDump) {
     std::vector<std::string> out;
     bool inserted = false;
     for (const std::string& l : lines(rec)) {
-        if (!inserted && !l.empty() && l[0] != '#' && std::stoi(l) > 2400) {
+        // Events start with their frame; the header (comments, the host's mode) does not.
+        if (!inserted && !l.empty() && std::isdigit(static_cast<unsigned char>(l[0])) &&
+            std::stoi(l) > 2400) {
             out.push_back(taps.substr(0, taps.size() - 1));
             inserted = true;
         }

@@ -232,6 +232,39 @@ TEST_F(Popups, TheTargetPopupSlidesInFliesItsIconsAndStartsPlayAsItLeaves) {
     EXPECT_TRUE(b->isScheduled("Check_Blank_Data"));
 }
 
+TEST_F(Popups, ATouchWhileTheTargetsWaitSendsThemOnTheirWayAtOnce) {
+    GamePlayingLayer* b = openWithGift(0, 0, "1,5,2,6");
+    ASSERT_NE(b, nullptr);
+    advance(1.3);  // in place since 1.2 s
+    engine::RefPtr<TargetShowLayer> t(popups<TargetShowLayer>().at(0));
+    ASSERT_EQ(t->m_nState, -1);
+    // A swipe over the board, as a player who wants to play makes it: the targets fly
+    // now, not 1.8 s after the popup came; the swipe itself moves nothing.
+    dragCells(51, 52, 0.1);
+    EXPECT_EQ(t->m_nState, 0);
+    EXPECT_FALSE(t->isScheduled("TargetFlyStart"));
+    const double started = until([&] { return b->isTouchEnabled(); }, 4.0);
+    // The flight (0.7 s) and the exit (0.9 s) from the touch, less the swipe's 0.1 s.
+    EXPECT_NEAR(started, 0.7 + 0.9 - 0.1, 3.0 / 60.0);
+    EXPECT_TRUE(popups<TargetShowLayer>().empty());
+    EXPECT_EQ(b->m_nMoves, 20);
+    EXPECT_EQ(count(effects(), "Music/TargetShow.mp3"), 1);
+
+    // Touches during the flight or the exit change nothing more.
+    b = openWithGift(0, 0, "1,5,2,6");
+    ASSERT_NE(b, nullptr);
+    advance(2.5);  // flying since 2.4 s
+    t = popups<TargetShowLayer>().at(0);
+    ASSERT_EQ(t->m_nState, 0);
+    tap(240.f, 400.f);
+    EXPECT_EQ(t->m_nState, 0);
+    advance(0.7);
+    ASSERT_EQ(t->m_nState, 1);
+    tap(240.f, 400.f);
+    const double left = until([&] { return b->isTouchEnabled(); }, 4.0);
+    EXPECT_NEAR(left, 0.7, 3.0 / 60.0);
+}
+
 TEST_F(Popups, ATargetPopupWithNothingToFlyStillStartsPlay) {
     GamePlayingLayer* b = openWithGift(0, 0, "100");  // no valid target: nothing on the panel
     ASSERT_NE(b, nullptr);
