@@ -349,13 +349,19 @@ Canvas lockPicture() {
     return c;
 }
 
+// The board puts the picture's middle on the lower edge of the portal cell, under the
+// fruit, on the bottom row: the ring's lower half and the arrow under it show below the
+// board and say "the key leaves here".
 Canvas portalPicture() {
-    Canvas c(60, 26);
-    V2 m{30, 13};
-    c.glow(ellipse(m, 24, 8), 6, rgb(160, 120, 255, 0.8f));
+    Canvas c(60, 56);
+    V2 m{30, 28};
+    c.glow(ellipse(m, 24, 8), 8, rgb(170, 130, 255, 0.95f));
     c.fill(ellipse(m, 25, 9), hex(0x3A1A7A));
     c.fill(ellipse(m, 21, 6.5f), radial(m, 21, hex(0xF2E6FF), hex(0x8A4CFF)));
     c.fill(subtract(ellipse(m, 25, 9), ellipse(m, 22, 7)), hex(0xFFD23A));
+    Sdf arrow = polygon({{18, 39}, {30, 51}, {42, 39}, {36, 39}, {30, 45}, {24, 39}});
+    c.fill(grow(arrow, 2), hex(0x5A2A00));
+    c.fill(arrow, linear({30, 39}, hex(0xFFF2A0), {30, 51}, hex(0xFFB01A)));
     return c;
 }
 
