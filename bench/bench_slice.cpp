@@ -6,7 +6,9 @@
 // headless, each target fruit tapped in turn, to the result screen; simulated_x is seconds
 // of game time per second of wall time (goal: 2000). The store commits durably at each
 // level's end, so where it lives counts: ZM_BENCH_STORE_DIR=/dev/shm leaves the disk out.
-// SliceLevelFileRead: what reading the level file costs each level start.
+// SliceLevelFileRead: what reading the level file costs each level start. The ...WithSpecials
+// pair is the same two frames with five specials standing among the 49, on level 31 where
+// every special timer runs.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,6 +16,9 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -92,13 +97,61 @@ float fingerX(int64_t i) {
 }
 constexpr float kFingerY = 510.f;
 
-void SliceFrame(benchmark::State& state) {
+// The full board of full_board.plist as level 31 of a file of its own (every special timer
+// runs there: specials, changes, refills), with every tip spent so none pauses the specials.
+// Everything is asked for, so however the fruit change the level is neither won nor lost
+// while the finger cuts nothing.
+// Returns the file, in the world's folder.
+std::string fullBoardAtLevel31(SliceWorld& world) {
+    std::string line;
+    for (int i = 0; i < 49; ++i) {
+        const int kind = i % 9 + 1;
+        if (i) line += ',';
+        line += std::to_string(60 + 60 * (i % 7));
+        line += ',';
+        line += std::to_string(580 - 60 * (i / 7));
+        line += ',';
+        line += std::to_string(kind);
+        line += ',';
+        line += std::to_string(zm::slice::FruitColourGroup(kind));
+    }
+    const std::string file = world.dir + "/full_board_31.plist";
+    std::ofstream f(file, std::ios::trunc);
+    f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+         "<key>LevelDataList</key>\n<array>\n";
+    for (int level = 0; level < 31; ++level)
+        f << "<array><dict><key>NumOfTarget</key><string>14</string><key>LineData</key><string>" << line
+          << "</string></dict></array>\n";
+    f << "</array>\n</dict>\n</plist>\n";
+    f.close();
+    GlobalData* gd = GlobalData::instance();
+    gd->SetLevelCurrentNum(31 - gd->GetLevelOfCurrent());
+    for (int tip = 0; tip < 6; ++tip)
+        while (gd->GetIsTipShow(tip) > 0) gd->SetIsTipShow(tip);
+    return file;
+}
+
+// Five of the full board's fruit made into specials the way the board makes them, grown.
+int standSpecials(PlayingGameScene* b) {
+    std::vector<engine::Node*> picked;
+    int k = 0;
+    for (const auto& [serial, e] : b->m_mapFruit)
+        if (k++ % 10 == 3) picked.push_back(e.sprite.get());
+    for (engine::Node* s : picked) b->SpecialFruitCall(s);
+    for (int f = 0; f < 40; ++f) engine::Director::getInstance()->mainLoop();
+    int specials = 0;
+    for (const auto& [serial, e] : b->m_mapFruit) specials += e.data.type > zm::slice::kLastFruit;
+    return specials;
+}
+
+void FrameBody(benchmark::State& state, bool withSpecials) {
     SliceWorld world;
-    PlayingGameScene* b = openSlice("full_board.plist");
+    PlayingGameScene* b = openSlice(withSpecials ? fullBoardAtLevel31(world) : "full_board.plist");
     if (!b || b->m_mapFruit.size() != 49) {
         state.SkipWithError("the full board did not open");
         return;
     }
+    if (withSpecials) state.counters["specials"] = static_cast<double>(standSpecials(b));
     // The process clock of a 60 frames a second loop, moved by hand.
     std::clock_t now = 0;
     engine::setProcessClockSource([&now] { return now; });
@@ -129,16 +182,28 @@ void SliceFrame(benchmark::State& state) {
     state.counters["budget_pct"] = BudgetPercent(start, state.iterations());
     engine::setProcessClockSource({});
 }
+
+void SliceFrame(benchmark::State& state) {
+    FrameBody(state, false);
+}
 BENCHMARK(SliceFrame)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void SliceDirectorFrame(benchmark::State& state) {
+// The same frame with five specials among the 49 (a freeze, peach, cut-all, green peach or
+// bomb, as level 31 makes them).
+void SliceFrameWithSpecials(benchmark::State& state) {
+    FrameBody(state, true);
+}
+BENCHMARK(SliceFrameWithSpecials)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void DirectorFrameBody(benchmark::State& state, bool withSpecials) {
     SliceWorld world;
     engine::FrameStepClock clock;
-    PlayingGameScene* b = openSlice("full_board.plist");
+    PlayingGameScene* b = openSlice(withSpecials ? fullBoardAtLevel31(world) : "full_board.plist");
     if (!b) {
         state.SkipWithError("the full board did not open");
         return;
     }
+    if (withSpecials) state.counters["specials"] = static_cast<double>(standSpecials(b));
     auto* director = engine::Director::getInstance();
     director->queueInput({engine::InputType::TouchDown, 0, {fingerX(0), kFingerY}});
     int64_t i = 1;
@@ -151,10 +216,27 @@ void SliceDirectorFrame(benchmark::State& state) {
         director->queueInput({engine::InputType::TouchMove, 0, {fingerX(i++), kFingerY}});
         director->mainLoop();
     }
-    if (b->m_mapFruit.size() != 49 || b->IsLevelOver()) state.SkipWithError("the blade cut something");
+    // With specials the board changes by itself (a green peach smokes away, a refill comes
+    // back): only a decided level means the blade cut something.
+    if ((!withSpecials && b->m_mapFruit.size() != 49) || b->IsLevelOver())
+        state.SkipWithError("the blade cut something");
     state.counters["budget_pct"] = BudgetPercent(start, state.iterations());
 }
+
+void SliceDirectorFrame(benchmark::State& state) {
+    DirectorFrameBody(state, false);
+}
 BENCHMARK(SliceDirectorFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The director's frame on level 31 with specials standing and every special timer running:
+// specials made and changed back, fruit changing kind, their shrinks and growths.
+void SliceDirectorFrameWithSpecials(benchmark::State& state) {
+    DirectorFrameBody(state, true);
+}
+BENCHMARK(SliceDirectorFrameWithSpecials)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Levels 1..5 of the game's own file in turn: each target fruit tapped, then on to the
 // result screen. Counts the frames run.

@@ -1,28 +1,25 @@
 #include "apps/desktop/DesktopOptions.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <functional>
+
+#include "engine/base/NumberText.h"
+#include "engine/platform/RunLimits.h"
 
 namespace zm::desktop {
 namespace {
 
-bool parseLong(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = v;
+// Numbers on the command line are read as strictly as in scripts: plain decimals, the
+// whole word (" 5", "0x10" and "inf" are refused, where strtol and strtod took them).
+bool parseLong(const std::string& s, long min, long max, long& out) {
+    long long v = 0;
+    if (engine::parseDecimalInteger(s, min, max, v) != engine::NumberStatus::Ok) return false;
+    out = static_cast<long>(v);
     return true;
 }
 
-bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || *end != '\0') return false;
+bool parseDouble(const std::string& s, double min, double max, double& out) {
+    double v = 0;
+    if (engine::parseDecimalReal(s, max, v) != engine::NumberStatus::Ok || v < min) return false;
     out = v;
     return true;
 }
@@ -54,8 +51,9 @@ const std::vector<Flag>& flags() {
          [](O& o, const std::string&) { return (o.headless = true, ""); }},
         {"--frames", "N", "run N frames and exit (without --script)",
          [](O& o, const std::string& v) -> std::string {
-             if (!parseLong(v, o.frames) || o.frames < 0)
-                 return "--frames needs a whole number of frames >= 0, got '" + v + "'";
+             if (!parseLong(v, 0, engine::kMaxRunFrames, o.frames))
+                 return "--frames needs a whole number of frames from 0 to " +
+                        std::to_string(engine::kMaxRunFrames) + ", got " + engine::quotedExcerpt(v);
              o.framesGiven = true;
              return {};
          }},
@@ -76,7 +74,7 @@ const std::vector<Flag>& flags() {
          "with --headless it replaces the scripted host",
          [](O& o, const std::string& v) -> std::string {
              if (v != "generous" && v != "stingy")
-                 return "--offline-host needs generous or stingy, got '" + v + "'";
+                 return "--offline-host needs generous or stingy, got " + engine::quotedExcerpt(v);
              o.offlineHost = v;
              return {};
          }},
@@ -86,8 +84,9 @@ const std::vector<Flag>& flags() {
          [](O& o, const std::string&) { return (o.fullscreen = true, ""); }},
         {"--scale", "F", "window of F x 480 x 800 pixels (default: 90% of the screen height)",
          [](O& o, const std::string& v) -> std::string {
-             if (!parseDouble(v, o.scale) || !(o.scale >= 0.1 && o.scale <= 8.0))
-                 return "--scale needs a factor from 0.1 to 8 (1 = 480 x 800 pixels), got '" + v + "'";
+             if (!parseDouble(v, 0.1, 8.0, o.scale))
+                 return "--scale needs a factor from 0.1 to 8 (1 = 480 x 800 pixels), got " +
+                        engine::quotedExcerpt(v);
              return {};
          }},
     };
@@ -112,13 +111,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         std::string name = eq == std::string::npos ? a : a.substr(0, eq);
         const Flag* flag = findFlag(name);
         if (!flag) {
-            r.error = "unknown option '" + name + "' (see --help)";
+            r.error = "unknown option " + engine::quotedExcerpt(name) + " (see --help)";
             return r;
         }
         std::string value;
         if (!flag->value) {
             if (eq != std::string::npos) {
-                r.error = name + " takes no value, got '" + a.substr(eq + 1) + "'";
+                r.error = name + " takes no value, got " + engine::quotedExcerpt(a.substr(eq + 1));
                 return r;
             }
         } else if (eq != std::string::npos) {

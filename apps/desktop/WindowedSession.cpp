@@ -10,9 +10,11 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/director/Director.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/ProtectedFiles.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/LaunchTrace.h"
@@ -89,7 +91,7 @@ int runReplaying(engine::DesktopLoop& loop, engine::ReplayPlayer& replay, const 
 
 int runWindowedSession(engine::Application& app, const DesktopOptions& options) {
     auto fail = [](int code, const std::string& message) {
-        std::fprintf(stderr, "zindlemark: %s\n", message.c_str());
+        std::fprintf(stderr, "zindlemark: %s\n", engine::oneLine(message).c_str());
         return code;
     };
     engine::Recording recording;
@@ -107,8 +109,20 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
                                   mode, why))
             return fail(2, why);
     }
-
+    // Inputs first, so that bad input changes nothing; then no output on an input.
+    engine::StoreInitValues storeInit;
+    if (!options.storeInit.empty()) {
+        std::string why;
+        if (!engine::readStoreInit(options.storeInit, storeInit, &why)) return fail(2, why);
+    }
     std::string dataDir = engine::resolveDataDir(options.dataDir);
+    engine::ProtectedFiles inputs;
+    inputs.add(options.replay, "the --replay file");
+    inputs.add(options.storeInit, "the --store-init file");
+    inputs.addStore(dataDir + "/" + engine::KeyValueStore::kFileName);
+    if (std::string clash = inputs.conflict(options.record); !clash.empty())
+        return fail(2, "--record " + options.record + ": " + clash + "; write elsewhere");
+
     engine::DesktopConfig config;
     config.scale = static_cast<float>(options.scale);
     config.fullscreen = options.fullscreen;
@@ -125,17 +139,18 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     if (!loop.openDisplay(openError)) return fail(1, openError);
 
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-    if (!store.open(dataDir)) {
+    std::string storeWhy;
+    if (!store.open(dataDir, &storeWhy)) {
         store.close();
         loop.close();
-        return fail(1, "cannot open the store in '" + dataDir + "' (see the line above)");
+        return fail(1, "cannot open the store in '" + dataDir + "': " + storeWhy);
     }
-    if (!options.storeInit.empty()) {
+    if (!storeInit.empty()) {
         std::string why;
-        if (!engine::applyStoreInit(options.storeInit, &why)) {
-            store.close();
+        if (!engine::writeStoreInit(storeInit, &why)) {
+            store.abandon();
             loop.close();
-            return fail(2, why);
+            return fail(1, why);
         }
     }
 
@@ -158,7 +173,7 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
         engine::ReplayRecorder recorder;
         host::HostTape tape;
         if (!options.record.empty() && !recorder.start(options.record, &error)) {
-            code = fail(1, "--record " + error);
+            code = fail(1, "--record: " + error);
         } else {
             if (recorder.isRecording()) {
                 recorder.recordHostMode(mode.name());
@@ -179,7 +194,7 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
             } else {
                 code = options.replay.empty() ? loop.run() : runReplaying(loop, replay, tape);
             }
-            recorder.stop();
+            if (!recorder.stop(&error) && code == 0) code = fail(1, "--record: " + error);
         }
     }
     engine::Director::reset();

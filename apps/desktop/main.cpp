@@ -6,6 +6,7 @@
 
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/WindowedSession.h"
+#include "engine/base/NumberText.h"
 #include "engine/platform/LaunchTrace.h"
 #include "engine/platform/ScriptSession.h"
 #include "game/app/AppDelegate.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = zm::desktop::parseOptions(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "zindlemark: %s\n", parsed.error.c_str());
+        std::fprintf(stderr, "zindlemark: %s\n", engine::oneLine(parsed.error).c_str());
         return 2;
     }
     const auto& options = parsed.options;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/base/NumberText.h"
+
 namespace engine {
 namespace {
 
@@ -21,6 +23,8 @@ void vlog(LogLevel level, const char* fmt, va_list ap) {
     va_end(copy);
     std::string line(n > 0 ? static_cast<size_t>(n) : 0, '\0');
     if (n > 0) std::vsnprintf(line.data(), line.size() + 1, fmt, ap);
+    // A file name with a newline in it must not split one message into two lines.
+    line = oneLine(line);
     if (sink()) {
         sink()(level, line);
     } else {

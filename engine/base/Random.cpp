@@ -20,6 +20,11 @@ long Random() {
 void setRandomSource(std::function<long()> source) {
     randomSource() = std::move(source);
 }
+std::function<long()> exchangeRandomSource(std::function<long()> source) {
+    std::function<long()> previous = std::move(randomSource());
+    randomSource() = std::move(source);
+    return previous;
+}
 
 clock_t ProcessClock() {
     return clockSource() ? clockSource()() : clock();

@@ -79,12 +79,24 @@ FileUtils& FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils() {
-    const char* over = std::getenv("ZINDLEMARK_ASSETS");
+    std::string over;
+    if (const char* env = std::getenv("ZINDLEMARK_ASSETS"); env && *env) {
+        // A player who set it expects their art: say once that it cannot be used, rather
+        // than quietly showing the generated pictures.
+        struct stat st {};
+        if (::stat(env, &st) != 0)
+            logWarning("ZINDLEMARK_ASSETS: '%s' cannot be used (%s); the game's own assets are shown", env,
+                       std::strerror(errno));
+        else if (!S_ISDIR(st.st_mode))
+            logWarning("ZINDLEMARK_ASSETS: '%s' is not a directory; the game's own assets are shown", env);
+        else
+            over = env;
+    }
     std::string installed = installedAssetDirectory();
     if (!installed.empty()) {
-        setSearchRoots(over ? over : "", installed, "");
+        setSearchRoots(over, installed, "");
     } else {
-        setSearchRoots(over ? over : "", ZM_DEFAULT_ASSET_DIR, ZM_DEFAULT_DATA_DIR);
+        setSearchRoots(over, ZM_DEFAULT_ASSET_DIR, ZM_DEFAULT_DATA_DIR);
     }
 }
 
@@ -175,16 +187,37 @@ bool FileUtils::isFileExist(const std::string& name) {
     return !find(name, false, false).empty();
 }
 
-std::optional<std::string> FileUtils::readWholeFile(const std::string& path, std::string* error) {
+std::optional<std::string> FileUtils::readWholeFile(const std::string& path, std::string* error,
+                                                    size_t maxBytes) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         if (error) *error = std::strerror(errno);
         return std::nullopt;
     }
+    auto tooLarge = [&](const std::string& size) {
+        std::fclose(f);
+        if (error)
+            *error = "the file is " + size + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+        return std::nullopt;
+    };
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            std::fclose(f);
+            if (error) *error = std::strerror(EISDIR);
+            return std::nullopt;
+        }
+        if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > maxBytes)
+            return tooLarge(std::to_string(st.st_size));
+    }
     std::string out;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    // A pipe or a file that grows has no size to check beforehand: stop at the cap.
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (out.size() + n > maxBytes) return tooLarge("over " + std::to_string(maxBytes));
+        out.append(buf, n);
+    }
     bool failed = std::ferror(f) != 0;
     int err = errno;
     std::fclose(f);
@@ -193,6 +226,21 @@ std::optional<std::string> FileUtils::readWholeFile(const std::string& path, std
         return std::nullopt;
     }
     return out;
+}
+
+bool FileUtils::openInputFile(const std::string& path, std::ifstream& in, std::string& why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        why = std::string("cannot open (") + std::strerror(EISDIR) + ")";
+        return false;
+    }
+    errno = 0;
+    in.open(path, std::ios::binary);
+    if (!in) {
+        why = std::string("cannot open (") + std::strerror(errno ? errno : ENOENT) + ")";
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) {

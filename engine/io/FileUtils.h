@@ -9,6 +9,7 @@
 // component is refused with one log line.
 #pragma once
 
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,8 +51,15 @@ public:
     std::optional<std::string> getStringFromFile(const std::string& name);
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name);
 
-    // Reads a file by its full path (no lookup, no name check); nullopt when unreadable.
-    static std::optional<std::string> readWholeFile(const std::string& path, std::string* error = nullptr);
+    // Reads a file by its full path (no lookup, no name check); nullopt when unreadable or
+    // larger than maxBytes (refused before reading, so a huge or endless file costs nothing).
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+    static std::optional<std::string> readWholeFile(const std::string& path, std::string* error = nullptr,
+                                                    size_t maxBytes = kMaxFileBytes);
+    // Opens a file the run reads a line at a time (a script, a recording); false with
+    // "cannot open (reason)" when it cannot be opened or is a directory, which would open
+    // and then fail at the first read.
+    static bool openInputFile(const std::string& path, std::ifstream& in, std::string& why);
     // The directory of the running program (from /proc/self/exe); empty if unknown.
     static std::string executableDirectory();
     // The installed asset directory: <prefix>/share/zindlemark when the program runs from

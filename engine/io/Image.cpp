@@ -8,7 +8,33 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/io/FileUtils.h"
+#include "engine/io/OutputFile.h"
+
 namespace engine {
+namespace {
+
+const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// stb sizes its buffer for a PNG's compressed data from each chunk's length field before
+// it reads the chunk, so one damaged length would have it allocate up to 2 GiB. Every
+// chunk must fit in the file.
+bool pngChunksFit(const unsigned char* data, size_t size) {
+    // A chunk: 4 bytes of length, 4 of type, the data, 4 of CRC. A tail too short for a
+    // length and a type is left to stb, which reads it as the end of the file.
+    for (size_t at = 8; size - at >= 8;) {
+        const size_t length = (size_t{data[at]} << 24) | (size_t{data[at + 1]} << 16) |
+                              (size_t{data[at + 2]} << 8) | size_t{data[at + 3]};
+        if (length > size - at - 8) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        const size_t crc = at + 8 + length;
+        if (size - crc < 4) return true;
+        at = crc + 4;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool readImageHeader(const unsigned char* data, size_t size, const std::string& name, int& width, int& height,
                      std::string& error) {
@@ -20,14 +46,25 @@ bool readImageHeader(const unsigned char* data, size_t size, const std::string& 
         error = name + ": file too large";
         return false;
     }
+    // Our pictures are PNG. stb would also take JPEG, GIF, BMP, PSD, TGA, HDR, PIC and PNM,
+    // and its JPEG reader writes past a table on a crafted file: none of those is let in.
+    if (size < 8 || std::memcmp(data, kPngSignature, 8) != 0) {
+        error = name + ": not a PNG picture";
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
     // Check the header first so a damaged size field is refused before any allocation.
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
         error = name + ": not a picture (" + stbi_failure_reason() + ")";
         return false;
     }
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
+        static_cast<long long>(w) * h > kMaxImagePixels) {
         error = name + ": picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
+        return false;
+    }
+    if (!pngChunksFit(data, size)) {
+        error = name + ": damaged PNG (a chunk runs past the end of the file)";
         return false;
     }
     width = w;
@@ -59,15 +96,27 @@ bool readImageBytes(const std::string& path, std::vector<unsigned char>& bytes, 
         error = path + ": cannot open (" + std::strerror(errno) + ")";
         return false;
     }
+    // A picture file larger than any the game could show is refused before it is read.
+    const size_t cap = FileUtils::kMaxFileBytes;
+    auto tooLarge = [&] {
+        std::fclose(f);
+        bytes.clear();
+        error = path + ": the file is more than the " + std::to_string(cap) + " bytes a picture may have";
+        return false;
+    };
     // One read of the whole file when its size is known, instead of growing in 64 KiB steps.
     if (std::fseek(f, 0, SEEK_END) == 0) {
         long end = std::ftell(f);
+        if (end > 0 && static_cast<unsigned long>(end) > cap) return tooLarge();
         if (end > 0) bytes.reserve(static_cast<size_t>(end));
         std::rewind(f);
     }
     unsigned char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (bytes.size() + n > cap) return tooLarge();
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
     bool readError = std::ferror(f) != 0;
     std::fclose(f);
     if (readError) {
@@ -92,14 +141,22 @@ bool writePngFile(const std::string& path, const Image& image, std::string& erro
     // the time of a screenshot, and no bigger for our pictures. Restored for other users.
     const int oldFilter = stbi_write_force_png_filter;
     stbi_write_force_png_filter = 1;
-    const int ok =
-        stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    // Into memory first: stb's own file writer checks neither its writes nor the close, and
+    // a full disk would leave an empty file behind. OutputFile checks both and replaces the
+    // target only with a whole picture.
+    std::string png;
+    const int ok = stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                       static_cast<size_t>(size));
+        },
+        &png, image.width, image.height, 4, image.rgba.data(), image.width * 4);
     stbi_write_force_png_filter = oldFilter;
     if (!ok) {
-        error = path + ": cannot write the PNG file";
+        error = "cannot write '" + path + "' (the picture could not be encoded)";
         return false;
     }
-    return true;
+    return writeWholeFile(path, png, error);
 }
 
 }  // namespace engine

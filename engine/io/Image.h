@@ -1,6 +1,6 @@
 // Image: a decoded picture in memory, 8-bit RGBA rows from the top, straight (not
 // premultiplied) alpha. PNG in and out goes through stb_image / stb_image_write; a file
-// that is missing or not a picture gives a one-line reason, never a crash.
+// that is missing, not a PNG or damaged gives a one-line reason, never a crash.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +23,11 @@ struct Image {
 // Pictures larger than this on either side are refused: no sheet of ours comes close, and
 // a damaged header must not make us allocate gigabytes.
 constexpr int kMaxImageSide = 16384;
+// And no more pixels than this (64 MiB decoded): our biggest sheet is a quarter of it,
+// and a header that claims 16384 x 16384 would have us allocate a gigabyte.
+constexpr long long kMaxImagePixels = 4096LL * 4096;
 
-// Decodes PNG (or any format stb_image knows) from memory. `name` labels the error.
+// Decodes a PNG from memory (anything else is refused). `name` labels the error.
 bool decodeImage(const unsigned char* data, size_t size, const std::string& name, Image& out,
                  std::string& error);
 // Reads and decodes a file by its full path.

@@ -21,6 +21,14 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+const char* fileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a plain file";
+}
+
 // The path as the file part of an SQLite URI: '?', '#' and '%' would end or bend it.
 std::string uriPath(const std::string& path) {
     static const char* kHex = "0123456789ABCDEF";
@@ -84,6 +92,11 @@ void KeyValueStore::closeDb() {
     upsert_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+}
+
+void KeyValueStore::abandon() {
+    dirty_.clear();
+    close();
 }
 
 void KeyValueStore::close() {
@@ -201,16 +214,33 @@ bool KeyValueStore::moveAside(std::string* movedTo, std::string* reason) {
     return true;
 }
 
-bool KeyValueStore::open(const std::string& dir) {
+bool KeyValueStore::open(const std::string& dir, std::string* reasonOut) {
     close();
     opened_ = true;
     dir_ = dir;
     path_ = dir + "/" + kFileName;
 
+    // Says what went wrong once: to the caller who asked, else to the log.
+    auto report = [&](const std::string& why, const char* consequence) {
+        if (reasonOut)
+            *reasonOut = why;
+        else
+            logError("store: %s; %s", why.c_str(), consequence);
+    };
+    const char* kInMemory = "progress is kept in memory only";
+
     std::string err;
     if (!ensureDirectory(dir, 0700, &err)) {
-        logError("store: %s; progress is kept in memory only and will not be saved", err.c_str());
+        report(err, "progress is kept in memory only and will not be saved");
         return false;
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::string p = path_ + suffix;
+        struct stat st {};
+        if (::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            report(p + " is not a regular file (" + fileKind(st.st_mode) + ")", kInMemory);
+            return false;
+        }
     }
     std::string reason;
     OpenOutcome outcome = openFile(&reason);
@@ -219,15 +249,15 @@ bool KeyValueStore::open(const std::string& dir) {
         values_.clear();
         std::string movedTo, why;
         if (!moveAside(&movedTo, &why)) {
-            logError(
-                "store: %s cannot be read as a database (%s) and cannot be moved aside (%s); "
-                "progress is kept in memory only",
-                path_.c_str(), reason.c_str(), why.c_str());
+            report(path_ + " cannot be read as a database (" + reason + ") and cannot be moved aside (" +
+                       why + ")",
+                   kInMemory);
             return false;
         }
         std::string again;
         outcome = openFile(&again);
         if (outcome == OpenOutcome::Ok) {
+            // Not a failure: the run goes on with a fresh store, and the player must know.
             logError(
                 "store: %s could not be read as a database (%s); moved it to %s and started "
                 "a fresh store",
@@ -235,10 +265,9 @@ bool KeyValueStore::open(const std::string& dir) {
             return true;
         }
         closeDb();
-        logError(
-            "store: %s could not be read as a database (%s); moved it to %s, but a fresh "
-            "store cannot be made either (%s); progress is kept in memory only",
-            path_.c_str(), reason.c_str(), movedTo.c_str(), again.c_str());
+        report(path_ + " could not be read as a database (" + reason + "); moved it to " + movedTo +
+                   ", but a fresh store cannot be made either (" + again + ")",
+               kInMemory);
         return false;
     }
     if (outcome == OpenOutcome::Failed) {
@@ -247,16 +276,13 @@ bool KeyValueStore::open(const std::string& dir) {
         // goes on with it; each flush then says it could not save.
         std::string roReason;
         if (exists(path_) && openFile(&roReason, true) == OpenOutcome::Ok) {
-            logError(
-                "store: cannot write %s (%s); the saved progress is read but changes stay "
-                "in memory",
-                path_.c_str(), reason.c_str());
+            report("cannot write " + path_ + " (" + reason + ")",
+                   "the saved progress is read but changes stay in memory");
             return false;
         }
         closeDb();
         values_.clear();
-        logError("store: cannot open %s (%s); progress is kept in memory only", path_.c_str(),
-                 reason.c_str());
+        report("cannot open " + path_ + " (" + reason + ")", kInMemory);
         return false;
     }
     return true;
@@ -298,15 +324,17 @@ bool KeyValueStore::write(std::string* reason) {
     return true;
 }
 
-bool KeyValueStore::flush() {
+bool KeyValueStore::flush(std::string* reason) {
     ensureOpen();
     if (dirty_.empty()) return true;
     std::string why;
     if (write(&why)) return true;
-    logError(
-        "store: could not save %zu value(s) to %s (%s); they stay in memory and the next "
-        "flush tries again",
-        dirty_.size(), path_.empty() ? "(no file)" : path_.c_str(), why.c_str());
+    std::string line = "could not save " + std::to_string(dirty_.size()) + " value(s) to " +
+                       (path_.empty() ? std::string("(no file)") : path_) + " (" + why + ")";
+    if (reason)
+        *reason = line;
+    else
+        logError("store: %s; they stay in memory and the next flush tries again", line.c_str());
     return false;
 }
 

@@ -32,10 +32,15 @@ public:
 
     // Opens (creating it and the directory, mode 0700, as needed) the store in dir.
     // Whatever was open before is flushed and closed first. False when the store cannot
-    // save (the reason is logged): it then runs in memory, with the saved values when the
-    // file could still be read (read-only disk); it works, it just forgets.
-    bool open(const std::string& dir);
+    // save (the reason is logged, or given to *reason instead when asked for): it then runs
+    // in memory, with the saved values when the file could still be read (read-only disk);
+    // it works, it just forgets. A database name that is not a regular file (a pipe, a
+    // directory, a device) is never opened: SQLite would block on a pipe for ever.
+    bool open(const std::string& dir, std::string* reason = nullptr);
     void close();
+    // Closes without writing what is pending: a run that refuses to start leaves the store
+    // as it found it (and says so once, instead of a second failed flush at close).
+    void abandon();
     // True when a database is behind the store (possibly read-only).
     bool isOpen() const { return db_ != nullptr; }
     // Full path of the database file ("" before open).
@@ -44,8 +49,9 @@ public:
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     void setIntegerForKey(const std::string& key, int value);
     // Writes every value set since the last successful flush in one transaction; true
-    // when it is on disk (or nothing was pending). On failure: one log line, false.
-    bool flush();
+    // when it is on disk (or nothing was pending). On failure: one log line (or the reason
+    // in *reason instead, when asked for), false.
+    bool flush(std::string* reason = nullptr);
 
     // Every key that has a value, sorted (for the store dump).
     std::vector<std::string> allKeys();

@@ -23,7 +23,8 @@ std::shared_ptr<const PlistResult> PlistCache::readFile(const std::string& path)
     // Reading the file again is cheap next to parsing it, and comparing what it says now
     // with what was parsed cannot be fooled by a clock too coarse to see two quick writes.
     std::string err;
-    auto text = FileUtils::readWholeFile(path, &err);
+    // (With the reader's own cap: a file over it gets the reader's line.)
+    auto text = FileUtils::readWholeFile(path, &err, PlistReader::kMaxFileBytes);
     if (!text) return std::make_shared<const PlistResult>(PlistReader::readFile(path));
     auto& cache = entries();
     if (auto it = cache.find(path); it != cache.end() && it->second.text == *text) return it->second.doc;

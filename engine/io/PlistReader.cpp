@@ -193,7 +193,7 @@ PlistResult PlistReader::readAsset(const std::string& name) {
 
 PlistResult PlistReader::readFile(const std::string& path) {
     std::string err;
-    auto text = FileUtils::readWholeFile(path, &err);
+    auto text = FileUtils::readWholeFile(path, &err, kMaxFileBytes);
     if (!text) {
         PlistResult r;
         r.error = path + ": cannot read: " + err;

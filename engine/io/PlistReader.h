@@ -30,6 +30,9 @@ public:
     // Containers nested deeper than this are refused, so a hostile file cannot exhaust
     // the stack.
     static constexpr int kMaxDepth = 200;
+    // A file larger than this (16 MiB) is refused before it is read: the level files, the
+    // biggest we have, are well under a megabyte.
+    static constexpr size_t kMaxFileBytes = 16u << 20;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 
@@ -25,6 +26,8 @@ std::optional<double> parseReal(std::string_view text) {
     errno = 0;
     double v = std::strtod(s.c_str(), &end);
     if (end != s.c_str() + s.size()) return std::nullopt;
+    // strtod also reads "nan" and "inf"; no property list of ours means either.
+    if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
 

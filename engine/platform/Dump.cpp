@@ -64,7 +64,12 @@ DumpJson dumpScene() {
 DumpJson dumpStore() {
     KeyValueStore& store = KeyValueStore::getInstance();
     DumpJson j = DumpJson::object();
-    for (const std::string& key : store.allKeys()) j[key] = store.getIntegerForKey(key);
+    // The keys come sorted and distinct, so they are appended as they are: the ordered
+    // object's own insertion looks for the key first, which makes a big store quadratic.
+    auto& entries = static_cast<DumpJson::object_t::Container&>(j.get_ref<DumpJson::object_t&>());
+    const std::vector<std::string> keys = store.allKeys();
+    entries.reserve(keys.size());
+    for (const std::string& key : keys) entries.emplace_back(key, store.getIntegerForKey(key));
     return j;
 }
 

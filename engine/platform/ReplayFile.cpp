@@ -4,11 +4,15 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "engine/base/NumberText.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/RunLimits.h"
 
 namespace engine {
 namespace {
@@ -60,14 +64,18 @@ bool parseInteger(const std::string& s, T& out) {
     return ec == std::errc() && ptr == s.data() + s.size();
 }
 
-bool parseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    float v = std::strtof(s.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-    out = v;
+// What a recording holds is what the recorder writes: plain decimals in range. A frame
+// beyond the run cap would make a replay run for ever; a coordinate too small for a float
+// (a denormal) is still a coordinate.
+bool parseFrame(const std::string& s, uint64_t& out) {
+    long long v = 0;
+    if (parseDecimalInteger(s, 0, kMaxRunFrames, v) != NumberStatus::Ok) return false;
+    out = static_cast<uint64_t>(v);
     return true;
+}
+
+bool parseCoordinate(const std::string& s, float& out) {
+    return parseDecimalFloat(s, static_cast<float>(kMaxCoordinate), out) == NumberStatus::Ok;
 }
 
 }  // namespace
@@ -112,13 +120,15 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
             if (anyFrame) return fail("the 'mode' line must come before the first frame");
             if (w.size() < 2) return fail("'mode' needs the host's name, like 'mode desktop generous'");
             for (size_t i = 1; i < w.size(); ++i) {
-                if (!isName(w[i])) return fail("bad host mode word '" + w[i] + "'");
+                if (!isName(w[i])) return fail("bad host mode word " + quotedExcerpt(w[i]));
                 out.hostMode += (i > 1 ? " " : "") + w[i];
             }
             continue;
         }
         uint64_t frame = 0;
-        if (!parseInteger(w[0], frame)) return fail("bad frame number '" + w[0] + "'");
+        if (!parseFrame(w[0], frame))
+            return fail("bad frame number " + quotedExcerpt(w[0]) + " (0 to " +
+                        std::to_string(kMaxRunFrames) + ")");
         if (anyFrame && frame < lastFrame)
             return fail("frame " + w[0] + " comes after frame " + std::to_string(lastFrame) +
                         " (lines must be in frame order)");
@@ -131,12 +141,12 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
                             " fields");
             ReplayHostAnswer a;
             a.frame = frame;
-            if (!isName(w[2])) return fail("bad host method '" + w[2] + "'");
+            if (!isName(w[2])) return fail("bad host method " + quotedExcerpt(w[2]));
             a.method = w[2];
             int v = 0;
             if (w[3] != "missing") {
                 if (!parseInteger(w[3], v))
-                    return fail("bad host answer '" + w[3] + "' (a 32-bit integer or missing)");
+                    return fail("bad host answer " + quotedExcerpt(w[3]) + " (a 32-bit integer or missing)");
                 a.value = v;
             }
             out.hostAnswers.push_back(std::move(a));
@@ -146,8 +156,8 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
                             " fields");
             ReplayNativeCall c;
             c.frame = frame;
-            if (!parseInteger(w[2], c.code)) return fail("bad native code '" + w[2] + "'");
-            if (!parseInteger(w[3], c.value)) return fail("bad native value '" + w[3] + "'");
+            if (!parseInteger(w[2], c.code)) return fail("bad native code " + quotedExcerpt(w[2]));
+            if (!parseInteger(w[3], c.value)) return fail("bad native value " + quotedExcerpt(w[3]));
             out.nativeCalls.push_back(c);
         } else {
             if (w.size() != 5)
@@ -156,11 +166,16 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
             ReplayEvent ev;
             ev.frame = frame;
             if (!phaseFromName(w[1], ev.event.type))
-                return fail("unknown event '" + w[1] +
-                            "' (down, move, up, cancel, back, menu, host, native)");
-            if (!parseInteger(w[2], ev.event.id)) return fail("bad touch id '" + w[2] + "'");
-            if (!parseFloat(w[3], ev.event.location.x)) return fail("bad x '" + w[3] + "'");
-            if (!parseFloat(w[4], ev.event.location.y)) return fail("bad y '" + w[4] + "'");
+                return fail("unknown event " + quotedExcerpt(w[1]) +
+                            " (down, move, up, cancel, back, menu, host, native)");
+            if (!parseInteger(w[2], ev.event.id)) return fail("bad touch id " + quotedExcerpt(w[2]));
+            const std::string range = " (a decimal number from -" +
+                                      std::to_string(static_cast<long>(kMaxCoordinate)) + " to " +
+                                      std::to_string(static_cast<long>(kMaxCoordinate)) + ")";
+            if (!parseCoordinate(w[3], ev.event.location.x))
+                return fail("bad x " + quotedExcerpt(w[3]) + range);
+            if (!parseCoordinate(w[4], ev.event.location.y))
+                return fail("bad y " + quotedExcerpt(w[4]) + range);
             out.events.push_back(ev);
         }
         anyFrame = true;
@@ -171,9 +186,10 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
 }
 
 bool loadRecording(const std::string& path, Recording& out, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = path + ": cannot open (" + std::strerror(errno) + ")";
+    std::ifstream in;
+    std::string why;
+    if (!FileUtils::openInputFile(path, in, why)) {
+        if (error) *error = path + ": " + why;
         return false;
     }
     return parseRecording(in, path, out, error);
@@ -200,9 +216,9 @@ ReplayRecorder::~ReplayRecorder() {
 
 bool ReplayRecorder::start(const std::string& path, std::string* error) {
     stop();
-    m_file = std::fopen(path.c_str(), "w");
-    if (!m_file) {
-        if (error) *error = path + ": cannot write (" + std::strerror(errno) + ")";
+    std::string why;
+    if (!m_file.open(path, why)) {
+        if (error) *error = why;
         return false;
     }
     writeLine(
@@ -214,10 +230,11 @@ bool ReplayRecorder::start(const std::string& path, std::string* error) {
 }
 
 void ReplayRecorder::writeLine(const std::string& line) {
-    if (!m_file) return;
-    std::fputs(line.c_str(), m_file);
-    std::fputc('\n', m_file);
-    std::fflush(m_file);
+    if (!m_file.isOpen()) return;
+    // Flushed line by line: a run that dies keeps what led there (in the partial file). A
+    // failed write is kept by the file and reported by stop().
+    m_file.write(line + "\n");
+    m_file.flush();
 }
 
 void ReplayRecorder::recordHostMode(const std::string& mode) {
@@ -232,11 +249,13 @@ void ReplayRecorder::recordNativeCall(uint64_t frame, int code, int value) {
     writeLine(std::to_string(frame) + " native " + std::to_string(code) + " " + std::to_string(value));
 }
 
-void ReplayRecorder::stop() {
-    if (!m_file) return;
+bool ReplayRecorder::stop(std::string* error) {
+    if (!m_file.isOpen()) return true;
     Director::getInstance()->setInputObserver(nullptr);
-    std::fclose(m_file);
-    m_file = nullptr;
+    std::string why;
+    if (m_file.commit(why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 ReplayPlayer::ReplayPlayer(std::vector<ReplayEvent> events)

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/io/OutputFile.h"
 
 namespace engine {
 
@@ -64,7 +64,10 @@ bool parseReplay(std::istream& in, const std::string& name, std::vector<ReplayEv
 bool loadReplayFile(const std::string& path, std::vector<ReplayEvent>& events, std::string* error);
 
 // Writes every event the director dispatches, and what the game's host hands it, a line
-// at a time and flushed at once, so a session that ends badly keeps what led there.
+// at a time and flushed at once, so a session that ends badly keeps what led there. The
+// lines go to a partial file beside the target (OutputFile), renamed over it when the
+// recording stops; a write that fails (a full disk) is reported by stop() and leaves an
+// earlier recording of that name intact.
 class ReplayRecorder {
 public:
     ReplayRecorder() = default;
@@ -72,11 +75,12 @@ public:
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-    // Creates (truncates) the file and becomes the director's input observer.
+    // Creates the partial file and becomes the director's input observer.
     bool start(const std::string& path, std::string* error);
-    // Leaves the director and closes the file.
-    void stop();
-    bool isRecording() const { return m_file != nullptr; }
+    // Leaves the director and puts the file in place. False (with "cannot write 'FILE'
+    // (reason)") when any line could not be written: the partial file is then removed.
+    bool stop(std::string* error = nullptr);
+    bool isRecording() const { return m_file.isOpen(); }
 
     // The `mode` line: once, before the game launches.
     void recordHostMode(const std::string& mode);
@@ -86,7 +90,7 @@ public:
 private:
     void writeLine(const std::string& line);
 
-    std::FILE* m_file = nullptr;
+    OutputFile m_file;
 };
 
 // Hands recorded events back to the director: before the step of frame F, call feed()

@@ -1,27 +1,37 @@
 #include "engine/platform/ScriptRunner.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "engine/base/NumberText.h"
+#include "engine/io/OutputFile.h"
+#include "engine/platform/RunLimits.h"
 
 namespace engine {
 namespace {
 
-// A script that asks for more than this is a typo, not a test: about 190 days of game
-// time, and far past what a run could finish.
-constexpr long long kMaxFrames = 1'000'000'000;
+constexpr long long kMaxFrames = kMaxRunFrames;
+// The longest `wait` or `drag`: the frame cap in seconds.
+constexpr double kMaxSeconds = static_cast<double>(kMaxFrames) / 60.0;
 
 std::vector<std::string> splitWords(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
     for (std::string w; in >> w;) words.push_back(w);
     return words;
+}
+
+// "16666666.67" rather than "16666666.666667": a range in a message needs no more.
+std::string rangeText(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
 }
 
 }  // namespace
@@ -45,20 +55,18 @@ bool ScriptCall::expectCount(size_t min, size_t max, const char* usage) {
 
 bool ScriptCall::integer(size_t i, const char* what, long long min, long long max, long long& out) {
     const std::string& s = m_args.at(i);
-    long long v = 0;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec == std::errc::result_out_of_range ||
-        (ec == std::errc() && ptr == s.data() + s.size() && (v < min || v > max))) {
-        m_error = "bad number '" + s + "' for " + what + " (" + std::to_string(min) + " to " +
-                  std::to_string(max) + ")";
-        return false;
+    switch (parseDecimalInteger(s, min, max, out)) {
+        case NumberStatus::Ok:
+            return true;
+        case NumberStatus::OutOfRange:
+            m_error = "bad number '" + excerptForMessage(s) + "' for " + what + " (" + std::to_string(min) +
+                      " to " + std::to_string(max) + ")";
+            return false;
+        case NumberStatus::NotANumber:
+            break;
     }
-    if (ec != std::errc() || ptr != s.data() + s.size()) {
-        m_error = "bad number '" + s + "' for " + what + " (a whole number)";
-        return false;
-    }
-    out = v;
-    return true;
+    m_error = "bad number '" + excerptForMessage(s) + "' for " + what + " (a whole number)";
+    return false;
 }
 
 bool ScriptCall::int32(size_t i, const char* what, int& out) {
@@ -68,19 +76,23 @@ bool ScriptCall::int32(size_t i, const char* what, int& out) {
     return true;
 }
 
-bool ScriptCall::number(size_t i, const char* what, double& out) {
+bool ScriptCall::number(size_t i, const char* what, double min, double max, double& out) {
     const std::string& s = m_args.at(i);
-    char* end = nullptr;
-    errno = 0;
-    double v = s.empty() ? 0.0 : std::strtod(s.c_str(), &end);
-    // strtod also takes "nan", "inf" and hex floats; a script means decimal numbers.
-    bool decimal = !s.empty() && s.find_first_not_of("+-.0123456789eE") == std::string::npos;
-    if (!decimal || errno != 0 || *end != '\0' || !std::isfinite(v)) {
-        m_error = "bad number '" + s + "' for " + what;
-        return false;
+    double v = 0;
+    NumberStatus st = parseDecimalReal(s, std::max(std::fabs(min), std::fabs(max)), v);
+    if (st == NumberStatus::Ok && (v < min || v > max)) st = NumberStatus::OutOfRange;
+    if (st == NumberStatus::Ok) {
+        out = v;
+        return true;
     }
-    out = v;
-    return true;
+    m_error = "bad number '" + excerptForMessage(s) + "' for " + what +
+              (st == NumberStatus::OutOfRange ? " (" + rangeText(min) + " to " + rangeText(max) + ")"
+                                              : std::string());
+    return false;
+}
+
+bool ScriptCall::coordinate(size_t i, const char* what, double& out) {
+    return number(i, what, -kMaxCoordinate, kMaxCoordinate, out);
 }
 
 // --- ScriptRunner ----------------------------------------------------------------------------
@@ -101,17 +113,21 @@ void ScriptRunner::registerDump(const std::string& kind, std::function<DumpJson(
     });
 }
 
+ScriptResult ScriptRunner::checkOutput(const std::string& file) const {
+    std::string clash = m_protected ? m_protected->conflict(file) : std::string();
+    if (clash.empty()) return ScriptResult::ok();
+    return ScriptResult::scriptError(clash + "; write elsewhere");
+}
+
 ScriptResult ScriptRunner::write(const std::string& text, const std::string& file) {
     if (file.empty()) {
         m_out << text;
         m_out.flush();
         return ScriptResult::ok();
     }
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    if (!f) return ScriptResult::runError("cannot write '" + file + "' (" + std::strerror(errno) + ")");
-    f << text;
-    f.close();
-    if (!f) return ScriptResult::runError("cannot write '" + file + "'");
+    if (ScriptResult r = checkOutput(file); r.status != ScriptResult::Status::Ok) return r;
+    std::string why;
+    if (!writeWholeFile(file, text, why)) return ScriptResult::runError(why);
     return ScriptResult::ok();
 }
 
@@ -123,10 +139,8 @@ ScriptResult ScriptRunner::touch(InputType type, int id, double x, double y) {
 void ScriptRunner::registerBuiltins() {
     registerCommand("wait", [](ScriptCall& c) {
         double s = 0;
-        if (!c.expectCount(1, 1, "wait SECONDS") || !c.number(0, "SECONDS", s)) return c.error();
-        if (s < 0 || s * 60.0 > static_cast<double>(kMaxFrames))
-            return ScriptResult::scriptError("bad number '" + c.arg(0) + "' for SECONDS (0 to " +
-                                             std::to_string(kMaxFrames / 60) + ")");
+        if (!c.expectCount(1, 1, "wait SECONDS") || !c.number(0, "SECONDS", 0.0, kMaxSeconds, s))
+            return c.error();
         c.runner().target().advanceFrames(framesForSeconds(s));
         return ScriptResult::ok();
     });
@@ -153,12 +167,13 @@ void ScriptRunner::registerBuiltins() {
                                              "' (down, move, up, cancel)");
         int id = 0;
         double x = 0, y = 0;
-        if (!c.int32(1, "ID", id) || !c.number(2, "X", x) || !c.number(3, "Y", y)) return c.error();
+        if (!c.int32(1, "ID", id) || !c.coordinate(2, "X", x) || !c.coordinate(3, "Y", y)) return c.error();
         return touch(*type, id, x, y);
     });
     registerCommand("tap", [this](ScriptCall& c) {
         double x = 0, y = 0;
-        if (!c.expectCount(2, 2, "tap X Y") || !c.number(0, "X", x) || !c.number(1, "Y", y)) return c.error();
+        if (!c.expectCount(2, 2, "tap X Y") || !c.coordinate(0, "X", x) || !c.coordinate(1, "Y", y))
+            return c.error();
         // The same frames as the test fixture's tap: a button sees a held finger first.
         touch(InputType::TouchDown, 0, x, y);
         m_target.advanceFrames(2);
@@ -170,10 +185,9 @@ void ScriptRunner::registerBuiltins() {
         double v[5] = {};
         static const char* const kNames[5] = {"X1", "Y1", "X2", "Y2", "SECONDS"};
         if (!c.expectCount(5, 5, "drag X1 Y1 X2 Y2 SECONDS")) return c.error();
-        for (size_t i = 0; i < 5; ++i)
-            if (!c.number(i, kNames[i], v[i])) return c.error();
-        if (v[4] < 0 || v[4] * 60.0 > static_cast<double>(kMaxFrames))
-            return ScriptResult::scriptError("bad number '" + c.arg(4) + "' for SECONDS (0 or more)");
+        for (size_t i = 0; i < 4; ++i)
+            if (!c.coordinate(i, kNames[i], v[i])) return c.error();
+        if (!c.number(4, kNames[4], 0.0, kMaxSeconds, v[4])) return c.error();
         uint64_t n = framesForSeconds(v[4]);
         touch(InputType::TouchDown, 0, v[0], v[1]);
         m_target.advanceFrames(1);
@@ -210,6 +224,7 @@ void ScriptRunner::registerBuiltins() {
     registerDump("host", [] { return DumpJson::array(); });
     registerCommand("screenshot", [](ScriptCall& c) {
         if (!c.expectCount(1, 1, "screenshot FILE")) return c.error();
+        if (ScriptResult r = c.runner().checkOutput(c.arg(0)); r.status != ScriptResult::Status::Ok) return r;
         std::string why;
         if (!c.runner().target().screenshot(c.arg(0), &why)) return ScriptResult::runError(why);
         return ScriptResult::ok();
@@ -262,9 +277,10 @@ ScriptResult ScriptRunner::runLine(const std::string& text, int line) {
         for (const auto& [name, handler] : m_commands)
             if (name.rfind("dump ", 0) == 0) kinds += (kinds.empty() ? "" : ", ") + name.substr(5);
         if (words.size() < 2) return ScriptResult::scriptError("'dump' needs what to dump (" + kinds + ")");
-        return ScriptResult::scriptError("unknown dump '" + words[1] + "' (" + kinds + ")");
+        return ScriptResult::scriptError("unknown dump '" + excerptForMessage(words[1]) + "' (" + kinds +
+                                         ")");
     }
-    return ScriptResult::scriptError("unknown command '" + words[0] + "'");
+    return ScriptResult::scriptError("unknown command '" + excerptForMessage(words[0]) + "'");
 }
 
 int ScriptRunner::run(std::istream& script, std::ostream& err) {
@@ -281,11 +297,11 @@ int ScriptRunner::run(std::istream& script, std::ostream& err) {
             case ScriptResult::Status::Quit:
                 return 0;
             case ScriptResult::Status::ScriptError:
-                err << "script:" << line << ": " << r.message << "\n";
+                err << "script:" << line << ": " << oneLine(r.message) << "\n";
                 err.flush();
                 return 2;
             case ScriptResult::Status::RunError:
-                err << "script:" << line << ": " << r.message << "\n";
+                err << "script:" << line << ": " << oneLine(r.message) << "\n";
                 err.flush();
                 return 1;
         }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/io/ProtectedFiles.h"
 #include "engine/platform/Dump.h"
 
 namespace engine {
@@ -70,8 +71,10 @@ public:
     bool expectCount(size_t min, size_t max, const char* usage);
     bool integer(size_t i, const char* what, long long min, long long max, long long& out);
     bool int32(size_t i, const char* what, int& out);
-    // A finite decimal number.
-    bool number(size_t i, const char* what, double& out);
+    // A decimal number from min to max (no hex, "inf" or "nan").
+    bool number(size_t i, const char* what, double min, double max, double& out);
+    // A touch coordinate in design units (within kMaxCoordinate of the origin).
+    bool coordinate(size_t i, const char* what, double& out);
     ScriptResult error() const { return ScriptResult::scriptError(m_error); }
 
 private:
@@ -102,8 +105,14 @@ public:
     // Runs one line (without its newline); line is its number in messages.
     ScriptResult runLine(const std::string& text, int line);
 
-    // Text to FILE (created or truncated) when file is non-empty, else to the output.
+    // Text to FILE (replaced whole, or left as it was when the write fails) when file is
+    // non-empty, else to the output.
     ScriptResult write(const std::string& text, const std::string& file);
+    // Files no dump or screenshot may write over (the run's inputs and the store); a line
+    // naming one is a script error.
+    void setProtectedFiles(const ProtectedFiles* files) { m_protected = files; }
+    // The script error for an output that would land on a protected file, or Ok.
+    ScriptResult checkOutput(const std::string& file) const;
 
     ScriptTarget& target() { return m_target; }
     std::ostream& out() { return m_out; }
@@ -118,6 +127,7 @@ private:
     std::ostream& m_out;
     std::map<std::string, Handler> m_commands;
     std::vector<std::string> m_unhandled;
+    const ProtectedFiles* m_protected = nullptr;
 };
 
 // The frames `wait SECONDS` makes: rounded up to whole frames of 1/60 s.

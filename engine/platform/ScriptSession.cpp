@@ -1,18 +1,19 @@
 #include "engine/platform/ScriptSession.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/NumberText.h"
 #include "engine/director/Director.h"
 #include "engine/io/DataDir.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/ProtectedFiles.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/LaunchTrace.h"
@@ -47,7 +48,7 @@ public:
     bool screenshot(const std::string& path, std::string* error) override {
         std::string why;
         if (saveScreenshot(path, why)) return true;
-        if (error) *error = "screenshot " + path + ": " + why;
+        if (error) *error = why;
         return false;
     }
 
@@ -66,37 +67,125 @@ void restoreUnseededRandom() {
 
 }  // namespace
 
-bool applyStoreInit(const std::string& path, std::string* error) {
+namespace {
+
+// Reads a store-init document event by event: the top level must be an object whose values
+// are 32-bit integers, and the first thing that is not stops the reading. Nothing nested is
+// ever built (a value nested 100,000 deep is refused at its first bracket), and keys go
+// into a plain list, so a file of a million keys costs its size and no more.
+class StoreInitReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit StoreInitReader(StoreInitValues& out) : m_out(out) {}
+    std::string error;
+
+    bool null() override { return value("null"); }
+    bool boolean(bool v) override { return value(v ? "true" : "false"); }
+    bool number_integer(number_integer_t v) override {
+        if (v < INT_MIN || v > INT_MAX) return value(std::to_string(v));
+        return integer(static_cast<int>(v));
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        if (v > static_cast<number_unsigned_t>(INT_MAX)) return value(std::to_string(v));
+        return integer(static_cast<int>(v));
+    }
+    bool number_float(number_float_t, const string_t& text) override {
+        return value(excerptForMessage(text));
+    }
+    bool string(string_t& v) override { return value(quoted(v)); }
+    bool binary(binary_t&) override { return value("binary data"); }
+    bool start_object(std::size_t) override {
+        if (m_depth++ == 0) return true;
+        return value("an object");
+    }
+    bool key(string_t& k) override {
+        if (k.empty()) return fail("an empty key");
+        m_key = std::move(k);
+        return true;
+    }
+    bool end_object() override {
+        --m_depth;
+        return true;
+    }
+    bool start_array(std::size_t) override { return value("an array"); }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) override {
+        if (error.empty()) error = "not valid JSON (at byte " + std::to_string(position) + ")";
+        return false;
+    }
+
+private:
+    // Built by appending: GCC 12 at -O3 warns (wrongly) about '"' + string + '"'.
+    static std::string quoted(const std::string& text) {
+        std::string out(1, '"');
+        out += excerptForMessage(text);
+        out += '"';
+        return out;
+    }
+    bool fail(const std::string& why) {
+        error = why;
+        return false;
+    }
+    // A value that is not an integer: at the top level the document is no object; inside
+    // the object it names its key.
+    bool value(const std::string& shown) {
+        if (m_depth == 0) return fail("expected a JSON object of integer keys, like {\"Mode1_Level\": 21}");
+        return fail("key " + quoted(m_key) + " is " + shown + ", not a 32-bit integer");
+    }
+    bool integer(int v) {
+        if (m_depth == 0) return value(std::to_string(v));
+        m_out.emplace_back(std::move(m_key), v);
+        return true;
+    }
+
+    StoreInitValues& m_out;
+    std::string m_key;
+    int m_depth = 0;
+};
+
+}  // namespace
+
+bool readStoreInit(const std::string& path, StoreInitValues& values, std::string* error) {
+    values.clear();
     auto fail = [&](const std::string& why) {
         if (error) *error = "--store-init " + path + ": " + why;
+        values.clear();
         return false;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(std::string("cannot open (") + std::strerror(errno) + ")");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::ordered_json j = nlohmann::ordered_json::parse(text.str(), nullptr, false);
-    if (j.is_discarded()) return fail("not valid JSON");
-    if (!j.is_object()) return fail("expected a JSON object of integer keys, like {\"Mode1_Level\": 21}");
-    // Check every value before writing any, so a bad file leaves the store as it was.
-    for (const auto& [key, value] : j.items()) {
-        bool fits =
-            value.is_number_integer() &&
-            (value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                        : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX);
-        if (!fits) return fail("key \"" + key + "\" is " + value.dump() + ", not a 32-bit integer");
-        if (key.empty()) return fail("an empty key");
-    }
-    KeyValueStore& store = KeyValueStore::getInstance();
-    for (const auto& [key, value] : j.items()) store.setIntegerForKey(key, value.get<int>());
-    if (!store.flush()) return fail("the store could not be written");
+    std::string why;
+    auto text = FileUtils::readWholeFile(path, &why);
+    if (!text) return fail("cannot open (" + why + ")");
+    if (!parseStoreInit(*text, values, &why)) return fail(why);
     return true;
+}
+
+bool parseStoreInit(std::string_view text, StoreInitValues& values, std::string* error) {
+    values.clear();
+    StoreInitReader reader(values);
+    bool ok = nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true, false);
+    if (ok && reader.error.empty()) return true;
+    if (error) *error = reader.error.empty() ? std::string("not valid JSON") : reader.error;
+    values.clear();
+    return false;
+}
+
+bool writeStoreInit(const StoreInitValues& values, std::string* error) {
+    KeyValueStore& store = KeyValueStore::getInstance();
+    for (const auto& [key, value] : values) store.setIntegerForKey(key, value);
+    std::string why;
+    if (store.flush(&why)) return true;
+    if (error) *error = "--store-init: the store could not be written (" + why + ")";
+    return false;
+}
+
+bool applyStoreInit(const std::string& path, std::string* error) {
+    StoreInitValues values;
+    return readStoreInit(path, values, error) && writeStoreInit(values, error);
 }
 
 int runScriptSession(Application& app, const ScriptSessionOptions& options, ScriptExtensions* extensions,
                      std::istream& stdinScript, std::ostream& out, std::ostream& err) {
     auto failWith = [&](int code, const std::string& message) {
-        err << "zindlemark: " << message << "\n";
+        err << "zindlemark: " << oneLine(message) << "\n";
         err.flush();
         return code;
     };
@@ -116,11 +205,29 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     } else if (options.scriptPath == "-") {
         script = &stdinScript;
     } else if (!options.scriptPath.empty()) {
-        scriptFile.open(options.scriptPath);
-        if (!scriptFile)
-            return failWith(
-                2, "--script " + options.scriptPath + ": cannot open (" + std::strerror(errno) + ")");
+        std::string why;
+        if (!FileUtils::openInputFile(options.scriptPath, scriptFile, why))
+            return failWith(2, "--script " + options.scriptPath + ": " + why);
         script = &scriptFile;
+    }
+    StoreInitValues storeInit;
+    if (!options.storeInit.empty()) {
+        std::string why;
+        if (!readStoreInit(options.storeInit, storeInit, &why)) return failWith(2, why);
+    }
+
+    // No output may land on an input of the run or on the store.
+    const std::string dataDir = resolveDataDir(options.dataDir);
+    ProtectedFiles inputs;
+    if (!options.scriptText) inputs.add(options.scriptPath, "the --script file");
+    inputs.add(options.replay, "the --replay file");
+    inputs.add(options.storeInit, "the --store-init file");
+    inputs.addStore(dataDir + "/" + KeyValueStore::kFileName);
+    for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--record", options.record},
+                                     {"--screenshot", options.screenshot}}) {
+        std::string clash = inputs.conflict(path);
+        if (!clash.empty())
+            return failWith(2, std::string(flag) + " " + path + ": " + clash + "; write elsewhere");
     }
 
     Director::reset();
@@ -129,17 +236,17 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     if (options.freshRandom) restoreUnseededRandom();
 
     KeyValueStore& store = KeyValueStore::getInstance();
-    std::string dataDir = resolveDataDir(options.dataDir);
-    if (!store.open(dataDir)) {
+    std::string storeWhy;
+    if (!store.open(dataDir, &storeWhy)) {
         store.close();
-        return failWith(1, "cannot open the store in '" + dataDir + "' (see the line above)");
+        return failWith(1, "cannot open the store in '" + dataDir + "': " + storeWhy);
     }
     auto closeStore = [&] { store.close(); };
-    if (!options.storeInit.empty()) {
+    if (!storeInit.empty()) {
         std::string why;
-        if (!applyStoreInit(options.storeInit, &why)) {
-            closeStore();
-            return failWith(2, why);
+        if (!writeStoreInit(storeInit, &why)) {
+            store.abandon();
+            return failWith(1, why);
         }
     }
 
@@ -157,9 +264,15 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
         std::string why;
         if (!recorder.start(options.record, &why)) {
             teardown();
-            return failWith(1, "--record " + why);
+            return failWith(1, "--record: " + why);
         }
     }
+    // A recording that cannot be finished is a failed run, whatever else happened; one line.
+    auto stopRecorder = [&](int code) {
+        std::string why;
+        if (!recorder.stop(&why) && code == 0) return failWith(1, "--record: " + why);
+        return code;
+    };
 
     SessionContext context;
     context.dataDir = dataDir;
@@ -176,7 +289,7 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     }
     HeadlessLoop loop(app);
     if (!loop.launch()) {
-        recorder.stop();
+        stopRecorder(1);
         teardown();
         return failWith(1, "the game refused to start");
     }
@@ -187,6 +300,7 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     });
     SessionTarget target(loop, replay, extensions);
     ScriptRunner runner(target, out);
+    runner.setProtectedFiles(&inputs);
     if (extensions) extensions->registerCommands(runner);
 
     int code = 0;
@@ -211,9 +325,9 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
             << ", before the recording's last event (frame " << replay.lastFrame() << ")\n";
     if (code == 0 && !options.screenshot.empty()) {
         std::string why;
-        if (!target.screenshot(options.screenshot, &why)) code = failWith(1, why);
+        if (!target.screenshot(options.screenshot, &why)) code = failWith(1, "--screenshot: " + why);
     }
-    recorder.stop();
+    code = stopRecorder(code);
     teardown();
     return code;
 }

@@ -13,6 +13,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -91,8 +94,18 @@ struct ScriptSessionResult {
 ScriptSessionResult runScriptSessionCaptured(Application& app, const ScriptSessionOptions& options,
                                              ScriptExtensions* extensions = nullptr);
 
-// Reads a store-init file: a JSON object whose values are integers. On failure false and
-// *error names the file and what is wrong.
+// The keys and values of a store-init file, in the file's order (a repeated key: the last
+// one counts, as it is written last).
+using StoreInitValues = std::vector<std::pair<std::string, int>>;
+// Reads and checks a store-init file: a JSON object whose values are 32-bit integers. On
+// failure false and *error names the file and what is wrong (bad input: exit 2).
+bool readStoreInit(const std::string& path, StoreInitValues& values, std::string* error);
+// The same for the text itself; *error is what is wrong, without the file's name.
+bool parseStoreInit(std::string_view text, StoreInitValues& values, std::string* error);
+// Writes the values into the engine's store and flushes; false with one line when the
+// store cannot take them (an engine failure: exit 1).
+bool writeStoreInit(const StoreInitValues& values, std::string* error);
+// Both, for callers that need no difference.
 bool applyStoreInit(const std::string& path, std::string* error);
 
 }  // namespace engine

@@ -29,6 +29,9 @@ const char* kindOf(const Json& j) {
     }
 }
 
+constexpr double kMinFrameDelay = 0.001;
+constexpr double kMaxFrameDelay = 3600.0;
+
 }  // namespace
 
 float ArmatureMovementData::duration() const {
@@ -106,9 +109,12 @@ bool parseArmatureJson(std::string_view text, const std::string& fileName, Armat
             if (delay == fj.end() || !delay->is_number())
                 return fail(fwhere + ": key 'delay' is missing or not a number");
             double d = delay->get<double>();
-            // A zero delay would let a looping movement spin for ever within one frame.
-            if (!(d > 0.0) || !std::isfinite(d))
-                return fail(fwhere + ": key 'delay' must be a positive number");
+            // A zero delay would let a looping movement spin for ever within one frame, and
+            // so would one too small to change the float clock it is taken from (1e-30):
+            // no frame is shown for less than a millisecond, nor for more than an hour.
+            if (!(d >= kMinFrameDelay && d <= kMaxFrameDelay))
+                return fail(fwhere +
+                            ": key 'delay' must be a positive number of seconds, from 0.001 to 3600");
             mov.frames.push_back({frame->get<std::string>(), static_cast<float>(d)});
         }
         data.movements.push_back(std::move(mov));

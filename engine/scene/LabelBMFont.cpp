@@ -254,31 +254,37 @@ bool BMFont::parse(const std::string& text, const std::string& name, BMFont& out
 
 std::shared_ptr<const BMFont> BMFont::load(const std::string& fntFile) {
     auto& cache = fontCache();
+    // A font that failed stays failed (its entry is null) until the cache is purged: every
+    // label of a broken font would otherwise log the same line again.
     if (auto it = cache.find(fntFile); it != cache.end()) return it->second;
+    auto failed = [&] {
+        cache[fntFile] = nullptr;
+        return nullptr;
+    };
     if (!FileUtils::isSafeAssetName(fntFile)) {
         logError("font '%s': not a valid asset name", fntFile.c_str());
-        return nullptr;
+        return failed();
     }
     FileUtils& files = FileUtils::getInstance();
     if (!files.isFileExist(fntFile)) {
         logError("font '%s' not found", fntFile.c_str());
-        return nullptr;
+        return failed();
     }
     std::string readError;
     auto text = FileUtils::readWholeFile(files.fullPathForFilename(fntFile), &readError);
     if (!text) {
         logError("font '%s' cannot be read: %s", fntFile.c_str(), readError.c_str());
-        return nullptr;
+        return failed();
     }
     auto font = std::make_shared<BMFont>();
     std::string error;
     if (!parse(*text, fntFile, *font, error)) {
         logError("font %s", error.c_str());
-        return nullptr;
+        return failed();
     }
     for (const std::string& page : font->pageFiles) {
         Texture* tex = TextureCache::getInstance()->addImage(page);  // logs a missing page
-        if (!tex) return nullptr;
+        if (!tex) return failed();
         font->pages.emplace_back(tex);
     }
     for (const auto& [cp, g] : font->glyphs) {
@@ -286,7 +292,7 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& fntFile) {
         if (g.x + g.width > tex->getPixelsWide() || g.y + g.height > tex->getPixelsHigh()) {
             logError("font '%s': char %u lies outside its page '%s'", fntFile.c_str(), cp,
                      tex->getName().c_str());
-            return nullptr;
+            return failed();
         }
     }
     cache[fntFile] = font;

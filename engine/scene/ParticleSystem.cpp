@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -41,7 +42,12 @@ bool readNumber(const PlistValue& dict, const char* key, float& out, std::string
     if (!v) return true;
     auto r = v->asReal();
     if (!r) {
-        error = std::string("key '") + key + "' is a " + v->typeName() + ", not a number";
+        error = std::string("key '") + key + "' is " + v->typeName() + ", not a number";
+        return false;
+    }
+    // NaN, infinities and numbers beyond a float would poison every particle they touch.
+    if (!std::isfinite(*r) || std::fabs(*r) > 1e30) {
+        error = std::string("key '") + key + "' is out of range";
         return false;
     }
     out = static_cast<float>(*r);
@@ -132,15 +138,19 @@ bool ParticleConfig::fromPlist(const PlistValue& dict, ParticleConfig& c, std::s
         return false;
     }
     c.maxParticles = static_cast<int>(maxParticles);
-    int et = static_cast<int>(emitterType);
-    if (et != 0 && et != 1) {
-        error = "key 'emitterType' is " + std::to_string(et) + ", not 0 (gravity) or 1 (radial)";
+    if (emitterType != 0.f && emitterType != 1.f) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", static_cast<double>(emitterType));
+        error = std::string("key 'emitterType' is ") + shown + ", not 0 (gravity) or 1 (radial)";
         return false;
     }
-    c.emitterType = static_cast<EmitterType>(et);
-    int pt = static_cast<int>(positionType);
-    c.positionType = pt == 1 ? PositionType::Relative : pt == 2 ? PositionType::Grouped : PositionType::Free;
-    c.blend = blendFromGL(static_cast<int>(blendSrc), static_cast<int>(blendDst));
+    c.emitterType = emitterType == 1.f ? EmitterType::Radial : EmitterType::Gravity;
+    c.positionType = positionType == 1.f   ? PositionType::Relative
+                     : positionType == 2.f ? PositionType::Grouped
+                                           : PositionType::Free;
+    // GL blend factors are small whole numbers; anything else is no factor we know.
+    auto factor = [](float v) { return v >= 0.f && v <= 65535.f ? static_cast<int>(v) : -1; };
+    c.blend = blendFromGL(factor(blendSrc), factor(blendDst));
     if (const PlistValue* t = dict.get("textureFileName")) c.textureFileName = t->asString();
     return true;
 }

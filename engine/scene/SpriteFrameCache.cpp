@@ -1,5 +1,6 @@
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -20,7 +21,8 @@ bool parseNumbers(const std::string& text, size_t wanted, std::vector<float>& ou
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
             char* end = nullptr;
             float v = std::strtof(p, &end);
-            if (end == p) return false;
+            // strtof also reads "-nan" and "+inf": no rectangle is made of those.
+            if (end == p || !std::isfinite(v)) return false;
             out.push_back(v);
             p = end;
         } else if (*p == '{' || *p == '}' || *p == ',' || *p == ' ' || *p == '\t') {
@@ -55,7 +57,7 @@ struct FrameReader {
         const PlistValue* v = need(key);
         if (!v) return false;
         auto r = v->asReal();
-        if (!r) {
+        if (!r || !std::isfinite(static_cast<float>(*r))) {
             if (error.empty()) error = where + ": key '" + key + "' is not a number";
             return false;
         }

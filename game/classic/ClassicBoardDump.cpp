@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/BoardNodes.h"
 
@@ -36,8 +37,12 @@ engine::DumpJson DumpClassicBoard(const GamePlayingLayer* b) {
     j["m_bKeyFlying"] = b->m_bKeyFlying;
     j["m_bGameOver"] = b->m_bGameOver;
     j["m_nStarLevel"] = b->m_nStarLevel;
+    j["m_vecTarget"] = b->m_vecTarget;
+    j["m_nTipsLeft"] = b->m_nTipsLeft;
+    j["m_nLastMatchKind"] = b->m_nLastMatchKind;
     j["m_pProgress"] = b->m_pProgress ? b->m_pProgress->getPositionX() : 0.f;
     DumpJson cells = DumpJson::array();
+    int index = 0;
     for (const BoardCell& c : b->m_cell) {
         DumpJson cell;
         cell["state"] = c.state;
@@ -47,7 +52,20 @@ engine::DumpJson DumpClassicBoard(const GamePlayingLayer* b) {
         cell["y"] = c.y;
         auto* s = dynamic_cast<engine::Sprite*>(c.sprite);
         cell["sprite"] = c.sprite ? DumpJson(s ? s->getImageName() : std::string("node")) : DumpJson(nullptr);
+        // What the fruit carries (stripe and thunder markers, lock, bomb number) and what lies
+        // under it (ice layers, the ground of a patch, until it has flown to its icon): the
+        // board keeps these as child nodes, so they are read from there.
+        DumpJson marks = DumpJson::array();
+        for (int tag : {ClassicTag::kStripeAcross, ClassicTag::kStripeDown, ClassicTag::kThunder})
+            if (c.sprite && c.sprite->getChildByTag(tag)) marks.push_back(tag);
+        cell["marks"] = marks;
+        cell["lock"] = c.sprite && c.sprite->getChildByTag(ClassicTag::kLock);
+        cell["bomb"] = c.sprite && c.sprite->getChildByTag(ClassicTag::kBombNumber);
+        const engine::Node* ice = b->getChildByTag(ClassicTag::kIce + index);
+        cell["ice"] = ice ? (ice->getChildByTag(ClassicTag::kSecondLayer) ? 2 : 1) : 0;
+        cell["ground"] = b->getChildByTag(ClassicTag::kGround + index) != nullptr;
         cells.push_back(cell);
+        ++index;
     }
     j["m_cell"] = cells;
     j["m_nBombCount"] = std::vector<int>(b->m_nBombCount, b->m_nBombCount + GamePlayingLayer::kCells);

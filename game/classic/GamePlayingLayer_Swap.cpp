@@ -98,9 +98,12 @@ void GamePlayingLayer::touchEnded(engine::Touch*) {
 }
 
 float GamePlayingLayer::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
-    const int dx = static_cast<int>(a.x) - static_cast<int>(b.x);
-    const int dy = static_cast<int>(a.y) - static_cast<int>(b.y);
-    return std::sqrt(static_cast<float>(dx * dx + dy * dy));
+    // Whole design pixels, as the board has always measured, but in double: an int
+    // squared overflows for a finger some 46,000 units away, and a float that large does
+    // not fit an int at all.
+    const double dx = std::trunc(static_cast<double>(a.x)) - std::trunc(static_cast<double>(b.x));
+    const double dy = std::trunc(static_cast<double>(a.y)) - std::trunc(static_cast<double>(b.y));
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -120,7 +123,8 @@ void GamePlayingLayer::Check_Fruit_Cut(float) {
     for (auto& [serial, entry] : m_mapFruit) {
         Node* s = entry.sprite.get();
         if (IsSwapping(s)) return;
-        if (static_cast<int>(GetDistanceBeteenTwoPoint(m_ptTouch, s->getPosition())) < radius) {
+        // The whole part of the distance below the radius (the radius is whole).
+        if (GetDistanceBeteenTwoPoint(m_ptTouch, s->getPosition()) < static_cast<float>(radius)) {
             hit = s;
             data = entry.data;
             break;

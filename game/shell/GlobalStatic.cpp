@@ -1,5 +1,6 @@
 #include "game/shell/GlobalStatic.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,9 @@
 
 namespace {
 
+// The classic levels: no more gold medals than this can be earned.
+constexpr int kClassicLevels = 260;
+constexpr int kMaxStars = 3;
 // The classic mode's gold-medal leaderboard.
 constexpr int kClassicBoard = 0;
 
@@ -40,9 +44,12 @@ void GlobalStatic::LoadPlayerData() {
     m_bMusicOn = true;
     m_bSoundOn = true;
     m_nMode = 1;
+    // A damaged or hand-edited store may hold anything: a count is kept to what the game
+    // can mean by it (the stored values themselves are left alone). The unlocked level is
+    // kept as stored: the level select shows 1..260 of whatever it is.
     m_nUnlockedLevel = store().getIntegerForKey("Mode1_Level", 1);
     m_nFailType = 1;
-    m_nGoldMedals = store().getIntegerForKey("Mode1_Stars", 0);
+    m_nGoldMedals = std::clamp(store().getIntegerForKey("Mode1_Stars", 0), 0, kClassicLevels);
     if (m_nGoldMedals > 0) zm::host::GoogleUploadLB(m_nGoldMedals, kClassicBoard);
     m_tips.Load();
     zm::host::hostSignals().signIn = 1;
@@ -56,7 +63,11 @@ void GlobalStatic::SetLevelStar(int stars) {
     const std::string countKey = engine::format("Mode%d_Stars", m_nMode);
     // Only a better result than the stored one counts: a replay with fewer or equal stars
     // must neither count a medal twice nor move the unlocked level.
-    if (stars <= store().getIntegerForKey(levelKey, 0)) return;
+    // A stored count outside 0..3 is damage, not a result: it counts as no stars, so that
+    // a real win is recorded and unlocks the next level.
+    int stored = store().getIntegerForKey(levelKey, 0);
+    if (stored < 0 || stored > kMaxStars) stored = 0;
+    if (stars <= stored) return;
     if (stars == 3) {
         ++m_nGoldMedals;
         if (m_nGoldMedals > 0) zm::host::GoogleUploadLB(m_nGoldMedals, kClassicBoard);

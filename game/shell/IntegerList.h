@@ -17,4 +17,10 @@ void SeperateStringArr(const std::string& text, std::vector<std::string>& parts,
 // gives 12). values is not cleared.
 void TransferStringToIntArr(const std::string& text, std::vector<int>& values);
 
+// Reads a list as TransferStringToIntArr does (blanks before a number, text after it and
+// empty pieces are taken as the game always has), into values (cleared first), but refuses
+// a number beyond 32 bits (atoi would wrap it) and a list of more than maxItems numbers
+// (before reading any of it), with the reason.
+bool ParseIntegerList(const std::string& text, size_t maxItems, std::vector<int>& values, std::string& why);
+
 }  // namespace shell

@@ -1,5 +1,7 @@
 #include "game/shell/TipCounters.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
 #include "engine/io/KeyValueStore.h"
@@ -14,7 +16,9 @@ std::string tipKey(int i) {
 
 void TipCounters::Load() {
     auto& store = engine::KeyValueStore::getInstance();
-    for (int i = 0; i < kKinds; ++i) m_nLeft[i] = store.getIntegerForKey(tipKey(i), kDefaultShowings);
+    // A damaged store may hold any number: no more showings than a fresh install has.
+    for (int i = 0; i < kKinds; ++i)
+        m_nLeft[i] = std::clamp(store.getIntegerForKey(tipKey(i), kDefaultShowings), 0, kDefaultShowings);
 }
 
 void TipCounters::Use(int i) {

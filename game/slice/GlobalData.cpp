@@ -50,6 +50,7 @@ void GlobalData::LoadPlayerData() {
 }
 
 void GlobalData::SetPlayChance(int n) {
+    ++m_nPlayChanceCalls;
     if (n == 3) {
         m_nChance = kRunChances;
     } else if (n == 1) {

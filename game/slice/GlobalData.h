@@ -19,6 +19,9 @@ public:
 
     void SetPlayChance(int n);  // 3 won/next level, 1 continue granted, other: one less
     int GetChance() const;
+    // How many times SetPlayChance has run since launch: a level records its outcome once,
+    // and the slice soak holds every level to that.
+    int GetPlayChanceCalls() const { return m_nPlayChanceCalls; }
     void SetRecordTimeOfGame();          // writes the chances through
     void SetLevelCurrentNum(int delta);  // 1 next level, 0 replay
     void ReStartTheMode();               // the run is over: back to level 1 with 2 chances
@@ -60,4 +63,5 @@ private:
     int m_nFirstTime = 0;
     int m_nLimitNum = 0;
     int m_nKnifeColor = 0;
+    int m_nPlayChanceCalls = 0;
 };

@@ -13,6 +13,7 @@
 // the scripted dump and the tests read them as they are.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,17 +72,40 @@ public:
     void TransToGameOver(float dt);
 
     // ---- specials (_Specials) ------------------------------------------------------------
+    // Timers: a fruit turns into a special (every 3 s from the fourth level), fruit change
+    // kind (every 2 s from the sixteenth), empty cells fill (every 1 s from the thirty-first),
+    // a green peach counts to its smoke (every 1 s while one stands).
     void Special_Fruit_Control(float dt);
     void Fruit_Change_Control(float dt);
     void FruitAddSch(float dt);
     void SmokeTimeGoUpdate(float dt);
+    void SpecialFruitChangeSch();
+    void FruitChangeSch();
+    // The timers' walk: the entry taken this time (one draw an entry), or null.
+    engine::Node* TakeAnEntry();
+    // Shrinks the sprite to nothing in 0.5 s, then calls `then` with it.
+    void ShrinkThen(engine::Node* sprite, std::function<void(engine::Node*)> then);
+    // Ends of the shrinks those timers start: the special, or a fresh random fruit (none:
+    // into the empty cell m_nNewFruitTag). A sprite no longer on the board is left alone.
+    void SpecialFruitCall(engine::Node* sprite);
+    void ChangeFruitCall(engine::Node* sprite);
+    // What a cut special does.
     void TipPicFade(engine::Vec2 p, FruitData data);
     void SpecialFreezeCallBack();
+    void SpecialFreezeEnd(float dt);
     void SpecialCutALLCallBack(FruitData data);
+    void SetSchTimeNormal(float dt);
     void SpecialTaoCallBack(FruitData data);
     void BombBowOut(engine::Node* bomb);
     void BombBowOutOver(engine::Node* bomb);
     void BombOutLineEmitter(float dt);
+    // A special's tip, its end, and the touch that sends it away (specials start again).
+    void SpecialTipsShow(float dt);
+    void TipOverCallFor(engine::Node* tip);
+    void DismissSpecialTip();
+    // The juice of a cut fruit of `type` at p: its particles and its splash (frame n, 0..2),
+    // which fades over `splashSeconds` and goes.
+    void SpillJuice(int type, engine::Vec2 p, int n, float splashSeconds);
 
     // ---- the level's end, once ------------------------------------------------------------
     // The outcome is decided: the blade test, the touch handlers and every callback of the
@@ -116,6 +140,11 @@ public:
     engine::Vec2 m_ptSpecial{0.f, 0.f};
     int m_nVariant = 0;  // the level file's variant being played (0-based)
     int m_bLevelOver = 0;
+    // The slow spells: a freeze period runs (its overlay may still be fading in), and the
+    // verdicts of the cut-alls whose 0.8 s have not run out, oldest first (0: it cleared a
+    // kind no target asks for). The game runs at half speed while either is on.
+    int m_bFreezeRunning = 0;
+    std::vector<int> m_vecCutAllHits;
 
     // ---- helpers shared by the source files ----------------------------------------------------
     // The layer shakes for `seconds` and is put back at (0, 0).
@@ -126,6 +155,9 @@ public:
     explicit PlayingGameScene(std::string levelFile) : m_strLevelFile(std::move(levelFile)) {}
 
 private:
+    // Half speed while a freeze or a cut-all runs, full speed otherwise.
+    void ApplySlowSpells();
+    int m_nCutAllSerial = 0;  // names each cut-all's own timer
     // What a lift does after its blade test (a cancelled touch does only this): the blade
     // rests, a standing bomb counts down, and a stroke that cut target fruit costs a move.
     void EndStroke();

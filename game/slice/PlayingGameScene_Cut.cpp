@@ -76,15 +76,7 @@ void PlayingGameScene::touchBegan(engine::Touch* touch) {
             finger->removeFromParentAndCleanup(true);
         }
     }
-    if (Node* tip = getChildByTag(kSpecialTipTag)) {
-        tip->runAction(
-            engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.f),
-                                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
-        if (Node* arrow = getChildByTag(kTargetArrowTag)) arrow->removeFromParentAndCleanup(true);
-        if (m_nSpecialInterval > 0)
-            schedule([this](float dt) { Special_Fruit_Control(dt); }, static_cast<float>(m_nSpecialInterval),
-                     "Special_Fruit_Control");
-    }
+    DismissSpecialTip();
 }
 
 void PlayingGameScene::touchMoved(engine::Touch* touch) {
@@ -172,17 +164,7 @@ void PlayingGameScene::CutFruitEntry(Node* sprite, FruitData data) {
                                       engine::CallFuncN::create([this](Node* b) { BombBowOut(b); })}));
         return;
     }
-    const Juice juice = JuiceOf(t);
-    if (juice.particle) shell::AddParticle(this, juice.particle, p, kJuiceZ);
-    if (juice.splash) {
-        if (engine::Sprite* splash = engine::ui::createPicture(engine::format(juice.splash, n))) {
-            splash->setPosition(p);
-            addChild(splash, kSplashZ);
-            splash->runAction(
-                engine::Sequence::create({engine::FadeOut::create(4.0f),
-                                          engine::CallFuncN::create([this](Node* s) { RemoveItself(s); })}));
-        }
-    }
+    SpillJuice(t, p, n, 4.0f);
     SoundManager::instance()->PlayGuoZhiSound(t);
 
     if (t == kFreeze) {

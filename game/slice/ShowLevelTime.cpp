@@ -7,13 +7,12 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/TouchGroup.h"
 #include "game/slice/GlobalData.h"
+#include "game/slice/SliceSpecials.h"
 
 namespace {
 
 // Where a countdown label waits while it shows nothing.
 constexpr engine::Vec2 kAway{-50.f, -50.f};
-// The bomb's countdown is a stroke count; anything outside 0..20 was never a real one.
-constexpr int kMostBombStrokes = 20;
 constexpr float kSmokeScale = 0.6f;
 
 std::string Num(int n) {
@@ -77,12 +76,13 @@ void ShowLevelTime::SetMoveTime(int n, float x, float y) {
 }
 
 void ShowLevelTime::UpdateMoveTime() {
-    if (m_nBombCount < 0 || m_nBombCount > kMostBombStrokes) {
-        m_nBombCount = 0;
+    // A count that was never a real one is spent at once, without showing it.
+    const bool real = m_nBombCount >= 0 && m_nBombCount <= zm::slice::kMostBombStrokes;
+    m_nBombCount = zm::slice::BombCountAfterStroke(m_nBombCount);
+    if (!real) {
         Hide(m_pBombLabel);
         return;
     }
-    m_nBombCount -= 1;
     m_pBombLabel->setText(Num(m_nBombCount));
     if (m_nBombCount == 0) {
         Hide(m_pBombLabel);
@@ -118,7 +118,7 @@ void ShowLevelTime::SetSmokeTime(int flag, float x, float y) {
 
 void ShowLevelTime::UpdateSmokeTime() {
     if (m_nSmokeCount < 0) return;
-    m_nSmokeCount -= 1;
+    m_nSmokeCount = zm::slice::SmokeCountAfterTick(m_nSmokeCount);
     m_pSmokeLabel->setText(Num(m_nSmokeCount));
     m_pSmokeLabel->stopAllActions();
     if (m_nSmokeCount == 0) {

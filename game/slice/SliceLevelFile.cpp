@@ -27,8 +27,10 @@ struct Where {
 };
 
 // The integers of a key that the file keeps as a string (an integer is taken too, as a
-// hand-edited file may hold one).
-bool IntList(const engine::PlistValue& dict, const char* key, std::vector<int>& out, Where& at) {
+// hand-edited file may hold one). No more than maxItems of them: a board holds 49 fruit,
+// and a list far longer is refused before it is read.
+bool IntList(const engine::PlistValue& dict, const char* key, size_t maxItems, std::vector<int>& out,
+             Where& at) {
     const engine::PlistValue* v = dict.get(key);
     if (!v) return at.fail(key, "is missing");
     if (v->isInteger()) {
@@ -37,8 +39,9 @@ bool IntList(const engine::PlistValue& dict, const char* key, std::vector<int>& 
         out.push_back(static_cast<int>(n));
         return true;
     }
-    if (!v->isString()) return at.fail(key, std::string("is a ") + v->typeName() + ", not a string");
-    shell::TransferStringToIntArr(v->asString(), out);
+    if (!v->isString()) return at.fail(key, std::string("is ") + v->typeName() + ", not a string");
+    std::string why;
+    if (!shell::ParseIntegerList(v->asString(), maxItems, out, why)) return at.fail(key, why);
     return true;
 }
 
@@ -60,18 +63,26 @@ bool LoadSliceLevel(const std::string& file, int storedLevel, const std::functio
                     SliceLevelVariant& out, std::string& error) {
     out = SliceLevelVariant{};
     const std::filesystem::path path(file);
-    Where at{path.filename().string(), storedLevel < 1 ? 1 : storedLevel, 0, error};
     // An absolute path (a tool or a test) is read as it is, a bare name through the assets.
     // Parsed once a session (again only when the file changes): every level start asks for it.
     std::shared_ptr<const engine::PlistResult> cached =
         path.is_absolute() ? engine::PlistCache::readFile(file) : engine::PlistCache::readAsset(file);
     const engine::PlistResult& doc = *cached;
-    if (!doc.ok()) return at.fail("LevelDataList", "file not read (" + doc.error + ")");
-    const engine::PlistValue* listValue = doc.value.get("LevelDataList");
+    if (!doc.ok()) {
+        Where at{path.filename().string(), storedLevel < 1 ? 1 : storedLevel, 0, error};
+        return at.fail("LevelDataList", "file not read (" + doc.error + ")");
+    }
+    return ReadSliceLevel(doc.value, path.filename().string(), storedLevel, draw, out, error);
+}
+
+bool ReadSliceLevel(const engine::PlistValue& root, const std::string& name, int storedLevel,
+                    const std::function<long()>& draw, SliceLevelVariant& out, std::string& error) {
+    out = SliceLevelVariant{};
+    Where at{name, storedLevel < 1 ? 1 : storedLevel, 0, error};
+    const engine::PlistValue* listValue = root.get("LevelDataList");
     if (!listValue) return at.fail("LevelDataList", "is missing");
-    auto list = doc.value.getArray("LevelDataList");
-    if (!list)
-        return at.fail("LevelDataList", std::string("is a ") + listValue->typeName() + ", not an array");
+    auto list = root.getArray("LevelDataList");
+    if (!list) return at.fail("LevelDataList", std::string("is ") + listValue->typeName() + ", not an array");
     const engine::PlistValue& levels = *list.value;
     const int entry = zm::sliceLevelEntry(storedLevel, static_cast<int>(levels.size()));
     if (entry < 0) return at.fail("LevelDataList", "the file has no levels");
@@ -86,8 +97,8 @@ bool LoadSliceLevel(const std::string& file, int storedLevel, const std::functio
         const engine::PlistValue& dict = *variants.at(v);
         if (!dict.isDict()) return at.fail("LevelDataList", "the variant is not a dictionary");
         // "Target" may be there; nothing reads it.
-        if (!IntList(dict, "NumOfTarget", read[v].targets, at)) return false;
-        if (!IntList(dict, "LineData", read[v].lineData, at)) return false;
+        if (!IntList(dict, "NumOfTarget", kSliceMaxTargetNumbers, read[v].targets, at)) return false;
+        if (!IntList(dict, "LineData", kSliceMaxLineDataNumbers, read[v].lineData, at)) return false;
         if (!CheckFruit(read[v].lineData, at)) return false;
     }
     const int n = static_cast<int>(variants.size());

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/PlistValue.h"
+
 struct SliceLevelVariant {
     int entry = 0;    // 0-based entry of "LevelDataList" that was read
     int variant = 0;  // 0-based variant drawn
@@ -28,3 +30,11 @@ struct SliceLevelVariant {
 // sets `error` to the one line to log.
 bool LoadSliceLevel(const std::string& file, int storedLevel, const std::function<long()>& draw,
                     SliceLevelVariant& out, std::string& error);
+// The same for a level file already read; name is the file's name in the error line.
+bool ReadSliceLevel(const engine::PlistValue& root, const std::string& name, int storedLevel,
+                    const std::function<long()>& draw, SliceLevelVariant& out, std::string& error);
+
+// The most a variant's lists hold: 49 fruit of 4 numbers (and the 3 of a partial record the
+// board ignores), and a few target codes.
+constexpr size_t kSliceMaxLineDataNumbers = 49 * 4 + 3;
+constexpr size_t kSliceMaxTargetNumbers = 16;

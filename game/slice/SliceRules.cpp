@@ -134,7 +134,9 @@ int CellTagOfRecord(int x, int y) {
 bool RecordOnGrid(int x, int y) {
     // Taken apart, not through the tag: a column past 6 would wrap into the next row and
     // still give a tag of 1..49.
-    const int column = (x - 60) / 60, row = (620 - y) / 60;
+    // In 64 bits: a level file may hold any 32-bit number, and 620 - INT_MIN does not fit.
+    const long long column = (static_cast<long long>(x) - 60) / 60,
+                    row = (620 - static_cast<long long>(y)) / 60;
     return column >= 0 && column < kColumns && row >= 0 && row < kRows;
 }
 

@@ -30,7 +30,8 @@ TEST_F(LevelFile, RefusesABadLevelWithOneLineNamingFileLevelAndKey) {
         ASSERT_EQ(logLines().size(), before + 1);
         const std::string& line = logLines().back();
         EXPECT_NE(line.find("boards.plist"), std::string::npos) << line;
-        EXPECT_NE(line.find("level " + std::to_string(c.level)), std::string::npos) << line;
+        // Levels are numbered from 1 in every message, as the level select shows them.
+        EXPECT_NE(line.find("level " + std::to_string(c.level + 1) + ":"), std::string::npos) << line;
         EXPECT_NE(line.find(std::string("'") + c.key + "'"), std::string::npos) << line;
         // Nothing is built and nothing starts.
         advance(1.0);
@@ -44,7 +45,7 @@ TEST_F(LevelFile, AMissingFileIsRefusedToo) {
     GamePlayingLayer* b = open(0, "NoSuchLevels.plist");
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->IsLevelRefused());
-    EXPECT_TRUE(logContains("NoSuchLevels.plist: level 0: key 'LevelDataList'"));
+    EXPECT_TRUE(logContains("NoSuchLevels.plist: level 1: key 'LevelDataList'"));
 }
 
 TEST_F(LevelFile, ReadsTheKeysAndDefaults) {

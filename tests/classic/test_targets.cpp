@@ -86,13 +86,14 @@ TEST_F(Targets, AScoreAbove100IsAScoreLevelWithoutIcons) {
     EXPECT_FALSE(b->isTouchEnabled());
 }
 
-TEST_F(Targets, ASingleNumberOf100OrLessIsNoScoreLevel) {
+TEST_F(Targets, ASingleNumberOf100OrLessIsRefused) {
+    // No score target and no pair: nothing to collect, so any first move would win it.
     TestLevel level{Rows(PlainBoard())};
     GamePlayingLayer* b = openLevel(level.set("NumOfTarget", "100"));
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(GlobalStatic::instance()->GetCurrentLevelData().bScoreTarget, 0);
-    EXPECT_EQ(b->TargetCount(), 0);
-    EXPECT_TRUE(logContains("\"NumOfTarget\" is the single number 100")) << "the level file is told about";
+    EXPECT_TRUE(b->IsLevelRefused());
+    EXPECT_TRUE(logContains("key 'NumOfTarget': a single number is a score target from 101"))
+        << "the level file is told about";
 }
 
 TEST_F(Targets, AFifthTargetIsRefusedWithALineAndTheFourArePlayed) {

@@ -276,6 +276,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "movement 'a': key 'frames' is empty"},
         BadFile{"zeroDelay", R"({"movements": [{"name": "a", "frames": [{"frame": "f.png", "delay": 0}]}]})",
                 "movement 'a' frame 0: key 'delay' must be a positive number"},
+        // Too small to move the float clock: the movement would never leave its frame.
+        BadFile{
+            "tinyDelay",
+            R"({"movements": [{"name": "a", "loop": true, "frames": [{"frame": "f.png", "delay": 1e-30}]}]})",
+            "movement 'a' frame 0: key 'delay' must be a positive number of seconds, from 0.001 to 3600"},
+        BadFile{"hugeDelay",
+                R"({"movements": [{"name": "a", "frames": [{"frame": "f.png", "delay": 1e300}]}]})",
+                "from 0.001 to 3600"},
         BadFile{"stringDelay",
                 R"({"movements": [{"name": "a", "frames": [{"frame": "f.png", "delay": "1"}]}]})",
                 "key 'delay'"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
 #include "test_services_support.h"
 
 using engine::FileUtils;
@@ -151,4 +152,47 @@ TEST(FileUtilsDefaults, OverrideDirectoryComesFromTheEnvironment) {
     files.addSearchRoot(FileUtils::executableDirectory() + "/../assets");
     EXPECT_EQ(files.searchRoots().size(), 4u);
     EXPECT_NE(FileUtils::executableDirectory(), "");
+}
+
+TEST(FileUtilsDefaults, AnOverrideThatIsNoDirectoryIsSaidOnceAndLeftOut) {
+    TempDir dir;
+    writeFile(dir / "a-file", "x");
+    for (const std::string& bad : {dir / "a-file", dir / "missing"}) {
+        SCOPED_TRACE(bad);
+        services_test::ScopedEnv env("ZINDLEMARK_ASSETS", bad.c_str());
+        LogCapture log;
+        FileUtils files;
+        ASSERT_EQ(log.lines.size(), 1u) << log.joined();
+        EXPECT_NE(log.lines[0].find("ZINDLEMARK_ASSETS: '" + bad + "'"), std::string::npos) << log.lines[0];
+        EXPECT_EQ(files.searchRoots().size(), 2u) << "the generated assets and the data remain";
+    }
+}
+
+TEST(FileUtilsReading, AFileOverTheCapIsRefusedBeforeItIsRead) {
+    TempDir dir;
+    // Sparse: 3 GiB on paper, nothing on the disk. Reading it would take seconds and gigabytes.
+    const std::string huge = dir / "LevelOfClassic.plist";
+    writeFile(huge, "");
+    std::filesystem::resize_file(huge, 3ull << 30);
+    std::string error;
+    EXPECT_FALSE(FileUtils::readWholeFile(huge, &error, 16u << 20));
+    EXPECT_EQ(error, "the file is 3221225472 bytes, more than the 16777216 allowed");
+    engine::PlistResult r = engine::PlistReader::readFile(huge);
+    EXPECT_NE(r.error.find("3221225472 bytes"), std::string::npos) << r.error;
+    // The cap is exact.
+    writeFile(dir / "small", std::string(100, 'x'));
+    EXPECT_FALSE(FileUtils::readWholeFile(dir / "small", &error, 99));
+    EXPECT_TRUE(FileUtils::readWholeFile(dir / "small", &error, 100));
+}
+
+TEST(FileUtilsReading, ADirectoryIsNoInputFile) {
+    TempDir dir;
+    std::ifstream in;
+    std::string why;
+    EXPECT_FALSE(FileUtils::openInputFile(dir.path(), in, why));
+    EXPECT_EQ(why, "cannot open (Is a directory)");
+    EXPECT_FALSE(FileUtils::openInputFile(dir / "absent", in, why));
+    EXPECT_EQ(why, "cannot open (No such file or directory)");
+    writeFile(dir / "s.txt", "frames 1\n");
+    EXPECT_TRUE(FileUtils::openInputFile(dir / "s.txt", in, why)) << why;
 }

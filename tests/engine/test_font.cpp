@@ -142,6 +142,9 @@ TEST_F(FontTest, BrokenFontsGiveNoLabelAndOneLine) {
         EXPECT_EQ(LabelBMFont::create("A", c.file), nullptr);
         ASSERT_EQ(logLines().size(), before + 1);
         EXPECT_NE(logLines().back().find(c.named), std::string::npos) << logLines().back();
+        // Every label of a screen asks again: the failure is remembered, not logged again.
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(LabelBMFont::create("B", c.file), nullptr);
+        EXPECT_EQ(logLines().size(), before + 1);
     }
 }
 

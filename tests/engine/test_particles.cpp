@@ -383,12 +383,21 @@ TEST_F(ParticlePlistTest, BadFilesGiveNoSystemAndOneLineNamingThem) {
     write("Wrong.plist", "<key>maxParticles</key><string>many</string>");
     write("Kind.plist", "<key>maxParticles</key><real>5</real><key>emitterType</key><real>4</real>");
     write("Broken.plist", "<key>maxParticles</key><real>5");
+    // Numbers that no int or float can hold are refused, not converted.
+    write("NanKind.plist", "<key>maxParticles</key><real>5</real><key>emitterType</key><string>nan</string>");
+    write("NanPosition.plist",
+          "<key>maxParticles</key><real>5</real><key>positionType</key><string>-nan</string>");
+    write("HugeBlend.plist",
+          "<key>maxParticles</key><real>5</real><key>blendFuncDestination</key><real>1e300</real>");
+    write("HugeSpeed.plist", "<key>maxParticles</key><real>5</real><key>speed</key><real>1e39</real>");
     struct Case {
         const char* file;
         const char* says;
     };
     for (Case k : {Case{"Missing.plist", "not found"}, Case{"Wrong.plist", "maxParticles"},
-                   Case{"Kind.plist", "emitterType"}, Case{"Broken.plist", "Broken.plist"}}) {
+                   Case{"Kind.plist", "emitterType"}, Case{"Broken.plist", "Broken.plist"},
+                   Case{"NanKind.plist", "emitterType"}, Case{"NanPosition.plist", "positionType"},
+                   Case{"HugeBlend.plist", "blendFuncDestination"}, Case{"HugeSpeed.plist", "speed"}}) {
         size_t before = logLines().size();
         EXPECT_EQ(ParticleSystemQuad::create(k.file), nullptr) << k.file;
         ASSERT_EQ(logLines().size(), before + 1) << k.file;

@@ -320,6 +320,36 @@ TEST(KeyValueStore, DirectoryThatCannotBeMadeLeavesAStoreInMemory) {
     EXPECT_EQ(log.lines.size(), 2u) << log.joined();
 }
 
+TEST(KeyValueStore, ANameThatIsNoPlainFileIsRefusedAtOnceWithItsReason) {
+    // SQLite would wait for ever on a pipe; a directory or a pipe where the database or its
+    // log should be is refused before anything opens it.
+    struct Case {
+        const char* name;
+        bool directory;
+        const char* kind;
+    };
+    for (const Case& c :
+         {Case{"keyvalue.sqlite", false, "a pipe"}, Case{"keyvalue.sqlite-wal", false, "a pipe"},
+          Case{"keyvalue.sqlite", true, "a directory"}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir / c.name;
+        ASSERT_EQ(c.directory ? ::mkdir(path.c_str(), 0700) : ::mkfifo(path.c_str(), 0600), 0);
+        LogCapture log;
+        KeyValueStore store;
+        std::string reason;
+        EXPECT_FALSE(store.open(dir.path(), &reason));
+        EXPECT_EQ(reason, path + " is not a regular file (" + c.kind + ")");
+        EXPECT_TRUE(log.lines.empty()) << "the caller asked for the reason: " << log.joined();
+        EXPECT_FALSE(store.open(dir.path()));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(path + " is not a regular file"), std::string::npos) << log.lines[0];
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(S_ISDIR(st.st_mode), c.directory) << "left as it was";
+    }
+}
+
 TEST(DataDir, FollowsTheCommandLineThenTheEnvironment) {
     struct Case {
         const char* what;

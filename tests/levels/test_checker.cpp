@@ -124,7 +124,17 @@ TEST(LevelChecker, EachBrokenClassicLevelGivesItsLine) {
          },
          L + "LineData: row 0 at y 620 reaches the progress bar at y 646"},
         {"score target too small", [](Dict& d) { d["NumOfTarget"] = "100"; },
-         L + "NumOfTarget: a single number is a score target and must be above 100, got 100"},
+         L + "NumOfTarget: a single number is a score target from 101 to 9999999, got 100"},
+        // A board of far more records than cells: one line, not one per record.
+        {"57 records",
+         [](Dict& d) {
+             std::string s = "0,60,615,1,0";
+             for (int i = 1; i < 57; ++i) s += ",0,60,615,1,0";
+             d["LineData"] = s;
+         },
+         L + "LineData: 285 numbers, more than the 284 a board of 56 cells holds"},
+        {"a number past a million", [](Dict& d) { d["Moves"] = "2000000"; },
+         L + "Moves: '2000000' (item 1) is out of range (-1000000 to 1000000)"},
         {"odd pairs", [](Dict& d) { d["NumOfTarget"] = "1,25,2"; },
          L + "NumOfTarget: 3 numbers: expected one score or 1 to 4 (kind, count) pairs"},
         {"unknown kind", [](Dict& d) { d["NumOfTarget"] = "8,25"; },
@@ -147,7 +157,9 @@ TEST(LevelChecker, EachBrokenClassicLevelGivesItsLine) {
          L + "NumOfTarget: target 1 (kind 15): no key on the board (new keys only come after one has "
              "arrived)"},
         {"zero count", [](Dict& d) { d["NumOfTarget"] = "1,0"; },
-         L + "NumOfTarget: target 1 (kind 1): count must be positive, got 0"},
+         L + "NumOfTarget: target 1 (kind 1): count must be 1 to 9999, got 0"},
+        {"negative count", [](Dict& d) { d["NumOfTarget"] = "4,-5"; },
+         L + "NumOfTarget: target 1 (kind 4): count must be 1 to 9999, got -5"},
         {"falling thresholds", [](Dict& d) { d["Scores"] = "500,400,900"; },
          L + "Scores: needs three increasing positive thresholds, got 500, 400, 900"},
         {"two thresholds", [](Dict& d) { d["Scores"] = "500,900"; },

@@ -1,6 +1,7 @@
 // Runs the real zindlemark program (no shell; or another program, as the examples test runs
-// bash) with a given standard input, environment changes and a time limit, and keeps its
-// exit code, its output and its peak memory.
+// bash) with a given standard input, environment changes, a time limit and a limit on the
+// size of any file it writes (a full disk), and keeps its exit code, its output and its
+// peak memory.
 #pragma once
 
 #include <fcntl.h>
@@ -32,6 +33,9 @@ struct ProgramSetup {
     std::map<std::string, std::string> env;
     // After this long the program gets SIGTERM (a window's close button, to SDL); 0: never.
     double terminateAfterSeconds = 0;
+    // Bytes any file may grow to, as on a full disk: a write past it fails (EFBIG) instead
+    // of killing the program. 0: no limit.
+    long fileSizeLimit = 0;
 };
 
 inline ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>& args,
@@ -56,6 +60,11 @@ inline ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>&
                 unsetenv(name.c_str());
             else
                 setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (setup.fileSizeLimit > 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit), static_cast<rlim_t>(setup.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
         }
         execv(cargv[0], cargv.data());
         _exit(127);

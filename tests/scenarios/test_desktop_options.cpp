@@ -54,7 +54,7 @@ TEST(DesktopOptionsTest, MistakesNameTheFlagAndItsForm) {
         {{"--headless=yes"}, "--headless takes no value, got 'yes'"},
         {{"--offline-host=kind"}, "--offline-host needs generous or stingy, got 'kind'"},
         {{"--offline-host", "kind"}, "--offline-host needs generous or stingy, got 'kind'"},
-        {{"--frames=-3"}, "--frames needs a whole number of frames >= 0, got '-3'"},
+        {{"--frames=-3"}, "--frames needs a whole number of frames from 0 to 1000000000, got '-3'"},
         {{"--scale", "100"}, "--scale needs a factor from 0.1 to 8"},
         {{"--scirpt=s.txt"}, "unknown option '--scirpt' (see --help)"},
     };

@@ -143,7 +143,8 @@ TEST(ScreenshotTest, UnwritablePathIsARunErrorOnItsLine) {
     o.scriptText = "frames 1\nscreenshot " + dir.file("missing/dir/shot.png") + "\nframes 1\n";
     auto r = engine::runScriptSessionCaptured(app, o);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err.rfind("script:2: screenshot " + dir.file("missing/dir/shot.png") + ": ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err, "script:2: cannot write '" + dir.file("missing/dir/shot.png") +
+                         "' (No such file or directory)\n");
 }
 
 }  // namespace

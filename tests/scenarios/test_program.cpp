@@ -154,7 +154,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlags{{"--headless", "--data-dir", "DIR", "--replay", "/nonexistent/a.rec"},
                                "--replay /nonexistent/a.rec: cannot open"},
                       BadFlags{{"--headless", "--data-dir", "DIR", "--store-init", "/nonexistent/i.json"},
-                               "--store-init /nonexistent/i.json: cannot open"}));
+                               "--store-init /nonexistent/i.json: cannot open"},
+                      // Read as strictly as a script reads its numbers, with the same cap.
+                      BadFlags{{"--headless", "--frames", " 5"},
+                               "--frames needs a whole number of frames from 0 to 1000000000, got ' 5'"},
+                      BadFlags{{"--headless", "--frames", "1000000001"}, "got '1000000001'"},
+                      BadFlags{{"--scale", "0x2"}, "--scale needs a factor from 0.1 to 8"},
+                      BadFlags{{"--scale", "inf"}, "--scale needs a factor from 0.1 to 8"},
+                      // A directory opens and then fails to read: refused before the launch.
+                      BadFlags{{"--headless", "--data-dir", "DIR", "--script", "/tmp"},
+                               "--script /tmp: cannot open (Is a directory)"},
+                      BadFlags{{"--headless", "--data-dir", "DIR", "--replay", "/tmp"},
+                               "--replay /tmp: cannot open (Is a directory)"}));
 
 TEST(ProgramTest, UnusableDataDirIsARunError) {
     TempDir dir;

@@ -3,6 +3,9 @@
 // refused with the line that is wrong.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "ScenarioProbe.h"
@@ -173,7 +176,74 @@ INSTANTIATE_TEST_SUITE_P(Recordings, ReplayParseTest,
                                            BadRecording{"1 down 0 nan 1\n", 1, "bad x 'nan'"},
                                            BadRecording{"1 down 0 1 1e99\n", 1, "bad y '1e99'"},
                                            BadRecording{"# c\n5 down 0 1 1\n4 up 0 1 1\n", 3,
-                                                        "frame 4 comes after frame 5"}));
+                                                        "frame 4 comes after frame 5"},
+                                           // What no recorder writes: hex, far frames and
+                                           // coordinates, a sign on an integer.
+                                           BadRecording{"1 down 0 0x10 1\n", 1, "bad x '0x10'"},
+                                           BadRecording{"1 down 0 inf 1\n", 1, "bad x 'inf'"},
+                                           BadRecording{"1 down 0 1 1000000.5\n", 1,
+                                                        "bad y '1000000.5' (a decimal number from -1000000"},
+                                           BadRecording{"1000000000000 down 0 1 1\n", 1,
+                                                        "bad frame number '1000000000000' (0 to 1000000000)"},
+                                           BadRecording{"+1 down 0 1 1\n", 1, "bad frame number '+1'"},
+                                           BadRecording{"1 down 0x1 1 1\n", 1, "bad touch id '0x1'"}));
+
+TEST(ReplayFileTest, AwkwardFloatsReadBackBitForBit) {
+    // Denormals (strtof says ERANGE for them, and they are still numbers), the smallest
+    // steps, negative zero, and the edges of the coordinate range.
+    const float values[] = {1e-40f,
+                            std::numeric_limits<float>::denorm_min(),
+                            -std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::min(),
+                            std::nextafter(std::numeric_limits<float>::min(), 0.f),
+                            -0.f,
+                            0.1f,
+                            std::nextafter(0.1f, 1.f),
+                            1.f / 3.f,
+                            16777217.f / 64.f,
+                            479.99997f,
+                            std::nextafter(1e6f, 0.f),
+                            1e6f,
+                            -1e6f};
+    std::string text;
+    for (float v : values)
+        text += engine::formatReplayLine(1, {engine::InputType::TouchMove, 0, {v, -v}}) + "\n";
+    std::istringstream in(text);
+    std::vector<engine::ReplayEvent> back;
+    std::string error;
+    ASSERT_TRUE(engine::parseReplay(in, "rec", back, &error)) << error << "\n" << text;
+    ASSERT_EQ(back.size(), std::size(values));
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(back[i].event.location.x), std::bit_cast<uint32_t>(values[i]))
+            << text;
+        EXPECT_EQ(std::bit_cast<uint32_t>(back[i].event.location.y), std::bit_cast<uint32_t>(-values[i]))
+            << text;
+    }
+}
+
+TEST(ReplayFileTest, WhatAScriptRecordsTheReplayReads) {
+    // A script touch at 1e-40 becomes a denormal float in the recording.
+    TempDir dir;
+    ProbeApp app;
+    engine::ScriptSessionOptions o;
+    o.dataDir = dir.file("d1");
+    o.record = dir.file("s.rec");
+    o.scriptText = "touch down 0 1e-40 400\nframes 2\ntouch up 0 1e-40 400\nframes 1\n";
+    auto r = engine::runScriptSessionCaptured(app, o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<engine::ReplayEvent> events;
+    std::string error;
+    ASSERT_TRUE(engine::loadReplayFile(o.record, events, &error)) << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].event.location.x, 1e-40f);
+    ProbeApp again;
+    engine::ScriptSessionOptions p;
+    p.dataDir = dir.file("d2");
+    p.replay = o.record;
+    auto replayed = engine::runScriptSessionCaptured(again, p);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(again.journal.lines, app.journal.lines);
+}
 
 TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
     TempDir dir;

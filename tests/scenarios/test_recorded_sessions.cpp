@@ -218,15 +218,16 @@ TEST(RecordedSkipTest, TapsThatSkipTheLevelEndChangeNoDump) {
     fs::copy_file(plain / "check.txt", skipping / "check.txt");
     std::string rec = zmtest::readFile((plain / "input.rec").string());
     std::string taps;
-    for (int frame : {2400, 2600, 2900})
+    // won-level-1 is decided at about frame 2690; Blast Time runs from about 2870.
+    for (int frame : {2720, 2900, 3200})
         taps += std::to_string(frame) + " down 0 240 100\n" + std::to_string(frame + 2) + " up 0 240 100\n";
     // The recording's own events after the taps keep their frames: insert in frame order.
     std::vector<std::string> out;
     bool inserted = false;
     for (const std::string& l : lines(rec)) {
-        // Events start with their frame; the header (comments, the host's mode) does not.
+        // Event lines start with their frame; the mode line and comments do not.
         if (!inserted && !l.empty() && std::isdigit(static_cast<unsigned char>(l[0])) &&
-            std::stoi(l) > 2400) {
+            std::stoi(l) > 2720) {
             out.push_back(taps.substr(0, taps.size() - 1));
             inserted = true;
         }

@@ -1,11 +1,15 @@
 // The script commands, run in-process through the same session the program runs: what
 // each command delivers and on which frame, the dumps, and the first bad line of a script.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "ScenarioProbe.h"
 #include "engine/base/Log.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/platform/Dump.h"
 
 namespace {
 
@@ -97,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"quit_ends_the_run", "frames 1\nquit\nframes 5\nthis is not a command\n", {}, 1},
         CommandCase{
             "comments_and_blank_lines", "# setup\n\n   \nframes 2 # two frames\r\n#frames 9\n", {}, 2},
+        // A tiny number is still a number (it rounds to no frame), not a refusal.
+        CommandCase{"wait_tiny", "wait 1e-320\n", {}, 0},
+        CommandCase{"touch_at_the_coordinate_cap",
+                    "touch down 0 -1000000 1e6\nframes 1\n",
+                    {"0 began 0 -1e+06 1e+06"},
+                    1},
         CommandCase{"host_and_native_accepted_without_the_game",
                     "host GetVideoADStatus 1\nhost GoogleHasNative missing\nnative -1 1\nframes 1\n",
                     {},
@@ -218,7 +228,7 @@ TEST(ScriptRandomTest, SeedReseedsAndEachSessionStartsUnseeded) {
 }
 
 struct BadLine {
-    const char* script;
+    std::string script;
     int line;
     const char* message;  // what the error line must contain
 };
@@ -266,6 +276,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"native 1\n", 1, "usage: native CODE VALUE"},
         BadLine{"native 1 4294967296\n", 1, "bad number '4294967296' for VALUE"},
         BadLine{"seed x\n", 1, "bad number 'x' for N"}, BadLine{"screenshot\n", 1, "usage: screenshot FILE"},
+        // Far coordinates: recorded as inf or squared past an int, they broke replays and the board.
+        BadLine{"tap 1e300 400\n", 1, "bad number '1e300' for X (-1000000 to 1000000)"},
+        BadLine{"tap 50000 1000001\n", 1, "bad number '1000001' for Y (-1000000 to 1000000)"},
+        BadLine{"touch down 0 -2e6 1\n", 1, "bad number '-2e6' for X"},
+        BadLine{"drag 0 0 1 1e7 1\n", 1, "bad number '1e7' for Y2"},
+        BadLine{"tap inf 1\n", 1, "bad number 'inf' for X"},
+        BadLine{"drag 0 0 1 1 1e300\n", 1, "bad number '1e300' for SECONDS (0 to 16666666.67)"},
+        BadLine{"wait 16666667\n", 1, "bad number '16666667' for SECONDS (0 to 16666666.67)"},
+        BadLine{"frames 1000000001\n", 1, "bad number '1000000001' for N (0 to 1000000000)"},
+        BadLine{"frobnicate" + std::string(500, 'x') + "\n", 1, "unknown command 'frobnicatexxx"},
         BadLine{"\n\n# fine\nframes 2\nquit now\n", 5, "'quit' takes 0 arguments"}));
 
 TEST(ScriptRunTest, LinesBeforeTheBadOneHaveRun) {
@@ -296,10 +316,17 @@ TEST_P(StoreInitTest, BadFileExitsTwoAndWritesNothing) {
     ProbeApp app;
     engine::ScriptSessionOptions o;
     o.dataDir = dir.file("data");
-    o.storeInit = dir.write("init.json", GetParam().text);
+    std::string text = GetParam().text ? GetParam().text : "";
+    if (std::string(GetParam().name) == "deeply_nested")
+        text = "{\"A\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    if (std::string(GetParam().name) == "long_string") text = "{\"A\": \"" + std::string(100000, 'y') + "\"}";
+    o.storeInit = dir.write("init.json", text);
     o.scriptText = "dump store\n";
     auto r = engine::runScriptSessionCaptured(app, o);
     EXPECT_EQ(r.exitCode, 2);
+    // One short line: the value is quoted as an excerpt, never whole.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_LT(r.err.size(), 200u + o.storeInit.size()) << r.err;
     EXPECT_NE(r.err.find("--store-init " + o.storeInit + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
     EXPECT_TRUE(app.journal.lines.empty());
@@ -317,7 +344,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInit{"bool_value", R"({"A": true})", "key \"A\" is true"},
                       BadInit{"too_big", R"({"A": 1, "B": 2147483648})", "key \"B\" is 2147483648"},
                       BadInit{"too_small", R"({"A": -2147483649})", "not a 32-bit integer"},
-                      BadInit{"empty_file", "", "not valid JSON"}),
+                      BadInit{"empty_file", "", "not valid JSON"},
+                      // Refused at its first bracket: nothing nested is ever built.
+                      BadInit{"deeply_nested", nullptr, "key \"A\" is an array, not a 32-bit integer"},
+                      BadInit{"long_string", nullptr, "key \"A\" is \"yyyy"},
+                      BadInit{"trailing_text", R"({"A": 1} x)", "not valid JSON (at byte"},
+                      BadInit{"empty_key", R"({"": 1})", "an empty key"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreInitFileTest, MissingFileNamesIt) {
@@ -329,6 +361,90 @@ TEST(StoreInitFileTest, MissingFileNamesIt) {
     auto r = engine::runScriptSessionCaptured(app, o);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("--store-init " + o.storeInit + ": cannot open"), std::string::npos) << r.err;
+}
+
+TEST(StoreInitFileTest, AStoreThatCannotTakeTheValuesIsARunErrorOnOneLine) {
+    // The file is good and the store opens, but another program holds the database's write
+    // lock: the engine failed, not the input (exit 1), and it says so once.
+    TempDir dir;
+    ProbeApp app;
+    engine::ScriptSessionOptions o;
+    o.dataDir = dir.file("data");
+    o.scriptText = "frames 1\n";
+    ASSERT_EQ(engine::runScriptSessionCaptured(app, o).exitCode, 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((o.dataDir + "/keyvalue.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    o.storeInit = dir.write("init.json", R"({"Mode1_Level": 21})");
+    std::vector<std::string> logged;
+    auto previous =
+        engine::setLogSink([&](engine::LogLevel, const std::string& line) { logged.push_back(line); });
+    auto r = engine::runScriptSessionCaptured(app, o);
+    engine::setLogSink(std::move(previous));
+    EXPECT_TRUE(logged.empty()) << "no second line from the store: " << logged.front();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.rfind("zindlemark: --store-init: the store could not be written (", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(app.journal.lines.empty()) << "the game did not start";
+}
+
+TEST(StoreInitFileTest, StoreInitAndStoreDumpTakeTimeInProportionToTheKeys) {
+    // Both once inserted into an ordered JSON object, which looks for every key first: eight
+    // times the keys took sixty-four times as long. Ratios within one run: the small and the
+    // big case take turns, and each keeps its best of five, so a busy machine slows both.
+    TempDir dir;
+    auto timed = [](auto&& work) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // small and big each return the seconds of the part they measure.
+    auto bestRatio = [](auto&& small, auto&& big) {
+        double bestSmall = 1e9, bestBig = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            bestSmall = std::min(bestSmall, small());
+            bestBig = std::min(bestBig, big());
+        }
+        return bestBig / bestSmall;
+    };
+    auto keysJson = [](int n) {
+        std::string text = "{";
+        for (int i = 0; i < n; ++i) {
+            text += i ? ",\"K" : "\"K";
+            text += std::to_string(i) + "\": " + std::to_string(i);
+        }
+        return text + "}";
+    };
+    const std::string small = dir.write("small.json", keysJson(5000)),
+                      big = dir.write("big.json", keysJson(40000));
+    engine::StoreInitValues values;
+    std::string error;
+    double readRatio = bestRatio([&] { return timed([&] { engine::readStoreInit(small, values, &error); }); },
+                                 [&] { return timed([&] { engine::readStoreInit(big, values, &error); }); });
+    ASSERT_TRUE(engine::readStoreInit(big, values, &error)) << error;
+    EXPECT_EQ(values.size(), 40000u);
+    EXPECT_LT(readRatio, 24.0) << "8 times the keys";
+
+    // The dump reads the engine's store: it is opened on each size in turn (not timed).
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    std::string text;
+    auto dumpOf = [&](int keys) {
+        store.open(dir.file(std::string("store").append(std::to_string(keys))));
+        if (store.allKeys().empty()) {
+            for (int i = 0; i < keys; ++i)
+                store.setIntegerForKey(std::string("K").append(std::to_string(i)), i);
+            store.flush();
+        }
+        double t = timed([&] { text = engine::dumpText(engine::dumpStore()); });
+        store.close();
+        return t;
+    };
+    double dumpRatio = bestRatio([&] { return dumpOf(5000); }, [&] { return dumpOf(40000); });
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 40002);
+    EXPECT_LT(text.find("\"K0\""), text.find("\"K1\"")) << "keys stay sorted";
+    EXPECT_LT(dumpRatio, 24.0) << "8 times the keys";
 }
 
 TEST(ScriptSessionTest, RefusedLaunchIsARunError) {

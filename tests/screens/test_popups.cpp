@@ -266,7 +266,7 @@ TEST_F(Popups, ATouchWhileTheTargetsWaitSendsThemOnTheirWayAtOnce) {
 }
 
 TEST_F(Popups, ATargetPopupWithNothingToFlyStillStartsPlay) {
-    GamePlayingLayer* b = openWithGift(0, 0, "100");  // no valid target: nothing on the panel
+    GamePlayingLayer* b = openWithGift(0, 0, "12,5");  // a kind without a picture: nothing on the panel
     ASSERT_NE(b, nullptr);
     advance(4.1);
     EXPECT_TRUE(popups<TargetShowLayer>().empty());

@@ -46,6 +46,18 @@ TEST_F(Store, LaunchReadsProgressAndUploadsTheMedals) {
     EXPECT_EQ(uploads(), (std::vector<Upload>{{4, 0}}));
 }
 
+TEST_F(Store, DamagedCountsAreReadAsWhatTheGameCanMean) {
+    seed("Mode1_Stars", 100000);
+    seed("Tip_0", -5);
+    seed("Tip_1", 99);
+    launch();
+    EXPECT_EQ(gs()->GetCurrentGlodMedals(), 260) << "no more medals than levels";
+    EXPECT_EQ(uploads(), (std::vector<Upload>{{260, 0}}));
+    EXPECT_EQ(gs()->GetIsTipShow(0), 0);
+    EXPECT_EQ(gs()->GetIsTipShow(1), 3);
+    EXPECT_EQ(stored("Mode1_Stars"), 100000) << "the stored values are left alone";
+}
+
 TEST_F(Store, SoundSwitchesAndHostSignalsAreBackAfterARelaunch) {
     launch();
     gs()->SetBackMusicFlag(false);
@@ -119,7 +131,7 @@ TEST_P(StarRules, StoresBetterStarsAndUnlocksTheNextLevelOnce) {
     const StarCase& c = GetParam();
     seed("Mode1_Level", c.unlocked);
     seed("Mode1_Stars", 2);
-    if (c.storedStars > 0) seed("Mode1_Level" + std::to_string(c.level) + "_Star", c.storedStars);
+    if (c.storedStars != 0) seed("Mode1_Level" + std::to_string(c.level) + "_Star", c.storedStars);
     launch();
     clearCalls();
     gs()->setCurrentLevel(c.level);
@@ -138,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StarCase{"ReplayWithFewerStars", 5, 2, 2, 1, 5, 2, 2},
                       StarCase{"OldLevelImprovedKeepsTheFrontier", 9, 1, 2, 3, 9, 3, 3},
                       StarCase{"OldLevelFirstWonLateKeepsTheFrontier", 9, 3, 0, 2, 9, 2, 2},
-                      StarCase{"BetterReplayOfTheLastWonLevel", 6, 4, 1, 2, 6, 2, 2}),
+                      StarCase{"BetterReplayOfTheLastWonLevel", 6, 4, 1, 2, 6, 2, 2},
+                      // A damaged store: a count no win can give is no result at all, so a real
+                      // win is recorded and opens the next level.
+                      StarCase{"StoredNinetyNineCountsAsNone", 1, 0, 99, 3, 2, 3, 3},
+                      StarCase{"StoredNegativeCountsAsNone", 1, 0, -4, 1, 2, 1, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Store, AStarKeyIsPerLevel) {

@@ -184,7 +184,9 @@ TEST_F(Cut, ACutSpecialCostsNoMove) {
     place(zm::slice::kPeach, 5, 11);
     stroke({cell(11).x - 40.f, cell(11).y}, {cell(11).x + 40.f, cell(11).y});
     EXPECT_FALSE(hasFruit(11));
-    EXPECT_EQ(board()->m_nMoves, moves);
+    // No move spent, and the peach's bonus adds one, on the display too.
+    EXPECT_EQ(board()->m_nMoves, moves + 1);
+    EXPECT_EQ(board()->m_pLevelTime->m_pMovesLabel->getString(), std::to_string(moves + 1));
     EXPECT_FALSE(board()->IsLevelOver());
     EXPECT_EQ(showing(board(), "Red.png").size(), 1u);
 }

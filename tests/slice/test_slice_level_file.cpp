@@ -74,7 +74,20 @@ INSTANTIATE_TEST_SUITE_P(
             "bad_levels.plist: level 7, variant 2: LineData: record 1 (60, 580): kind 0 is not a fruit 1..9"},
         RefusedCase{
             "AboveTheTopRow", "bad_levels.plist", 9,
-            "bad_levels.plist: level 9, variant 1: LineData: record 1 (60, 680) is off the 7 x 7 grid"}),
+            "bad_levels.plist: level 9, variant 1: LineData: record 1 (60, 680) is off the 7 x 7 grid"},
+        // 4294967876 is 580 once atoi has wrapped it: on the grid, and a lie.
+        RefusedCase{
+            "ANumberPast32Bits", "bad_levels.plist", 10,
+            "bad_levels.plist: level 10, variant 1: LineData: item 6 '4294967876' is beyond the 32-bit "
+            "range"},
+        RefusedCase{
+            "MoreFruitThanCells", "bad_levels.plist", 11,
+            "bad_levels.plist: level 11, variant 1: LineData: 200 numbers, more than the 199 it may hold"},
+        // 620 - y overflowed an int on the way to the row.
+        RefusedCase{
+            "AtTheBottomOfTheIntegers", "bad_levels.plist", 12,
+            "bad_levels.plist: level 12, variant 1: LineData: record 1 (60, -2147483648) is off the 7 x 7 "
+            "grid"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using LevelFile = SliceBoardFixture;

@@ -328,22 +328,24 @@ void addParticles(Manifest& m) {
     add("Victory_Star2.plist", stars(32, 1.0f));
     add("Victory_Star3.plist", stars(50, 1.25f));
     {
+        // The green peach goes up in a puff that must read on the light board: a dense,
+        // grey-green cloud that swells and drifts up before it thins out.
         Emitter e;
-        e.maxParticles = 30;
-        e.duration = 0.2f;
-        e.gravityy = 40;
-        e.speed = 45;
+        e.maxParticles = 44;
+        e.duration = 0.3f;
+        e.gravityy = 50;
+        e.speed = 50;
         e.speedVariance = 20;
-        e.sourceVarX = 12;
-        e.sourceVarY = 12;
-        e.life = 1.0f;
+        e.sourceVarX = 14;
+        e.sourceVarY = 14;
+        e.life = 1.3f;
         e.lifeVariance = 0.3f;
-        e.startSize = 34;
-        e.startSizeVariance = 10;
-        e.finishSize = 70;
+        e.startSize = 56;
+        e.startSizeVariance = 12;
+        e.finishSize = 120;
         e.rotationEndVariance = 90;
-        e.start = {0.85f, 0.9f, 0.8f, 0.75f};
-        e.finish = {0.7f, 0.75f, 0.7f, 0};
+        e.start = {0.8f, 0.86f, 0.76f, 1.0f};
+        e.finish = {0.92f, 0.94f, 0.9f, 0};
         e.texture = "Particle_Smoke.png";
         add("SmokeTao.plist", e);
     }
@@ -402,7 +404,7 @@ void addParticles(Manifest& m) {
     tex("Particle_Smoke.png", [] {
         Canvas c(64, 64);
         for (V2 p : {V2{26, 30}, V2{38, 28}, V2{32, 38}, V2{30, 22}})
-            c.fill(circle(p, 16), radial(p, 16, Col{1, 1, 1, 0.5f}, Col{1, 1, 1, 0}));
+            c.fill(circle(p, 16), radial(p, 16, Col{1, 1, 1, 0.85f}, Col{1, 1, 1, 0}));
         return c;
     });
     tex("Particle_Confetti.png", [] {

@@ -48,6 +48,16 @@ Canvas raisedTextPicture(const std::string& text, TextStyle st, int raise) {
     return c;
 }
 
+// The slice display centres "Moves:" at x 240 and the moves left 70 pixels right of that:
+// words drawn in the left part of a wider picture end clear of a two-digit number there.
+Canvas wordsBeforeANumber(const std::string& text, TextStyle st, int endRightOfCentre) {
+    Canvas words = textPicture(text, st);
+    const int w = std::max(words.w(), 2 * (words.w() - endRightOfCentre));
+    Canvas c(w, words.h());
+    c.draw(words, 0, 0, 1.0f);
+    return c;
+}
+
 // A banner: bold words over a soft glowing ribbon, for the board's big announcements.
 Canvas bannerPicture(const std::string& text, TextStyle st, Col ribbon, int w = 440, int h = 120) {
     Canvas c(w, h);
@@ -1382,7 +1392,7 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     add("wenzi_clear.png", BL, [] { return textPicture("Slice:", bannerStyle(30)); });
     // Narrow: the level number is centred 40 pixels right of its middle.
     add("Slice_LvNo.png", BL, [] { return textPicture("Lv.", bannerStyle(23)); });
-    add("moves.png", BL, [] { return textPicture("Moves:", coolStyle(30)); });
+    add("moves.png", BL, [] { return wordsBeforeANumber("Moves:", coolStyle(30), 36); });
     add("jieshulevel.png", BL,
         [] { return textPicture("You cleared level", plainStyle(30, hex(0xFF8A1A), hex(0x5A2A00))); });
     add("continues_remaining.png", BL,

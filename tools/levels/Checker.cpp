@@ -5,13 +5,21 @@
 #include <map>
 #include <set>
 
+#include "engine/base/NumberText.h"
 #include "engine/io/PlistReader.h"
+#include "game/classic/ClassicLevelFile.h"
 #include "game/classic/ClassicRules.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/ClassicLevel.h"
 #include "tools/levels/SliceLevel.h"
 
 namespace levels {
+namespace {
+
+// No number in a level file comes near this; one that does is a typo.
+constexpr int64_t kMaxListValue = 1000000;
+
+}  // namespace
 
 std::string Problem::line() const {
     std::string s = file + ": ";
@@ -32,8 +40,15 @@ bool parseIntList(const std::string& text, std::vector<int>& out, std::string& w
         std::string piece =
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         auto v = engine::parsePlistInteger(piece);
-        if (piece.empty() || !v || *v < -1000000 || *v > 1000000) {
-            why = "'" + piece + "' (item " + std::to_string(out.size() + 1) + ") is not a decimal integer";
+        const std::string item =
+            engine::quotedExcerpt(piece) + " (item " + std::to_string(out.size() + 1) + ")";
+        if (piece.empty() || !v) {
+            why = item + " is not a decimal integer";
+            return false;
+        }
+        if (*v < -kMaxListValue || *v > kMaxListValue) {
+            why = item + " is out of range (-" + std::to_string(kMaxListValue) + " to " +
+                  std::to_string(kMaxListValue) + ")";
             return false;
         }
         out.push_back(static_cast<int>(*v));
@@ -67,7 +82,7 @@ bool stringOf(const engine::PlistValue& d, const char* key, bool required, std::
         return false;
     }
     if (!v->isString()) {
-        sink.add(key, std::string("is a ") + v->typeName() + ", not a string");
+        sink.add(key, std::string("is ") + v->typeName() + ", not a string");
         return false;
     }
     text = v->asString();
@@ -116,6 +131,12 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
     if (movesOk && L.moves < 1) sink.add("Moves", "needs at least one move, got " + std::to_string(L.moves));
     std::vector<int> line;
     bool lineOk = listOf(d, "LineData", true, line, sink);
+    if (lineOk && line.size() > static_cast<size_t>(kClassicMaxLineDataNumbers)) {
+        // What the loader refuses; and a line per surplus record helps nobody.
+        sink.add("LineData", std::to_string(line.size()) + " numbers, more than the " +
+                                 std::to_string(kClassicMaxLineDataNumbers) + " a board of 56 cells holds");
+        lineOk = false;
+    }
     bool targetsOk = listOf(d, "NumOfTarget", true, L.targets, sink);
     bool scoresOk = listOf(d, "Scores", true, L.scores, sink);
     if (d.has("Bomb") && intOf(d, "Bomb", false, L.bomb, sink) && L.bomb >= 1 && L.bomb < 10)
@@ -214,12 +235,12 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
     // Targets.
     if (targetsOk) {
         const auto& t = L.targets;
-        if (t.empty())
-            sink.add("NumOfTarget", "is empty");
-        else if (t.size() == 1) {
-            if (t[0] < kFirstScoreTarget)
-                sink.add("NumOfTarget", "a single number is a score target and must be above 100, got " +
-                                            std::to_string(t[0]));
+        // What the game's loader refuses, in its words; the design rules follow.
+        std::string why;
+        if (!CheckClassicTargets(t, why)) {
+            sink.add("NumOfTarget", why);
+        } else if (t.size() == 1) {
+            // A score target: the shared rule is all there is to it.
         } else if (t.size() % 2 != 0 || t.size() > 8) {
             sink.add("NumOfTarget",
                      std::to_string(t.size()) + " numbers: expected one score or 1 to 4 (kind, count) pairs");
@@ -235,8 +256,6 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
                     continue;
                 }
                 if (!seen.insert(kind).second) sink.add("NumOfTarget", which + ": listed twice");
-                if (count < 1)
-                    sink.add("NumOfTarget", which + ": count must be positive, got " + std::to_string(count));
                 if ((kind == kTargetKey || kind == kTargetGround) && i != 0)
                     sink.add(
                         "NumOfTarget",

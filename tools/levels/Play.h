@@ -1,5 +1,7 @@
-// Play: the classic play check (`zindlemark-levels play`): the real game headless with a
-// simple greedy player, reporting win rate, score, moves left and stars per level.
+// Play: the play check (`zindlemark-levels play --mode classic`): the real game headless
+// with the lab's greedy player, writing the play table (win rate with its interval, player
+// failures, score, moves left and stars per level). Each mode brings its own player:
+// `--mode slice` hands over to the slice player (SlicePlay.h).
 #pragma once
 
 #include <string>

@@ -11,17 +11,33 @@ namespace levels {
 
 // A node of a level file: the files only hold dictionaries of strings inside arrays.
 struct PlistNode {
+    // A key and its value. Its own type, declared here and defined below: a std::pair of
+    // the node inside the node is an incomplete type that clang's checks refuse.
+    struct Entry;
+
     enum class Kind { String, Array, Dict } kind = Kind::String;
-    std::string text;                                        // String
-    std::vector<PlistNode> items;                            // Array
-    std::vector<std::pair<std::string, PlistNode>> entries;  // Dict, in writing order
+    std::string text;              // String
+    std::vector<PlistNode> items;  // Array
+    std::vector<Entry> entries;    // Dict, in writing order
 
     static PlistNode string(std::string s);
     static PlistNode array();
     static PlistNode dict();
-    void add(PlistNode item) { items.push_back(std::move(item)); }
-    void set(std::string key, PlistNode value) { entries.emplace_back(std::move(key), std::move(value)); }
+    void add(PlistNode item);
+    void set(std::string key, PlistNode value);
 };
+
+struct PlistNode::Entry {
+    std::string first;
+    PlistNode second;
+};
+
+inline void PlistNode::add(PlistNode item) {
+    items.push_back(std::move(item));
+}
+inline void PlistNode::set(std::string key, PlistNode value) {
+    entries.push_back({std::move(key), std::move(value)});
+}
 
 std::string writePlist(const PlistNode& root);
 

@@ -4,15 +4,24 @@
 //   zindlemark-levels generate [--out DIR]
 //   zindlemark-levels check [--classic FILE] [--slice FILE]
 //   zindlemark-levels show LEVEL
-//   zindlemark-levels play --levels A-B --runs N [--out FILE] [--tune FILE] [--screenshots DIR]
+//   zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE]
+//                          [--screenshots DIR]
+//   zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M] [--store-init FILE]
+//                          [--slice FILE] [--jobs J] [--out FILE]
+//   zindlemark-levels lab [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N] [--game-runs N]
+//                         [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]
+//   zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] [--min-share S]
+//   zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+#include "engine/io/OutputFile.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/ClassicDesign.h"
+#include "tools/levels/Lab.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/Play.h"
 #include "tools/levels/SliceDesign.h"
@@ -20,23 +29,29 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: zindlemark-levels generate [--out DIR]\n"
-                 "       zindlemark-levels check [--classic FILE] [--slice FILE]\n"
-                 "       zindlemark-levels play --levels A-B --runs N [--out FILE] [--tune FILE] "
-                 "[--screenshots DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: zindlemark-levels generate [--out DIR]\n"
+        "       zindlemark-levels check [--classic FILE] [--slice FILE]\n"
+        "       zindlemark-levels show LEVEL\n"
+        "       zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE] "
+        "[--screenshots DIR]\n"
+        "       zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M] "
+        "[--store-init FILE] [--slice FILE] [--jobs J] [--out FILE]\n"
+        "       zindlemark-levels lab [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N] "
+        "[--game-runs N] [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]\n"
+        "       zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] "
+        "[--min-share S]\n"
+        "       zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]\n");
     return 2;
 }
 
+// Whole or not at all: a full disk must not leave a committed level file cut short.
 bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << text;
-    f.close();
-    if (!f) {
-        std::fprintf(stderr, "zindlemark-levels: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (engine::writeWholeFile(path, text, error)) return true;
+    std::fprintf(stderr, "zindlemark-levels: %s\n", error.c_str());
+    return false;
 }
 
 }  // namespace
@@ -86,5 +101,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "play") return levels::playCommand(argc - 2, argv + 2, dataDir);
+    if (cmd == "lab") return levels::labCommand(argc - 2, argv + 2, dataDir);
+    if (cmd == "fidelity") return levels::fidelityCommand(argc - 2, argv + 2, dataDir);
+    if (cmd == "gate") return levels::gateCommand(argc - 2, argv + 2, dataDir);
     return usage();
 }

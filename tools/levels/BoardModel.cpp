@@ -1,0 +1,2133 @@
+#include "tools/levels/BoardModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <span>
+
+#include "engine/base/Random.h"
+#include "game/classic/ClassicRules.h"
+#include "tools/levels/SwipeProtocol.h"
+
+namespace levels {
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;  // the headless frame, as the director hands it on
+constexpr float kEps = 1e-5f;      // the engine's "reached" slack for timers and actions
+constexpr float kPi = 3.14159265358979323846f;
+constexpr int32_t kForever = std::numeric_limits<int32_t>::max();
+constexpr int kNoCell = -1;
+
+// The time an action or timer has seen after k frames, summed in floats as the engine sums it.
+struct FrameSums {
+    std::array<float, 4096> s{};
+    FrameSums() {
+        float t = 0.f;
+        for (size_t k = 1; k < s.size(); ++k) {
+            t += kDt;
+            s[k] = t;
+        }
+    }
+};
+const FrameSums& sums() {
+    static const FrameSums f;
+    return f;
+}
+
+// Frames until an action of `duration` (or a timer of that interval) is reached.
+int32_t framesFor(float duration) {
+    const auto& s = sums().s;
+    // The sums only grow: the first frame whose sum reaches the duration.
+    const auto it =
+        std::lower_bound(s.begin() + 1, s.end(), duration, [](float sum, float d) { return sum + kEps < d; });
+    return static_cast<int32_t>(it - s.begin());
+}
+
+float lerp(float a, float b, float t) {
+    return t == 1.f ? b : a + (b - a) * t;
+}
+
+int distanceOf(float ax, float ay, float bx, float by) {
+    const int dx = static_cast<int>(ax) - static_cast<int>(bx);
+    const int dy = static_cast<int>(ay) - static_cast<int>(by);
+    return static_cast<int>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+}
+
+// The refill rule draws with engine::Random; inside the model those draws come from the
+// board's own stream, and the seam is handed back as it was.
+struct DrawsScope {
+    explicit DrawsScope(ModelDraws& d) : previous(engine::exchangeRandomSource([&d] { return d.next(); })) {}
+    ~DrawsScope() { engine::exchangeRandomSource(std::move(previous)); }
+    std::function<long()> previous;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Draws
+
+void ModelDraws::useScript(std::shared_ptr<const DrawScript> script) {
+    script_ = std::move(script);
+    refill_ = reshuffle_ = stripe_ = key_ = 0;
+    flightUsed_.assign(script_ ? script_->shortFlights.size() : 0, false);
+    ranOut_ = 0;
+}
+
+long ModelDraws::next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<long>(z >> 33);
+}
+
+namespace {
+template <class T, class U>
+bool take(const std::shared_ptr<const DrawScript>& script, const std::vector<T>& list, size_t& at, U& out,
+          int& ranOut, int which) {
+    if (!script) return false;
+    if (at >= list.size()) {
+        ranOut |= which;
+        return false;
+    }
+    out = static_cast<U>(list[at++]);
+    return true;
+}
+}  // namespace
+
+bool ModelDraws::scriptedRefill(RefillDraw& out) {
+    return take(script_, script_ ? script_->refills : std::vector<RefillDraw>{}, refill_, out, ranOut_, 1);
+}
+bool ModelDraws::scriptedReshuffle(int& kind) {
+    return take(script_, script_ ? script_->reshuffleKinds : std::vector<int>{}, reshuffle_, kind, ranOut_,
+                2);
+}
+bool ModelDraws::scriptedStripe(int& stripe) {
+    return take(script_, script_ ? script_->rainbowStripes : std::vector<int>{}, stripe_, stripe, ranOut_, 4);
+}
+bool ModelDraws::scriptedKeyColumn(int& column) {
+    return take(script_, script_ ? script_->keyColumns : std::vector<int>{}, key_, column, ranOut_, 8);
+}
+bool ModelDraws::scriptedShortFlight(int64_t frame, int cell, bool& isShort) {
+    if (!script_) return false;
+    // The flight from that cell in that frame; else any flight of that frame.
+    const auto& list = script_->shortFlights;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (flightUsed_[i] || list[i].frame != frame || (pass == 0 && list[i].cell != cell)) continue;
+            flightUsed_[i] = true;
+            isShort = list[i].isShort;
+            return true;
+        }
+    ranOut_ |= 16;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// The simulation: the board's members and its callbacks, in the game's own order.
+
+struct ModelSim {
+    using M = BoardModel;
+    using Ev = M::Ev;
+    using Tm = M::Tm;
+
+    M& m;
+    explicit ModelSim(M& model) : m(model) {}
+
+    int32_t now() const { return static_cast<int32_t>(m.frame_); }
+
+    // ---- the cell records as the shared rules read them ------------------------------------
+    std::span<const BoardCell, classic::kCells> records() const { return m.cells_; }
+
+    BoardCell& cell(int c) { return m.cells_[static_cast<size_t>(c)]; }
+    M::Piece& piece(int p) { return m.pieces_[static_cast<size_t>(p)]; }
+    int pieceIn(int c) const { return (c >= 0 && c < 56) ? m.pieceAt_[static_cast<size_t>(c)] : -1; }
+    // The layer's child tagged c: the piece that stands for cell c.
+    int spriteInCell(int c) const {
+        const int p = pieceIn(c);
+        if (p >= 0 && m.pieces_[static_cast<size_t>(p)].tag == c) return p;
+        return -1;
+    }
+
+    // ---- the engine's bookkeeping of actions and timers -------------------------------------
+    // A node joins the action manager's list when it gets an action and has none; it leaves
+    // after the update in which its last action ended.
+    int32_t entryFor(int32_t& entry, int32_t& busyUntil, int32_t ends) {
+        const int32_t f = now();
+        const bool gone = entry < 0 || busyUntil < f || (busyUntil == f && m.phase_ != M::Phase::Actions);
+        if (gone) entry = ++m.entries_;
+        busyUntil = std::max(busyUntil, ends);
+        return entry;
+    }
+    int32_t pieceAction(int p, int32_t ends) {
+        auto& q = piece(p);
+        return entryFor(q.entry, q.busyUntil, ends);
+    }
+    // All of a node's actions stop (stopAllActions, or removed with clean-up).
+    void stopAll(int owner, bool actor) {
+        m.events_.erase(
+            std::remove_if(m.events_.begin(), m.events_.end(),
+                           [&](const M::Event& e) { return e.actor == actor && e.owner == owner; }),
+            m.events_.end());
+        int32_t& busy = actor ? m.actors_[static_cast<size_t>(owner)].busyUntil
+                              : m.pieces_[static_cast<size_t>(owner)].busyUntil;
+        const int32_t f = now();
+        busy = m.phase_ == M::Phase::Actions ? std::min(busy, f) : std::min(busy, f - 1);
+        if (!actor) piece(owner).motion = 0;
+    }
+    void stopEvents(int p, Ev a, Ev b) {
+        m.events_.erase(std::remove_if(m.events_.begin(), m.events_.end(),
+                                       [&](const M::Event& e) {
+                                           return !e.actor && e.owner == p && (e.type == a || e.type == b);
+                                       }),
+                        m.events_.end());
+    }
+    void addEvent(Ev type, int owner, bool actor, int32_t steps, int32_t arg = 0) {
+        M::Event e;
+        e.frame = now() + steps;
+        e.type = type;
+        e.owner = owner;
+        e.actor = actor;
+        e.arg = arg;
+        e.seq = ++m.eventSeq_;
+        if (actor) {
+            auto& a = m.actors_[static_cast<size_t>(owner)];
+            e.entry = entryFor(a.entry, a.busyUntil, e.frame);
+        } else {
+            e.entry = pieceAction(owner, e.frame);
+        }
+        m.events_.push_back(e);
+    }
+    int newActor(float x, float y) {
+        M::Actor a;
+        a.x = x;
+        a.y = y;
+        a.startFrame = now();
+        m.actors_.push_back(a);
+        return static_cast<int>(m.actors_.size()) - 1;
+    }
+
+    M::Timer* findTimer(Tm key) {
+        for (auto& t : m.timers_)
+            if (!t.removed && t.key == key) return &t;
+        return nullptr;
+    }
+    bool scheduled(Tm key) { return findTimer(key) != nullptr; }
+    // A repeating timer's missed ticks (which did nothing) still restarted its count.
+    void normalise(M::Timer& t) {
+        if (!t.repeat) return;
+        const int32_t p = t.frames;
+        const int32_t f = now();
+        if (f - t.base > p) t.base += ((f - t.base - 1) / p) * p;
+    }
+    void schedule(Tm key, float interval, bool repeat) {
+        if (M::Timer* t = findTimer(key)) {
+            normalise(*t);
+            t->interval = std::max(0.f, interval);  // the accumulated time stays
+            t->frames = framesFor(t->interval);
+            return;
+        }
+        M::Timer t;
+        t.key = key;
+        t.repeat = repeat;
+        t.interval = std::max(0.f, interval);
+        t.frames = framesFor(t.interval);
+        // A timer added during the timers' own update first counts the next frame.
+        t.base = m.phase_ == M::Phase::Timers ? now() : now() - 1;
+        t.seq = ++m.timerSeq_;
+        m.timers_.push_back(t);
+    }
+    void unschedule(Tm key) {
+        for (auto& t : m.timers_)
+            if (t.key == key) t.removed = true;
+    }
+    int32_t fireFrame(const M::Timer& t) const { return t.base + t.frames; }
+
+    // ---- pieces -------------------------------------------------------------------------------
+    int newPiece(int type, float x, float y) {
+        M::Piece q;
+        q.type = type;
+        q.x = x;
+        q.y = y;
+        q.inMap = true;
+        q.serial = ++m.serial_;
+        m.pieces_.push_back(q);
+        return static_cast<int>(m.pieces_.size()) - 1;
+    }
+    // Where the piece stands in this frame, with its fall stepped as far as the engine has.
+    void position(int p, float& x, float& y) {
+        const auto& q = piece(p);
+        x = q.x;
+        y = q.y;
+        if (q.motion != 1) return;
+        int32_t k = now() - q.moveFrame;
+        if (m.phase_ == M::Phase::Input || (m.phase_ == M::Phase::Actions && q.entry >= m.processingEntry_))
+            --k;
+        if (k <= 0) {
+            x = q.fromX;
+            y = q.fromY;
+            return;
+        }
+        fallPosition(q, k, x, y);
+    }
+    static void fallPosition(const M::Piece& q, int32_t k, float& x, float& y) {
+        const float inner = 0.18f + 0.04f;
+        const float spawn = std::max(inner, 0.1f);
+        const float d = q.fadeFall ? spawn : inner;
+        const float local = sums().s[static_cast<size_t>(std::min<int32_t>(k, 4095))];
+        if (local + kEps >= d) {
+            x = q.toX;
+            y = q.toY;
+            return;
+        }
+        float t = local / d;
+        if (q.fadeFall) t = (t * spawn) / inner;
+        const float e = (t > 0.f && t < 1.f) ? 0.5f * (1.f - std::cos(t * kPi)) : t;
+        if (e == 1.f) {
+            x = q.toX;
+            y = q.toY;
+            return;
+        }
+        const float l = e * inner;
+        const float midY = q.toY - 6.f;
+        if (l + kEps < 0.18f) {
+            x = lerp(q.fromX, q.toX, l / 0.18f);
+            y = lerp(q.fromY, midY, l / 0.18f);
+            return;
+        }
+        const float l2 = l - 0.18f;
+        if (l2 + kEps >= 0.04f) {
+            x = q.toX;
+            y = q.toY;
+            return;
+        }
+        x = lerp(q.toX, q.toX, l2 / 0.04f);
+        y = lerp(midY, q.toY, l2 / 0.04f);
+    }
+    bool swapping(int p) const { return p >= 0 && m.pieces_[static_cast<size_t>(p)].motion == 2; }
+    void eraseFromMap(int p) { piece(p).inMap = false; }
+    // Removed from the board with clean-up: its actions stop.
+    void removePiece(int p) {
+        stopAll(p, false);
+        piece(p).inMap = false;
+        piece(p).tag = -1;
+    }
+    void emptyCell(int c) {
+        cell(c).state = 0;
+        cell(c).kind = 0;
+        m.pieceAt_[static_cast<size_t>(c)] = -1;
+        m.bombCount_[static_cast<size_t>(c)] = -1;
+    }
+
+    // ---- score bar -----------------------------------------------------------------------------
+    // The bar's ticks before now (and this frame's when the bar's turn has come) run lazily,
+    // before anything changes the score.
+    void runBar(bool includeThisFrame) {
+        const int32_t p = framesFor(0.5f);
+        const int32_t upTo = includeThisFrame ? now() : now() - 1;
+        int32_t next = m.barAnchor_ + p;
+        if (next <= m.barDoneUpTo_) next = m.barAnchor_ + ((m.barDoneUpTo_ - m.barAnchor_) / p + 1) * p;
+        for (; next <= upTo; next += p) barTick();
+        m.barDoneUpTo_ = std::max(m.barDoneUpTo_, upTo);
+    }
+    void barTick() {
+        if (m.starLevel_ == 3) return;
+        const float x = m.barX_;
+        if (x > m.starX_[2]) return;
+        const int target =
+            static_cast<int>((m.starX_[2] - 356.f) + static_cast<float>(m.score_) * m.scoreScale_);
+        float now = x;
+        if (x < static_cast<float>(target)) {
+            const int step = m.level_.number - 1 > 4 ? 6 : 12;
+            now = static_cast<float>(static_cast<int>(x + static_cast<float>(step)));
+            m.barX_ = now;
+        }
+        for (int i = m.starLevel_; i <= 2; ++i)
+            if (now >= m.starX_[static_cast<size_t>(i)]) {
+                m.starLevel_ = i + 1;
+                break;
+            }
+    }
+    // Before the score changes, the bar's ticks so far run with the old score (this frame's
+    // tick too when the bar's timer has already had its turn in this frame).
+    void addScore(int value) {
+        bool thisFrame = false;
+        if (m.phase_ == M::Phase::Timers)
+            for (auto& t : m.timers_)
+                if (!t.removed && t.key == Tm::Bar) thisFrame = t.seq < m.currentTimerSeq_;
+        runBar(thisFrame);
+        m.score_ += value;
+    }
+
+    // ---- the shared rules ------------------------------------------------------------------------
+    // CheckTheLine: the line scan through a cell; a scanned kind restarts the cut count.
+    int checkTheLine(int c, int (&across)[7], int (&down)[8]) {
+        if (c < 0 || c >= 56) return 0;
+        if (!classic::IsScannedKind(cell(c).kind)) return 0;
+        m.cutCount_ = 0;
+        const auto r = records();
+        return classic::ScanLine(r, c, across, down);
+    }
+
+    // LineFruitBow: cuts the scanned run (all of it for three, all but the cell that becomes
+    // the special for more) and makes the special.
+    void lineFruitBow(int code, int c, int (&across)[7], int (&down)[8]) {
+        auto cutList = [&](int* list, int n) {
+            for (int i = 0; i < n && list[i] != -1; ++i) {
+                const int e = list[i];
+                list[i] = -1;
+                if (code >= 2 && e == c) continue;
+                const int p = spriteInCell(e);
+                if (p >= 0) fruitCutedBow(p);
+            }
+        };
+        cutList(across, 7);
+        cutList(down, 8);
+        if (code >= 2) creatSpecialFruit(code, c);
+    }
+
+    // ---- the cut of one piece ----------------------------------------------------------------
+    void fruitCutedBow(int p) {
+        auto& q = piece(p);
+        const int c = q.tag;
+        float px = 0, py = 0;
+        position(p, px, py);
+        // A lock takes the cut instead of the fruit.
+        if (q.lock) {
+            q.lock = false;
+            return;
+        }
+        if (!q.inMap) return;
+        const int t = q.type;
+        endSwapOf(p);
+        const bool isBomb = q.bomb;
+
+        m.cutCount_ += 1;
+        if (t < 15) addScore(10 * (std::min(m.cutCount_ / 5, 5) + 1));
+
+        const bool onBoard = c >= 0 && c < 56;
+        int iceLayers = onBoard ? m.ice_[static_cast<size_t>(c)] : 0;
+
+        // Markers fire.
+        if (q.marks & kMarkAcross) crossFruitBow(px, py, c, 0);
+        if (piece(p).marks & kMarkDown) crossFruitBow(px, py, c, 1);
+        if (t == 7) cutAllSameType(c, m.lastMatchKind_, -1);
+
+        // A thunder fruit lets the knife fly.
+        if (piece(p).marks & kMarkThunder) {
+            m.boardSettled_ = 1;
+            const int k = newActor(px, py);
+            m.knife_ = k;
+            addEvent(Ev::KnifeEnd, k, true, framesFor(0.7f + 0.2f));
+        }
+
+        // Targets: the fruit, or its ice, flies to the first target it counts for.
+        bool flies = false, iceCounted = false;
+        const auto& target = m.level_.targets;
+        for (size_t i = 0; i < target.size() / 2; ++i) {
+            const int kind = target[2 * i];
+            if (t == kind && t < 10 && !isBomb) {
+                const bool fromTop = c >= 0 && c < 21;
+                fruitFlyToTarget(p, static_cast<int>(i), fromTop);
+                piece(p).tag = -1;
+                flies = true;
+                break;
+            }
+            if (kind == 20 && iceLayers > 0) {
+                iceCounted = true;
+                flight(static_cast<int>(i), false);  // the ice, or a copy of its top layer
+                m.ice_[static_cast<size_t>(c)] = iceLayers - 1;
+                break;
+            }
+        }
+
+        if (onBoard && m.pieceAt_[static_cast<size_t>(c)] == p) emptyCell(c);
+        if (!flies) removePiece(p);
+
+        // Ice breaks a layer unless an ice target took this cut's layer.
+        if (iceLayers > 0 && !iceCounted && !(!target.empty() && target[0] == 20))
+            m.ice_[static_cast<size_t>(c)] = iceLayers - 1;
+
+        // A fruit cut beside a wooden block hits it.
+        if (m.hasWood_ && t >= 1 && t <= 6 && onBoard) {
+            if (c % 7 != 0) setObscaleBow(c - 1);
+            if (c - 7 >= 0) setObscaleBow(c - 7);
+            if (c + 7 < 56) setObscaleBow(c + 7);
+            if (c % 7 != 6) setObscaleBow(c + 1);
+        }
+        eraseFromMap(p);
+    }
+
+    // The cut of a swapping piece stops the pair where the cell records already put it.
+    void endSwapOf(int p) {
+        if (!swapping(p)) return;
+        for (int c : {m.selectFirst_, m.selectSecond_}) {
+            if (c < 0 || c >= 56) continue;
+            const int n = m.pieceAt_[static_cast<size_t>(c)];
+            if (n >= 0 && swapping(n)) settleAt(n, c);
+        }
+        stopEvents(p, Ev::SwapMid, Ev::SwapBack);
+        piece(p).motion = 0;
+        m.selectFirst_ = m.selectSecond_ = -1;
+    }
+    void settleAt(int p, int c) {
+        stopEvents(p, Ev::SwapMid, Ev::SwapBack);
+        auto& q = piece(p);
+        q.motion = 0;
+        q.x = static_cast<float>(m.cellX_[static_cast<size_t>(c)]);
+        q.y = static_cast<float>(m.cellY_[static_cast<size_t>(c)]);
+    }
+
+    // A flight into a target icon; it counts when it arrives.
+    void flight(int target, bool isShort) {
+        m.targetFlights_ += 1;
+        const int a = newActor(0, 0);
+        addEvent(Ev::FlightEnd, a, true, framesFor(isShort ? 0.7f : 0.8f), target);
+    }
+    void fruitFlyToTarget(int p, int target, bool fromTop) {
+        // Fruit from the three top rows have the shorter way; half of them go a little faster.
+        bool isShort = false;
+        if (fromTop && !m.draws_.scriptedShortFlight(now(), piece(p).tag, isShort))
+            isShort = m.draws_.next() % 2 == 0;
+        stopAll(p, false);
+        flight(target, isShort);
+    }
+
+    // ---- specials -------------------------------------------------------------------------------
+    void creatSpecialFruit(int type, int c) {
+        if (c < 0 || c >= 56) return;
+        const int p = spriteInCell(c);
+        if (p < 0 || cell(c).kind == 0) return;
+        if (type == 4) {
+            piece(p).lock = false;  // the lock breaks with the fruit
+            fruitCutedBow(p);
+            if (piece(p).inMap) removePiece(p);
+            const int r = newPiece(7, static_cast<float>(m.cellX_[static_cast<size_t>(c)]),
+                                   static_cast<float>(m.cellY_[static_cast<size_t>(c)]));
+            piece(r).tag = c;
+            pieceAction(r, kForever);  // it wobbles for ever
+            cell(c).state = 1;
+            m.pieceAt_[static_cast<size_t>(c)] = r;
+            cell(c).kind = 7;
+            return;
+        }
+        auto& q = piece(p);
+        if (type == 2 || type == 3) {
+            const uint8_t wanted = type == 3 ? kMarkAcross : kMarkDown;
+            const uint8_t other = type == 3 ? kMarkDown : kMarkAcross;
+            const uint8_t tag = (q.marks & wanted) ? other : wanted;
+            q.marks |= tag;
+            return;
+        }
+        if (type != 5 || (q.marks & kMarkThunder)) return;
+        q.marks |= kMarkThunder;
+        pieceAction(p, kForever);
+    }
+
+    int obstacleAcross(int c, int direction) const {
+        const int rowStart = c / 7 * 7;
+        if (direction == 1) {
+            for (int i = c; i >= rowStart; --i)
+                if (m.cells_[static_cast<size_t>(i)].kind < 0) return i;
+        } else if (direction == 2) {
+            for (int i = c; i < rowStart + 7; ++i)
+                if (m.cells_[static_cast<size_t>(i)].kind < 0) return i;
+        }
+        return -1;
+    }
+    int obstacleDown(int c, int direction) const {
+        if (direction == 1) {
+            for (int i = c; i < 56; i += 7)
+                if (m.cells_[static_cast<size_t>(i)].kind < 0) return i;
+        } else if (direction == 2) {
+            for (int i = c; i >= 0; i -= 7)
+                if (m.cells_[static_cast<size_t>(i)].kind < 0) return i;
+        }
+        return -1;
+    }
+
+    // CrossFruitBow: a stripe fires along its row (0) or column (1) through `pos`.
+    void crossFruitBow(float posX, float posY, int c, int direction) {
+        m.specialCheck_ = 1;
+        if (c < 0 || c >= 56 || static_cast<int>(posX) != m.cellX_[static_cast<size_t>(c)] ||
+            static_cast<int>(posY) != m.cellY_[static_cast<size_t>(c)]) {
+            for (int i = 0; i < 56; ++i)
+                if (cell(i).state >= 0 && m.cellX_[static_cast<size_t>(i)] == static_cast<int>(posX) &&
+                    m.cellY_[static_cast<size_t>(i)] == static_cast<int>(posY)) {
+                    c = i;
+                    break;
+                }
+        }
+        int low = -1, high = -1;
+        if (m.hasWood_ && c >= 0 && c < 56) {
+            low = direction == 0 ? obstacleAcross(c, 1) : obstacleDown(c, 1);
+            high = direction == 0 ? obstacleAcross(c, 2) : obstacleDown(c, 2);
+        }
+        // The impulse running out on the low side of a row (the high side of a column)
+        // lets the board fall when it ends.
+        const int bound = direction == 0 ? low : high;
+        float dist = 400.f;
+        if (bound > 0 && bound < 56)
+            dist = std::abs(direction == 0 ? static_cast<float>(m.cellX_[static_cast<size_t>(bound)]) - posX
+                                           : static_cast<float>(m.cellY_[static_cast<size_t>(bound)]) - posY);
+        const float time = std::max(0.1f, 0.7f * dist / 400.f);
+        addEvent(Ev::ImpulseEnd, newActor(posX, posY), true, framesFor(time));
+        crossLineBow(posX, posY, direction, low, high);
+    }
+
+    void crossLineBow(float posX, float posY, int direction, int low, int high) {
+        m.specialCheck_ = 1;
+        const bool bounded = m.hasWood_;
+        const bool lowOpen = low <= 0 || low >= 56;
+        const bool highOpen = high <= 0 || high >= 56;
+        auto along = [&](int c) {
+            return direction == 0 ? m.cellX_[static_cast<size_t>(c)] : m.cellY_[static_cast<size_t>(c)];
+        };
+        std::vector<int> hits;
+        for (int p = 0; p < static_cast<int>(m.pieces_.size()); ++p) {
+            const auto& q = m.pieces_[static_cast<size_t>(p)];
+            if (!q.inMap || q.type >= 8) continue;  // keys ride the blast out
+            float x = 0, y = 0;
+            position(p, x, y);
+            const bool onLine = direction == 0 ? static_cast<int>(y) == static_cast<int>(posY)
+                                               : static_cast<int>(x) == static_cast<int>(posX);
+            if (!onLine) continue;
+            if (bounded) {
+                const int a = direction == 0 ? static_cast<int>(x) : static_cast<int>(y);
+                if (!lowOpen && a < along(low)) continue;
+                if (!highOpen && a > along(high)) continue;
+            }
+            hits.push_back(q.tag);
+        }
+        int n = 0;
+        for (int tag : hits) crossStartBow(tag, ++n);
+        schedule(Tm::SetStartDrop, 0.1f * static_cast<float>(n) + 0.4f, false);
+    }
+
+    void crossStartBow(int c, int order) {
+        m.specialCheck_ = 1;
+        const int p = spriteInCell(c);
+        if (p < 0) return;
+        addEvent(Ev::BlastCut, p, false, framesFor(0.09f * static_cast<float>(order)));
+    }
+
+    // CutAllSameType: the rainbow in cell c sends a light to every fruit of `kind`.
+    void cutAllSameType(int c, int kind, int marker) {
+        if (c < 0 || c >= 56) return;
+        auto mark = [&](int p) {
+            if (p < 0) return;
+            piece(p).marks |= kMarkLight;
+            pieceAction(p, now() + framesFor(0.2f));
+        };
+        mark(spriteInCell(c));
+        if (kind == 7 && m.selectFirst_ >= 0) mark(spriteInCell(m.selectFirst_));
+        auto launch = [&](int i, int base, int n) {
+            const int a = newActor(0, 0);
+            m.actors_[static_cast<size_t>(a)].cell = i;
+            m.actors_[static_cast<size_t>(a)].base = base;
+            addEvent(Ev::LightArrive, a, true, framesFor(static_cast<float>(n) * 0.08f + 0.3f));
+        };
+        if (kind != 7) {
+            const int base = (marker == 0 || marker == 1) ? 1200 : marker == 2 ? 1300 : 1100;
+            int n = 0;
+            for (int i = 0; i < 56; ++i)
+                if (cell(i).state > 0 && cell(i).kind == kind) launch(i, base, n++);
+            schedule(Tm::LightBowType, static_cast<float>(n) * 0.08f + 0.5f, false);
+        } else {
+            int n1 = 0, n2 = 0;
+            for (int i = 0; i <= 27; ++i)
+                if (cell(i).state > 0 && cell(i).kind >= 1 && cell(i).kind <= 7) launch(i, 1100, n1++);
+            for (int i = 55; i >= 28; --i)
+                if (cell(i).state > 0 && cell(i).kind >= 1 && cell(i).kind <= 7) launch(i, 1100, n2++);
+            schedule(Tm::LightBowType, static_cast<float>(std::max(n1, n2)) * 0.08f + 0.5f, false);
+        }
+        m.lastMatchKind_ = 0;
+    }
+
+    // FlyToSameType: a light reached its fruit.
+    void flyToSameType(int a) {
+        const auto light = m.actors_[static_cast<size_t>(a)];
+        const int c = light.cell;
+        const int p = spriteInCell(c);
+        const int k = (c >= 0 && c < 56) ? cell(c).kind : 0;
+        if (p < 0 || k < 1 || k > 6) return;
+        auto& q = piece(p);
+        if (light.base == 1200) {
+            int stripe = 0;
+            if (!m.draws_.scriptedStripe(stripe)) stripe = m.draws_.next() % 2 == 0 ? 0 : 1;
+            q.marks |= stripe == 0 ? kMarkAcross : kMarkDown;
+        } else if (light.base == 1300) {
+            q.marks |= kMarkThunder;
+        }
+        q.marks |= kMarkLight;
+        pieceAction(p, now() + framesFor(0.2f));
+    }
+
+    // LightBowType: every fruit a light marked is cut.
+    void lightBowType() {
+        for (int c = 0; c < 56; ++c) {
+            const int p = spriteInCell(c);
+            if (p >= 0 && (piece(p).marks & kMarkLight)) {
+                piece(p).marks &= static_cast<uint8_t>(~kMarkLight);
+                fruitCutedBow(p);
+            }
+            // A plain light still on its way to this cell is taken away.
+            for (size_t i = 0; i < m.events_.size();) {
+                const auto& e = m.events_[i];
+                if (e.actor && e.type == Ev::LightArrive &&
+                    m.actors_[static_cast<size_t>(e.owner)].cell == c &&
+                    m.actors_[static_cast<size_t>(e.owner)].base == 1100)
+                    m.events_.erase(m.events_.begin() + static_cast<long>(i));
+                else
+                    ++i;
+            }
+        }
+        m.boardSettled_ = 0;
+    }
+
+    // ---- obstacles ------------------------------------------------------------------------------
+    void setObscaleBow(int c) {
+        if (c < 0 || c >= 56) return;
+        if (cell(c).state != 1 || m.pieceAt_[static_cast<size_t>(c)] < 0) return;
+        const int p = m.pieceAt_[static_cast<size_t>(c)];
+        if (!piece(p).inMap) return;
+        if (piece(p).type == -1) {
+            endSwapOf(p);
+            eraseFromMap(p);
+            removePiece(p);
+            emptyCell(c);
+        } else if (piece(p).type == -2) {
+            piece(p).band = false;
+            piece(p).type = -1;
+            cell(c).kind = -1;
+            m.bombCount_[static_cast<size_t>(c)] = -1;
+        }
+    }
+
+    void judgeBigFlyBow() {
+        for (int row = 1; row <= 6; ++row) {
+            int col = 1;
+            while (col <= 5) {
+                const int c = row * 7 + col;
+                if (cell(c).state >= 0 && (cell(c).cube == 5 || cell(c).cube == 6)) {
+                    bool iced = false;
+                    for (int dr = -1; dr <= 1 && !iced; ++dr)
+                        for (int dc = -1; dc <= 1 && !iced; ++dc)
+                            iced = m.ice_[static_cast<size_t>(c + dr * 7 + dc)] > 0;
+                    if (!iced) {
+                        // The patch's ground flies to the icon; it stays on the board (under its
+                        // own tag) until it arrives.
+                        if (m.groundShown_[static_cast<size_t>(c)]) keyFlyToTarget(c);
+                        cell(c).cube = 0;
+                    }
+                    col += 3;
+                } else {
+                    col += 1;
+                }
+            }
+        }
+    }
+
+    void bombFruitBow(int c) {
+        const int p = spriteInCell(c);
+        if (p < 0) return;
+        eraseFromMap(p);
+        removePiece(p);
+        if (c >= 0 && c < 56) emptyCell(c);
+        m.boardSettled_ = 0;
+        if (m.gameOver_ != 0) return;
+        m.touchOff_ = true;
+        m.gameOver_ = 1;  // a bomb loses the level at once
+    }
+
+    // ---- targets ----------------------------------------------------------------------------------
+    void theKeyIsDown(int c) {
+        if (c < 0 || c >= 56) return;
+        auto& k = cell(c);
+        if (k.state != 1 || k.kind != 9 || k.cube != 2 || m.pieceAt_[static_cast<size_t>(c)] < 0) return;
+        const int p = m.pieceAt_[static_cast<size_t>(c)];
+        k.state = 0;
+        m.pieceAt_[static_cast<size_t>(c)] = -1;
+        k.kind = 0;
+        eraseFromMap(p);
+        removePiece(p);
+        keyFlyToTarget();
+    }
+    void keyFlyToTarget(int groundCell = -1) {
+        m.keyFlights_ += 1;
+        m.targetFlights_ += 1;
+        const int a = newActor(0, 0);
+        addEvent(Ev::KeyFlightEnd, a, true, framesFor(0.5f + 1.7f), groundCell);
+    }
+    int kind0() const { return m.scoreLevel_ ? 0 : (m.level_.targets.empty() ? 0 : m.level_.targets[0]); }
+
+    // TargetUpdate: a flight arrived in icon `target`.
+    void targetUpdate(int target, bool keyFlight) {
+        if (keyFlight) m.keyFlights_ = std::max(0, m.keyFlights_ - 1);
+        const bool counted = m.targetFlights_ > 0;
+        if (counted) m.targetFlights_ -= 1;
+        const int k0 = kind0();
+        if (k0 == 15 || k0 == 16) {
+            if (k0 == 15 && m.keyColumn_ == -1) m.keyColumn_ = chooseTheKeyTag();
+            schedule(Tm::CheckTargetOverAfterKey, 0.4f, false);
+        } else if (counted) {
+            // A piece arriving may be the last one the level needed: the test looks again.
+            schedule(Tm::RecheckTargetOver, 0.4f, false);
+        }
+        if (target >= 0 && target < m.targetCount_ && !m.scoreLevel_ &&
+            m.targetLeft_[static_cast<size_t>(target)] > 0)
+            --m.targetLeft_[static_cast<size_t>(target)];
+    }
+    int chooseTheKeyTag() {
+        int candidates[10];
+        int n = 0;
+        for (int c = 55; c >= 21 && n < 10; --c)
+            if (cell(c).state == 1 && cell(c).cube == 2) candidates[n++] = c;
+        if (n == 0) return -1;
+        int column = -1;
+        if (m.draws_.scriptedKeyColumn(column)) return column;
+        return candidates[m.draws_.next() % n] % 7;
+    }
+
+    void checkTargetOver() {
+        if (m.levelDone_ == 1) return;
+        // Tutorial steps wait for the first move that scores; one move shows one step.
+        const int tipsCount = static_cast<int>(std::min<size_t>(3, m.level_.tips.size()));
+        if (m.tipsLeft_ > 0) {
+            if (m.score_ <= 0) return;
+            const bool step = (tipsCount == 2 && m.tipsLeft_ == 1) || (tipsCount == 3 && m.tipsLeft_ == 2) ||
+                              (tipsCount == 3 && m.tipsLeft_ == 1);
+            if (step && !m.tipWaiting_) {
+                --m.tipsLeft_;
+                m.tipWaiting_ = true;
+            }
+        }
+        if (m.gameOver_ == 1 || m.keyFlights_ > 0) return;
+        decideTargetOver();
+    }
+    void recheckTargetOver() {
+        if (m.levelDone_ == 1 || m.gameOver_ == 1 || m.keyFlights_ > 0) return;
+        if (m.tipsLeft_ > 0 && m.score_ <= 0) return;
+        decideTargetOver();
+    }
+    // BoardAtRest: nothing left that could still collect or score.
+    bool boardAtRest() {
+        if (m.boardSettled_ != 1 || m.knife_ >= 0 || m.specialCheck_ == 1) return false;
+        if (scheduled(Tm::LightBowType) || scheduled(Tm::SetStartDrop)) return false;
+        for (const auto& c : m.cells_)
+            if (c.state == 0) return false;
+        for (const auto& q : m.pieces_)
+            if (q.inMap && q.motion != 0) return false;
+        return true;
+    }
+    void decideTargetOver() {
+        // Out of moves is a loss only once no collected piece is on its way to an icon and
+        // the board rests; until then the test looks again.
+        auto outOfMoves = [this] {
+            if (m.targetFlights_ > 0 || !boardAtRest()) {
+                schedule(Tm::RecheckTargetOver, 0.4f, false);
+                return;
+            }
+            m.touchOff_ = true;
+            m.gameOver_ = 1;
+        };
+        if (m.scoreLevel_) {
+            if (m.score_ >= m.targetLeft_[0]) win();
+            if (m.moves_ < 1 && m.gameOver_ == 0) outOfMoves();
+            return;
+        }
+        bool left = false;
+        for (int i = 0; i < m.targetCount_; ++i) left = left || m.targetLeft_[static_cast<size_t>(i)] > 0;
+        if (left) {
+            if (m.moves_ >= 1) return;
+            outOfMoves();
+            return;
+        }
+        win();
+    }
+    void win() {
+        m.touchOff_ = true;
+        if (m.levelDone_ == 0) {
+            m.levelDone_ = 1;
+            m.movesAtWin_ = m.moves_;
+            schedule(Tm::LevelCompleteNext, 3.f, false);
+        }
+        m.gameOver_ = 1;
+    }
+
+    // ---- gravity and the end of move ------------------------------------------------------------
+    void checkBlankData() {
+        if ((m.specialCheck_ == 1 || m.boardSettled_ == 1) && m.levelDone_ == 0) {
+            if (m.combo_ > 2) {
+                m.combo_ = 0;
+                schedule(Tm::SetStartDrop, 0.3f, false);
+            }
+            return;
+        }
+        if (m.knife_ >= 0) return;
+        m.boardSettled_ = 1;
+        bool firstOccupied = true;
+        for (int i = 55; i >= 0; --i) {
+            auto& here = cell(i);
+            if (here.state == 0) {
+                m.boardSettled_ = 0;
+                for (int k = 1; k <= 7; ++k) {
+                    const int n = i - 7 * k;
+                    if (n < 0) {
+                        createNewFruit(i, n);
+                        return;
+                    }
+                    auto& above = cell(n);
+                    if (above.state == 1) {
+                        if (swapping(m.pieceAt_[static_cast<size_t>(n)])) return;
+                        const int p = m.pieceAt_[static_cast<size_t>(n)];
+                        here.state = 1;
+                        m.pieceAt_[static_cast<size_t>(i)] = p;
+                        here.kind = above.kind;
+                        above.state = 0;
+                        m.pieceAt_[static_cast<size_t>(n)] = -1;
+                        above.kind = 0;
+                        if (p >= 0 && piece(p).bomb) {
+                            m.bombCount_[static_cast<size_t>(i)] = m.bombCount_[static_cast<size_t>(n)];
+                            m.bombCount_[static_cast<size_t>(n)] = -1;
+                        }
+                        dropFruitDown(p, i);
+                        theKeyIsDown(i);
+                        return;
+                    }
+                }
+            } else if (here.state == 1) {
+                // Only a key on a portal is collected; a level without portals has none.
+                if (m.hasPortal_ && !(firstOccupied && i / 7 != 0) &&
+                    (here.kind != 9 || !swapping(m.pieceAt_[static_cast<size_t>(i)])))
+                    theKeyIsDown(i);
+                firstOccupied = false;
+            }
+        }
+    }
+
+    void createNewFruit(int i, int n) {
+        const int column = n + 7;
+        const float sx = static_cast<float>(60 * column + 60), sy = 650.f;
+        const long r0 = m.draws_.next();
+        int kind = 0, type = 0;
+        RefillDraw draw;
+        if (column == m.keyColumn_) {
+            kind = 9;
+            type = 9;
+            m.keyColumn_ = -1;
+        } else {
+            if (!m.draws_.scriptedRefill(draw)) {
+                const std::vector<int>& target = m.level_.targets;
+                classic::RefillWants wants{std::span<const int, 6>(m.kinds_.data(), 6), target,
+                                           m.targetDataCount_,
+                                           std::span<const int, 5>(m.targetLeft_.data(), 5), m.drawMod_};
+                {
+                    DrawsScope scope(m.draws_);
+                    draw.kind = classic::RefillKind(r0, wants);
+                }
+                if (draw.kind >= 1 && draw.kind <= 6) {
+                    const int bombRate = m.level_.bomb;
+                    const bool isBomb = bombRate >= 1 && m.draws_.next() % bombRate == 0;
+                    draw.lock = m.level_.lock > 0 && m.draws_.next() % m.level_.lock == 0;
+                    if (isBomb) draw.bombCount = static_cast<int>(m.draws_.next() % 6) + 15;
+                }
+            }
+            kind = draw.kind;
+            type = kind;
+            if (kind < 1 || kind > 6) return;
+        }
+        const int p = newPiece(type, sx, sy);
+        m.refillCounts_[static_cast<size_t>(kind == 9 ? 0 : kind)] += 1;
+        auto& q = piece(p);
+        q.faded = false;
+        if (kind != 9) {
+            q.lock = draw.lock;
+            q.bomb = draw.bombCount >= 0;
+            if (q.bomb) m.bombCount_[static_cast<size_t>(i)] = draw.bombCount;
+        }
+        cell(i).state = 1;
+        m.pieceAt_[static_cast<size_t>(i)] = p;
+        cell(i).kind = kind;
+        dropFruitDown(p, i);
+    }
+
+    void dropFruitDown(int p, int i) {
+        if (p < 0 || i < 0 || i >= 56) return;
+        auto& q = piece(p);
+        float x = 0, y = 0;
+        position(p, x, y);
+        if (q.motion == 1) {
+            // The fall in progress stops where it is; a fade that had not finished stays unfinished.
+            if (q.fadeFall && now() - q.moveFrame >= framesFor(0.1f)) q.faded = true;
+            stopEvents(p, Ev::FallEnd, Ev::FallEnd);
+        }
+        q.tag = i;
+        q.motion = 1;
+        q.moveFrame = now();
+        q.fromX = x;
+        q.fromY = y;
+        q.toX = static_cast<float>(m.cellX_[static_cast<size_t>(i)]);
+        q.toY = static_cast<float>(m.cellY_[static_cast<size_t>(i)]);
+        q.fadeFall = !q.faded;
+        const float inner = 0.18f + 0.04f;
+        addEvent(Ev::FallEnd, p, false, framesFor(q.fadeFall ? std::max(inner, 0.1f) : inner));
+    }
+
+    void moveOverSetBlank(int p) {
+        auto& q = piece(p);
+        q.motion = 0;
+        q.faded = true;
+        q.x = q.toX;
+        q.y = q.toY;
+        pieceAction(p, now() + framesFor(0.15f + 0.15f));  // the squash
+        const int tag = q.tag;
+        int across[7], down[8];
+        const int r = checkTheLine(tag, across, down);
+        if (r >= 1) {
+            m.combo_ += 1;
+            lineFruitBow(r, tag, across, down);
+            m.boardSettled_ = 0;
+        }
+    }
+
+    void checkBlankBow() {
+        for (int i = 0; i < 56; ++i) {
+            if (cell(i).state != 1 || m.pieceAt_[static_cast<size_t>(i)] < 0 || cell(i).kind > 6) continue;
+            int across[7], down[8];
+            const int r = checkTheLine(i, across, down);
+            if (r > 0) {
+                lineFruitBow(r, i, across, down);
+                m.boardSettled_ = 0;
+            }
+        }
+    }
+
+    void setStartDrop() {
+        if (m.levelDone_ == 1) return;
+        m.specialCheck_ = 0;
+        if (m.hasGround_) judgeBigFlyBow();
+        if (m.level_.bomb > 0 && m.swapDone_) {
+            for (int k = 0; k < 56; ++k) {
+                if (m.bombCount_[static_cast<size_t>(k)] <= 0) continue;
+                m.bombCount_[static_cast<size_t>(k)] -= 1;
+                if (m.bombCount_[static_cast<size_t>(k)] == 0) bombFruitBow(k);
+            }
+        }
+        m.swapDone_ = 0;
+        schedule(Tm::CheckTargetOver, 1.0f, false);
+    }
+
+    // ---- the reshuffle --------------------------------------------------------------------------------
+    void switchCheckBlank() {
+        if (m.boardSettled_ == 0 || m.levelDone_ == 1 || m.touchActive_ || m.specialCheck_ == 1 ||
+            m.knife_ >= 0)
+            return;
+        const auto r = records();
+        if (classic::HasPossibleMove(r)) return;
+        switchTheBlank();
+        unschedule(Tm::ReshuffleCheck);
+    }
+    void switchTheBlank() {
+        m.reshuffling_ = true;
+        m.reshuffles_ += 1;
+        for (int i = 0; i < 56; ++i) {
+            if (cell(i).state != 1) continue;
+            m.bombCount_[static_cast<size_t>(i)] = -1;
+            const int p = m.pieceAt_[static_cast<size_t>(i)];
+            if (cell(i).kind >= 1 && cell(i).kind <= 7 && p >= 0)
+                addEvent(Ev::GatherEnd, p, false, framesFor(0.3f));
+        }
+        schedule(Tm::SwitchOverFly, 2.0f, false);
+    }
+    void switchRemoveItself(int p) {
+        const int c = piece(p).tag;
+        eraseFromMap(p);
+        removePiece(p);
+        if (c < 0 || c >= 56) return;
+        if (m.pieceAt_[static_cast<size_t>(c)] == p) {
+            m.pieceAt_[static_cast<size_t>(c)] = -1;
+            cell(c).state = 0;
+            cell(c).kind = 0;
+        }
+        int n = 0;
+        while (n < 6 && m.kinds_[static_cast<size_t>(n)] > 0) ++n;
+        if (n == 0) return;
+        int kind = 0;
+        if (!m.draws_.scriptedReshuffle(kind)) kind = m.kinds_[static_cast<size_t>(m.draws_.next() % n)];
+        if (kind > 6) kind %= 6;
+        const int fresh = newPiece(kind, 240.f, 400.f);
+        piece(fresh).tag = c;
+        cell(c).state = 1;
+        m.pieceAt_[static_cast<size_t>(c)] = fresh;
+        cell(c).kind = kind;
+    }
+    void switchOverFly() {
+        m.reshuffling_ = false;
+        for (int i = 0; i < 56; ++i) {
+            const int p = m.pieceAt_[static_cast<size_t>(i)];
+            if (cell(i).state == 1 && cell(i).kind < 11 && p >= 0) {
+                piece(p).x = static_cast<float>(m.cellX_[static_cast<size_t>(i)]);
+                piece(p).y = static_cast<float>(m.cellY_[static_cast<size_t>(i)]);
+                pieceAction(p, now() + framesFor(0.3f));
+            }
+        }
+        schedule(Tm::CheckBlankBow, 0.5f, false);
+        schedule(Tm::ReshuffleCheck, 3.0f, true);
+    }
+
+    // ---- the finger and the swap ------------------------------------------------------------------------
+    void touchBegan(float x, float y) {
+        const bool pairSwapping =
+            m.selectFirst_ != -1 && m.selectSecond_ != -1 &&
+            (swapping(spriteInCell(m.selectFirst_)) || swapping(spriteInCell(m.selectSecond_)));
+        if (m.boardSettled_ == 0 || pairSwapping || m.reshuffling_ || m.moves_ < 1) {
+            m.touchActive_ = false;
+            return;
+        }
+        m.selectFirst_ = m.selectSecond_ = -1;
+        m.touchActive_ = true;
+        m.touchX_ = x;
+        m.touchY_ = y;
+        m.combo_ = 0;
+        m.swapDone_ = 0;
+        m.lastMatchKind_ = 0;
+    }
+    void touchMoved(float x, float y) {
+        if (!m.touchActive_) return;
+        m.touchX_ = x;
+        m.touchY_ = y;
+    }
+    void touchEnded() {
+        m.touchActive_ = false;
+        m.lastTouchTag_ = -1;
+        m.cutCount_ = 0;
+        m.tipWaiting_ = false;
+        if (m.moves_ < 1) m.touchOff_ = true;
+        schedule(Tm::SetStartDrop, 0.4f, false);
+    }
+
+    bool swapRunning() const {
+        if (m.selectFirst_ < 0 || m.selectFirst_ >= 56 || m.selectSecond_ < 0 || m.selectSecond_ >= 56)
+            return false;
+        return swapping(m.pieceAt_[static_cast<size_t>(m.selectFirst_)]) ||
+               swapping(m.pieceAt_[static_cast<size_t>(m.selectSecond_)]);
+    }
+
+    // Check_Fruit_Cut: the hit test under the finger, or under the knife.
+    void checkFruitCut() {
+        int radius = 32;
+        if (m.knife_ >= 0) {
+            const auto& k = m.actors_[static_cast<size_t>(m.knife_)];
+            m.touchActive_ = true;
+            m.touchX_ = k.x;
+            m.touchY_ = k.y;
+            // The knife grows from half to full size over 0.7 s.
+            const int32_t steps = now() - k.startFrame;
+            float scale = 0.5f;
+            if (steps >= 1) {
+                const float local = sums().s[static_cast<size_t>(std::min<int32_t>(steps, 4095))];
+                scale = local + kEps >= 0.7f ? 1.f : lerp(0.5f, 1.f, (local / 0.7f * 0.7f) / 0.7f);
+            }
+            radius = static_cast<int>(scale * 100 + 10);
+        }
+        if (!m.touchActive_ || (m.touchX_ == 0.f && m.touchY_ == 0.f)) return;
+        int hit = -1;
+        for (int p = 0; p < static_cast<int>(m.pieces_.size()); ++p) {
+            if (!m.pieces_[static_cast<size_t>(p)].inMap) continue;
+            if (swapping(p)) return;
+            float x = 0, y = 0;
+            position(p, x, y);
+            if (distanceOf(m.touchX_, m.touchY_, x, y) < radius) {
+                hit = p;
+                break;
+            }
+        }
+        if (hit < 0) return;
+        const int c = piece(hit).tag;
+        if (c == m.lastTouchTag_) return;
+        m.lastTouchTag_ = c;
+        if (m.selectFirst_ == -1) m.selectFirst_ = c;
+        if (swapping(hit)) return;
+        if (m.knife_ < 0) {
+            addCutedTag(c);
+        } else if (piece(hit).type < 8) {
+            if (!swapRunning()) m.selectFirst_ = m.selectSecond_ = -1;
+            fruitCutedBow(hit);
+        }
+    }
+
+    void addCutedTag(int c) {
+        const int f = m.selectFirst_;
+        if (f < 0 || c == f) return;
+        if (c == f + 7 || c == f - 7 || ((c == f + 1 || c == f - 1) && c / 7 == f / 7)) switchFruitTag(f, c);
+    }
+
+    void switchFruitTag(int a, int b) {
+        if (a < 0 || a >= 56 || b < 0 || b >= 56) return;
+        const int first = m.pieceAt_[static_cast<size_t>(a)], second = m.pieceAt_[static_cast<size_t>(b)];
+        if (first < 0 || second < 0 || swapping(first) || swapping(second)) return;
+        std::swap(cell(a).kind, cell(b).kind);
+        std::swap(m.pieceAt_[static_cast<size_t>(a)], m.pieceAt_[static_cast<size_t>(b)]);
+        std::swap(m.bombCount_[static_cast<size_t>(a)], m.bombCount_[static_cast<size_t>(b)]);
+        piece(first).tag = b;
+        piece(second).tag = a;
+        m.selectSecond_ = b;
+        for (int p : {first, second}) {
+            piece(p).motion = 2;
+            piece(p).moveFrame = now();
+        }
+        addEvent(Ev::SwapMid, first, false, framesFor(0.2f));
+        addEvent(Ev::SwapBack, first, false, framesFor(0.2f + 0.2f));
+        pieceAction(second, now() + framesFor(0.2f + 0.2f));
+        addEvent(Ev::SwapBack, second, false, framesFor(0.2f + 0.2f), 1);
+    }
+
+    static int firstMarker(uint8_t marks) {
+        if (marks & kMarkAcross) return 0;
+        if (marks & kMarkDown) return 1;
+        if (marks & kMarkThunder) return 2;
+        return -1;
+    }
+
+    // FruitMoveCheck: half-way through the swap the board decides.
+    void fruitMoveCheck(int p) {
+        const int a = m.selectFirst_;
+        if (a == -1 || m.selectSecond_ == -1) return;
+        const int b = piece(p).tag;
+        if (b < 0 || b >= 56) return;
+        const int o = m.pieceAt_[static_cast<size_t>(a)];
+        const int k1 = cell(b).kind, k2 = cell(a).kind;
+        const uint8_t mp = piece(p).marks & 7, mo = o >= 0 ? piece(o).marks & 7 : 0;
+        const bool bothMarked = o >= 0 && mp != 0 && mo != 0;
+        const classic::SwapRule rule = classic::RuleOfSwap(k1, k2, bothMarked);
+        if (rule == classic::SwapRule::Refused) return;
+        auto settle = [&] {
+            settleAt(p, b);
+            if (o >= 0) settleAt(o, a);
+        };
+        auto close = [&] {
+            m.swapDone_ = 1;
+            m.selectFirst_ = m.selectSecond_ = -1;
+        };
+        const float xb = static_cast<float>(m.cellX_[static_cast<size_t>(b)]);
+        const float yb = static_cast<float>(m.cellY_[static_cast<size_t>(b)]);
+        switch (rule) {
+            case classic::SwapRule::TwoRainbows:
+                settle();
+                m.combo_ += 3;
+                cutAllSameType(b, 7, -1);
+                close();
+                return;
+            case classic::SwapRule::Rainbow:
+                settle();
+                m.combo_ += 2;
+                if (k1 == 7)
+                    cutAllSameType(b, k2, firstMarker(mo));
+                else
+                    cutAllSameType(a, k1, firstMarker(mp));
+                close();
+                return;
+            case classic::SwapRule::TwoSpecials: {
+                settle();
+                auto rows = [&] {
+                    for (float d : {-60.f, 0.f, 60.f}) crossFruitBow(xb, yb + d, 0, 0);
+                };
+                auto columns = [&] {
+                    for (float d : {-60.f, 0.f, 60.f}) crossFruitBow(xb + d, yb, 0, 1);
+                };
+                auto thunderWith = [&](int thunder, int other) {
+                    piece(thunder).marks &= static_cast<uint8_t>(~kMarkThunder);
+                    m.combo_ += 2;
+                    if (piece(other).marks & kMarkAcross) {
+                        piece(other).marks &= static_cast<uint8_t>(~kMarkAcross);
+                        rows();
+                    }
+                    if (piece(other).marks & kMarkDown) {
+                        piece(other).marks &= static_cast<uint8_t>(~kMarkDown);
+                        columns();
+                    }
+                };
+                const bool stripeP = mp & (kMarkAcross | kMarkDown), stripeO = mo & (kMarkAcross | kMarkDown);
+                if (stripeP && stripeO) {
+                    m.combo_ += 2;
+                    // Two equal stripes make a cross.
+                    if ((mp & kMarkAcross) && (mo & kMarkAcross)) {
+                        piece(o).marks = static_cast<uint8_t>((piece(o).marks & ~kMarkAcross) | kMarkDown);
+                    } else if ((mp & kMarkDown) && (mo & kMarkDown)) {
+                        piece(o).marks = static_cast<uint8_t>((piece(o).marks & ~kMarkDown) | kMarkAcross);
+                    }
+                    fruitCutedBow(o);
+                    fruitCutedBow(p);
+                } else if ((mp & kMarkThunder) && (mo & kMarkThunder)) {
+                    piece(p).marks &= static_cast<uint8_t>(~kMarkThunder);
+                    piece(o).marks &= static_cast<uint8_t>(~kMarkThunder);
+                    m.combo_ += 2;
+                    for (float d : {-60.f, 0.f, 60.f}) {
+                        crossFruitBow(xb, yb + d, 0, 0);
+                        crossFruitBow(xb + d, yb, 0, 1);
+                    }
+                } else if (mp & kMarkThunder) {
+                    thunderWith(p, o);
+                } else if (mo & kMarkThunder) {
+                    thunderWith(o, p);
+                }
+                close();
+                return;
+            }
+            case classic::SwapRule::Lines:
+            case classic::SwapRule::Refused:
+                break;
+        }
+        int across1[7], down1[8], across2[7], down2[8];
+        const int r1 = checkTheLine(b, across1, down1);
+        const int r2 = checkTheLine(a, across2, down2);
+        if (r1 <= 0 && r2 <= 0) return;
+        m.combo_ += 1;
+        settle();
+        theKeyIsDown(b);
+        theKeyIsDown(a);
+        close();
+        if (r1 > 0) {
+            m.lastMatchKind_ = cell(b).kind;
+            lineFruitBow(r1, b, across1, down1);
+        }
+        if (r2 > 0) {
+            m.lastMatchKind_ = cell(a).kind;
+            lineFruitBow(r2, a, across2, down2);
+        }
+        m.moves_ -= 1;
+        m.boardSettled_ = 0;
+    }
+
+    // FruitMoveOver: a refused swap is back; the cells are swapped back.
+    void fruitMoveOver(int p) {
+        piece(p).motion = 0;
+        const int a = m.selectFirst_, b = m.selectSecond_;
+        if (a == -1 || b == -1) return;
+        const int o = m.pieceAt_[static_cast<size_t>(a)];
+        std::swap(cell(a).kind, cell(b).kind);
+        std::swap(m.bombCount_[static_cast<size_t>(a)], m.bombCount_[static_cast<size_t>(b)]);
+        m.pieceAt_[static_cast<size_t>(a)] = p;
+        m.pieceAt_[static_cast<size_t>(b)] = o;
+        piece(p).tag = a;
+        piece(p).x = static_cast<float>(m.cellX_[static_cast<size_t>(a)]);
+        piece(p).y = static_cast<float>(m.cellY_[static_cast<size_t>(a)]);
+        if (o >= 0) {
+            piece(o).tag = b;
+            piece(o).motion = 0;
+            piece(o).x = static_cast<float>(m.cellX_[static_cast<size_t>(b)]);
+            piece(o).y = static_cast<float>(m.cellY_[static_cast<size_t>(b)]);
+        }
+        m.selectFirst_ = m.selectSecond_ = -1;
+    }
+
+    // ---- Blast Time -------------------------------------------------------------------------------------
+    void levelCompleteNext() {
+        if (m.moves_ < 1) {
+            schedule(Tm::LevelShowOver, 3.f, true);
+            return;
+        }
+        if (m.moves_ < 4) {
+            schedule(Tm::BlastTimeBow, 0.5f, false);
+            return;
+        }
+        schedule(Tm::Gravity, 0.03f, true);  // the bonus refills faster than play does
+        schedule(Tm::BlastTimeBow, 3.f, false);
+    }
+    void blastTimeBow() {
+        blastTimeCheck();
+        schedule(Tm::BlastTimeCheck, 1.4f, true);
+    }
+    int getFlyDotNum() {
+        for (int i = 0; i < 20; ++i) {
+            const int c = 8 * static_cast<int>(static_cast<unsigned long>(m.draws_.next()) % 7u);
+            const int p = spriteInCell(c);
+            if (p >= 0 && cell(c).state == 1 && p >= 0 && cell(c).kind >= 1 && cell(c).kind <= 6 &&
+                !(piece(p).marks & (kMarkAcross | kMarkDown)) && !piece(p).band)
+                return c;
+        }
+        return -1;
+    }
+    void blastTimeCheck() {
+        if (blastTimeCheckBow() > 0) return;
+        if (m.moves_ > 0) {
+            const int n = m.moves_ >= 3 ? 3 : m.moves_;
+            m.moves_ -= n;
+            for (int j = 0; j < n; ++j) {
+                const int c = getFlyDotNum();
+                if (c < 0) continue;
+                const int p = spriteInCell(c);
+                if (p < 0) continue;
+                int base = j == 0 ? 600 : 650;
+                if (j == 2) base = (m.draws_.next() % 2) ? 650 : 600;
+                float x = 0, y = 0;
+                position(p, x, y);
+                const int distance = distanceOf(94.f, 700.f, x, y);
+                const int a = newActor(0, 0);
+                addEvent(Ev::FairyArrive, a, true, framesFor(static_cast<float>(distance) / 1000.f),
+                         base + c);
+            }
+            return;
+        }
+        unschedule(Tm::BlastTimeCheck);
+        schedule(Tm::LevelShowOver, 2.5f, true);
+    }
+    int blastTimeCheckBow() {
+        for (int c = 0; c < 56; ++c) {
+            if (cell(c).state <= 0) continue;
+            const int p = spriteInCell(c);
+            if (cell(c).kind == 7) {
+                cutAllSameType(c, static_cast<int>(m.draws_.next() % 4) + 1, -1);
+                return 1;
+            }
+            if (p >= 0 && (piece(p).marks & kMarkThunder)) {
+                fruitCutedBow(p);
+                return 1;
+            }
+        }
+        std::vector<int> striped;
+        for (int c = 0; c < 56; ++c) {
+            const int p = spriteInCell(c);
+            if (p >= 0 && (piece(p).marks & (kMarkAcross | kMarkDown))) striped.push_back(p);
+        }
+        for (int p : striped) fruitCutedBow(p);
+        return static_cast<int>(striped.size());
+    }
+    void hightLightFlyDot(int tag) {
+        if (tag < 600) return;
+        const bool vertical = tag >= 650;
+        const int c = vertical ? tag - 650 : tag - 600;
+        const int p = spriteInCell(c);
+        if (p < 0) return;
+        piece(p).lock = false;
+        piece(p).marks |= vertical ? kMarkDown : kMarkAcross;
+    }
+    void levelShowOver() {
+        runBar(true);
+        bool ready = m.starLevel_ == 3;
+        if (!ready) {
+            const float head = m.barX_;
+            const int target =
+                static_cast<int>((m.starX_[2] - 384.f) + static_cast<float>(m.score_) * m.scoreScale_);
+            ready = head > m.starX_[2] || head >= static_cast<float>(target);
+        }
+        if (!ready) return;
+        unschedule(Tm::LevelShowOver);
+        m.bonusOver_ = true;
+    }
+
+    // ---- the frame loop -------------------------------------------------------------------------------
+    bool gravityActs() const {
+        if ((m.specialCheck_ == 1 || m.boardSettled_ == 1) && m.levelDone_ == 0) return m.combo_ > 2;
+        return m.knife_ < 0;
+    }
+    bool timerActs(const M::Timer& t) const {
+        switch (t.key) {
+            case Tm::HitTest:
+                return m.knife_ >= 0 || m.touchActive_;
+            case Tm::Gravity:
+                return gravityActs();
+            case Tm::Bar:
+                return false;  // run lazily before the score changes
+            case Tm::ReshuffleCheck:
+                return !(m.boardSettled_ == 0 || m.levelDone_ == 1 || m.touchActive_ ||
+                         m.specialCheck_ == 1 || m.knife_ >= 0);
+            default:
+                return true;
+        }
+    }
+    int32_t nextFrame() {
+        int32_t best = kForever;
+        for (const auto& e : m.events_) best = std::min(best, e.frame);
+        for (const auto& in : m.inputs_) best = std::min(best, in.frame);
+        for (auto& t : m.timers_) {
+            if (t.removed || !timerActs(t)) continue;
+            int32_t f = fireFrame(t);
+            if (t.repeat && f <= now()) {
+                const int32_t p = t.frames;
+                f = t.base + ((now() - t.base) / p + 1) * p;
+            }
+            best = std::min(best, std::max(f, now() + 1));
+        }
+        return best;
+    }
+
+    void fireTimer(M::Timer& t) {
+        switch (t.key) {
+            case Tm::HitTest:
+                checkFruitCut();
+                break;
+            case Tm::Gravity:
+                checkBlankData();
+                break;
+            case Tm::Bar:
+                runBar(true);
+                break;
+            case Tm::ReshuffleCheck:
+                switchCheckBlank();
+                break;
+            case Tm::SetStartDrop:
+                setStartDrop();
+                break;
+            case Tm::CheckTargetOver:
+            case Tm::CheckTargetOverAfterKey:
+                checkTargetOver();
+                break;
+            case Tm::RecheckTargetOver:
+                recheckTargetOver();
+                break;
+            case Tm::LightBowType:
+                lightBowType();
+                break;
+            case Tm::CheckBlankBow:
+                checkBlankBow();
+                break;
+            case Tm::SwitchOverFly:
+                switchOverFly();
+                break;
+            case Tm::LevelCompleteNext:
+                levelCompleteNext();
+                break;
+            case Tm::BlastTimeBow:
+                blastTimeBow();
+                break;
+            case Tm::BlastTimeCheck:
+                blastTimeCheck();
+                break;
+            case Tm::LevelShowOver:
+                levelShowOver();
+                break;
+        }
+    }
+
+    void handle(const M::Event& e) {
+        switch (e.type) {
+            case Ev::FallEnd:
+                moveOverSetBlank(e.owner);
+                break;
+            case Ev::SwapMid:
+                fruitMoveCheck(e.owner);
+                break;
+            case Ev::SwapBack:
+                if (e.arg == 0)
+                    fruitMoveOver(e.owner);
+                else
+                    piece(e.owner).motion = 0;
+                break;
+            case Ev::BlastCut:
+                fruitCutedBow(e.owner);
+                break;
+            case Ev::LightArrive:
+                flyToSameType(e.owner);
+                break;
+            case Ev::FlightEnd:
+                targetUpdate(e.arg, false);
+                break;
+            case Ev::KeyFlightEnd:
+                if (e.arg >= 0 && e.arg < 56) m.groundShown_[static_cast<size_t>(e.arg)] = false;
+                targetUpdate(0, true);
+                break;
+            case Ev::KnifeEnd:
+                if (m.knife_ == e.owner) m.knife_ = -1;
+                if (!swapRunning()) m.selectFirst_ = m.selectSecond_ = -1;
+                m.touchActive_ = false;
+                m.boardSettled_ = 0;
+                break;
+            case Ev::ImpulseEnd:
+                m.boardSettled_ = 0;
+                break;
+            case Ev::GatherEnd:
+                switchRemoveItself(e.owner);
+                break;
+            case Ev::FairyArrive:
+                hightLightFlyDot(e.arg);
+                break;
+        }
+    }
+
+    bool settledNow() const {
+        if (m.boardSettled_ == 0 || m.knife_ >= 0 || m.specialCheck_ != 0) return false;
+        for (const auto& c : m.cells_)
+            if (c.state == 0) return false;
+        return true;
+    }
+
+    void runFrame(int32_t f) {
+        m.frame_ = static_cast<uint64_t>(f);
+        // Input first, as the director dispatches it.
+        m.phase_ = M::Phase::Input;
+        for (size_t i = 0; i < m.inputs_.size();) {
+            if (m.inputs_[i].frame != f) {
+                ++i;
+                continue;
+            }
+            const M::Input in = m.inputs_[i];
+            m.inputs_.erase(m.inputs_.begin() + static_cast<long>(i));
+            if (in.type == 0)
+                touchBegan(in.x, in.y);
+            else if (in.type == 1)
+                touchMoved(in.x, in.y);
+            else
+                touchEnded();
+        }
+        // Then every action, node by node in the order the nodes got their actions.
+        m.phase_ = M::Phase::Actions;
+        for (;;) {
+            size_t pick = m.events_.size();
+            for (size_t i = 0; i < m.events_.size(); ++i) {
+                const auto& e = m.events_[i];
+                if (e.frame != f) continue;
+                if (pick == m.events_.size() || e.entry < m.events_[pick].entry ||
+                    (e.entry == m.events_[pick].entry && e.seq < m.events_[pick].seq))
+                    pick = i;
+            }
+            if (pick == m.events_.size()) break;
+            const M::Event e = m.events_[pick];
+            m.events_.erase(m.events_.begin() + static_cast<long>(pick));
+            m.processingEntry_ = e.entry;
+            handle(e);
+        }
+        m.processingEntry_ = -1;
+        // Then the board's timers in the order they were made.
+        m.phase_ = M::Phase::Timers;
+        const uint32_t lastSeq = m.timerSeq_;
+        for (size_t i = 0; i < m.timers_.size(); ++i) {
+            M::Timer& t = m.timers_[i];
+            if (t.removed || t.seq > lastSeq || t.base >= f) continue;
+            normalise(t);
+            if (f < fireFrame(t)) continue;
+            m.currentTimerSeq_ = t.seq;
+            if (t.repeat)
+                t.base = f;
+            else
+                t.removed = true;
+            const M::Tm key = t.key;
+            M::Timer copy = t;
+            copy.key = key;
+            fireTimer(copy);
+        }
+        m.currentTimerSeq_ = 0;
+        m.timers_.erase(
+            std::remove_if(m.timers_.begin(), m.timers_.end(), [](const M::Timer& t) { return t.removed; }),
+            m.timers_.end());
+        // The player counts the frames the board stays settled.
+        const bool settled = settledNow();
+        if (settled && !m.settledNow_) m.settledSince_ = f;
+        m.settledNow_ = settled;
+    }
+
+    // Frames up to `until` (inclusive) with nothing due need no visit.
+    bool step(int32_t until) {
+        const int32_t f = nextFrame();
+        if (f > until) {
+            m.frame_ = static_cast<uint64_t>(std::max<int32_t>(now(), until));
+            return false;
+        }
+        runFrame(f);
+        return true;
+    }
+
+    // Pieces that left the board and have nothing pending are forgotten, so copies stay small.
+    void compact() {
+        if (!m.events_.empty()) return;
+        size_t dead = 0;
+        for (const auto& q : m.pieces_) dead += q.inMap ? 0 : 1;
+        if (dead < 48) return;
+        std::vector<int> remap(m.pieces_.size(), -1);
+        std::vector<M::Piece> kept;
+        kept.reserve(m.pieces_.size() - dead);
+        for (size_t i = 0; i < m.pieces_.size(); ++i)
+            if (m.pieces_[i].inMap) {
+                remap[i] = static_cast<int>(kept.size());
+                kept.push_back(m.pieces_[i]);
+            }
+        m.pieces_ = std::move(kept);
+        for (int& c : m.pieceAt_)
+            if (c >= 0) c = remap[static_cast<size_t>(c)];
+        m.actors_.clear();
+        m.knife_ = -1;
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+// BoardModel
+
+namespace {
+
+void placeTimers(BoardModel& m, std::vector<BoardModel::Timer>& timers, uint32_t& seq, int32_t startBase,
+                 int32_t reshuffleBase) {
+    auto add = [&](BoardModel::Tm key, float interval, int32_t base) {
+        BoardModel::Timer t;
+        t.key = key;
+        t.repeat = true;
+        t.interval = interval;
+        t.frames = framesFor(interval);
+        t.base = base;
+        t.seq = ++seq;
+        timers.push_back(t);
+    };
+    (void)m;
+    add(BoardModel::Tm::HitTest, 0.02f, startBase);
+    add(BoardModel::Tm::Gravity, 0.07f, startBase);
+    add(BoardModel::Tm::Bar, 0.5f, startBase);
+    add(BoardModel::Tm::ReshuffleCheck, 3.0f, reshuffleBase);
+}
+
+int targetDrawMod(size_t integers) {
+    return (integers < 4 || integers == 6 || integers == 7) ? 4 : 3;
+}
+
+void setUpBar(BoardModel& m, const std::vector<int>& scores, float& barX, float& scale,
+              std::array<float, 3>& stars) {
+    (void)m;
+    barX = 240.f - 356.f / 2.f;
+    const bool thresholds = scores.size() >= 3 && scores[2] > 0;
+    scale = thresholds ? 356.f / static_cast<float>(scores[2]) : 0.f;
+    stars[2] = barX + 356.f;
+    for (int i = 0; i < 2; ++i)
+        stars[static_cast<size_t>(i)] =
+            thresholds ? barX + static_cast<float>(scores[static_cast<size_t>(i)]) * scale : stars[2];
+}
+
+}  // namespace
+
+BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
+    BoardModel m;
+    m.level_ = level;
+    m.draws_ = ModelDraws(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull);
+    ModelSim sim(m);
+    for (int c = 0; c < 56; ++c) {
+        m.cellX_[static_cast<size_t>(c)] = m.cells_[static_cast<size_t>(c)].x = cellX(colOf(c));
+        m.cellY_[static_cast<size_t>(c)] = m.cells_[static_cast<size_t>(c)].y = cellCentreY(rowOf(c));
+    }
+    m.targetDataCount_ = static_cast<int>(level.targets.size());
+    m.targetCount_ = std::min(m.targetDataCount_ / 2, 4);
+    m.scoreLevel_ = m.targetDataCount_ == 1 && level.targets[0] > 100;
+    if (m.scoreLevel_) {
+        m.targetLeft_[0] = level.targets[0];
+        m.targetCount_ = 0;
+    } else {
+        for (int i = 0; i < m.targetCount_; ++i)
+            m.targetLeft_[static_cast<size_t>(i)] = level.targets[static_cast<size_t>(2 * i + 1)];
+    }
+    m.drawMod_ = targetDrawMod(level.targets.size());
+    m.moves_ = level.moves;
+    m.bombCount_.fill(-1);
+    // The cells in the level file's order, each fruit drawing its bomb and lock as it is made.
+    for (int c = 0; c < 56; ++c) {
+        if (!level.exists(c)) continue;
+        const int code = level.code[static_cast<size_t>(c)];
+        auto& cell = m.cells_[static_cast<size_t>(c)];
+        cell.state = 1;
+        cell.cube = level.cube[static_cast<size_t>(c)];
+        cell.kind = code % 10;
+        int type = 0;
+        bool sprite = false;
+        bool isBomb = false, lock = false;
+        uint8_t marks = 0;
+        if (code == 99) {
+            type = 99;
+            sprite = true;
+        } else if (code < 0) {
+            type = code;
+            sprite = true;
+            m.hasWood_ = true;
+        } else if (code >= 1 && code <= 98) {
+            const int kind = code % 10;
+            type = kind;
+            sprite = true;
+            if (level.bomb >= 1) isBomb = m.draws_.next() % level.bomb == 0;
+            for (int& k : m.kinds_) {
+                if (k == kind) break;
+                if (k == 0) {
+                    k = kind;
+                    break;
+                }
+            }
+            auto in = [code](int lo, int hi) { return code >= lo && code <= hi; };
+            if (in(11, 19) || in(41, 49)) marks |= kMarkAcross;
+            if (in(21, 29) || in(41, 49)) marks |= kMarkDown;
+            if (in(31, 39)) marks |= kMarkThunder;
+            if (level.lock > 0) lock = m.draws_.next() % level.lock == 0;
+            if (isBomb) m.bombCount_[static_cast<size_t>(c)] = static_cast<int>(m.draws_.next() % 6) + 15;
+        }
+        if (!sprite) continue;
+        const int p = sim.newPiece(type, static_cast<float>(m.cellX_[static_cast<size_t>(c)]),
+                                   static_cast<float>(m.cellY_[static_cast<size_t>(c)]));
+        auto& q = m.pieces_[static_cast<size_t>(p)];
+        q.tag = c;
+        q.marks = marks;
+        q.lock = lock;
+        q.bomb = isBomb;
+        q.band = code == -2;
+        m.pieceAt_[static_cast<size_t>(c)] = p;
+    }
+    // Ice, ground and portals go under the cells that show a piece.
+    for (int c = 0; c < 56; ++c) {
+        if (m.pieceAt_[static_cast<size_t>(c)] < 0) continue;
+        const int cube = m.cells_[static_cast<size_t>(c)].cube;
+        m.ice_[static_cast<size_t>(c)] = iceLayers(cube);
+        if (cube == 5 || cube == 6) {
+            m.groundShown_[static_cast<size_t>(c)] = true;
+            m.hasGround_ = true;
+        }
+    }
+    for (const auto& c : m.cells_) m.hasPortal_ = m.hasPortal_ || (c.state >= 0 && c.cube == 2);
+    setUpBar(m, level.scores, m.barX_, m.scoreScale_, m.starX_);
+    // Play starts in frame 0, from the end of the target popup's slide (an action's end, so
+    // the board's timers count that frame already).
+    m.frame_ = 0;
+    placeTimers(m, m.timers_, m.timerSeq_, -1, -1);
+    m.barAnchor_ = -1;
+    m.barDoneUpTo_ = 0;
+    const int tips = static_cast<int>(std::min<size_t>(3, level.tips.size()));
+    m.tipsLeft_ = tips > 0 ? tips - 1 : 0;
+    m.settledSince_ = 0;
+    m.settledNow_ = true;
+    return m;
+}
+
+bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, uint64_t frame,
+                          uint64_t startFrame, int64_t reshuffleFrame, BoardModel& out, std::string& error) {
+    try {
+        BoardModel m;
+        m.level_ = level;
+        ModelSim sim(m);
+        const auto& cells = j.at("m_cell");
+        if (!cells.is_array() || cells.size() != 56) {
+            error = "m_cell is not 56 records";
+            return false;
+        }
+        for (int c = 0; c < 56; ++c) {
+            const auto& r = cells[static_cast<size_t>(c)];
+            auto& cell = m.cells_[static_cast<size_t>(c)];
+            cell.state = r.at("state").get<int>();
+            cell.kind = r.at("kind").get<int>();
+            cell.cube = r.at("cube").get<int>();
+            m.cellX_[static_cast<size_t>(c)] = cell.x = r.at("x").get<int>();
+            m.cellY_[static_cast<size_t>(c)] = cell.y = r.at("y").get<int>();
+            m.ice_[static_cast<size_t>(c)] = r.at("ice").get<int>();
+            m.groundShown_[static_cast<size_t>(c)] = r.at("ground").get<bool>();
+            m.bombCount_[static_cast<size_t>(c)] = j.at("m_nBombCount")[static_cast<size_t>(c)].get<int>();
+        }
+        for (const auto& e : j.at("m_mapFruit")) {
+            const int tag = e.at("tag").get<int>();
+            const int p =
+                sim.newPiece(e.at("type").get<int>(), e.at("x").get<float>(), e.at("y").get<float>());
+            auto& q = m.pieces_[static_cast<size_t>(p)];
+            q.tag = tag;
+            if (tag >= 0 && tag < 56 && !cells[static_cast<size_t>(tag)].at("sprite").is_null()) {
+                const auto& r = cells[static_cast<size_t>(tag)];
+                for (const auto& mk : r.at("marks")) {
+                    const int t = mk.get<int>();
+                    q.marks |= t == 0 ? kMarkAcross : t == 1 ? kMarkDown : kMarkThunder;
+                }
+                q.lock = r.at("lock").get<bool>();
+                q.bomb = r.at("bomb").get<bool>();
+                q.band = q.type == -2;
+                m.pieceAt_[static_cast<size_t>(tag)] = p;
+                // Rainbows and thunder fruit wobble for ever.
+                if (q.type == 7 || (q.marks & kMarkThunder)) q.entry = ++m.entries_, q.busyUntil = kForever;
+            }
+        }
+        for (int i = 0; i < 6; ++i)
+            m.kinds_[static_cast<size_t>(i)] = j.at("m_nKinds")[static_cast<size_t>(i)].get<int>();
+        for (int i = 0; i < 5; ++i)
+            m.targetLeft_[static_cast<size_t>(i)] = j.at("m_nTargetLeft")[static_cast<size_t>(i)].get<int>();
+        m.targetDataCount_ = static_cast<int>(level.targets.size());
+        m.scoreLevel_ = m.targetDataCount_ == 1 && level.targets[0] > 100;
+        m.targetCount_ = m.scoreLevel_ ? 0 : std::min(m.targetDataCount_ / 2, 4);
+        m.drawMod_ = targetDrawMod(level.targets.size());
+        m.hasWood_ = j.at("m_bHasWood").get<int>() != 0;
+        for (const auto& c : m.cells_) m.hasPortal_ = m.hasPortal_ || (c.state >= 0 && c.cube == 2);
+        m.hasGround_ = j.at("m_bHasGround").get<int>() != 0;
+        m.moves_ = j.at("m_nMoves").get<int>();
+        m.score_ = j.at("m_nScore").get<int>();
+        m.combo_ = j.at("m_nCombo").get<int>();
+        m.cutCount_ = j.at("m_nCutCount").get<int>();
+        m.lastTouchTag_ = j.at("m_nLastTouchTag").get<int>();
+        m.swapDone_ = j.at("m_bSwapDone").get<int>();
+        m.boardSettled_ = j.at("m_bBoardSettled").get<int>();
+        m.specialCheck_ = j.at("m_bSpecialCheck").get<int>();
+        m.levelDone_ = j.at("m_bLevelDone").get<int>();
+        m.gameOver_ = j.at("m_bGameOver").get<int>();
+        m.keyColumn_ = j.at("m_nKeyColumn").get<int>();
+        m.tipsLeft_ = j.at("m_nTipsLeft").get<int>();
+        m.lastMatchKind_ = j.at("m_nLastMatchKind").get<int>();
+        m.selectFirst_ = j.at("m_nSelectFirst").get<int>();
+        m.selectSecond_ = j.at("m_nSelectSecond").get<int>();
+        m.starLevel_ = j.at("m_nStarLevel").get<int>();
+        setUpBar(m, level.scores, m.barX_, m.scoreScale_, m.starX_);
+        m.barX_ = j.at("m_pProgress").get<float>();
+        if (j.at("m_pKnife").get<bool>() || j.at("m_bKeyFlying").get<int>() != 0) {
+            error = "the board is not at rest (a knife or a key in the air)";
+            return false;
+        }
+        m.frame_ = frame;
+        const int32_t start = static_cast<int32_t>(startFrame) - 1;
+        placeTimers(m, m.timers_, m.timerSeq_, start,
+                    reshuffleFrame >= 0 ? static_cast<int32_t>(reshuffleFrame) : start);
+        m.barAnchor_ = start;
+        m.barDoneUpTo_ = static_cast<int32_t>(frame);
+        m.settledSince_ = static_cast<int32_t>(frame) - (kQuietFrames - 1);
+        m.settledNow_ = sim.settledNow();
+        out = std::move(m);
+        return true;
+    } catch (const std::exception& e) {
+        error = std::string("bad board dump: ") + e.what() + " in " + j.at("m_cell")[0].dump();
+        return false;
+    }
+}
+
+uint8_t BoardModel::marks(int c) const {
+    const int p = pieceAt_[static_cast<size_t>(c)];
+    return p >= 0 ? pieces_[static_cast<size_t>(p)].marks : 0;
+}
+bool BoardModel::locked(int c) const {
+    const int p = pieceAt_[static_cast<size_t>(c)];
+    return p >= 0 && pieces_[static_cast<size_t>(p)].lock;
+}
+bool BoardModel::bomb(int c) const {
+    const int p = pieceAt_[static_cast<size_t>(c)];
+    return p >= 0 && pieces_[static_cast<size_t>(p)].bomb;
+}
+int BoardModel::pieceType(int c) const {
+    const int p = pieceAt_[static_cast<size_t>(c)];
+    return p >= 0 ? pieces_[static_cast<size_t>(p)].type : 0;
+}
+
+double BoardModel::progress() const {
+    if (scoreLevel_)
+        return level_.targets[0] > 0 ? std::min(1.0, static_cast<double>(score_) / level_.targets[0]) : 0.0;
+    double want = 0, got = 0;
+    for (int i = 0; i < targetCount_; ++i) {
+        want += targetAsked(i);
+        got += targetAsked(i) - targetLeft_[static_cast<size_t>(i)];
+    }
+    return want > 0 ? got / want : 0.0;
+}
+
+bool BoardModel::quiet() const {
+    if (gameOver_ != 0 || !settledNow_ || reshuffling_ || keyFlights_ > 0) return false;
+    if (static_cast<int64_t>(frame_) < static_cast<int64_t>(settledSince_) + kQuietFrames - 1) return false;
+    for (const auto& t : timers_) {
+        if (t.removed) continue;
+        switch (t.key) {
+            case Tm::SetStartDrop:
+            case Tm::CheckTargetOver:
+            case Tm::CheckTargetOverAfterKey:
+            case Tm::RecheckTargetOver:
+            case Tm::LightBowType:
+            case Tm::CheckBlankBow:
+            case Tm::SwitchOverFly:
+                return false;
+            default:
+                break;
+        }
+    }
+    for (int p : pieceAt_)
+        if (p >= 0 && pieces_[static_cast<size_t>(p)].motion != 0) return false;
+    return true;
+}
+
+int BoardModel::swapResult(int a, int b) const {
+    ModelSim sim(const_cast<BoardModel&>(*this));
+    if (a < 0 || b < 0 || a >= 56 || b >= 56) return 0;
+    const auto r = sim.records();
+    const bool bothMarked = (marks(a) & 7) && (marks(b) & 7);
+    return classic::SwapResult(r, a, b, bothMarked);
+}
+
+std::vector<Swap> BoardModel::acceptedSwaps() const {
+    std::vector<Swap> out;
+    ModelSim sim(const_cast<BoardModel&>(*this));
+    const auto r = sim.records();
+    for (int a = 0; a < 56; ++a)
+        for (int b : {a + 1, a + 7}) {
+            if (b >= 56 || !classic::AreNeighbours(a, b)) continue;
+            const bool bothMarked = (marks(a) & 7) && (marks(b) & 7);
+            if (classic::SwapResult(r, a, b, bothMarked) > 0) out.push_back({a, b});
+        }
+    return out;
+}
+
+int BoardModel::swapCuts(Swap s, std::vector<int>& cut) const {
+    cut.clear();
+    if (s.a < 0 || s.b < 0 || s.a >= 56 || s.b >= 56) return 0;
+    std::array<BoardCell, 56> r = cells_;
+    const int ka = kind(s.a), kb = kind(s.b);
+    if (ka == 7 || kb == 7) {
+        const int other = ka == 7 ? kb : ka;
+        for (int c = 0; c < 56; ++c)
+            if (cells_[static_cast<size_t>(c)].state > 0 && kind(c) == other && (other != 7 || c != s.a))
+                cut.push_back(c);
+        return 4;
+    }
+    const uint8_t ma = marks(s.a) & 7, mb = marks(s.b) & 7;
+    if (ma && mb) {
+        // Two specials fire along their rows and columns.
+        for (int c = 0; c < 56; ++c) {
+            if (cells_[static_cast<size_t>(c)].state != 1) continue;
+            bool hit = false;
+            for (int p : {s.a, s.b}) {
+                const uint8_t mk = marks(p);
+                if ((mk & kMarkAcross) && c / 7 == s.b / 7) hit = true;
+                if ((mk & kMarkDown) && c % 7 == s.b % 7) hit = true;
+                if ((mk & kMarkThunder) && std::abs(c / 7 - s.b / 7) <= 1 && std::abs(c % 7 - s.b % 7) <= 1)
+                    hit = true;
+            }
+            if (hit) cut.push_back(c);
+        }
+        return 5;
+    }
+    std::swap(r[static_cast<size_t>(s.a)].kind, r[static_cast<size_t>(s.b)].kind);
+    int code = 0;
+    for (int c : {s.a, s.b}) {
+        int across[7], down[8];
+        const int k = classic::ScanLine(r, c, across, down);
+        if (k <= 0) continue;
+        code = std::max(code, k);
+        for (int i = 0; i < 7 && across[i] != -1; ++i) cut.push_back(across[i]);
+        for (int i = 0; i < 8 && down[i] != -1; ++i) cut.push_back(down[i]);
+    }
+    return code;
+}
+
+bool BoardModel::settle(int maxFrames) {
+    ModelSim sim(*this);
+    const int32_t limit = static_cast<int32_t>(frame_) + maxFrames;
+    while (!quiet() && gameOver_ == 0) {
+        const int32_t quietAt = settledSince_ + kQuietFrames - 1;
+        const int32_t next = sim.nextFrame();
+        if (next > limit) {
+            stalled_ = true;
+            return false;
+        }
+        if (settledNow_ && quietAt < next && static_cast<int32_t>(frame_) < quietAt) {
+            // Nothing happens before the player's wait is over.
+            frame_ = static_cast<uint64_t>(quietAt);
+            continue;
+        }
+        sim.runFrame(next);
+    }
+    sim.compact();
+    return true;
+}
+
+bool BoardModel::play(Swap s) {
+    ModelSim sim(*this);
+    if (gameOver_ != 0 || touchOff_ || s.a < 0 || s.b < 0 || s.a >= 56 || s.b >= 56) return false;
+    auto runTo = [&](int32_t f) {
+        while (static_cast<int32_t>(frame_) < f) {
+            const int32_t next = sim.nextFrame();
+            if (next > f) {
+                frame_ = static_cast<uint64_t>(f);
+                break;
+            }
+            sim.runFrame(next);
+        }
+    };
+    auto centre = [&](int c, float& x, float& y) {
+        x = static_cast<float>(cellX_[static_cast<size_t>(c)]);
+        y = static_cast<float>(cellY_[static_cast<size_t>(c)]);
+    };
+    // The finger goes down on the first fruit and waits for the board to select it.
+    float x = 0, y = 0;
+    centre(s.a, x, y);
+    int32_t f = static_cast<int32_t>(frame_) + 1;
+    inputs_.push_back({f, 0, x, y});
+    bool seen = false;
+    for (int i = 0; i < kSeenFrames && !seen; ++i) {
+        runTo(f + i);
+        seen = selectFirst_ == s.a;
+    }
+    if (!seen) {
+        inputs_.push_back({static_cast<int32_t>(frame_) + 1, 2, 0, 0});
+        runTo(static_cast<int32_t>(frame_) + 1);
+        settle();
+        return false;
+    }
+    // Onto the neighbour's centre, held until the swap has begun, then lifted.
+    centre(s.b, x, y);
+    f = static_cast<int32_t>(frame_) + 1;
+    inputs_.push_back({f, 1, x, y});
+    seen = false;
+    for (int i = 0; i < kSeenFrames && !seen; ++i) {
+        runTo(f + i);
+        seen = selectSecond_ == s.b;
+    }
+    inputs_.push_back({static_cast<int32_t>(frame_) + 1, 2, 0, 0});
+    runTo(static_cast<int32_t>(frame_) + 1);
+    if (!seen) {
+        settle();
+        return false;
+    }
+    // The board decides half-way through the swap: accepted when it closed the swap as a move.
+    bool accepted = false;
+    for (int i = 0; i < 60; ++i) {
+        if (selectFirst_ == -1 && selectSecond_ == -1) {
+            accepted = swapDone_ == 1;
+            break;
+        }
+        runTo(static_cast<int32_t>(frame_) + 1);
+    }
+    settle();
+    return accepted;
+}
+
+void BoardModel::idle(int frames) {
+    ModelSim sim(*this);
+    const int32_t until = static_cast<int32_t>(frame_) + frames;
+    while (sim.step(until)) {
+    }
+    frame_ = static_cast<uint64_t>(until);
+}
+
+bool BoardModel::finishBonus(int maxFrames) {
+    ModelSim sim(*this);
+    if (levelDone_ == 0) return false;
+    const int32_t limit = static_cast<int32_t>(frame_) + maxFrames;
+    while (!bonusOver_) {
+        const int32_t next = sim.nextFrame();
+        if (next > limit) return false;
+        sim.runFrame(next);
+    }
+    return true;
+}
+
+engine::DumpJson BoardModel::describe() const {
+    engine::DumpJson j;
+    j["m_nMoves"] = moves_;
+    j["m_nScore"] = score_;
+    j["m_nTargetLeft"] = std::vector<int>(targetLeft_.begin(), targetLeft_.end());
+    j["m_nKeyColumn"] = keyColumn_;
+    j["m_bGameOver"] = gameOver_;
+    j["m_bLevelDone"] = levelDone_;
+    engine::DumpJson cells = engine::DumpJson::array();
+    for (int c = 0; c < 56; ++c) {
+        const auto& k = cells_[static_cast<size_t>(c)];
+        engine::DumpJson r;
+        r["state"] = k.state;
+        r["kind"] = k.kind;
+        r["cube"] = k.cube;
+        engine::DumpJson mk = engine::DumpJson::array();
+        const uint8_t m = marks(c);
+        if (m & kMarkAcross) mk.push_back(0);
+        if (m & kMarkDown) mk.push_back(1);
+        if (m & kMarkThunder) mk.push_back(2);
+        r["marks"] = mk;
+        r["lock"] = locked(c);
+        r["bomb"] = bomb(c);
+        r["ice"] = ice_[static_cast<size_t>(c)];
+        r["ground"] = groundShown_[static_cast<size_t>(c)];
+        cells.push_back(r);
+    }
+    j["m_cell"] = cells;
+    j["m_nBombCount"] = std::vector<int>(bombCount_.begin(), bombCount_.end());
+    return j;
+}
+
+}  // namespace levels

@@ -1,0 +1,991 @@
+#include "tools/levels/Lab.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "engine/io/OutputFile.h"
+#include "tools/levels/BoardModel.h"
+#include "tools/levels/ClassicDesign.h"
+#include "tools/levels/ClassicTuning.h"
+#include "tools/levels/Fidelity.h"
+#include "tools/levels/GamePlayer.h"
+#include "tools/levels/Jobs.h"
+#include "tools/levels/LabFixtures.h"
+#include "tools/levels/LabReport.h"
+#include "tools/levels/LabRun.h"
+#include "tools/levels/LabStats.h"
+#include "tools/levels/ModelPlayers.h"
+#include "tools/levels/Rng.h"
+
+namespace levels {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Command-line pieces shared by the verbs.
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream s(text);
+    std::string item;
+    while (std::getline(s, item, ','))
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
+int bad(const char* verb, const std::string& what) {
+    std::fprintf(stderr, "zindlemark-levels %s: %s\n", verb, what.c_str());
+    return 2;
+}
+
+std::string assetDir() {
+    return ZM_LEVELS_ASSET_DIR;
+}
+
+// A level as designed, `movesDelta` moves more or fewer.
+ClassicLevel designedLevel(int n, int movesDelta = 0) {
+    ClassicLevel L = buildClassicLevel(recipeFor(n));
+    L.moves = std::max(1, L.moves + movesDelta);
+    return L;
+}
+
+double elapsedSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// ---------------------------------------------------------------------------------------
+// Fidelity: moves of the real game replayed on the model.
+
+// Moves of the real game on the listed levels (about `samples` of them), each replayed on
+// the model. The player is greedy with a swap of chance now and then, so the boards sampled
+// are many.
+bool sampleFidelity(const std::vector<int>& levelList, int samples, int jobs, const std::string& dataDir,
+                    FidelityTally& all, std::vector<std::string>& cases, std::string& error) {
+    const int levels = static_cast<int>(levelList.size());
+    // About 15 swaps a run; every level gets the same number of runs.
+    const int runsPerLevel = std::max(1, (samples + levels * 15 - 1) / (levels * 15));
+    const int tasks = levels * runsPerLevel;
+    JobsOptions opt;
+    opt.jobs = jobs;
+    opt.label = "game runs";
+    auto results = runJobs(
+        tasks,
+        [&](int task) {
+            const int n = levelList[static_cast<size_t>(task % levels)], run = task / levels;
+            const ClassicLevel level = designedLevel(n);
+            GamePlayer game(dataDir, assetDir());
+            // Greedy, with a swap of chance now and then, so the boards sampled are many.
+            Rng pick(runSeed(n, "fidelity", 0, run));
+            std::vector<GameSample> got;
+            GameOptions o;
+            const GameRun r = game.play(
+                level, runSeed(n, "fidelity-game", 0, run),
+                [&](const BoardModel& b, int attempt) {
+                    const auto swaps = b.acceptedSwaps();
+                    if (!swaps.empty() && attempt == 0 && pick.below(5) == 0)
+                        return swaps[static_cast<size_t>(pick.below(static_cast<int>(swaps.size())))];
+                    return greedyChoice(b, attempt);
+                },
+                o, &got);
+            FidelityTally t;
+            t.runs = 1;
+            t.failures = r.failure != PlayFailure::None ? 1 : 0;
+            std::string text;
+            int shown = 0;
+            for (const GameSample& s : got) {
+                ++t.samples;
+                t.accepted += s.accepted ? 1 : 0;
+                const auto diffs = replaySample(s, level, t);
+                if (diffs.empty()) {
+                    ++t.identical;
+                    continue;
+                }
+                t.fields[classOf(diffs[0])] += 1;
+                if (shown++ < 3) text += describeCase(s, diffs) + "\n";
+            }
+            return packRecord(t) + text;
+        },
+        opt, error);
+    if (!error.empty()) return false;
+    for (const std::string& r : results) {
+        FidelityTally t;
+        if (r.size() < sizeof t || !unpackRecord(r.substr(0, sizeof t), t)) {
+            error = "a worker's answer is damaged";
+            return false;
+        }
+        all.samples += t.samples;
+        all.identical += t.identical;
+        all.scriptShort += t.scriptShort;
+        all.accepted += t.accepted;
+        all.runs += t.runs;
+        all.failures += t.failures;
+        for (int k = 0; k < 7; ++k) {
+            all.gameRefills[k] += t.gameRefills[k];
+            all.modelRefills[k] += t.modelRefills[k];
+        }
+        for (int k = 0; k < 8; ++k) all.fields[k] += t.fields[k];
+        std::stringstream lines(r.substr(sizeof t));
+        std::string line;
+        while (std::getline(lines, line))
+            if (!line.empty()) cases.push_back(line);
+    }
+    return true;
+}
+
+int fidelityRun(int argc, char** argv, const std::string& dataDir) {
+    int samples = 100000, jobs = processorCount(), show = 10;
+    std::vector<int> levelList;
+    for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
+    double minShare = 0;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (a == "--levels" && v) {
+            if (!parseLevelList(v, levelList))
+                return bad("fidelity",
+                           std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
+            ++i;
+        } else if (a == "--samples" && v) {
+            if (!parseCount(v, 1, 10000000, samples))
+                return bad("fidelity", std::string("bad --samples '") + v + "'");
+            ++i;
+        } else if (a == "--jobs" && v) {
+            if (!parseJobs(v, jobs))
+                return bad("fidelity", std::string("bad --jobs '") + v + "' (want 1-4096)");
+            ++i;
+        } else if (a == "--show" && v) {
+            if (!parseCount(v, 0, 1000, show)) return bad("fidelity", std::string("bad --show '") + v + "'");
+            ++i;
+        } else if (a == "--min-share" && v) {
+            char* end = nullptr;
+            minShare = std::strtod(v, &end);
+            if (end == v || *end != 0 || minShare < 0 || minShare > 1)
+                return bad("fidelity", std::string("bad --min-share '") + v + "' (want 0-1)");
+            ++i;
+        } else {
+            return bad("fidelity", "unknown argument '" + a + "'");
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    FidelityTally all;
+    std::vector<std::string> cases;
+    std::string error;
+    if (!sampleFidelity(levelList, samples, jobs, dataDir, all, cases, error))
+        return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", error.c_str()), 1;
+    const int levels = static_cast<int>(levelList.size());
+    const double share = all.samples ? static_cast<double>(all.identical) / all.samples : 0.0;
+    std::printf(
+        "fidelity: %d of %d sampled moves identical (%.2f%%), %d levels, %d game runs (%d player failures), "
+        "%.0f s\n",
+        all.identical, all.samples, 100.0 * share, levels, all.runs, all.failures, elapsedSince(start));
+    std::printf("differing moves by what differs first:");
+    for (int k = 0; k < 8; ++k)
+        if (all.fields[k]) std::printf(" %s %d,", kFieldNames[k], all.fields[k]);
+    std::printf("\nreplays whose recorded draws ran out: %d\n", all.scriptShort);
+    double gTotal = 0, mTotal = 0, tv = 0;
+    for (int k = 1; k <= 6; ++k) gTotal += all.gameRefills[k], mTotal += all.modelRefills[k];
+    std::printf("refill kinds (game / model's own draws):");
+    for (int k = 1; k <= 6; ++k) {
+        const double g = gTotal > 0 ? all.gameRefills[k] / gTotal : 0,
+                     m = mTotal > 0 ? all.modelRefills[k] / mTotal : 0;
+        tv += std::fabs(g - m) / 2;
+        std::printf(" %d: %.3f/%.3f", k, g, m);
+    }
+    std::printf("; total variation %.4f over %.0f and %.0f refills\n", tv, gTotal, mTotal);
+    for (int i = 0; i < show && i < static_cast<int>(cases.size()); ++i)
+        std::printf("  %s\n", cases[static_cast<size_t>(i)].c_str());
+    if (minShare > 0 && share < minShare) {
+        std::fprintf(stderr, "zindlemark-levels fidelity: %.2f%% identical is under %.2f%%\n", 100 * share,
+                     100 * minShare);
+        return 1;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// The lab: levels on the model (and in the game) by player.
+
+// One way of playing a level: a player, moves more or fewer, targets scaled, or the real game.
+struct Variant {
+    std::string player;
+    int movesDelta = 0;
+    int targetPercent = 100;
+    bool game = false;
+    int runs = 0;
+    int batch = 1;  // runs per task
+};
+
+// Runs from..from+count-1 of a variant; `level` seeds them, `item` says which level they play.
+struct Task {
+    int level = 0, variant = 0, from = 0, count = 0, item = 0;
+};
+
+// The level a variant plays: the design, with its moves and targets changed. The board and
+// everything else stay, and so do the seeds, so a variant's runs pair with the design's.
+ClassicLevel variantLevel(const Task& t, const Variant& v) {
+    const int n = t.item;
+    Recipe r = recipeFor(n);
+    if (v.targetPercent != 100)
+        r.tuning.countPercent =
+            std::max(1, static_cast<int>(std::lround(r.tuning.countPercent * v.targetPercent / 100.0)));
+    ClassicLevel L = buildClassicLevel(r);
+    L.moves = std::max(1, L.moves + v.movesDelta);
+    return L;
+}
+
+int batchFor(const std::string& player, bool game) {
+    if (game) return 2;
+    if (player == "mcts") return 2;
+    if (player == "lookahead" || player.rfind("noisy", 0) == 0) return 8;
+    return 50;
+}
+
+// Plays every task's runs over the workers; returns the records by task.
+bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& variants,
+               const std::function<ClassicLevel(const Task&, const Variant&)>& levelOf,
+               const std::string& dataDir, int jobs, std::vector<std::vector<RunRecord>>& out,
+               std::string& error) {
+    JobsOptions opt;
+    opt.jobs = jobs;
+    opt.label = "batches of runs";
+    auto results = runJobs(
+        static_cast<int>(tasks.size()),
+        [&](int i) {
+            const Task& t = tasks[static_cast<size_t>(i)];
+            const Variant& v = variants[static_cast<size_t>(t.variant)];
+            const ClassicLevel level = levelOf(t, v);
+            std::string bytes;
+            std::unique_ptr<GamePlayer> game;
+            if (v.game) game = std::make_unique<GamePlayer>(dataDir, assetDir());
+            for (int r = t.from; r < t.from + t.count; ++r) {
+                const uint64_t seed = runSeed(t.level, v.game ? "game" : v.player, 0, r);
+                bytes += packRecord(v.game ? playGame(*game, level, v.player, seed, GameOptions{})
+                                           : playModel(level, v.player, seed));
+            }
+            return bytes;
+        },
+        opt, error);
+    if (!error.empty()) return false;
+    out.assign(tasks.size(), {});
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const std::string& b = results[i];
+        if (b.size() != sizeof(RunRecord) * static_cast<size_t>(tasks[i].count)) {
+            error = "a worker's answer is damaged";
+            return false;
+        }
+        for (int r = 0; r < tasks[i].count; ++r) {
+            RunRecord rec;
+            unpackRecord(b.substr(static_cast<size_t>(r) * sizeof rec, sizeof rec), rec);
+            out[i].push_back(rec);
+        }
+    }
+    return true;
+}
+
+std::vector<Task> tasksFor(const std::vector<int>& levels, const std::vector<Variant>& variants) {
+    std::vector<Task> tasks;
+    for (int n : levels)
+        for (size_t v = 0; v < variants.size(); ++v)
+            for (int from = 0; from < variants[v].runs; from += variants[v].batch)
+                tasks.push_back(
+                    {n, static_cast<int>(v), from, std::min(variants[v].batch, variants[v].runs - from), n});
+    return tasks;
+}
+
+// "greedy=1000,mcts=200": players and their runs (a bare name takes `runs`).
+bool parsePlayers(const std::string& text, int runs, std::vector<std::pair<std::string, int>>& out,
+                  std::string& why) {
+    out.clear();
+    for (const std::string& item : splitList(text)) {
+        std::string name = item;
+        int n = runs;
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos) {
+            name = item.substr(0, eq);
+            if (!parseCount(item.c_str() + eq + 1, 1, 1000000, n)) {
+                why = "bad run count in '" + item + "'";
+                return false;
+            }
+        }
+        if (!knownPlayer(name)) {
+            why = "unknown player '" + name + "'";
+            return false;
+        }
+        out.emplace_back(name, n);
+    }
+    if (out.empty()) why = "no players";
+    return !out.empty();
+}
+
+std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::string& error) {
+    const auto fixtures = labFixtures();
+    std::vector<Variant> variants;
+    std::vector<Task> tasks;
+    for (size_t f = 0; f < fixtures.size(); ++f)
+        for (const auto& e : fixtures[f].expect) {
+            Variant v;
+            v.player = e.player;
+            v.runs = e.player == "mcts" ? 100 : 400;
+            v.batch = batchFor(e.player, false);
+            variants.push_back(v);
+            for (int from = 0; from < v.runs; from += v.batch)
+                tasks.push_back({static_cast<int>(f), static_cast<int>(variants.size()) - 1, from,
+                                 std::min(v.batch, v.runs - from), static_cast<int>(f)});
+        }
+    std::vector<std::vector<RunRecord>> got;
+    if (!playTasks(
+            tasks, variants,
+            [&](const Task& t, const Variant&) { return fixtures[static_cast<size_t>(t.item)].level; },
+            dataDir, jobs, got, error))
+        return {};
+    std::vector<CheckLine> out;
+    size_t v = 0;
+    for (size_t f = 0; f < fixtures.size(); ++f) {
+        std::string figure;
+        bool pass = true;
+        for (const auto& e : fixtures[f].expect) {
+            Tally t;
+            for (size_t i = 0; i < tasks.size(); ++i)
+                if (tasks[i].variant == static_cast<int>(v))
+                    for (const auto& r : got[i]) t.add(r);
+            const bool ok = t.failures == 0 && t.rate() >= e.low - 1e-9 && t.rate() <= e.high + 1e-9;
+            pass = pass && ok;
+            char line[96];
+            std::snprintf(line, sizeof line, "%s%s %d/%d", figure.empty() ? "" : ", ", e.player.c_str(),
+                          t.wins, t.runs);
+            figure += line;
+            ++v;
+        }
+        const auto& fx = fixtures[f];
+        std::string want;
+        for (const auto& e : fx.expect) {
+            char w[64];
+            if (e.low == e.high)
+                std::snprintf(w, sizeof w, "%s%s %.0f%%", want.empty() ? "" : ", ", e.player.c_str(),
+                              100 * e.low);
+            else if (e.low <= 0)
+                std::snprintf(w, sizeof w, "%s%s at most %.0f%%", want.empty() ? "" : ", ", e.player.c_str(),
+                              100 * e.high);
+            else
+                std::snprintf(w, sizeof w, "%s%s at least %.0f%%", want.empty() ? "" : ", ", e.player.c_str(),
+                              100 * e.low);
+            want += w;
+        }
+        out.push_back({"fixture '" + fx.name + "': " + want, figure, pass});
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// The refit: each level's targets scaled until the greedy player's win rate on the model
+// meets the intended curve, by bisection on the targets' percent.
+
+// The level as designed with its targets at `percent` and its moves changed by `delta`.
+ClassicLevel tunedLevel(int n, int percent, int delta) {
+    Recipe r = recipeFor(n);
+    r.tuning.countPercent = percent;
+    r.tuning.movesDelta = delta;
+    return buildClassicLevel(r);
+}
+
+// The highest percent that still changes the targets: ice and ground ask at most for all the
+// board has, so past 100 only fruit, keys and scores grow.
+int topPercent(int n) {
+    const Recipe r = recipeFor(n);
+    const bool capped = (r.iceTarget || r.ground > 0) && r.fruitTargets == 0 && r.keyTarget == 0 && !r.score;
+    return capped ? 100 : 400;
+}
+
+void writeTuning(const std::string& path, const std::vector<LevelTuning>& t, std::string& error) {
+    std::ostringstream f;
+    f << "// Written by `zindlemark-levels lab --refit`: see ClassicTuning.h.\n#include "
+         "\"tools/levels/ClassicTuning.h\"\n\n"
+         "namespace levels {\n\n// clang-format off\nconst LevelTuning kClassicTuning[260] = {\n";
+    for (size_t i = 0; i < t.size(); ++i)
+        f << "    {" << t[i].countPercent << ", " << t[i].movesDelta << ", " << t[i].measuredScore
+          << "},  // level " << i + 1 << "\n";
+    f << "};\n// clang-format on\n\n}  // namespace levels\n";
+    engine::writeWholeFile(path, f.str(), error);
+}
+
+int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::string& path,
+             const std::string& dataDir) {
+    struct Search {
+        int level, lo, hi, delta = 0;
+        double gap = 1, rate = 0;  // the win rate at (lo, delta) and its distance from the centre
+    };
+    std::vector<Search> search;
+    for (int n : levels) search.push_back({n, 20, topPercent(n)});
+    const int batch = 50;
+    auto probe = [&](const std::vector<std::pair<int, std::pair<int, int>>>& asks, int probeRuns,
+                     std::vector<Tally>& out, std::string& error) {
+        // asks: (level, (percent, delta)); one tally each, greedy's runs seeded as the lab's.
+        Variant greedy;
+        greedy.player = "greedy";
+        std::vector<Task> tasks;
+        for (size_t i = 0; i < asks.size(); ++i)
+            for (int from = 0; from < probeRuns; from += batch)
+                tasks.push_back(
+                    {asks[i].first, 0, from, std::min(batch, probeRuns - from), static_cast<int>(i)});
+        std::vector<std::vector<RunRecord>> got;
+        if (!playTasks(
+                tasks, {greedy},
+                [&](const Task& t, const Variant&) {
+                    const auto& a = asks[static_cast<size_t>(t.item)];
+                    return tunedLevel(a.first, a.second.first, a.second.second);
+                },
+                dataDir, jobs, got, error))
+            return false;
+        out.assign(asks.size(), Tally{});
+        for (size_t k = 0; k < tasks.size(); ++k)
+            for (const RunRecord& rec : got[k]) out[static_cast<size_t>(tasks[k].item)].add(rec);
+        return true;
+    };
+    std::string error;
+    // Bisection: the highest percent whose win rate is still at the curve's centre.
+    for (int round = 0; round < 9; ++round) {
+        std::vector<std::pair<int, std::pair<int, int>>> asks;
+        std::vector<size_t> which;
+        for (size_t i = 0; i < search.size(); ++i) {
+            Search& s = search[i];
+            if (s.lo >= s.hi) continue;
+            asks.push_back({s.level, {(s.lo + s.hi + 1) / 2, 0}});
+            which.push_back(i);
+        }
+        if (asks.empty()) break;
+        std::vector<Tally> got;
+        if (!probe(asks, runs, got, error))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        for (size_t k = 0; k < asks.size(); ++k) {
+            Search& s = search[which[k]];
+            const int mid = asks[k].second.first;
+            if (got[k].rate() >= intendedBand(s.level).centre)
+                s.lo = mid;
+            else
+                s.hi = mid - 1;
+        }
+        std::fprintf(stderr, "refit round %d: %zu levels searched\n", round + 1, asks.size());
+    }
+    // Targets come in whole fruit, keys and patches: a level whose win rate jumps past its band
+    // between two percents, or that its targets cannot make hard or easy enough, is brought in
+    // with its moves, one at a time (up to 15 either way, never under 5 moves): first at the
+    // percent found, then, for a level still too easy, one percent harder with moves added.
+    struct Tune {
+        size_t index;
+        int percent, step, delta;
+        double gap;  // distance of its best win rate from the centre
+    };
+    auto tuneMoves = [&](std::vector<Tune> tunes, const char* what) -> bool {
+        for (int round = 1; round <= 15 && !tunes.empty(); ++round) {
+            std::vector<std::pair<int, std::pair<int, int>>> more;
+            std::vector<size_t> live;
+            for (size_t t = 0; t < tunes.size(); ++t) {
+                const int n = search[tunes[t].index].level;
+                const int delta = tunes[t].step * round;
+                if (tunedLevel(n, tunes[t].percent, 0).moves + delta < 5) continue;
+                more.push_back({n, {tunes[t].percent, delta}});
+                live.push_back(t);
+            }
+            if (more.empty()) break;
+            std::vector<Tally> one;
+            if (!probe(more, runs, one, error)) return false;
+            std::vector<Tune> next;
+            for (size_t k = 0; k < more.size(); ++k) {
+                Tune tune = tunes[live[k]];
+                Search& s = search[tune.index];
+                const Band b = intendedBand(s.level);
+                const double w = one[k].rate();
+                if (std::fabs(w - b.centre) < tune.gap) {
+                    tune.gap = std::fabs(w - b.centre);
+                    s.lo = tune.percent;
+                    s.delta = more[k].second.second;
+                    s.gap = tune.gap;
+                }
+                const bool crossed = tune.step < 0 ? w <= b.centre : w >= b.centre;
+                if (!crossed && !(w >= b.low && w <= b.high)) next.push_back(tune);
+            }
+            tunes = std::move(next);
+            std::fprintf(stderr, "refit %s, round %d: %zu levels still out of their band\n", what, round,
+                         tunes.size());
+        }
+        return true;
+    };
+    {
+        std::vector<std::pair<int, std::pair<int, int>>> asks;
+        for (const Search& s : search) asks.push_back({s.level, {s.lo, 0}});
+        std::vector<Tally> got;
+        if (!probe(asks, runs, got, error))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        std::vector<Tune> tunes;
+        for (size_t k = 0; k < search.size(); ++k) {
+            const Band b = intendedBand(search[k].level);
+            const double w = got[k].rate();
+            search[k].gap = std::fabs(w - b.centre);
+            search[k].rate = w;
+            if (w < b.low || w > b.high)
+                tunes.push_back({k, search[k].lo, w > b.high ? -1 : 1, 0, search[k].gap});
+        }
+        if (!tuneMoves(tunes, "moves"))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        std::vector<Tune> harder;
+        for (size_t k = 0; k < search.size(); ++k) {
+            const Search& s = search[k];
+            const Band b = intendedBand(s.level);
+            if (s.gap > b.high - b.centre && s.rate > b.centre && s.lo < topPercent(s.level))
+                harder.push_back({k, s.lo + 1, 1, 0, s.gap});
+        }
+        if (!tuneMoves(harder, "harder targets with more moves"))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    }
+    // The final measure sets the stars: the average score of the greedy player's wins.
+    std::vector<std::pair<int, std::pair<int, int>>> asks;
+    for (const Search& s : search) asks.push_back({s.level, {s.lo, s.delta}});
+    std::vector<Tally> got;
+    if (!probe(asks, 2 * runs, got, error))
+        return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    std::vector<LevelTuning> tuning(kClassicTuning, kClassicTuning + kClassicLevelCount);
+    for (size_t k = 0; k < search.size(); ++k) {
+        const Search& s = search[k];
+        const Tally& t = got[k];
+        LevelTuning& row = tuning[static_cast<size_t>(s.level - 1)];
+        row.countPercent = s.lo;
+        row.movesDelta = s.delta;
+        if (t.wins > 0) row.measuredScore = static_cast<int>(t.winScore / t.wins);
+        const Band b = intendedBand(s.level);
+        std::printf("level %d: targets x%d%%, moves %+d, greedy %.0f%% (intended %.0f%%)%s\n", s.level, s.lo,
+                    s.delta, 100 * t.rate(), 100 * b.centre,
+                    t.rate() < b.low || t.rate() > b.high ? " outside its band" : "");
+    }
+    writeTuning(path, tuning, error);
+    if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    std::printf("wrote %s\n", path.c_str());
+    return 0;
+}
+
+int labRun(int argc, char** argv, const std::string& dataDir) {
+    std::vector<int> levelList;
+    for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
+    int runs = 200, jobs = processorCount(), movesRuns = 0, gameRuns = 0;
+    std::string players = "greedy", out, plot;
+    bool fixtures = false, check = false, quietTable = false;
+    std::string refit;
+    int fidelitySamples = 0;
+    std::string command = "zindlemark-levels lab";
+    for (int i = 0; i < argc; ++i) command += std::string(" ") + argv[i];
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (a == "--levels" && v) {
+            if (!parseLevelList(v, levelList))
+                return bad("lab", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
+            ++i;
+        } else if (a == "--runs" && v) {
+            if (!parseCount(v, 1, 1000000, runs)) return bad("lab", std::string("bad --runs '") + v + "'");
+            ++i;
+        } else if (a == "--jobs" && v) {
+            if (!parseJobs(v, jobs)) return bad("lab", std::string("bad --jobs '") + v + "' (want 1-4096)");
+            ++i;
+        } else if (a == "--players" && v) {
+            players = v;
+            ++i;
+        } else if (a == "--moves-runs" && v) {
+            if (!parseCount(v, 0, 1000000, movesRuns))
+                return bad("lab", std::string("bad --moves-runs '") + v + "'");
+            ++i;
+        } else if (a == "--game-runs" && v) {
+            if (!parseCount(v, 0, 100000, gameRuns))
+                return bad("lab", std::string("bad --game-runs '") + v + "'");
+            ++i;
+        } else if (a == "--out" && v) {
+            out = v;
+            ++i;
+        } else if (a == "--plot" && v) {
+            plot = v;
+            ++i;
+        } else if (a == "--fixtures") {
+            fixtures = true;
+        } else if (a == "--check") {
+            check = true;
+        } else if (a == "--brief") {
+            quietTable = true;
+        } else if (a == "--refit" && v) {
+            refit = v;
+            ++i;
+        } else if (a == "--fidelity-samples" && v) {
+            if (!parseCount(v, 0, 10000000, fidelitySamples))
+                return bad("lab", std::string("bad --fidelity-samples '") + v + "'");
+            ++i;
+        } else {
+            return bad("lab", "unknown argument '" + a + "'");
+        }
+    }
+    if (!refit.empty()) return refitRun(levelList, runs, jobs, refit, dataDir);
+    std::vector<std::pair<std::string, int>> named;
+    std::string why;
+    if (!parsePlayers(players, runs, named, why)) return bad("lab", why);
+    std::vector<Variant> variants;
+    LabMeta meta;
+    meta.command = command;
+    meta.jobs = jobs;
+    meta.movesRuns = movesRuns;
+    meta.gameRuns = gameRuns;
+    for (const auto& [name, n] : named) {
+        Variant v;
+        v.player = name;
+        v.runs = n;
+        v.batch = batchFor(name, false);
+        variants.push_back(v);
+        meta.runsPerPlayer[name] = n;
+    }
+    if (movesRuns > 0) {
+        for (int d : {-2, -1, 1, 2}) {
+            Variant v;
+            v.player = "greedy";
+            v.movesDelta = d;
+            v.runs = movesRuns;
+            v.batch = batchFor("greedy", false);
+            variants.push_back(v);
+        }
+        Variant v;
+        v.player = "greedy";
+        v.targetPercent = 90;
+        v.runs = movesRuns;
+        v.batch = batchFor("greedy", false);
+        variants.push_back(v);
+    }
+    if (gameRuns > 0) {
+        Variant v;
+        v.player = "greedy";
+        v.game = true;
+        v.runs = gameRuns;
+        v.batch = batchFor("greedy", true);
+        variants.push_back(v);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    std::vector<CheckLine> fixtureLines;
+    if (fixtures) {
+        fixtureLines = runFixtures(jobs, dataDir, error);
+        if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    }
+    const auto tasks = tasksFor(levelList, variants);
+    std::vector<std::vector<RunRecord>> got;
+    if (!playTasks(tasks, variants, variantLevel, dataDir, jobs, got, error))
+        return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    if (fidelitySamples > 0) {
+        FidelityTally f;
+        std::vector<std::string> cases;
+        if (!sampleFidelity(levelList, fidelitySamples, jobs, dataDir, f, cases, error))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        const double share = f.samples ? static_cast<double>(f.identical) / f.samples : 0.0;
+        char figure[256];
+        std::snprintf(figure, sizeof figure,
+                      "%d of %d sampled moves of the real game identical on the model (%.2f%%)%s%s",
+                      f.identical, f.samples, 100 * share, cases.empty() ? "" : "; first different: ",
+                      cases.empty() ? "" : cases[0].substr(0, 120).c_str());
+        fixtureLines.insert(fixtureLines.begin(),
+                            {"the model plays the real game's moves identically (at least 99.5% of them)",
+                             figure, share >= 0.995});
+    }
+    meta.seconds = elapsedSince(start);
+
+    std::map<int, LevelReport> byLevel;
+    long long swaps = 0, failures = 0;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const Task& t = tasks[i];
+        const Variant& v = variants[static_cast<size_t>(t.variant)];
+        LevelReport& L = byLevel[t.level];
+        if (L.level == 0) {
+            L.level = t.level;
+            L.arc = recipeFor(t.level).arc;
+            L.moves = designedLevel(t.level).moves;
+            L.band = intendedBand(t.level);
+        }
+        for (int k = 0; k < t.count; ++k) {
+            const RunRecord& r = got[i][static_cast<size_t>(k)];
+            swaps += r.movesMade + r.refused;
+            failures += r.failure != 0;
+            if (v.game) {
+                L.gameGreedy.add(r);
+            } else if (v.targetPercent != 100) {
+                L.greedyFewerTargets.add(r);
+            } else if (v.movesDelta != 0) {
+                L.greedyByMoves[v.movesDelta].add(r);
+            } else {
+                L.players[v.player].add(r);
+                if (v.player == "greedy") {
+                    // The runs the move and target variants pair with (the same seeds).
+                    if (t.from + k < movesRuns) L.greedyByMoves[0].add(r);
+                    L.players[(t.from + k) % 2 ? "greedy/odd" : "greedy/even"].add(r);
+                }
+            }
+        }
+    }
+    std::vector<LevelReport> reports;
+    for (auto& [n, L] : byLevel) reports.push_back(L);
+    const auto checks = selfChecks(reports, fixtureLines);
+    // The terminal gets a line per level and the checks.
+    if (!quietTable)
+        for (const auto& L : reports) {
+            std::printf("level %d:", L.level);
+            for (const auto& [name, n] : named) {
+                (void)n;
+                const Tally& t = L.players.at(name);
+                const Interval ci = t.ci();
+                std::printf("  %s %d/%d (%.0f%%, %.0f-%.0f)", name.c_str(), t.wins, t.runs, 100 * t.rate(),
+                            100 * ci.low, 100 * ci.high);
+            }
+            if (L.gameGreedy.runs) std::printf("  game greedy %d/%d", L.gameGreedy.wins, L.gameGreedy.runs);
+            std::printf("\n");
+        }
+    bool allPass = true;
+    for (const auto& c : checks) {
+        std::printf("%s: %s: %s\n", c.pass ? "pass" : "FAIL", c.name.c_str(), c.figure.c_str());
+        allPass = allPass && c.pass;
+    }
+    long long runsDone = 0;
+    for (const auto& t : tasks) runsDone += t.count;
+    std::printf("%lld runs, %lld swaps in %.1f s on %d jobs; player failures %lld\n", runsDone, swaps,
+                meta.seconds, jobs, failures);
+    if (!out.empty()) {
+        if (!engine::writeWholeFile(out, labTable(reports, checks, meta), error))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    }
+    if (!plot.empty() && !labPlot(reports, plot, error))
+        return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    if (failures > 0) std::fprintf(stderr, "zindlemark-levels lab: %lld player failures\n", failures);
+    return (check && !allPass) || failures > 0 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// The gate: a fixed set of levels against its committed baseline.
+
+const int kGateLevels[] = {3, 10, 17, 30, 42, 53, 75, 100, 120, 152, 200, 250, 260};
+constexpr int kGateModelRuns = 1000;
+constexpr int kGateGameRuns = 40;
+constexpr double kGateFidelity = 0.995;
+const char* const kGateModelPlayers[] = {"random", "greedy"};
+
+struct GateCount {
+    int wins = 0, runs = 0;
+};
+
+bool readBaseline(const std::string& path, std::map<std::string, GateCount>& out, std::string& error) {
+    std::ifstream f(path);
+    if (!f) {
+        error = path +
+                ": cannot read the gate's baseline (write it with `zindlemark-levels gate --write-baseline`)";
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(f, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        std::stringstream s(line);
+        std::string key, player;
+        GateCount c;
+        int level = 0;
+        if (!(s >> level >> player >> c.wins >> c.runs) || level < 1 || level > kClassicLevelCount ||
+            c.runs < 1 || c.wins < 0 || c.wins > c.runs) {
+            error = path + ":" + std::to_string(number) + ": want 'LEVEL PLAYER WINS RUNS'";
+            return false;
+        }
+        out[std::to_string(level) + " " + player] = c;
+    }
+    return true;
+}
+
+int gateRun(int argc, char** argv, const std::string& dataDir) {
+    std::string baseline = std::string(ZM_LEVELS_SOURCE_DIR) + "/tools/levels/GateBaseline.txt";
+    bool write = false;
+    int jobs = 2;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (a == "--baseline" && v) {
+            baseline = v;
+            ++i;
+        } else if (a == "--write-baseline") {
+            write = true;
+        } else if (a == "--jobs" && v) {
+            if (!parseJobs(v, jobs)) return bad("gate", std::string("bad --jobs '") + v + "' (want 1-4096)");
+            ++i;
+        } else {
+            return bad("gate", "unknown argument '" + a + "'");
+        }
+    }
+    std::map<std::string, GateCount> base;
+    std::string error;
+    if (!write && !readBaseline(baseline, base, error))
+        return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<int> levels(std::begin(kGateLevels), std::end(kGateLevels));
+
+    // The model's players, and the real game's greedy player with every move replayed on the
+    // model, in one pool of workers.
+    std::vector<Variant> variants;
+    for (const char* p : kGateModelPlayers) {
+        Variant v;
+        v.player = p;
+        v.runs = kGateModelRuns;
+        v.batch = 100;
+        variants.push_back(v);
+    }
+    std::vector<Task> tasks = tasksFor(levels, variants);
+    const size_t modelTasks = tasks.size();
+    for (int n : levels)
+        for (int r = 0; r < kGateGameRuns; ++r) tasks.push_back({n, -1, r, 1});
+    JobsOptions opt;
+    opt.jobs = jobs;
+    opt.label = "batches";
+    opt.progress = false;
+    auto results = runJobs(
+        static_cast<int>(tasks.size()),
+        [&](int i) {
+            const Task& t = tasks[static_cast<size_t>(i)];
+            if (t.variant >= 0) {
+                const Variant& v = variants[static_cast<size_t>(t.variant)];
+                const ClassicLevel level = designedLevel(t.level);
+                std::string bytes;
+                for (int r = t.from; r < t.from + t.count; ++r)
+                    bytes += packRecord(playModel(level, v.player, runSeed(t.level, v.player, 0, r)));
+                return bytes;
+            }
+            const ClassicLevel level = designedLevel(t.level);
+            GamePlayer game(dataDir, assetDir());
+            std::vector<GameSample> samples;
+            const GameRun run = game.play(
+                level, runSeed(t.level, "game", 0, t.from),
+                [](const BoardModel& b, int attempt) { return greedyChoice(b, attempt); }, GameOptions{},
+                &samples);
+            FidelityTally tally;
+            std::string text;
+            for (const GameSample& s : samples) {
+                ++tally.samples;
+                const auto diffs = replaySample(s, level, tally);
+                if (diffs.empty())
+                    ++tally.identical;
+                else if (text.empty())
+                    text = describeCase(s, diffs);
+            }
+            return packRecord(toRecord(run)) + packRecord(tally) + text;
+        },
+        opt, error);
+    if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
+
+    std::map<std::string, GateCount> now;
+    int failures = 0;
+    FidelityTally fidelity;
+    std::string firstCase;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const Task& t = tasks[i];
+        const std::string& b = results[i];
+        if (i < modelTasks) {
+            const std::string key =
+                std::to_string(t.level) + " " + variants[static_cast<size_t>(t.variant)].player;
+            for (int r = 0; r < t.count; ++r) {
+                RunRecord rec;
+                if (!unpackRecord(b.substr(static_cast<size_t>(r) * sizeof rec, sizeof rec), rec))
+                    return std::fprintf(stderr, "zindlemark-levels gate: a worker's answer is damaged\n"), 1;
+                now[key].runs += 1;
+                now[key].wins += rec.won;
+                failures += rec.failure != 0;
+            }
+            continue;
+        }
+        RunRecord rec;
+        FidelityTally tally;
+        if (b.size() < sizeof rec + sizeof tally || !unpackRecord(b.substr(0, sizeof rec), rec) ||
+            !unpackRecord(b.substr(sizeof rec, sizeof tally), tally))
+            return std::fprintf(stderr, "zindlemark-levels gate: a worker's answer is damaged\n"), 1;
+        const std::string key = std::to_string(t.level) + " game-greedy";
+        now[key].runs += 1;
+        now[key].wins += rec.won;
+        failures += rec.failure != 0;
+        fidelity.samples += tally.samples;
+        fidelity.identical += tally.identical;
+        if (firstCase.empty() && b.size() > sizeof rec + sizeof tally)
+            firstCase = b.substr(sizeof rec + sizeof tally);
+    }
+    const double seconds = elapsedSince(start);
+    const double share = fidelity.samples ? static_cast<double>(fidelity.identical) / fidelity.samples : 0.0;
+    if (write) {
+        std::ostringstream f;
+        f << "# The level gate's baseline, written by `zindlemark-levels gate --write-baseline`: for each "
+             "level of\n"
+             "# the gate and each player, the wins of the runs it had (the model's players at "
+          << kGateModelRuns << " runs, the real\n# game's greedy player at " << kGateGameRuns
+          << " runs). ./test fails when a level's wins leave the 99% interval of these.\n# level player wins "
+             "runs\n";
+        for (int n : levels)
+            for (const std::string p : {"random", "greedy", "game-greedy"}) {
+                const GateCount& c = now[std::to_string(n) + " " + p];
+                f << n << " " << p << " " << c.wins << " " << c.runs << "\n";
+            }
+        std::string error;
+        if (!engine::writeWholeFile(baseline, f.str(), error))
+            return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
+        std::printf("gate: wrote %s (%.0f s)\n", baseline.c_str(), seconds);
+    }
+    bool pass = true;
+    if (!write)
+        for (const auto& [key, c] : now) {
+            auto it = base.find(key);
+            if (it == base.end()) {
+                std::printf("gate: level %s is not in the baseline\n", key.c_str());
+                pass = false;
+                continue;
+            }
+            const Interval ci = wilson(it->second.wins, it->second.runs, 2.576);
+            const double rate = static_cast<double>(c.wins) / c.runs;
+            const bool in = rate >= ci.low - 1e-12 && rate <= ci.high + 1e-12;
+            if (!in) {
+                std::printf(
+                    "gate: level %s won %d of %d (%.1f%%), outside its baseline's 99%% interval %.1f-%.1f%% "
+                    "(%d of %d)\n",
+                    key.c_str(), c.wins, c.runs, 100 * rate, 100 * ci.low, 100 * ci.high, it->second.wins,
+                    it->second.runs);
+                pass = false;
+            }
+        }
+    if (failures > 0) {
+        std::printf("gate: %d runs hit a limit of the player\n", failures);
+        pass = false;
+    }
+    if (share < kGateFidelity) {
+        std::printf("gate: %d of %d sampled moves identical on the model (%.2f%%), under %.1f%%; first: %s\n",
+                    fidelity.identical, fidelity.samples, 100 * share, 100 * kGateFidelity,
+                    firstCase.c_str());
+        pass = false;
+    }
+    std::printf(
+        "gate: %zu levels, %d model runs, %d game runs, fidelity %d/%d (%.2f%%), %.0f s on %d jobs: %s\n",
+        levels.size(), static_cast<int>(levels.size()) * kGateModelRuns * 2,
+        static_cast<int>(levels.size()) * kGateGameRuns, fidelity.identical, fidelity.samples, 100 * share,
+        seconds, jobs, pass ? "pass" : "FAIL");
+    return pass ? 0 : 1;
+}
+
+}  // namespace
+
+int labCommand(int argc, char** argv, const std::string& dataDir) {
+    return labRun(argc, argv, dataDir);
+}
+int fidelityCommand(int argc, char** argv, const std::string& dataDir) {
+    return fidelityRun(argc, argv, dataDir);
+}
+int gateCommand(int argc, char** argv, const std::string& dataDir) {
+    return gateRun(argc, argv, dataDir);
+}
+
+}  // namespace levels

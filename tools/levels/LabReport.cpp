@@ -1,0 +1,425 @@
+#include "tools/levels/LabReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "tools/levels/ClassicDesign.h"
+
+namespace levels {
+
+void Tally::add(const RunRecord& r) {
+    ++runs;
+    score += r.score;
+    reshuffles += r.reshuffles;
+    if (r.failure != 0) {
+        ++failures;
+        return;
+    }
+    if (r.won) {
+        ++wins;
+        stars += r.stars;
+        winScore += r.score;
+        movesLeft.push_back(r.movesLeft);
+    } else {
+        ++losses;
+        lossProgress += r.progress;
+        if (r.progress >= 0.9f) ++nearMisses;
+    }
+}
+
+void Tally::merge(const Tally& t) {
+    runs += t.runs;
+    wins += t.wins;
+    failures += t.failures;
+    losses += t.losses;
+    nearMisses += t.nearMisses;
+    lossProgress += t.lossProgress;
+    stars += t.stars;
+    reshuffles += t.reshuffles;
+    score += t.score;
+    winScore += t.winScore;
+    movesLeft.insert(movesLeft.end(), t.movesLeft.begin(), t.movesLeft.end());
+}
+
+bool teaches(int level) {
+    return recipeFor(level).lesson != Lesson::None;
+}
+
+Band intendedBand(int level) {
+    double centre = 0.9 - 0.4 * (level - 1) / 259.0;
+    if (level % 10 == 0) centre -= 0.2;
+    if (teaches(level)) centre = 0.9;
+    return {std::max(0.0, centre - 0.1), centre, std::min(1.0, centre + 0.1)};
+}
+
+namespace {
+
+std::string pct(double v) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%.0f%%", 100 * v);
+    return t;
+}
+std::string fixed(double v, int digits) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.*f", digits, v);
+    return t;
+}
+std::string num(long long v) {
+    return std::to_string(v);
+}
+
+const Tally* player(const LevelReport& L, const std::string& name) {
+    auto it = L.players.find(name);
+    return it == L.players.end() || it->second.runs == 0 ? nullptr : &it->second;
+}
+
+// A difference of two independent shares is outside noise when it passes 2 standard errors.
+double errorOfDifference(const Tally& a, const Tally& b) {
+    return std::sqrt(a.error() * a.error() + b.error() * b.error());
+}
+
+}  // namespace
+
+std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels,
+                                  const std::vector<CheckLine>& fixtures) {
+    std::vector<CheckLine> out;
+    // 1. Two disjoint seed sets rank the levels alike.
+    {
+        std::vector<double> a, b;
+        for (const auto& L : levels) {
+            const Tally* x = player(L, "greedy/even");
+            const Tally* y = player(L, "greedy/odd");
+            if (x && y) {
+                a.push_back(x->rate());
+                b.push_back(y->rate());
+            }
+        }
+        if (a.size() >= 10) {
+            const double rho = spearman(a, b);
+            out.push_back({"two disjoint seed sets agree (greedy, Spearman's rho >= 0.97)",
+                           "rho = " + fixed(rho, 3) + " over " + std::to_string(a.size()) + " levels",
+                           rho >= 0.97});
+        }
+    }
+    // 2. One more move, or fewer targets, never lowers the win rate beyond 2 standard errors.
+    {
+        int steps = 0, falls = 0;
+        std::string worst;
+        double worstZ = 0;
+        for (const auto& L : levels) {
+            for (int d = -2; d < 2; ++d) {
+                auto lo = L.greedyByMoves.find(d), hi = L.greedyByMoves.find(d + 1);
+                if (lo == L.greedyByMoves.end() || hi == L.greedyByMoves.end() || !lo->second.runs ||
+                    !hi->second.runs)
+                    continue;
+                ++steps;
+                const double se = errorOfDifference(lo->second, hi->second);
+                const double fall = lo->second.rate() - hi->second.rate();
+                if (fall > 2 * se) ++falls;
+                if (se > 0 && fall / se > worstZ) {
+                    worstZ = fall / se;
+                    worst = "level " + std::to_string(L.level) + " at " + std::to_string(d + 1) + " moves";
+                }
+            }
+            const Tally* base = player(L, "greedy");
+            if (base && L.greedyFewerTargets.runs) {
+                ++steps;
+                const double se = errorOfDifference(*base, L.greedyFewerTargets);
+                const double fall = base->rate() - L.greedyFewerTargets.rate();
+                if (fall > 2 * se) ++falls;
+                if (se > 0 && fall / se > worstZ) {
+                    worstZ = fall / se;
+                    worst = "level " + std::to_string(L.level) + " with 10% fewer targets";
+                }
+            }
+        }
+        if (steps > 0)
+            out.push_back({"one more move or fewer targets never lowers the win rate (beyond 2 SE)",
+                           std::to_string(falls) + " falls in " + std::to_string(steps) + " steps" +
+                               (worst.empty() ? "" : "; largest " + fixed(worstZ, 1) + " SE (" + worst + ")"),
+                           falls == 0});
+    }
+    // 3. The players' strengths come in order.
+    {
+        int n = 0, ordered = 0;
+        std::string first;
+        for (const auto& L : levels) {
+            const Tally* r = player(L, "random");
+            const Tally* g = player(L, "greedy");
+            const Tally* l = player(L, "lookahead");
+            const Tally* m = player(L, "mcts");
+            if (!r || !g || !l || !m) continue;
+            ++n;
+            auto le = [](const Tally& a, const Tally& b) {
+                return a.rate() <= b.rate() + 2 * errorOfDifference(a, b);
+            };
+            if (le(*r, *g) && le(*g, *l) && le(*l, *m))
+                ++ordered;
+            else if (first.empty())
+                first = "level " + std::to_string(L.level) + ": " + pct(r->rate()) + " / " + pct(g->rate()) +
+                        " / " + pct(l->rate()) + " / " + pct(m->rate());
+        }
+        if (n > 0) {
+            const double share = static_cast<double>(ordered) / n;
+            out.push_back({"random <= greedy <= lookahead <= MCTS (within 2 SE) on at least 98% of levels",
+                           std::to_string(ordered) + " of " + std::to_string(n) + " levels (" +
+                               fixed(100 * share, 1) + "%)" +
+                               (first.empty() ? "" : "; first out of order " + first),
+                           share >= 0.98});
+        }
+    }
+    // 4. The model's greedy player wins as often as the real game's.
+    {
+        int n = 0, agree = 0;
+        std::string first;
+        for (const auto& L : levels) {
+            const Tally* m = player(L, "greedy");
+            if (!m || !L.gameGreedy.runs) continue;
+            ++n;
+            const double se = errorOfDifference(*m, L.gameGreedy);
+            if (std::fabs(m->rate() - L.gameGreedy.rate()) <= 2 * se)
+                ++agree;
+            else if (first.empty())
+                first = "level " + std::to_string(L.level) + ": model " + pct(m->rate()) + ", game " +
+                        pct(L.gameGreedy.rate());
+        }
+        if (n > 0) {
+            const double share = static_cast<double>(agree) / n;
+            out.push_back(
+                {"the model's greedy win rate matches the real game's within 2 SE on at least 95% of levels",
+                 std::to_string(agree) + " of " + std::to_string(n) + " levels (" + fixed(100 * share, 1) +
+                     "%)" + (first.empty() ? "" : "; first apart " + first),
+                 share >= 0.95});
+        }
+    }
+    out.insert(out.end(), fixtures.begin(), fixtures.end());
+    return out;
+}
+
+namespace {
+
+std::string withInterval(const Tally& t) {
+    const Interval ci = t.ci();
+    return pct(t.rate()) + " (" + fixed(100 * ci.low, 0) + "-" + fixed(100 * ci.high, 0) + ")";
+}
+
+std::string triesPerWin(const Tally& t) {
+    if (t.wins == 0) return "-";
+    return fixed(static_cast<double>(t.runs) / t.wins, 2);
+}
+
+std::string movesLeft(const Tally& t) {
+    if (t.movesLeft.empty()) return "-";
+    return fixed(percentile(t.movesLeft, 0.1), 0) + "/" + fixed(percentile(t.movesLeft, 0.5), 0) + "/" +
+           fixed(percentile(t.movesLeft, 0.9), 0);
+}
+
+std::string losses(const Tally& t) {
+    if (t.losses == 0) return "-";
+    return pct(t.lossProgress / t.losses) + " / " + pct(static_cast<double>(t.nearMisses) / t.losses);
+}
+
+std::string starsPerWin(const Tally& t) {
+    return t.wins ? fixed(static_cast<double>(t.stars) / t.wins, 2) : "-";
+}
+
+std::string playerRow(const LevelReport& L, const Tally& t) {
+    return "| " + std::to_string(L.level) + " | " + withInterval(t) + " | " + triesPerWin(t) + " | " +
+           movesLeft(t) + " | " + losses(t) + " | " + starsPerWin(t) + " | " +
+           fixed(static_cast<double>(t.reshuffles) / t.runs, 2) + " | " + num(t.failures) + " |\n";
+}
+
+const char* kPlayerOrder[] = {"greedy", "mcts", "lookahead", "random"};
+
+}  // namespace
+
+std::string labTable(const std::vector<LevelReport>& levels, const std::vector<CheckLine>& checks,
+                     const LabMeta& meta) {
+    std::string s;
+    s += "# Classic levels: the level lab\n\n";
+    s +=
+        "How hard each of the 260 classic levels is, measured on the board model "
+        "(`tools/levels/BoardModel.h`,\n"
+        "the classic rules frame by frame, checked move by move against the real game by `zindlemark-levels\n"
+        "fidelity`) with players of several strengths. Written by:\n\n```\n" +
+        meta.command + "\n```\n\n";
+    s += "Runs per level:";
+    for (const auto& [name, n] : meta.runsPerPlayer) s += " " + name + " " + std::to_string(n) + ",";
+    s += " greedy at -2..+2 moves and with 10% fewer targets " + std::to_string(meta.movesRuns) + " each";
+    if (meta.gameRuns) s += ", the real game's greedy player " + std::to_string(meta.gameRuns);
+    s += ". " + fixed(meta.seconds, 0) + " s on " + std::to_string(meta.jobs) + " worker processes.\n\n";
+    s += "## The players\n\n"
+         "- **greedy**: the swap whose own lines serve the targets best (100 per wanted fruit, 80 per cut on "
+         "ice while\n"
+         "  ice or ground is wanted, 90 per key above the cut, 40 per wooden neighbour, 60 for a special), "
+         "ties by\n"
+         "  fruit cleared. The play table's player: a casual player who sees one move.\n"
+         "- **lookahead**: every accepted swap played on four copies of the board with refills of their own; "
+         "the\n"
+         "  best average outcome (a win, then the share of the targets met).\n"
+         "- **mcts**: Monte Carlo tree search, 200 playouts a decision, three swaps deep by UCB1 and two "
+         "greedy swaps\n"
+         "  of rollout, scored on a win and target progress. A strong, patient player.\n"
+         "- **random**: any swap the board accepts.\n\n"
+         "Every player swipes as the real game's lab player does (`tools/levels/SwipeProtocol.h`): it never\n"
+         "fumbles. A run that hits a limit of the player is a player failure and is not a loss; the tables "
+         "count them\n"
+         "(the goal is 0).\n\n";
+    s += "## How the levels were fitted\n\n"
+         "`zindlemark-levels lab --refit tools/levels/ClassicTuning.cpp --runs 800` is the tuning loop: for "
+         "each level "
+         "it bisects the percent its targets are scaled by (20% to 400%; ice and ground ask at most for all "
+         "the board "
+         "has) until the greedy player's win rate on the model, over 800 runs, is at the intended curve's "
+         "centre. "
+         "Targets come in whole fruit, keys and patches, so where the win rate jumps past the band between "
+         "two "
+         "percents, or the targets alone cannot make a level easy or hard enough, the loop changes its moves "
+         "one at a "
+         "time (up to 15 either way, never under 5 moves), at the percent found and, for a level still too "
+         "easy, one "
+         "percent harder with moves added, and keeps the pair whose win rate is closest to the centre. The "
+         "average "
+         "score of the greedy player's wins (Blast Time included) sets the star thresholds. Then "
+         "`zindlemark-levels "
+         "generate` writes `data/LevelOfClassic.plist` and `zindlemark-levels check` passes it. Levels the "
+         "loop cannot "
+         "bring into their band are marked in the table below: they want a change of design, not of numbers "
+         "(a key "
+         "at the top of a tall column is slow whatever it is asked for).\n\n";
+    s += "## Self-checks\n\nNo player data exists, so the lab checks itself.\n\n| check | found | "
+         "|\n|---|---|---|\n";
+    for (const auto& c : checks)
+        s += "| " + c.name + " | " + c.figure + " | " + (c.pass ? "pass" : "**FAIL**") + " |\n";
+    s += "\n";
+
+    // Levels out of their band.
+    int above = 0, below = 0;
+    for (const auto& L : levels) {
+        const Tally* g = player(L, "greedy");
+        if (!g) continue;
+        if (g->rate() > L.band.high) ++above;
+        if (g->rate() < L.band.low) ++below;
+    }
+    s += "## Difficulty by level\n\nThe intended curve: the greedy player wins 90% at level 1, falling "
+         "evenly to 50% "
+         "at level 260; every tenth level (a wall) 20 points lower; a level that teaches a new mechanic 90%. "
+         "A level "
+         "is in its band within 10 points of that: " +
+         std::to_string(above) + " levels are easier than their band (`+`), " + std::to_string(below) +
+         " harder (`-`). *Tries per win* is the greedy player's expected attempts per success (runs / wins). "
+         "*Gap* is MCTS minus greedy: how much a level rewards planning. The win rates at -2..+2 moves show "
+         "how "
+         "sensitive a level is to its move count. Intervals are 95% Wilson intervals.\n\n"
+         "![win rate by level](levels-lab.png)\n\n";
+    s += "| level | arc | moves | intended | greedy | MCTS | gap | tries per win | greedy at -2/-1/0/+1/+2 "
+         "moves | 10% "
+         "fewer targets |\n|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const auto& L : levels) {
+        const Tally* g = player(L, "greedy");
+        const Tally* m = player(L, "mcts");
+        std::string mark;
+        if (g && g->rate() > L.band.high) mark = " +";
+        if (g && g->rate() < L.band.low) mark = " -";
+        std::string curve;
+        for (int d = -2; d <= 2; ++d) {
+            auto it = L.greedyByMoves.find(d);
+            if (d > -2) curve += '/';
+            curve += it != L.greedyByMoves.end() && it->second.runs ? fixed(100 * it->second.rate(), 0) : "-";
+        }
+        s += "| " + std::to_string(L.level) + mark + " | " + L.arc + " | " + std::to_string(L.moves) + " | " +
+             pct(L.band.centre) + " | " + (g ? withInterval(*g) : "-") + " | " +
+             (m ? withInterval(*m) : "-") + " | " + (g && m ? fixed(100 * (m->rate() - g->rate()), 0) : "-") +
+             " | " + (g ? triesPerWin(*g) : "-") + " | " + curve + " | " +
+             (L.greedyFewerTargets.runs ? pct(L.greedyFewerTargets.rate()) : "-") + " |\n";
+    }
+    s += "\n";
+    // The players, strongest last, by arc: the skill scale the levels sit on.
+    std::vector<std::string> names;
+    for (const char* name : kPlayerOrder) names.push_back(name);
+    for (const auto& L : levels)
+        for (const auto& [name, t] : L.players)
+            if (name.find('/') == std::string::npos &&
+                std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+    std::vector<std::pair<double, std::string>> scale;
+    for (const std::string& name : names) {
+        double sum = 0;
+        int n = 0;
+        for (const auto& L : levels)
+            if (const Tally* t = player(L, name)) sum += t->rate(), ++n;
+        if (n) scale.emplace_back(sum / n, name);
+    }
+    std::sort(scale.begin(), scale.end());
+    if (scale.size() > 1) {
+        s += "## The skill scale\n\nMean win rate by arc for each player, weakest first (`noisy:T` is the "
+             "lookahead choosing by a softmax at temperature T).\n\n| arc |";
+        for (const auto& [mean, name] : scale) {
+            s += ' ';
+            s += name;
+            s += " |";
+        }
+        s += "\n|---|";
+        for (size_t i = 0; i < scale.size(); ++i) s += "---|";
+        s += "\n";
+        std::vector<std::string> arcs;
+        for (const auto& L : levels)
+            if (arcs.empty() || arcs.back() != L.arc) arcs.push_back(L.arc);
+        for (const std::string& arc : arcs) {
+            s += "| ";
+            s += arc;
+            s += " |";
+            for (const auto& [mean, name] : scale) {
+                double sum = 0;
+                int n = 0;
+                for (const auto& L : levels)
+                    if (L.arc == arc)
+                        if (const Tally* t = player(L, name)) sum += t->rate(), ++n;
+                s += ' ';
+                s += n ? pct(sum / n) : std::string("-");
+                s += " |";
+            }
+            s += "\n";
+        }
+        s += "| all levels |";
+        for (const auto& [mean, name] : scale) {
+            s += ' ';
+            s += pct(mean);
+            s += " |";
+        }
+        s += "\n\n";
+    }
+    for (const std::string& nameText : names) {
+        const char* name = nameText.c_str();
+        bool any = false;
+        for (const auto& L : levels) any = any || player(L, name);
+        if (!any) continue;
+        s += "## Player: " + std::string(name) +
+             "\n\n"
+             "| level | win rate (95%) | tries per win | moves left on wins p10/p50/p90 | losses: target "
+             "progress / near "
+             "misses (90%+) | stars per win | reshuffles per run | player failures "
+             "|\n|---|---|---|---|---|---|---|---|\n";
+        for (const auto& L : levels)
+            if (const Tally* t = player(L, name)) s += playerRow(L, *t);
+        s += "\n";
+    }
+    bool game = false;
+    for (const auto& L : levels) game = game || L.gameGreedy.runs;
+    if (game) {
+        s += "## The real game's greedy player\n\nThe same greedy player in the real game, headless (the "
+             "check of the "
+             "model's greedy against it is above).\n\n| level | win rate (95%) | tries per win | moves left "
+             "on wins "
+             "p10/p50/p90 | losses: target progress / near misses (90%+) | stars per win | reshuffles per "
+             "run | player "
+             "failures |\n|---|---|---|---|---|---|---|---|\n";
+        for (const auto& L : levels)
+            if (L.gameGreedy.runs) s += playerRow(L, L.gameGreedy);
+        s += "\n";
+    }
+    return s;
+}
+
+}  // namespace levels
