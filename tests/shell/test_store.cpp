@@ -172,7 +172,8 @@ struct ScoreCase {
     const char* name;
     int record;  // stored record before, -1 = none
     int score;
-    int want;  // stored afterwards, -1 = still none
+    int want;         // stored afterwards, -1 = still none
+    bool won = true;  // the level was won (a lost game's score is no record)
 };
 
 void PrintTo(const ScoreCase& c, std::ostream* os) {
@@ -181,12 +182,12 @@ void PrintTo(const ScoreCase& c, std::ostream* os) {
 
 class ScoreRecords : public StoreFixture, public ::testing::WithParamInterface<ScoreCase> {};
 
-TEST_P(ScoreRecords, OnlyAHigherScoreReplacesTheRecord) {
+TEST_P(ScoreRecords, OnlyAHigherScoreOfAWinReplacesTheRecord) {
     const ScoreCase& c = GetParam();
     if (c.record >= 0) seed("Mode1_Level3_Score", c.record);
     launch();
     gs()->setCurrentLevel(3);
-    gs()->SetLevelScore(c.score);
+    gs()->SetLevelScore(c.score, c.won);
     EXPECT_EQ(gs()->GetLevelScore(), c.score);
     relaunch();
     gs()->setCurrentLevel(3);
@@ -199,16 +200,18 @@ INSTANTIATE_TEST_SUITE_P(Scores, ScoreRecords,
                                            ScoreCase{"Lower", 5000, 4200, 5000},
                                            ScoreCase{"Equal", 5000, 5000, 5000},
                                            ScoreCase{"Higher", 5000, 7300, 7300},
-                                           ScoreCase{"ZeroOnAFreshLevel", -1, 0, -1}),
+                                           ScoreCase{"ZeroOnAFreshLevel", -1, 0, -1},
+                                           ScoreCase{"LostOnAFreshLevel", -1, 4200, -1, false},
+                                           ScoreCase{"LostAboveTheRecord", 5000, 7300, 5000, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Store, ARecordBelongsToItsLevel) {
     launch();
     gs()->setCurrentLevel(0);
-    gs()->SetLevelScore(900);
+    gs()->SetLevelScore(900, true);
     gs()->setCurrentLevel(1);
     EXPECT_EQ(gs()->GetLevelRecordScore(), 0);
-    gs()->SetLevelScore(100);
+    gs()->SetLevelScore(100, true);
     gs()->setCurrentLevel(0);
     EXPECT_EQ(gs()->GetLevelRecordScore(), 900);
 }
