@@ -76,7 +76,9 @@ bool TargetShowLayer::init() {
             m_pTargetIcon[k] = sprite;
             auto* label = engine::ui::LabelBMFont::create(std::to_string(data.nTargetNum[k]),
                                                           "StartGame_Fnt_TargetNum.fnt");
-            label->setPosition(at.x + 16.f, at.y - 20.f);
+            // The count stands under its picture: on the picture's corner a two-digit count
+            // covered the fruit and ran into the next picture of a full row.
+            label->setPosition(at.x, at.y - kCountBelow);
             m_pContainer->addWidget(label);
             m_pTargetNumLabel[k] = label;
             m_ptTargetDest[k] = destOf(k);

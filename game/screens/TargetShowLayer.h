@@ -45,6 +45,8 @@ public:
     static std::string IconOfKind(int kind);
 
     static constexpr int kMaxTargets = 4;
+    // How far under its picture's middle a count's middle stands on the panel.
+    static constexpr float kCountBelow = 54.f;
     int m_nState = -1;  // -1 shown, 0 icons flying, 1 leaving
     int m_nTargets = 0;
     int m_nScoreTarget = 0;

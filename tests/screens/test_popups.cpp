@@ -158,12 +158,62 @@ TEST_F(Popups, TheTargetPopupShowsEachKindsPicture) {
             EXPECT_EQ(t->m_pTargetIcon[k]->getPosition(), (engine::Vec2{x0 + 40.f + 70.f * k, 440.f}));
             EXPECT_EQ(t->m_pTargetIcon[k]->getTag(), k);
             ASSERT_NE(t->m_pTargetNumLabel[k], nullptr);
-            EXPECT_EQ(t->m_pTargetNumLabel[k]->getPosition(), (engine::Vec2{x0 + 56.f + 70.f * k, 420.f}));
+            EXPECT_EQ(t->m_pTargetNumLabel[k]->getPosition(), (engine::Vec2{x0 + 40.f + 70.f * k, 386.f}));
             EXPECT_EQ(t->m_pTargetNumLabel[k]->getFntFile(), "StartGame_Fnt_TargetNum.fnt");
         }
         // Centred on 240.
         EXPECT_FLOAT_EQ((t->m_pTargetIcon[0]->getPositionX() + t->m_pTargetIcon[n - 1]->getPositionX()) / 2,
                         240.f);
+    }
+}
+
+TEST_F(Popups, TheTargetCountsStandClearOfEveryPicture) {
+    // One to four targets, counts of one to three digits, the widest pictures.
+    const char* const cases[] = {"4,95",
+                                 "5,75,3,40",
+                                 "1,50,2,30,3,30",
+                                 "5,75,3,40,4,75,1,30",
+                                 "1,120,2,130,3,140,4,150",
+                                 "15,2,16,1,20,129,6,4"};
+    // Boxes that only touch do not overlap.
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+               b.getMinY() < a.getMaxY();
+    };
+    for (const char* targets : cases) {
+        SCOPED_TRACE(targets);
+        openWithGift(0, 0, targets);
+        advance(0.65);
+        ASSERT_EQ(popups<TargetShowLayer>().size(), 1u);
+        TargetShowLayer* t = popups<TargetShowLayer>()[0];
+        engine::Node* panel = nullptr;
+        for (engine::Node* c : t->getChildren())
+            if (picture(c) == "Game_TargetPanel.png") panel = c;
+        ASSERT_NE(panel, nullptr);
+        const engine::Rect inside = panel->getBoundingBox();
+        float iconsBottom = inside.getMaxY();
+        std::vector<engine::Rect> pictures, counts;
+        for (int k = 0; k < t->m_nTargets; ++k) {
+            ASSERT_NE(t->m_pTargetIcon[k], nullptr);
+            ASSERT_NE(t->m_pTargetNumLabel[k], nullptr);
+            ASSERT_EQ(t->m_pTargetIcon[k]->getParent(), t->m_pTargetNumLabel[k]->getParent());
+            pictures.push_back(t->m_pTargetIcon[k]->getBoundingBox());
+            counts.push_back(t->m_pTargetNumLabel[k]->getBoundingBox());
+            iconsBottom = std::min(iconsBottom, pictures.back().getMinY());
+        }
+        for (size_t k = 0; k < counts.size(); ++k) {
+            const engine::Rect& n = counts[k];
+            EXPECT_GT(n.size.width, 0.f) << k;
+            // Under the row of pictures (so nowhere near the ribbon above them) and on the panel.
+            EXPECT_LE(n.getMaxY(), iconsBottom) << k;
+            EXPECT_GE(n.getMinX(), inside.getMinX()) << k;
+            EXPECT_LE(n.getMaxX(), inside.getMaxX()) << k;
+            EXPECT_GE(n.getMinY(), inside.getMinY()) << k;
+            for (const engine::Rect& p : pictures) EXPECT_FALSE(overlap(n, p)) << k;
+            for (size_t j = 0; j < k; ++j) EXPECT_FALSE(overlap(n, counts[j])) << k << " and " << j;
+            // Each count under its own picture.
+            EXPECT_NEAR(n.getMidX(), pictures[k].getMidX(), 1.f) << k;
+        }
     }
 }
 
