@@ -39,11 +39,15 @@ TEST(AssetReplacement, ArtistFilesReplaceGeneratedOnesEverywhere) {
     std::ofstream(root / "art" / "Music" / "buttonSub.ogg", std::ios::binary) << "an artist's click";
     // A broken replacement is reported and the generated picture stays.
     std::ofstream(root / "art" / "Fruit2.png", std::ios::binary) << "not a png";
+    // A picture of another format under a PNG name never reaches a decoder: stb's readers
+    // of other formats are not safe on crafted files.
+    ASSERT_TRUE(
+        stbi_write_jpg((root / "art" / "Fruit3.png").string().c_str(), 20, 20, 4, magenta.data(), 90));
 
     assetgen::Options o;
     o.outDir = (root / "out").string();
     o.replaceDir = (root / "art").string();
-    EXPECT_EQ(assetgen::run(o), 1);  // the broken Fruit2.png counts as an error
+    EXPECT_EQ(assetgen::run(o), 1);  // the broken Fruit2.png and the JPEG Fruit3.png count as errors
 
     EXPECT_EQ(bytes(root / "out" / "Fruit1.png"), bytes(root / "art" / "Fruit1.png"));
     EXPECT_EQ(bytes(root / "out" / "Music" / "buttonSub.ogg"), "an artist's click");
@@ -52,6 +56,10 @@ TEST(AssetReplacement, ArtistFilesReplaceGeneratedOnesEverywhere) {
     ASSERT_NE(f2, nullptr);
     EXPECT_EQ(w, 64);
     stbi_image_free(f2);
+    unsigned char* f3 = stbi_load((root / "out" / "Fruit3.png").string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(f3, nullptr);
+    EXPECT_EQ(w, 64) << "the JPEG was decoded as the artist's picture";
+    stbi_image_free(f3);
 
     // The classic sheet's frame is the artist's picture too.
     pugi::xml_document doc;

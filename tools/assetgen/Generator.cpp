@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -129,12 +131,29 @@ bool writeOgg(const fs::path& path, const std::vector<float>& samples, float qua
     return ok;
 }
 
-// A replacement picture from the artist's directory, premultiplied like ours.
+// A replacement picture from the artist's directory, premultiplied like ours. Only PNGs
+// reach the decoder, as in the game: stb's readers of other formats are not safe on a
+// crafted file (its JPEG reader writes past a table), and a replacement is outside input.
 bool loadReplacement(const fs::path& path, Canvas& out) {
-    int w, h, n;
-    unsigned char* d = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    int w = 0, h = 0, n = 0;
+    const char* why = nullptr;
+    if (!file.eof() && file.fail())
+        why = "cannot be read";
+    else if (bytes.size() < 8 || bytes.compare(0, 8, kSignature, 8) != 0)
+        why = "not a PNG file";
+    else if (bytes.size() > static_cast<size_t>(INT_MAX) ||
+             !stbi_info_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &n))
+        why = stbi_failure_reason();
+    else if (static_cast<long long>(w) * h > 4096LL * 4096)
+        why = "more than 4096 x 4096 pixels";
+    unsigned char* d =
+        why ? nullptr : stbi_load_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!d) {
-        fail(path.string() + ": not a readable PNG (" + stbi_failure_reason() +
+        fail(path.string() + ": not a readable PNG (" + (why ? why : stbi_failure_reason()) +
              "); using the generated picture");
         return false;
     }
