@@ -227,9 +227,7 @@ void GamePlayingLayer::TransToGameOver(float) {
     // One result screen per level, whatever path asked for it.
     for (Node* child : scene->getChildren())
         if (dynamic_cast<CompletePlayingLayer*>(child)) return;
-    // The outcome is the one the result screen reads: only a win's score can be the best.
-    GlobalStatic* gs = GlobalStatic::instance();
-    gs->SetLevelScore(m_nScore, gs->GetChance() == 2);
+    GlobalStatic::instance()->SetLevelScore(m_nScore);
     OfferLevelEndSkip(false);
     // The pause button sits outside the result screen's buttons and stays reachable: a
     // pause under the result screen would freeze a board nobody plays.

@@ -81,9 +81,8 @@ void GlobalStatic::SetLevelStar(int stars) {
     store().flush();
 }
 
-void GlobalStatic::SetLevelScore(int score, bool won) {
+void GlobalStatic::SetLevelScore(int score) {
     m_nLevelScore = score;
-    if (!won) return;
     const std::string scoreKey = engine::format("Mode1_Level%d_Score", m_nCurrentLevel);
     if (store().getIntegerForKey(scoreKey, 0) < score) {
         store().setIntegerForKey(scoreKey, score);

@@ -25,10 +25,8 @@ public:
     void LoadPlayerData();
 
     // --- progress with logic ---------------------------------------------------------------
-    void SetLevelStar(int stars);  // a won level's stars; may unlock the next level
-    // The ended level's score; a won level's score is kept as its record when it beats the
-    // stored one. A lost game shows its score and leaves the record alone.
-    void SetLevelScore(int score, bool won);
+    void SetLevelStar(int stars);        // a won level's stars; may unlock the next level
+    void SetLevelScore(int score);       // the ended level's score; keeps the best as record
     int GetLevelRecordScore();           // stored best score of the current level
     void SetLevelCurrentNum(int delta);  // 1 next level, 0 replay
     void setTheRecord();                 // writes the unlocked level through

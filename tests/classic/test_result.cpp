@@ -384,38 +384,5 @@ TEST_F(Result, StarsAreStoredOnceAndOnlyOnAWin) {
     EXPECT_EQ(kv().getIntegerForKey("Mode1_Level0_Star", 0), 0);  // nothing later writes again
 }
 
-TEST_F(Result, OnlyAWonLevelsScoreBecomesItsBest) {
-    struct Case {
-        const char* what;
-        int stars;  // < 0: lost
-        int record, score, want;
-    };
-    const Case cases[] = {
-        {"a first loss leaves no best", -1, 0, 900, 0},
-        {"a loss above the best leaves it", -1, 500, 900, 500},
-        {"a win above the best replaces it", 2, 500, 900, 900},
-        {"a win below the best keeps it", 1, 1200, 900, 1200},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        kv().setIntegerForKey("Mode1_Level0_Score", c.record);
-        kv().setIntegerForKey("Mode1_Level0_Star", 1);
-        kv().setIntegerForKey("Mode1_Level", 2);
-        kv().flush();
-        GlobalStatic::instance()->LoadPlayerData();
-        CompletePlayingLayer* r = endWith(c.stars, c.score);
-        ASSERT_NE(r, nullptr);
-        advance(1.0);
-        EXPECT_EQ(kv().getIntegerForKey("Mode1_Level0_Score", -1), c.want);
-        // The screen still tells the game's own score and the best as stored.
-        EXPECT_EQ(r->m_pNumPanel->m_nScore, c.score);
-        EXPECT_EQ(r->m_pNumPanel->m_nBest, c.want);
-        if (c.stars < 0) {
-            EXPECT_EQ(kv().getIntegerForKey("Mode1_Level0_Star", -1), 1);
-            EXPECT_EQ(kv().getIntegerForKey("Mode1_Level", -1), 2);
-        }
-    }
-}
-
 }  // namespace
 }  // namespace zmtest

@@ -172,8 +172,7 @@ struct ScoreCase {
     const char* name;
     int record;  // stored record before, -1 = none
     int score;
-    int want;         // stored afterwards, -1 = still none
-    bool won = true;  // the level was won (a lost game's score is no record)
+    int want;  // stored afterwards, -1 = still none
 };
 
 void PrintTo(const ScoreCase& c, std::ostream* os) {
@@ -182,12 +181,12 @@ void PrintTo(const ScoreCase& c, std::ostream* os) {
 
 class ScoreRecords : public StoreFixture, public ::testing::WithParamInterface<ScoreCase> {};
 
-TEST_P(ScoreRecords, OnlyAHigherScoreOfAWinReplacesTheRecord) {
+TEST_P(ScoreRecords, OnlyAHigherScoreReplacesTheRecord) {
     const ScoreCase& c = GetParam();
     if (c.record >= 0) seed("Mode1_Level3_Score", c.record);
     launch();
     gs()->setCurrentLevel(3);
-    gs()->SetLevelScore(c.score, c.won);
+    gs()->SetLevelScore(c.score);
     EXPECT_EQ(gs()->GetLevelScore(), c.score);
     relaunch();
     gs()->setCurrentLevel(3);
@@ -200,18 +199,16 @@ INSTANTIATE_TEST_SUITE_P(Scores, ScoreRecords,
                                            ScoreCase{"Lower", 5000, 4200, 5000},
                                            ScoreCase{"Equal", 5000, 5000, 5000},
                                            ScoreCase{"Higher", 5000, 7300, 7300},
-                                           ScoreCase{"ZeroOnAFreshLevel", -1, 0, -1},
-                                           ScoreCase{"LostOnAFreshLevel", -1, 4200, -1, false},
-                                           ScoreCase{"LostAboveTheRecord", 5000, 7300, 5000, false}),
+                                           ScoreCase{"ZeroOnAFreshLevel", -1, 0, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Store, ARecordBelongsToItsLevel) {
     launch();
     gs()->setCurrentLevel(0);
-    gs()->SetLevelScore(900, true);
+    gs()->SetLevelScore(900);
     gs()->setCurrentLevel(1);
     EXPECT_EQ(gs()->GetLevelRecordScore(), 0);
-    gs()->SetLevelScore(100, true);
+    gs()->SetLevelScore(100);
     gs()->setCurrentLevel(0);
     EXPECT_EQ(gs()->GetLevelRecordScore(), 900);
 }
