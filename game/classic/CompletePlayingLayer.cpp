@@ -33,9 +33,21 @@ constexpr Vec2 kMedalAt{240.f, 540.f};
 
 }  // namespace
 
-CompletePlayingLayer* CompletePlayingLayer::create(const std::string& levelFile) {
-    auto* layer = engine::makeAutoreleased<CompletePlayingLayer>(levelFile);
+CompletePlayingLayer* CompletePlayingLayer::create(const std::string& levelFile, LevelTraits level) {
+    auto* layer = engine::makeAutoreleased<CompletePlayingLayer>(levelFile, level);
     return layer->init() ? layer : nullptr;
+}
+
+int CompletePlayingLayer::FailTipFor(long draw, LevelTraits level) {
+    // Tips 1-4 teach the special fruit and 8 the bonus of the moves left: they fit every
+    // level. 5 speaks of ice, 6 of wooden blocks, 7 of bombs.
+    int fitting[8];
+    int n = 0;
+    for (int tip = 1; tip <= 8; ++tip) {
+        if ((tip == 5 && !level.ice) || (tip == 6 && !level.wood) || (tip == 7 && !level.bombs)) continue;
+        fitting[n++] = tip;
+    }
+    return fitting[static_cast<int>(draw % n)];
 }
 
 CompletePlayingLayer::MedalLook CompletePlayingLayer::LookOfStars(int stars) {
@@ -84,8 +96,7 @@ bool CompletePlayingLayer::init() {
         title = "LevelFailTxt.png";
         m_nStars = 0;
         scheduleOnce([this](float dt) { ShowStarSchedule(dt); }, 0.2f, "ShowStarSchedule");
-        const std::string hint =
-            engine::format("Over_Fail_Tip%d.png", static_cast<int>(engine::Random() % 8) + 1);
+        const std::string hint = engine::format("Over_Fail_Tip%d.png", FailTipFor(engine::Random(), m_level));
         if (engine::Sprite* tip = engine::ui::createPicture(hint)) {
             tip->setPosition(W / 2, 374.f);
             addChild(tip, 1);
@@ -150,12 +161,18 @@ void CompletePlayingLayer::SetShinAmation() {
     scheduleOnce([this](float dt) { ShowFailMedalCrack1(dt); }, 0.6f, "ShowFailMedalCrack1");
 }
 
+void CompletePlayingLayer::PlayRatingSound(const char* sound) {
+    // A button (or the back key) has chosen the next screen: the rating may still come up
+    // during the fade, but the next screen does not start with its fanfare.
+    if (!m_bLeaving) SoundManager::instance()->PlaySoundEffect(sound);
+}
+
 void CompletePlayingLayer::ShowPingjia(float) {
     const MedalLook look = LookOfStars(m_nStars);
     if (m_nStars == 0) {
         scheduleOnce([this](float dt) { ShowFailMedalCrack2(dt); }, 0.6f, "ShowFailMedalCrack2");
     } else {
-        SoundManager::instance()->PlaySoundEffect("Music/Star_Achieved.mp3");
+        PlayRatingSound("Music/Star_Achieved.mp3");
         engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(
             "Export/PrizeFX0.png", "Export/PrizeFX0.plist", "Export/PrizeFX.ExportJson");
         if (engine::Armature* prize = engine::Armature::create("PrizeFX")) {
@@ -204,7 +221,7 @@ void CrackOverlay(CompletePlayingLayer* layer, const char* picture) {
 }  // namespace
 
 void CompletePlayingLayer::ShowFailMedalCrack1(float) {
-    SoundManager::instance()->PlaySoundEffect("Music/Medal_Bow.mp3");
+    PlayRatingSound("Music/Medal_Bow.mp3");
     CrackOverlay(this, "Over_Medal_Crack1.png");
     scheduleOnce([this](float dt) { MedalCrack1Fall1(dt); }, 0.2f, "MedalCrack1Fall1");
 }

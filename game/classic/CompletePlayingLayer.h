@@ -17,10 +17,23 @@ class Sprite;
 
 class CompleteTimeShow;
 
+// What the level held, so the tip after a loss speaks of something the player met there.
+struct ResultLevelTraits {
+    bool ice = true;
+    bool wood = true;
+    bool bombs = true;
+};
+
 class CompletePlayingLayer : public engine::Layer {
 public:
+    using LevelTraits = ResultLevelTraits;
     // levelFile: the level file the board played, so replay and next stay in it.
-    static CompletePlayingLayer* create(const std::string& levelFile = "LevelOfClassic.plist");
+    static CompletePlayingLayer* create(const std::string& levelFile = "LevelOfClassic.plist",
+                                        LevelTraits level = {});
+    // The tip picture after a loss, 1..8, from one random draw: the draw picks among the
+    // tips that fit the level (every tip fits a level with ice, wood and bombs, and then
+    // the draw's remainder by 8 names it).
+    static int FailTipFor(long draw, LevelTraits level);
     const char* typeName() const override { return "CompletePlayingLayer"; }
     bool init();
 
@@ -49,6 +62,8 @@ public:
     void CheckTheRewardNum(float dt);
     void FallTheCrack(engine::Vec2 p);
     void RemoveItSelf(engine::Node* node);
+    // The star or crack sound of the rating, unless the screen is already leaving.
+    void PlayRatingSound(const char* sound);
 
     engine::Sprite* m_pTitle = nullptr;
     CompleteTimeShow* m_pNumPanel = nullptr;
@@ -56,5 +71,8 @@ public:
     std::string m_strLevelFile;
     bool m_bLeaving = false;  // a button has chosen the next screen
 
-    explicit CompletePlayingLayer(std::string levelFile) : m_strLevelFile(std::move(levelFile)) {}
+    LevelTraits m_level;
+
+    CompletePlayingLayer(std::string levelFile, LevelTraits level)
+        : m_strLevelFile(std::move(levelFile)), m_level(level) {}
 };

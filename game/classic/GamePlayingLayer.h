@@ -24,6 +24,7 @@
 #include "engine/scene/Layer.h"
 #include "game/classic/BoardCell.h"
 #include "game/classic/ClassicLevelFile.h"
+#include "game/classic/CompletePlayingLayer.h"
 #include "game/screens/PopupBoard.h"
 #include "game/shell/FruitMap.h"
 #include "game/shell/LevelData.h"
@@ -209,10 +210,11 @@ public:
     int m_nScore = 0;  // the level's score
     int m_nTargetLeft[5] = {0, 0, 0, 0, 0};
     int m_bGameOver = 0;
-    int m_bCanRevive = 1;                    // the revive may still be offered in this level
-    engine::Node* m_pPauseMenu = nullptr;    // the pause button's menu, a child of the board
-    int m_bGameOverAtPause = 0;              // the decided flag as the pause found it
-    engine::Node* m_pTeachFinger = nullptr;  // tutorial nodes, removed at touch end
+    int m_bCanRevive = 1;                  // the revive may still be offered in this level
+    engine::Node* m_pPauseMenu = nullptr;  // the pause button's menu, a child of the board
+    int m_bGameOverAtPause = 0;            // the decided flag as the pause found it
+    std::vector<engine::RefPtr<engine::Node>> m_vecPausedPopups;  // popups hidden under the pause
+    engine::Node* m_pTeachFinger = nullptr;                       // tutorial nodes, removed at touch end
     engine::Node* m_pTeachTip = nullptr;
     int m_nChangeFruit[4] = {-1, -1, -1, -1};  // the four fruit-change members of the specials
 
@@ -235,6 +237,8 @@ public:
     void LevelShowOver(float dt);
     void ContinueGameStart() override;
     void TransToGameOver(float dt);
+    // What the level held at its start (ice, wooden blocks, bombs), for the result screen's tip.
+    CompletePlayingLayer::LevelTraits ResultTraits() const;
     // From the verdict to the result screen or the revive offer a tap fast-forwards the
     // level's end (on); off removes that and plays at normal speed again.
     void OfferLevelEndSkip(bool on);

@@ -73,9 +73,11 @@ void DropBanner(GamePlayingLayer* board, const std::string& frame, float t1, flo
 // A won level
 
 void GamePlayingLayer::LevelCompleteShow(float) {
-    // One line per decided level, so a headless run says how each level ended.
-    engine::logInfo("level %d won: score %d, %d star(s), %d move(s) left", m_nLevel + 1, m_nScore,
-                    m_nStarLevel, m_nMoves);
+    // Two lines per won level, so a headless run says how each level ended: this one at the
+    // verdict, before Blast Time turns the moves left into points, and the "won" line with
+    // the score and stars the level keeps when the result screen opens.
+    engine::logInfo("level %d cleared: score %d before the bonus, %d star(s), %d move(s) left", m_nLevel + 1,
+                    m_nScore, m_nStarLevel, m_nMoves);
     SoundManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
     DropBanner(this, "Game_LevelClear.png", 0.3f, 1.5f, 0.3f);
     OfferLevelEndSkip(true);
@@ -212,6 +214,7 @@ void GamePlayingLayer::LevelShowOver(float) {
     }
     if (!ready) return;
     unschedule("LevelShowOver");
+    engine::logInfo("level %d won: score %d, %d star(s)", m_nLevel + 1, m_nScore, m_nStarLevel);
     GlobalStatic::instance()->SetPlayChance(3);
     GlobalStatic::instance()->SetStarOfLevel(m_nStarLevel);
     TransToGameOver(0.f);
@@ -229,11 +232,25 @@ void GamePlayingLayer::TransToGameOver(float) {
     // The pause button sits outside the result screen's buttons and stays reachable: a
     // pause under the result screen would freeze a board nobody plays.
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
-    CompletePlayingLayer* result = CompletePlayingLayer::create(m_strLevelFile);
+    CompletePlayingLayer* result = CompletePlayingLayer::create(m_strLevelFile, ResultTraits());
     if (!result) return;
     result->setPosition(0.f, 700.f);
     result->runAction(engine::MoveTo::create(0.3f, {0.f, 0.f}));
     scene->addChild(result, 2);
+}
+
+CompletePlayingLayer::LevelTraits GamePlayingLayer::ResultTraits() const {
+    // The level as it was laid out, whatever play has broken since.
+    CompletePlayingLayer::LevelTraits level;
+    level.ice = level.wood = false;
+    for (size_t r = 0; r + 5 <= m_vecLineData.size(); r += 5) {
+        const int code = m_vecLineData[r + 3];
+        const int cube = m_vecLineData[r + 4];
+        level.wood = level.wood || code < 0;
+        level.ice = level.ice || cube == 1 || cube == 3 || cube == 5 || cube == 6;
+    }
+    level.bombs = m_levelData.nBombRate >= 1;
+    return level;
 }
 
 void GamePlayingLayer::OfferLevelEndSkip(bool on) {
@@ -343,6 +360,20 @@ void GamePlayingLayer::onKeyMenuClicked() {
     PlayPause(nullptr);
 }
 
+namespace {
+
+// A popup's own timers and actions and those of everything in it (its icons fly with
+// actions of their own).
+void PauseTree(Node* node, bool paused) {
+    if (paused)
+        node->pause();
+    else
+        node->resume();
+    for (Node* child : node->getChildren()) PauseTree(child, paused);
+}
+
+}  // namespace
+
 void GamePlayingLayer::PlayPause(engine::Ref*) {
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
@@ -352,6 +383,14 @@ void GamePlayingLayer::PlayPause(engine::Ref*) {
     m_bGameOverAtPause = m_bGameOver;
     setTouchEnabled(false);
     pause();
+    // A popup still on the board (the targets on their way, the gift) waits out of sight
+    // with the board: it would otherwise fly on under the pause and start play there.
+    for (Node* child : getChildren()) {
+        if (child->getTag() != ScreenTag::kPopup || !child->isVisible()) continue;
+        PauseTree(child, true);
+        child->setVisible(false);
+        m_vecPausedPopups.emplace_back(child);
+    }
     PausePlayLayer* popup = PausePlayLayer::create();
     if (!popup) {
         ContinuePlayGame();
@@ -364,6 +403,12 @@ void GamePlayingLayer::PlayPause(engine::Ref*) {
 
 void GamePlayingLayer::ContinuePlayGame() {
     resume();
+    for (auto& popup : m_vecPausedPopups) {
+        if (popup->getParent() != this) continue;
+        popup->setVisible(true);
+        PauseTree(popup.get(), false);
+    }
+    m_vecPausedPopups.clear();
     // A level decided before the pause (its banner, the bonus, the wait for the bar) stays
     // decided and untouchable; only a level in play gets the finger back.
     m_bGameOver = m_bGameOverAtPause;

@@ -76,7 +76,9 @@ bool TargetShowLayer::init() {
             m_pTargetIcon[k] = sprite;
             auto* label = engine::ui::LabelBMFont::create(std::to_string(data.nTargetNum[k]),
                                                           "StartGame_Fnt_TargetNum.fnt");
-            label->setPosition(at.x + 16.f, at.y - 20.f);
+            // The count stands under its picture: on the picture's corner a two-digit count
+            // covered the fruit and ran into the next picture of a full row.
+            label->setPosition(at.x, at.y - kCountBelow);
             m_pContainer->addWidget(label);
             m_pTargetNumLabel[k] = label;
             m_ptTargetDest[k] = destOf(k);
@@ -85,10 +87,17 @@ bool TargetShowLayer::init() {
 
     SoundManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
     scheduleOnce([this](float dt) { TargetFlyStart(dt); }, 1.8f, "TargetFlyStart");
+    setTouchEnabled(true);
     return true;
 }
 
 void TargetShowLayer::TargetFlyStart(float) {
+    SpecialToolCallBack(nullptr);
+}
+
+void TargetShowLayer::onTouchesBegan(const std::vector<engine::Touch*>&) {
+    if (m_nState != -1) return;
+    unschedule("TargetFlyStart");
     SpecialToolCallBack(nullptr);
 }
 

@@ -1,8 +1,12 @@
 // TargetShowLayer: the target popup that opens every classic level. It shows the level's
 // targets on a panel (fruit, ice, key and stick icons with their counts, or the score to
 // reach), flies each icon and number to its place on the board's target bar, and starts
-// play as it leaves, about 3.4 s after it was made. A child of the board, tag 102.
+// play as it leaves, about 3.4 s after it was made (a touch starts the flight at once). A
+// child of the board, tag 102.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
@@ -10,6 +14,7 @@
 namespace engine {
 class Ref;
 class Sprite;
+class Touch;
 namespace ui {
 class LabelBMFont;
 class TouchGroup;
@@ -27,6 +32,9 @@ public:
 
     // 1.8 s after set-up: the icons start flying.
     void TargetFlyStart(float dt);
+    // A finger on the screen while the targets wait sends them on their way at once: the
+    // player who wants to play is not kept waiting, and sees the touch was taken.
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void SpecialToolCallBack(engine::Ref* sender);
     // End of one icon's or number's flight; the first arrival starts the popup's exit.
     void FlyToTarget(engine::Node* node);
@@ -37,6 +45,8 @@ public:
     static std::string IconOfKind(int kind);
 
     static constexpr int kMaxTargets = 4;
+    // How far under its picture's middle a count's middle stands on the panel.
+    static constexpr float kCountBelow = 54.f;
     int m_nState = -1;  // -1 shown, 0 icons flying, 1 leaving
     int m_nTargets = 0;
     int m_nScoreTarget = 0;

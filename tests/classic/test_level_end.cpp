@@ -32,6 +32,7 @@ struct BonusWatch {
 TEST_F(LevelEnd, AWinWithTwoMovesLeftSendsTwoFairiesWithoutTheBonusBanner) {
     GamePlayingLayer* b = play(kSwapBoard);
     ASSERT_NE(b, nullptr);
+    const int scoreAtVerdict = b->m_nScore;
     win(2);
     EXPECT_EQ(childrenShowing("Game_LevelClear.png"), 1);
     advance(3.0);
@@ -73,6 +74,14 @@ TEST_F(LevelEnd, AWinWithTwoMovesLeftSendsTwoFairiesWithoutTheBonusBanner) {
     EXPECT_EQ(GlobalStatic::instance()->GetChance(), 2);
     EXPECT_EQ(GlobalStatic::instance()->GetStarOfLevel(), b->m_nStarLevel);
     EXPECT_EQ(GlobalStatic::instance()->GetLevelScore(), b->m_nScore);
+    // The log tells the score at the verdict from the one the level keeps, which holds
+    // what the bonus scored.
+    ASSERT_GT(b->m_nScore, scoreAtVerdict);
+    EXPECT_TRUE(
+        logContains("level 1 cleared: score " + std::to_string(scoreAtVerdict) + " before the bonus"));
+    EXPECT_TRUE(logContains("level 1 won: score " + std::to_string(b->m_nScore) + ", " +
+                            std::to_string(b->m_nStarLevel) + " star(s)"));
+    EXPECT_FALSE(logContains("level 1 won: score " + std::to_string(scoreAtVerdict) + ","));
 }
 
 TEST_F(LevelEnd, AWinWithSevenMovesLeftSpendsThreeThreeAndOneOnlyWhenNoSpecialIsLeft) {

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "classic/test_level_end_support.h"
 #include "engine/scene/Armature.h"
@@ -133,6 +134,59 @@ TEST_F(Result, ALostLevelCracksItsMedalIntoSixPairsOfShards) {
     EXPECT_EQ(count(effects(), "Music/GameWin.mp3"), 0);
 }
 
+TEST_F(Result, TheTipAfterALossSpeaksOnlyOfWhatTheLevelHeld) {
+    using Traits = CompletePlayingLayer::LevelTraits;
+    // Tips: 5 ice, 6 wooden blocks, 7 bombs; the others fit any level.
+    struct Case {
+        Traits level;
+        std::vector<int> tips;  // what draws 0, 1, 2, ... name, in turn
+    };
+    const Case cases[] = {
+        {{true, true, true}, {1, 2, 3, 4, 5, 6, 7, 8}}, {{false, false, false}, {1, 2, 3, 4, 8}},
+        {{true, false, false}, {1, 2, 3, 4, 5, 8}},     {{false, true, false}, {1, 2, 3, 4, 6, 8}},
+        {{false, false, true}, {1, 2, 3, 4, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.level.ice << c.level.wood << c.level.bombs);
+        const long n = static_cast<long>(c.tips.size());
+        for (long draw = 0; draw < 3 * n; ++draw)
+            EXPECT_EQ(CompletePlayingLayer::FailTipFor(draw + 1000 * n, c.level), c.tips[draw % n]) << draw;
+    }
+
+    // The board tells the screen what its level held when it started.
+    struct BoardCase {
+        int level;
+        Traits traits;
+    };
+    for (const BoardCase& c :
+         {BoardCase{kSwapBoard, {false, true, false}}, BoardCase{kEveryObstacle, {true, true, false}},
+          BoardCase{kAllBombs, {false, true, true}}, BoardCase{kHoles, {false, false, false}}}) {
+        SCOPED_TRACE(c.level);
+        GamePlayingLayer* b = play(c.level);
+        ASSERT_NE(b, nullptr);
+        const Traits t = b->ResultTraits();
+        EXPECT_EQ(t.ice, c.traits.ice);
+        EXPECT_EQ(t.wood, c.traits.wood);
+        EXPECT_EQ(t.bombs, c.traits.bombs);
+    }
+
+    // A lost level without bombs: the draw that names the bomb tip on a level with
+    // everything (6: the seventh tip) shows the first tip the level fits in its place.
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    stopTimers();
+    GlobalStatic::instance()->SetPlayChance(0);
+    GlobalStatic::instance()->SetStarOfLevel(0);
+    engine::setRandomSource([] { return 6L; });
+    b->TransToGameOver(0.f);
+    CompletePlayingLayer* r = result();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(showing(r, "Over_Fail_Tip7.png"), nullptr);
+    engine::Node* tip = showing(r, "Over_Fail_Tip1.png");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getPosition(), (engine::Vec2{240.f, 374.f}));
+}
+
 struct RewardCase {
     int reward;
     const char* title;
@@ -236,6 +290,41 @@ TEST_F(Result, HomeReplayAndTheBackKeyLeadWhereTheySay) {
     advance(0.4);
     EXPECT_NE(dynamic_cast<EnterLogoLayer*>(runningLayerTagged(22)), nullptr);
     EXPECT_EQ(count(effects(), "Music/buttonSub.mp3"), 0);
+}
+
+TEST_F(Result, AScreenThatIsLeavingPlaysNoRatingSound) {
+    // A button pressed just before the rating comes up: the screen fades out, and the next
+    // one must not start with the stars' fanfare or the medal's crack.
+    struct Case {
+        int stars;          // < 0: a loss
+        double pressAt;     // seconds after the screen opened
+        engine::Vec2 at;    // the button, or (0, 0) for the back key
+        const char* sound;  // the rating's sound, due at 1.1 s (win) or 0.8 s (loss)
+    };
+    const Case cases[] = {
+        {2, 1.0, {360.f, 290.f}, "Music/Star_Achieved.mp3"},  // Next
+        {3, 1.0, {240.f, 290.f}, "Music/Star_Achieved.mp3"},  // Replay
+        {1, 1.0, {0.f, 0.f}, "Music/Star_Achieved.mp3"},      // the back key
+        {-1, 0.7, {330.f, 284.f}, "Music/Medal_Bow.mp3"},     // Replay after a loss
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stars);
+        ASSERT_NE(endWith(c.stars), nullptr);
+        m_audio->clearRecords();
+        advance(c.pressAt - 3.0 / 60.0);
+        if (c.at == engine::Vec2{0.f, 0.f})
+            back();
+        else
+            tap(c.at.x, c.at.y);
+        advance(1.0);
+        EXPECT_EQ(result(), nullptr);  // the next screen runs
+        EXPECT_EQ(count(effects(), c.sound), 0);
+    }
+    // Left alone, the same screen plays it once.
+    ASSERT_NE(endWith(2), nullptr);
+    m_audio->clearRecords();
+    advance(1.5);
+    EXPECT_EQ(count(effects(), "Music/Star_Achieved.mp3"), 1);
 }
 
 TEST_F(Result, TheLeaderboardCornerFollowsTheSignIn) {

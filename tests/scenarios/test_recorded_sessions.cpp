@@ -218,7 +218,7 @@ TEST(RecordedSkipTest, TapsThatSkipTheLevelEndChangeNoDump) {
     fs::copy_file(plain / "check.txt", skipping / "check.txt");
     std::string rec = zmtest::readFile((plain / "input.rec").string());
     std::string taps;
-    // won-level-1 is decided at about frame 2690; Blast Time runs from about 2870.
+    // won-level-1 is decided at frame 2703; Blast Time runs from about 2890.
     for (int frame : {2720, 2900, 3200})
         taps += std::to_string(frame) + " down 0 240 100\n" + std::to_string(frame + 2) + " up 0 240 100\n";
     // The recording's own events after the taps keep their frames: insert in frame order.

@@ -11,6 +11,7 @@
 #include "game/screens/PausePlayLayer.h"
 #include "game/screens/ScreenTags.h"
 #include "game/screens/SelectLevelLayer.h"
+#include "game/screens/TargetShowLayer.h"
 #include "game/screens/WatchAdLayer.h"
 
 namespace zmtest {
@@ -177,6 +178,39 @@ TEST_F(Pause, ReturnStopsTheGameMusicAndReplayBuildsAFreshBoard) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, again);
     EXPECT_EQ(fresh->m_nMoves, 20);
+}
+
+TEST_F(Pause, APauseWhileTheTargetsShowHoldsThemOutOfSightUntilTheResume) {
+    GamePlayingLayer* b = open(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    advance(1.3);  // the targets popup came at 0.6 s and has slid in
+    TargetShowLayer* targets = popup<TargetShowLayer>();
+    ASSERT_NE(targets, nullptr);
+    ASSERT_NE(openPause(), nullptr);
+    EXPECT_FALSE(targets->isVisible()) << "the targets show through the pause";
+
+    // Long past the popup's 3.4 s: nothing flies on, play does not start under the pause,
+    // and a swipe there reaches nothing.
+    advance(6.0);
+    ASSERT_EQ(popup<TargetShowLayer>(), targets);
+    EXPECT_EQ(targets->m_nState, -1);
+    EXPECT_FALSE(b->isScheduled("Check_Fruit_Cut"));
+    EXPECT_FALSE(b->isTouchEnabled());
+    dragCells(52, 53);
+    advance(0.5);
+    EXPECT_EQ(b->m_nMoves, 20);
+
+    // The resume brings them back where they were; they fly and leave as they would have,
+    // and play starts when they have gone.
+    tapPopup(450.f, 460.f);
+    advance(0.4);
+    EXPECT_TRUE(targets->isVisible());
+    EXPECT_EQ(popup<TargetShowLayer>(), targets);
+    EXPECT_FALSE(b->isScheduled("Check_Fruit_Cut"));
+    advance(3.0);
+    EXPECT_EQ(popup<TargetShowLayer>(), nullptr);
+    EXPECT_TRUE(b->isScheduled("Check_Fruit_Cut"));
+    EXPECT_TRUE(b->isTouchEnabled());
 }
 
 TEST_F(Pause, ALevelDecidedBeforeThePauseStaysDecidedAfterIt) {

@@ -158,12 +158,62 @@ TEST_F(Popups, TheTargetPopupShowsEachKindsPicture) {
             EXPECT_EQ(t->m_pTargetIcon[k]->getPosition(), (engine::Vec2{x0 + 40.f + 70.f * k, 440.f}));
             EXPECT_EQ(t->m_pTargetIcon[k]->getTag(), k);
             ASSERT_NE(t->m_pTargetNumLabel[k], nullptr);
-            EXPECT_EQ(t->m_pTargetNumLabel[k]->getPosition(), (engine::Vec2{x0 + 56.f + 70.f * k, 420.f}));
+            EXPECT_EQ(t->m_pTargetNumLabel[k]->getPosition(), (engine::Vec2{x0 + 40.f + 70.f * k, 386.f}));
             EXPECT_EQ(t->m_pTargetNumLabel[k]->getFntFile(), "StartGame_Fnt_TargetNum.fnt");
         }
         // Centred on 240.
         EXPECT_FLOAT_EQ((t->m_pTargetIcon[0]->getPositionX() + t->m_pTargetIcon[n - 1]->getPositionX()) / 2,
                         240.f);
+    }
+}
+
+TEST_F(Popups, TheTargetCountsStandClearOfEveryPicture) {
+    // One to four targets, counts of one to three digits, the widest pictures.
+    const char* const cases[] = {"4,95",
+                                 "5,75,3,40",
+                                 "1,50,2,30,3,30",
+                                 "5,75,3,40,4,75,1,30",
+                                 "1,120,2,130,3,140,4,150",
+                                 "15,2,16,1,20,129,6,4"};
+    // Boxes that only touch do not overlap.
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+               b.getMinY() < a.getMaxY();
+    };
+    for (const char* targets : cases) {
+        SCOPED_TRACE(targets);
+        openWithGift(0, 0, targets);
+        advance(0.65);
+        ASSERT_EQ(popups<TargetShowLayer>().size(), 1u);
+        TargetShowLayer* t = popups<TargetShowLayer>()[0];
+        engine::Node* panel = nullptr;
+        for (engine::Node* c : t->getChildren())
+            if (picture(c) == "Game_TargetPanel.png") panel = c;
+        ASSERT_NE(panel, nullptr);
+        const engine::Rect inside = panel->getBoundingBox();
+        float iconsBottom = inside.getMaxY();
+        std::vector<engine::Rect> pictures, counts;
+        for (int k = 0; k < t->m_nTargets; ++k) {
+            ASSERT_NE(t->m_pTargetIcon[k], nullptr);
+            ASSERT_NE(t->m_pTargetNumLabel[k], nullptr);
+            ASSERT_EQ(t->m_pTargetIcon[k]->getParent(), t->m_pTargetNumLabel[k]->getParent());
+            pictures.push_back(t->m_pTargetIcon[k]->getBoundingBox());
+            counts.push_back(t->m_pTargetNumLabel[k]->getBoundingBox());
+            iconsBottom = std::min(iconsBottom, pictures.back().getMinY());
+        }
+        for (size_t k = 0; k < counts.size(); ++k) {
+            const engine::Rect& n = counts[k];
+            EXPECT_GT(n.size.width, 0.f) << k;
+            // Under the row of pictures (so nowhere near the ribbon above them) and on the panel.
+            EXPECT_LE(n.getMaxY(), iconsBottom) << k;
+            EXPECT_GE(n.getMinX(), inside.getMinX()) << k;
+            EXPECT_LE(n.getMaxX(), inside.getMaxX()) << k;
+            EXPECT_GE(n.getMinY(), inside.getMinY()) << k;
+            for (const engine::Rect& p : pictures) EXPECT_FALSE(overlap(n, p)) << k;
+            for (size_t j = 0; j < k; ++j) EXPECT_FALSE(overlap(n, counts[j])) << k << " and " << j;
+            // Each count under its own picture.
+            EXPECT_NEAR(n.getMidX(), pictures[k].getMidX(), 1.f) << k;
+        }
     }
 }
 
@@ -230,6 +280,39 @@ TEST_F(Popups, TheTargetPopupSlidesInFliesItsIconsAndStartsPlayAsItLeaves) {
     EXPECT_TRUE(popups<TargetShowLayer>().empty()) << "gone about 3.4 s after it came";
     EXPECT_TRUE(b->isTouchEnabled());
     EXPECT_TRUE(b->isScheduled("Check_Blank_Data"));
+}
+
+TEST_F(Popups, ATouchWhileTheTargetsWaitSendsThemOnTheirWayAtOnce) {
+    GamePlayingLayer* b = openWithGift(0, 0, "1,5,2,6");
+    ASSERT_NE(b, nullptr);
+    advance(1.3);  // in place since 1.2 s
+    engine::RefPtr<TargetShowLayer> t(popups<TargetShowLayer>().at(0));
+    ASSERT_EQ(t->m_nState, -1);
+    // A swipe over the board, as a player who wants to play makes it: the targets fly
+    // now, not 1.8 s after the popup came; the swipe itself moves nothing.
+    dragCells(51, 52, 0.1);
+    EXPECT_EQ(t->m_nState, 0);
+    EXPECT_FALSE(t->isScheduled("TargetFlyStart"));
+    const double started = until([&] { return b->isTouchEnabled(); }, 4.0);
+    // The flight (0.7 s) and the exit (0.9 s) from the touch, less the swipe's 0.1 s.
+    EXPECT_NEAR(started, 0.7 + 0.9 - 0.1, 3.0 / 60.0);
+    EXPECT_TRUE(popups<TargetShowLayer>().empty());
+    EXPECT_EQ(b->m_nMoves, 20);
+    EXPECT_EQ(count(effects(), "Music/TargetShow.mp3"), 1);
+
+    // Touches during the flight or the exit change nothing more.
+    b = openWithGift(0, 0, "1,5,2,6");
+    ASSERT_NE(b, nullptr);
+    advance(2.5);  // flying since 2.4 s
+    t = popups<TargetShowLayer>().at(0);
+    ASSERT_EQ(t->m_nState, 0);
+    tap(240.f, 400.f);
+    EXPECT_EQ(t->m_nState, 0);
+    advance(0.7);
+    ASSERT_EQ(t->m_nState, 1);
+    tap(240.f, 400.f);
+    const double left = until([&] { return b->isTouchEnabled(); }, 4.0);
+    EXPECT_NEAR(left, 0.7, 3.0 / 60.0);
 }
 
 TEST_F(Popups, ATargetPopupWithNothingToFlyStillStartsPlay) {

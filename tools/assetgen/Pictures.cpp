@@ -131,7 +131,25 @@ Canvas starPicture(int size, bool lit) {
     return c;
 }
 
-Canvas medalPicture(int size, Col metal, Col ribbon, bool grey) {
+// The stars a medal stands for, on its disc (centre m, radius r): one big star, two side by
+// side, or three in an arc with the middle one raised. Lit stars are the gold of the score
+// bar's stars on every metal; the lost level's grey medal keeps a grey one.
+void drawMedalStars(Canvas& c, V2 m, float r, int stars, Col metal, bool grey) {
+    const Col fill = grey ? hex(0x9A9CA6) : hex(0xFFCE2A);
+    const Col edge = grey ? darken(metal, 0.5f) : hex(0x7A3A00);
+    if (stars == 2) {
+        for (int s = -1; s <= 1; s += 2)
+            drawStar(c, {m.x + s * r * 0.34f, m.y + r * 0.03f}, r * 0.3f, fill, edge, !grey);
+    } else if (stars == 3) {
+        for (int s = -1; s <= 1; s += 2)
+            drawStar(c, {m.x + s * r * 0.5f, m.y + r * 0.14f}, r * 0.24f, fill, edge, !grey);
+        drawStar(c, {m.x, m.y - r * 0.1f}, r * 0.32f, fill, edge, !grey);
+    } else {
+        drawStar(c, m, r * 0.5f, fill, edge, !grey);
+    }
+}
+
+Canvas medalPicture(int size, Col metal, Col ribbon, bool grey, int stars = 1) {
     Canvas c(size, size + size / 4);
     V2 m{size * 0.5f, size * 0.62f};
     float r = size * 0.38f;
@@ -153,7 +171,7 @@ Canvas medalPicture(int size, Col metal, Col ribbon, bool grey) {
     c.fill(ring(m, r * 0.78f, r * 0.04f), darken(metal, 0.3f));
     c.fill(circle(m, r * 0.74f),
            linear({m.x, m.y - r}, lighten(metal, 0.25f), {m.x, m.y + r}, darken(metal, 0.1f)));
-    drawStar(c, m, r * 0.5f, grey ? hex(0x9A9CA6) : lighten(metal, 0.15f), darken(metal, 0.5f), !grey);
+    drawMedalStars(c, m, r, stars, metal, grey);
     if (!grey) {
         c.fill(intersect(disc, ellipse({m.x - r * 0.35f, m.y - r * 0.45f}, r * 0.35f, r * 0.16f)),
                Col{1, 1, 1, 0.55f});
@@ -341,13 +359,19 @@ Canvas lockPicture() {
     return c;
 }
 
+// The board puts the picture's middle on the lower edge of the portal cell, under the
+// fruit, on the bottom row: the ring's lower half and the arrow under it show below the
+// board and say "the key leaves here".
 Canvas portalPicture() {
-    Canvas c(60, 26);
-    V2 m{30, 13};
-    c.glow(ellipse(m, 24, 8), 6, rgb(160, 120, 255, 0.8f));
+    Canvas c(60, 56);
+    V2 m{30, 28};
+    c.glow(ellipse(m, 24, 8), 8, rgb(170, 130, 255, 0.95f));
     c.fill(ellipse(m, 25, 9), hex(0x3A1A7A));
     c.fill(ellipse(m, 21, 6.5f), radial(m, 21, hex(0xF2E6FF), hex(0x8A4CFF)));
     c.fill(subtract(ellipse(m, 25, 9), ellipse(m, 22, 7)), hex(0xFFD23A));
+    Sdf arrow = polygon({{18, 39}, {30, 51}, {42, 39}, {36, 39}, {30, 45}, {24, 39}});
+    c.fill(grow(arrow, 2), hex(0x5A2A00));
+    c.fill(arrow, linear({30, 39}, hex(0xFFF2A0), {30, 51}, hex(0xFFB01A)));
     return c;
 }
 
@@ -877,13 +901,15 @@ Canvas selectButton(Col base, bool pressed, bool locked, int medal) {
         drawIcon(c, Icon::Lock, {f.x + 20, f.y + 18}, 22, hex(0xFFD23A));
     }
     if (medal > 0) {
-        static const uint32_t mc[] = {0, 0xD88A4A, 0xD8DCE6, 0xFFC61A};
-        Col m = hex(mc[medal]);
-        V2 at{f.x + 22, f.y - 22};
-        c.fill(grow(circle(at, 9.5f), 1.8f), darken(m, 0.6f));
-        c.fill(circle(at, 9.5f),
-               linear({at.x, at.y - 9.5f}, lighten(m, 0.5f), {at.x, at.y + 9.5f}, darken(m, 0.15f)));
-        drawStar(c, at, 6, lighten(m, 0.2f), darken(m, 0.55f), false);
+        // The level's stars in a row along the bottom of the face, under the number (which
+        // the screen centres on the button): the earned ones lit, the others dark slots.
+        for (int i = 0; i < 3; ++i) {
+            const V2 at{f.x + (i - 1) * 18.f, f.y + (i == 1 ? 24.f : 26.f)};
+            if (i < medal)
+                drawStar(c, at, 7.f, hex(0xFFD23A), hex(0x6A3A00), false);
+            else
+                c.fill(star(at, 5, 6.f, 2.9f), rgb(20, 10, 40, 0.4f));
+        }
     }
     return c;
 }
@@ -1117,14 +1143,17 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     });
     add("LevelSelect_Gold.png", LS, [] {
         // Centred at x 240; the screen prints the count centred at x 190 (up to "260", about
-        // 56 wide), "/" at 222 and "260" at 254. The pill runs from x 104 to 300, the coin in
+        // 56 wide), "/" at 222 and "260" at 254. The pill runs from x 104 to 300, its stars in
         // its left end well clear of a three-digit count.
         Canvas c(272, 48);
         Sdf s = roundRect({98, 24}, {96, 20}, 20);
         c.fill(grow(s, 2), rgb(30, 20, 80, 0.8f));
         c.fill(s, rgb(40, 30, 110, 0.6f));
-        Canvas md = medalPicture(40, hex(0xFFC61A), hex(0xE8283A), false);
-        c.draw(md, 4, -3, 1.0f);
+        // The count is of levels won with three stars (gold medals): three gold stars in
+        // an arc say so, where one coin read as "stars earned".
+        for (int i = 0; i < 3; ++i)
+            drawStar(c, {13.f + 14.f * i, i == 1 ? 19.f : 27.f}, i == 1 ? 9.f : 7.5f, hex(0xFFD23A),
+                     hex(0x6A3A00), i == 1);
         return c;
     });
     Plate back;
@@ -1139,8 +1168,9 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
     add("Select_Btn_Chapter1_1.png", LS, [] { return selectButton(hex(0x8A8FA0), false, true, 0); });
     add("Select_Btn_Gold_1.png", LS, [] { return selectButton(hex(0xFFB01A), false, false, 3); });
     add("Select_Btn_Gold_2.png", LS, [] { return selectButton(hex(0xFFB01A), true, false, 3); });
-    add("Select_Btn_Silver_1.png", LS, [] { return selectButton(hex(0x9AA8C0), false, false, 2); });
-    add("Select_Btn_Silver_2.png", LS, [] { return selectButton(hex(0x9AA8C0), true, false, 2); });
+    // Silver is bright and blue-tinted, so a won level never reads as the grey locked one.
+    add("Select_Btn_Silver_1.png", LS, [] { return selectButton(hex(0xA8C4E8), false, false, 2); });
+    add("Select_Btn_Silver_2.png", LS, [] { return selectButton(hex(0xA8C4E8), true, false, 2); });
     add("Select_Btn_Copper_1.png", LS, [] { return selectButton(hex(0xD07A3A), false, false, 1); });
     add("Select_Btn_Copper_2.png", LS, [] { return selectButton(hex(0xD07A3A), true, false, 1); });
 
@@ -1226,9 +1256,13 @@ void addPictures(Manifest& m, const std::vector<TutorialLevel>& tutorials) {
         drawText(c, "Record!", {56, 56}, st, 92);
         return c;
     });
-    add("Medal_Gold.png", FILE_ONLY, [] { return medalPicture(180, hex(0xFFC61A), hex(0xE8283A), false); });
-    add("Medal_Silver.png", FILE_ONLY, [] { return medalPicture(180, hex(0xD8DCE6), hex(0x2E7AD8), false); });
-    add("Medal_Copper.png", FILE_ONLY, [] { return medalPicture(180, hex(0xD88A4A), hex(0x3CA83A), false); });
+    // Each medal carries the stars it stands for: the player reads "two stars" on silver.
+    add("Medal_Gold.png", FILE_ONLY,
+        [] { return medalPicture(180, hex(0xFFC61A), hex(0xE8283A), false, 3); });
+    add("Medal_Silver.png", FILE_ONLY,
+        [] { return medalPicture(180, hex(0xD8DCE6), hex(0x2E7AD8), false, 2); });
+    add("Medal_Copper.png", FILE_ONLY,
+        [] { return medalPicture(180, hex(0xD88A4A), hex(0x3CA83A), false, 1); });
     add("Over_Medal_1.png", FILE_ONLY, [] { return medalPicture(180, hex(0x8C8F99), hex(0x5A5C66), true); });
     add("Over_Medal_Crack1.png", FILE_ONLY, [] { return crackPicture(180, 1); });
     add("Over_Medal_Crack2.png", FILE_ONLY, [] { return crackPicture(180, 2); });
