@@ -10,6 +10,7 @@
 #include "tools/levels/Checker.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/LevelFiles.h"
+#include "tools/levels/Play.h"
 #include "tools/levels/SliceDesign.h"
 #include "tools/levels/SliceLevel.h"
 
@@ -159,6 +160,23 @@ TEST(LevelDesign, EveryMechanicIsTaughtWhereItFirstAppears) {
         ASSERT_EQ(L.tips[0].cells.size(), 2u) << what;
         EXPECT_GT(classic::SwapResult(L.cells(), L.tips[0].cells[0], L.tips[0].cells[1]), 0) << what;
     }
+}
+
+// The play verb keeps the pictures it was asked for: a folder that is not there is bad input,
+// said before any game is played, not one "cannot write" per picture behind a table that
+// looks complete and an exit of 0.
+TEST(PlayVerb, AScreenshotFolderThatIsNotThereIsRefusedBeforeAnyRun) {
+    const std::string missing = "/nonexistent-zindlemark-folder/shots";
+    std::vector<std::string> args = {"--levels", "1", "--runs", "1", "--jobs", "1", "--screenshots", missing};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    const int code =
+        levels::playCommand(static_cast<int>(argv.size()), argv.data(), std::string(ZM_SOURCE_DIR) + "/data");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find(missing), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -175,6 +176,11 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
             return bad("unknown argument '" + a + "'");
         }
     }
+    // Asked for pictures, the run must be able to keep them: a folder that is not there would
+    // lose every one of them behind a table that looks complete.
+    std::error_code ec;
+    if (!shots.empty() && !std::filesystem::is_directory(shots, ec))
+        return bad("--screenshots '" + shots + "' is not a folder");
     const auto start = std::chrono::steady_clock::now();
     const int tasks = static_cast<int>(levels.size()) * runs;
     std::string error;
