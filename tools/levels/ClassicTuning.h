@@ -1,9 +1,9 @@
-// ClassicTuning: what the play check measured, folded back into the design table. One row
+// ClassicTuning: what the level lab measured, folded back into the design table. One row
 // per classic level: the percent its fruit or score targets are scaled by, the moves added
 // or taken away, and a score that sets the star thresholds (the third star at 1.15 x it).
-// `zindlemark-levels play --probe FILE` writes the rows from probe runs; `play --tune FILE`
-// then puts the average score of the greedy player's wins (Blast Time included) in the last
-// column. Rows of 100, 0, 0 are levels the play check has not tuned.
+// `zindlemark-levels lab --refit FILE` writes the rows: targets and moves fitted until the
+// board model's greedy player wins as the intended curve says, and the average score of its
+// wins (Blast Time included) in the last column. Rows of 100, 0, 0 are levels not tuned.
 #pragma once
 
 namespace levels {
