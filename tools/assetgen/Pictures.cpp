@@ -149,10 +149,14 @@ void drawMedalStars(Canvas& c, V2 m, float r, int stars, Col metal, bool grey) {
     }
 }
 
+// The result screen's medal disc, as a share of the picture's width: small enough that the
+// rating word under it ("Great!", "Try Again!") stands clear of its lower edge.
+constexpr float kMedalDiscShare = 0.34f;
+
 Canvas medalPicture(int size, Col metal, Col ribbon, bool grey, int stars = 1) {
     Canvas c(size, size + size / 4);
     V2 m{size * 0.5f, size * 0.62f};
-    float r = size * 0.38f;
+    float r = size * kMedalDiscShare;
     // Ribbon tails behind the disc.
     for (int s = -1; s <= 1; s += 2) {
         Sdf tail = polygon({{m.x + s * r * 0.15f, m.y},
@@ -184,7 +188,7 @@ Canvas medalPicture(int size, Col metal, Col ribbon, bool grey, int stars = 1) {
 Canvas crackPicture(int size, int which) {
     Canvas c(size, size + size / 4);
     V2 m{size * 0.5f, size * 0.62f};
-    float r = size * 0.38f;
+    float r = size * kMedalDiscShare;
     std::vector<std::vector<V2>> lines;
     if (which == 1)
         lines = {{{0.1f, -0.95f}, {0.2f, -0.5f}, {0.05f, -0.2f}, {0.25f, 0.15f}},
