@@ -157,11 +157,8 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
                 return bad(std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
             ++i;
         } else if (a == "--runs" && v) {
-            char* end = nullptr;
-            const long n = std::strtol(v, &end, 10);
-            if (end == v || *end != 0 || n < 1 || n > 100000)
+            if (!parseCount(v, 1, 100000, runs))
                 return bad(std::string("bad --runs '") + v + "' (want 1-100000)");
-            runs = static_cast<int>(n);
             ++i;
         } else if (a == "--jobs" && v) {
             if (!parseJobs(v, jobs)) return bad(std::string("bad --jobs '") + v + "' (want 1-4096)");

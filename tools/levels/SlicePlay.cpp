@@ -38,6 +38,7 @@
 #include "game/slice/PlayingGameScene.h"
 #include "game/slice/SliceRules.h"
 #include "tools/levels/Jobs.h"
+#include "tools/levels/LabRun.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/SliceDesign.h"
 #include "tools/levels/SliceLevel.h"
@@ -416,14 +417,6 @@ bool parseRange(const char* text, int& a, int& b) {
         return a >= 1;
     }
     return false;
-}
-
-bool parseCount(const char* text, int lo, int hi, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (!end || *end || end == text || v < lo || v > hi) return false;
-    out = static_cast<int>(v);
-    return true;
 }
 
 // The bands of the slice levels, by what each brings.
