@@ -783,17 +783,28 @@ Canvas resultHeader(const std::string& text, TextStyle st, int centreY) {
 }
 
 // The revive offer's reason, with what the video gives in large letters.
-Canvas revivePanel(const std::string& reason, const std::string& gift, const std::string& how, Col col) {
-    const int w = 360, h = 110;
+// A cream card with a border in the reason's colour, and the plain text style written on it.
+Canvas creamPanel(int w, int h, Col col) {
     Canvas c(w, h);
     Sdf s = roundRect({w * 0.5f, h * 0.5f}, {w * 0.5f - 5, h * 0.5f - 6}, 16);
     c.shadow(s, {0, 3}, 4, rgb(0, 0, 0, 0.3f));
     c.fill(grow(s, 2.5f), darken(col, 0.55f));
     c.fill(s, linear({0, 0}, hex(0xFFFDF2), {0, float(h)}, hex(0xFFF0C8)));
-    TextStyle st = plainStyle(20, col, hex(0xFFFFFF));
+    return c;
+}
+
+TextStyle creamPanelText(float size, Col col) {
+    TextStyle st = plainStyle(size, col, hex(0xFFFFFF));
     st.outlineWidth = 2;
     st.shadow.a = 0;
     st.gloss = false;
+    return st;
+}
+
+Canvas revivePanel(const std::string& reason, const std::string& gift, const std::string& how, Col col) {
+    const int w = 360, h = 110;
+    Canvas c = creamPanel(w, h, col);
+    TextStyle st = creamPanelText(20, col);
     drawText(c, reason, {w * 0.5f, 24}, st, w - 40.0f);
     TextStyle big = bannerStyle(34);
     big.top = hex(0xB8FF6A);
@@ -820,15 +831,8 @@ Canvas leaderboardPlate(bool signedIn) {
 }
 
 Canvas tipPanel(const std::string& text, int w, int h, Col col) {
-    Canvas c(w, h);
-    Sdf s = roundRect({w * 0.5f, h * 0.5f}, {w * 0.5f - 5, h * 0.5f - 6}, 16);
-    c.shadow(s, {0, 3}, 4, rgb(0, 0, 0, 0.3f));
-    c.fill(grow(s, 2.5f), darken(col, 0.55f));
-    c.fill(s, linear({0, 0}, hex(0xFFFDF2), {0, float(h)}, hex(0xFFF0C8)));
-    TextStyle st = plainStyle(22, col, hex(0xFFFFFF));
-    st.outlineWidth = 2;
-    st.shadow.a = 0;
-    st.gloss = false;
+    Canvas c = creamPanel(w, h, col);
+    TextStyle st = creamPanelText(22, col);
     drawParagraph(c, text, {w * 0.5f, h * 0.5f}, {w - 40.0f, h - 20.0f}, st);
     return c;
 }
