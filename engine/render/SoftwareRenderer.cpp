@@ -1,9 +1,15 @@
 #include "engine/render/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "engine/scene/Texture.h"
 
@@ -210,7 +216,161 @@ inline bool clipSpan(int64_t e, int64_t step, int64_t& lo, int64_t& hi) {
     return lo <= hi;
 }
 
+
+// A triangle as its rows need it: everything drawTriangle works out before filling.
+struct Setup {
+    Tri t;
+    SpanFn span = nullptr;
+    int64_t rowE[3] = {}, stepX[3] = {}, stepY[3] = {};  // edge values at (x0, y0) and steps
+    int x0 = 0, x1 = -1, y0 = 0;
+    bool opaqueFill = false;
+};
+
+// Rows [rowBegin, rowEnd] of one triangle (rowBegin >= its first row). The edge values
+// at rowBegin are computed, not stepped to, so any band starts exactly where a single
+// pass would be.
+void fillRows(const Setup& s, int rowBegin, int rowEnd, uint32_t* pixels, int width) {
+    int64_t rowE[3];
+    const int64_t skipped = rowBegin - s.y0;
+    for (int i = 0; i < 3; ++i) rowE[i] = s.rowE[i] + skipped * s.stepY[i];
+    for (int py = rowBegin; py <= rowEnd; ++py) {
+        int64_t lo = 0, hi = s.x1 - s.x0;
+        bool any = clipSpan(rowE[0], s.stepX[0], lo, hi) && clipSpan(rowE[1], s.stepX[1], lo, hi) &&
+                   clipSpan(rowE[2], s.stepX[2], lo, hi);
+        if (any) {
+            int px = s.x0 + static_cast<int>(lo);
+            int n = static_cast<int>(hi - lo + 1);
+            uint32_t* dst = pixels + static_cast<size_t>(py) * width + px;
+            if (s.opaqueFill) {
+                std::fill(dst, dst + n, s.t.flatPacked);
+            } else {
+                s.span(s.t, dst, px, py, n);
+            }
+        }
+        for (int i = 0; i < 3; ++i) rowE[i] += s.stepY[i];
+    }
+}
+
+// Helper threads kept asleep between frames; run() hands out job indices to them and to
+// the calling thread and returns once every job is done.
+class BandWorkers {
+public:
+    explicit BandWorkers(unsigned helpers) {
+        for (unsigned i = 0; i < helpers; ++i) {
+            try {
+                m_threads.emplace_back([this] { serve(); });
+            } catch (const std::system_error&) {
+                break;  // the system gave fewer threads: draw with those
+            }
+        }
+    }
+    ~BandWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (auto& t : m_threads) t.join();
+    }
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
+
+    size_t helpers() const { return m_threads.size(); }
+
+    void run(int jobs, const std::function<void(int)>& job) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = &job;
+            m_jobs = jobs;
+            m_next.store(0, std::memory_order_relaxed);
+            m_busy = m_threads.size();
+            ++m_round;
+        }
+        m_wake.notify_all();
+        work(job, jobs);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_busy == 0; });
+        m_job = nullptr;
+    }
+
+private:
+    void work(const std::function<void(int)>& job, int jobs) {
+        for (int i; (i = m_next.fetch_add(1, std::memory_order_relaxed)) < jobs;) job(i);
+    }
+    void serve() {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job;
+            int jobs;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_stop || m_round != seen; });
+                if (m_stop) return;
+                seen = m_round;
+                job = m_job;
+                jobs = m_jobs;
+            }
+            work(*job, jobs);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (--m_busy == 0) m_done.notify_one();
+        }
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    const std::function<void(int)>* m_job = nullptr;
+    int m_jobs = 0;
+    std::atomic<int> m_next{0};
+    size_t m_busy = 0;
+    uint64_t m_round = 0;
+    bool m_stop = false;
+};
+
+// The texture's pixels premultiplied, one word per texel, made once and kept on the texture.
+std::shared_ptr<void> premultipliedCopy(const Texture& texture, uint64_t slot) {
+    if (auto data = texture.backendData(slot)) return data;
+    const Image& img = texture.image();
+    auto pm = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(img.width) * img.height);
+    for (size_t i = 0; i < pm->size(); ++i) {
+        const uint8_t* p = &img.rgba[i * 4];
+        uint32_t a = p[3];
+        uint32_t c[4] = {mul255(p[0], a), mul255(p[1], a), mul255(p[2], a), a};
+        (*pm)[i] = pack(c);
+    }
+    texture.setBackendData(slot, pm);
+    return pm;
+}
+
+constexpr unsigned kMaxThreads = 8;
+// Bands are never thinner than this, so an image under twice as many rows (a test's
+// 16 x 16 canvas) is drawn on the calling thread.
+constexpr int kMinBandRows = 16;
+// Bands per thread: thin bands even out a frame whose busy rows are few (a board in the
+// middle of a plain background), and keep a band's rows in the core's cache.
+constexpr int kBandsPerThread = 4;
+
 }  // namespace
+
+// What a frame has recorded and not filled yet, and the threads that fill it.
+struct SoftwareRenderer::Frame {
+    std::vector<Setup> setups;
+    std::vector<std::pair<int, int>> rows;            // each setup's first and last row
+    std::vector<std::shared_ptr<void>> textures;      // keeps the texels the setups point at
+    bool clearPending = false;
+    uint32_t clearWord = 0;
+    unsigned threads = 0;                             // as set; 0 picks
+    std::unique_ptr<BandWorkers> workers;             // started on the first frame that needs them
+};
+
+// A batch's texture, looked up once and only when one of its triangles shows.
+struct SoftwareRenderer::TextureRef {
+    const Texture* texture = nullptr;
+    bool looked = false;
+    const uint32_t* texels = nullptr;  // null: draw solid
+    int width = 0, height = 0;
+    bool bilinear = false;
+};
 
 SoftwareRenderer::SoftwareRenderer(int width, int height, Size design)
     : m_width(std::max(1, width)),
@@ -218,15 +378,83 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, Size design)
       m_design(design.width > 0 && design.height > 0 ? design : Size{480.f, 800.f}),
       m_sx(static_cast<float>(m_width) / m_design.width),
       m_sy(static_cast<float>(m_height) / m_design.height),
-      m_pixels(static_cast<size_t>(m_width) * m_height, 0) {
+      m_pixels(static_cast<size_t>(m_width) * m_height, 0),
+      m_frame(std::make_unique<Frame>()) {
     clipChanged();
+}
+
+// A renderer dropped mid-frame just forgets what it recorded; its threads are asleep
+// between frames and are joined here.
+SoftwareRenderer::~SoftwareRenderer() = default;
+SoftwareRenderer::SoftwareRenderer(SoftwareRenderer&&) noexcept = default;
+SoftwareRenderer& SoftwareRenderer::operator=(SoftwareRenderer&&) noexcept = default;
+
+void SoftwareRenderer::setThreads(unsigned threads) {
+    if (threads == m_frame->threads) return;
+    m_frame->threads = threads;
+    m_frame->workers.reset();  // the next frame that wants helpers starts as many as it wants
+}
+
+unsigned SoftwareRenderer::threadsPerFrame() const {
+    unsigned threads = m_frame->threads;
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    threads = std::min(threads, static_cast<unsigned>(m_height / kMinBandRows));
+    if (threads < 2) return 1;
+    if (m_frame->workers) threads = std::min(threads, static_cast<unsigned>(m_frame->workers->helpers()) + 1);
+    return threads;
 }
 
 void SoftwareRenderer::beginFrame(Color4B clear) {
     m_triangles = 0;
     resetClip();
     uint32_t c[4] = {mul255(clear.r, clear.a), mul255(clear.g, clear.a), mul255(clear.b, clear.a), clear.a};
-    std::fill(m_pixels.begin(), m_pixels.end(), pack(c));
+    // The clear is done band by band with the triangles; what the last frame left unfilled
+    // would be cleared over anyway.
+    Frame& f = *m_frame;
+    f.setups.clear();
+    f.rows.clear();
+    f.textures.clear();
+    f.clearPending = true;
+    f.clearWord = pack(c);
+}
+
+void SoftwareRenderer::endFrame() { finish(); }
+
+void SoftwareRenderer::finish() const {
+    Frame& f = *m_frame;
+    if (!f.clearPending && f.setups.empty()) return;
+    uint32_t* pixels = m_pixels.data();
+    const int width = m_width;
+    auto fill = [&f, pixels, width](int rowBegin, int rowEnd) {  // rows [rowBegin, rowEnd)
+        if (f.clearPending)
+            std::fill(pixels + static_cast<size_t>(rowBegin) * width, pixels + static_cast<size_t>(rowEnd) * width,
+                      f.clearWord);
+        for (size_t i = 0; i < f.setups.size(); ++i) {
+            const auto [first, last] = f.rows[i];
+            if (last < rowBegin || first >= rowEnd) continue;
+            fillRows(f.setups[i], std::max(first, rowBegin), std::min(last, rowEnd - 1), pixels, width);
+        }
+    };
+    unsigned threads = threadsPerFrame();
+    if (threads > 1 && !f.workers) {
+        f.workers = std::make_unique<BandWorkers>(threads - 1);
+        threads = threadsPerFrame();
+    }
+    if (threads < 2) {
+        fill(0, m_height);
+    } else {
+        const int bands = std::min(static_cast<int>(threads) * kBandsPerThread, m_height / kMinBandRows);
+        const int rowsPerBand = (m_height + bands - 1) / bands;
+        const int height = m_height;
+        std::function<void(int)> band = [&fill, rowsPerBand, height](int b) {
+            fill(b * rowsPerBand, std::min(height, (b + 1) * rowsPerBand));
+        };
+        f.workers->run((height + rowsPerBand - 1) / rowsPerBand, band);
+    }
+    f.setups.clear();
+    f.rows.clear();
+    f.textures.clear();
+    f.clearPending = false;
 }
 
 void SoftwareRenderer::clipChanged() {
@@ -255,32 +483,19 @@ uint64_t SoftwareRenderer::sharedBackendId() {
     return id;
 }
 
-const std::vector<uint32_t>* SoftwareRenderer::premultiplied(const Texture& texture) {
-    const uint64_t slot = sharedBackendId();
-    if (auto data = texture.backendData(slot)) return static_cast<const std::vector<uint32_t>*>(data.get());
-    const Image& img = texture.image();
-    auto pm = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(img.width) * img.height);
-    for (size_t i = 0; i < pm->size(); ++i) {
-        const uint8_t* p = &img.rgba[i * 4];
-        uint32_t a = p[3];
-        uint32_t c[4] = {mul255(p[0], a), mul255(p[1], a), mul255(p[2], a), a};
-        (*pm)[i] = pack(c);
-    }
-    texture.setBackendData(slot, pm);
-    return pm.get();
-}
-
 void SoftwareRenderer::drawTriangles(const Vertex* vertices, size_t count, const Texture* texture,
                                      BlendMode blend) {
     if (!vertices) return;
+    TextureRef tex;
+    tex.texture = texture;
     for (size_t i = 0; i + 2 < count; i += 3) {
         ++m_triangles;
-        drawTriangle(vertices[i], vertices[i + 1], vertices[i + 2], texture, blend);
+        drawTriangle(vertices[i], vertices[i + 1], vertices[i + 2], tex, blend);
     }
 }
 
 void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
-                                    const Texture* texture, BlendMode blend) {
+                                    TextureRef& tex, BlendMode blend) {
     const Vertex* v[3] = {&va, &vb, &vc};
     float fx[3], fy[3];
     int64_t X[3], Y[3];
@@ -319,14 +534,29 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
     int y1 = static_cast<int>(std::min<int64_t>(m_clipY1, (maxY >> kSubBits) + 1));
     if (x0 > x1 || y0 > y1) return;
 
-    Tri t;
-    bool textured = texture && !texture->image().empty();
-    bool bilinear = false;
+    if (!tex.looked) {
+        // The premultiplied copy is made (and a lazily decoded picture decoded) here, on
+        // the calling thread; the fill threads only read it.
+        tex.looked = true;
+        if (tex.texture && !tex.texture->image().empty()) {
+            std::shared_ptr<void> data = premultipliedCopy(*tex.texture, sharedBackendId());
+            tex.texels = static_cast<const std::vector<uint32_t>*>(data.get())->data();
+            tex.width = tex.texture->getPixelsWide();
+            tex.height = tex.texture->getPixelsHigh();
+            tex.bilinear = tex.texture->getFilter() == TextureFilter::Linear;
+            // Held until the frame is filled, even if the texture goes away before then.
+            auto& held = m_frame->textures;
+            if (held.empty() || held.back() != data) held.push_back(std::move(data));
+        }
+    }
+
+    Setup s;
+    Tri& t = s.t;
+    const bool textured = tex.texels != nullptr;
     if (textured) {
-        t.tex = premultiplied(*texture)->data();
-        t.tw = texture->getPixelsWide();
-        t.th = texture->getPixelsHigh();
-        bilinear = texture->getFilter() == TextureFilter::Linear;
+        t.tex = tex.texels;
+        t.tw = tex.width;
+        t.th = tex.height;
         float us[3], vs[3];
         for (int i = 0; i < 3; ++i) {
             us[i] = v[i]->uv.x * static_cast<float>(t.tw);
@@ -354,39 +584,27 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
         }
     }
     bool modulate = !(flat && c0.r == 255 && c0.g == 255 && c0.b == 255 && c0.a == 255);
-    bool opaqueFill = !textured && flat && c0.a == 255 && blend == BlendMode::Alpha;
-    SpanFn span = pickSpan(textured, bilinear, flat, modulate, blend);
-    const uint32_t fillWord = t.flatPacked;
+    s.opaqueFill = !textured && flat && c0.a == 255 && blend == BlendMode::Alpha;
+    s.span = pickSpan(textured, tex.bilinear, flat, modulate, blend);
 
     // Edge values at the centre of pixel (x0, y0), and their steps per pixel.
     const int64_t cx = static_cast<int64_t>(x0) * kSub + kSub / 2,
                   cy = static_cast<int64_t>(y0) * kSub + kSub / 2;
-    int64_t rowE[3], stepX[3], stepY[3];
     for (int i = 0; i < 3; ++i) {
-        rowE[i] = e[i].a * cx + e[i].b * cy + e[i].c - e[i].bias;
-        stepX[i] = e[i].a * kSub;
-        stepY[i] = e[i].b * kSub;
+        s.rowE[i] = e[i].a * cx + e[i].b * cy + e[i].c - e[i].bias;
+        s.stepX[i] = e[i].a * kSub;
+        s.stepY[i] = e[i].b * kSub;
     }
-    for (int py = y0; py <= y1; ++py) {
-        int64_t lo = 0, hi = x1 - x0;
-        bool any = clipSpan(rowE[0], stepX[0], lo, hi) && clipSpan(rowE[1], stepX[1], lo, hi) &&
-                   clipSpan(rowE[2], stepX[2], lo, hi);
-        if (any) {
-            int px = x0 + static_cast<int>(lo);
-            int n = static_cast<int>(hi - lo + 1);
-            uint32_t* dst = &m_pixels[static_cast<size_t>(py) * m_width + px];
-            if (opaqueFill) {
-                std::fill(dst, dst + n, fillWord);
-            } else {
-                span(t, dst, px, py, n);
-            }
-        }
-        for (int i = 0; i < 3; ++i) rowE[i] += stepY[i];
-    }
+    s.x0 = x0;
+    s.x1 = x1;
+    s.y0 = y0;
+    m_frame->setups.push_back(s);
+    m_frame->rows.emplace_back(y0, y1);
 }
 
 Color4B SoftwareRenderer::pixel(int x, int row) const {
     if (x < 0 || row < 0 || x >= m_width || row >= m_height) return {0, 0, 0, 0};
+    finish();
     const uint32_t v = m_pixels[static_cast<size_t>(row) * m_width + x];
     const uint8_t p[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
                           static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
@@ -401,7 +619,13 @@ Color4B SoftwareRenderer::pixelAtDesign(float x, float y) const {
     return pixel(px, row);
 }
 
+const std::vector<uint32_t>& SoftwareRenderer::premultipliedPixels() const {
+    finish();
+    return m_pixels;
+}
+
 Image SoftwareRenderer::image() const {
+    finish();
     Image img;
     img.width = m_width;
     img.height = m_height;

@@ -1,12 +1,21 @@
 // SoftwareRenderer: draws into an RGBA image in memory, with no display at all (headless
-// screenshots, rendering tests, the share picture). Design units map to pixels per axis
-// (exact fit); design y = 0 is the image's bottom row. Triangles are filled with a
-// top-left rule on a 1/16-pixel grid, so two triangles sharing an edge never blend a
-// pixel twice (a quad's diagonal is invisible). Textures are sampled bilinear or nearest
-// (the texture's filter), modulated by the vertex colour, and blended alpha or additive.
+// screenshots, rendering tests, the share picture, the desktop window where the display
+// has no direct rendering). Design units map to pixels per axis (exact fit); design y = 0
+// is the image's bottom row. Triangles are filled with a top-left rule on a 1/16-pixel
+// grid, so two triangles sharing an edge never blend a pixel twice (a quad's diagonal is
+// invisible). Textures are sampled bilinear or nearest (the texture's filter), modulated
+// by the vertex colour, and blended alpha or additive.
+//
+// drawTriangles only sets each triangle up (on the calling thread, which is also the only
+// one that touches textures); the pixels are filled when the frame is read: endFrame(),
+// or any of the pixel readers. The image is then cut into horizontal bands, drawn by a few
+// worker threads the renderer keeps for its life, each band replaying every triangle in
+// order over its own rows, so the result is byte for byte what one thread draws. The
+// renderer itself is still used from one thread at a time.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +27,22 @@ namespace engine {
 class SoftwareRenderer : public Renderer {
 public:
     explicit SoftwareRenderer(int width = 480, int height = 800, Size design = {480.f, 800.f});
+    ~SoftwareRenderer() override;
+    SoftwareRenderer(SoftwareRenderer&&) noexcept;
+    SoftwareRenderer& operator=(SoftwareRenderer&&) noexcept;
 
     void beginFrame(Color4B clear) override;
     void drawTriangles(const Vertex* vertices, size_t count, const Texture* texture,
                        BlendMode blend) override;
-    void endFrame() override {}
+    // Fills every pixel the frame's triangles cover.
+    void endFrame() override;
     size_t trianglesThisFrame() const override { return m_triangles; }
+
+    // Threads that fill the frame: 0 (the default) picks from the machine, at most 8;
+    // 1 draws everything on the calling thread. Small images are always drawn there.
+    void setThreads(unsigned threads);
+    // Threads the next frame of this size will be filled by.
+    unsigned threadsPerFrame() const;
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -34,21 +53,29 @@ public:
     // The frame as drawn, straight alpha.
     Image image() const;
     bool writePng(const std::string& path, std::string& error) const;
+    // The frame as drawn: premultiplied, R in the low byte, rows from the top, width() x
+    // height() words (what a window uploads as it is).
+    const std::vector<uint32_t>& premultipliedPixels() const;
 
 protected:
     void clipChanged() override;
 
 private:
-    void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture,
+    struct Frame;
+    struct TextureRef;
+
+    void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, TextureRef& texture,
                       BlendMode blend);
-    const std::vector<uint32_t>* premultiplied(const Texture& texture);
+    // Fills what was recorded since the last fill (reading a frame is logically const).
+    void finish() const;
     static uint64_t sharedBackendId();
 
     int m_width;
     int m_height;
     Size m_design;
     float m_sx, m_sy;
-    std::vector<uint32_t> m_pixels;  // premultiplied, R in the low byte, rows from the top
+    mutable std::vector<uint32_t> m_pixels;  // premultiplied, R in the low byte, rows from the top
+    std::unique_ptr<Frame> m_frame;          // the triangles recorded and the threads
     size_t m_triangles = 0;
     // The clipping rectangle in pixels, inclusive; x0 > x1 when nothing may show.
     int m_clipX0 = 0, m_clipY0 = 0, m_clipX1 = -1, m_clipY1 = -1;
