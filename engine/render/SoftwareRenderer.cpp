@@ -216,7 +216,6 @@ inline bool clipSpan(int64_t e, int64_t step, int64_t& lo, int64_t& hi) {
     return lo <= hi;
 }
 
-
 // A triangle as its rows need it: everything drawTriangle works out before filling.
 struct Setup {
     Tri t;
@@ -355,12 +354,12 @@ constexpr int kBandsPerThread = 4;
 // What a frame has recorded and not filled yet, and the threads that fill it.
 struct SoftwareRenderer::Frame {
     std::vector<Setup> setups;
-    std::vector<std::pair<int, int>> rows;            // each setup's first and last row
-    std::vector<std::shared_ptr<void>> textures;      // keeps the texels the setups point at
+    std::vector<std::pair<int, int>> rows;        // each setup's first and last row
+    std::vector<std::shared_ptr<void>> textures;  // keeps the texels the setups point at
     bool clearPending = false;
     uint32_t clearWord = 0;
-    unsigned threads = 0;                             // as set; 0 picks
-    std::unique_ptr<BandWorkers> workers;             // started on the first frame that needs them
+    unsigned threads = 0;                  // as set; 0 picks
+    std::unique_ptr<BandWorkers> workers;  // started on the first frame that needs them
 };
 
 // A batch's texture, looked up once and only when one of its triangles shows.
@@ -418,7 +417,9 @@ void SoftwareRenderer::beginFrame(Color4B clear) {
     f.clearWord = pack(c);
 }
 
-void SoftwareRenderer::endFrame() { finish(); }
+void SoftwareRenderer::endFrame() {
+    finish();
+}
 
 void SoftwareRenderer::finish() const {
     Frame& f = *m_frame;
@@ -427,8 +428,8 @@ void SoftwareRenderer::finish() const {
     const int width = m_width;
     auto fill = [&f, pixels, width](int rowBegin, int rowEnd) {  // rows [rowBegin, rowEnd)
         if (f.clearPending)
-            std::fill(pixels + static_cast<size_t>(rowBegin) * width, pixels + static_cast<size_t>(rowEnd) * width,
-                      f.clearWord);
+            std::fill(pixels + static_cast<size_t>(rowBegin) * width,
+                      pixels + static_cast<size_t>(rowEnd) * width, f.clearWord);
         for (size_t i = 0; i < f.setups.size(); ++i) {
             const auto [first, last] = f.rows[i];
             if (last < rowBegin || first >= rowEnd) continue;
@@ -494,8 +495,8 @@ void SoftwareRenderer::drawTriangles(const Vertex* vertices, size_t count, const
     }
 }
 
-void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
-                                    TextureRef& tex, BlendMode blend) {
+void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Vertex& vc, TextureRef& tex,
+                                    BlendMode blend) {
     const Vertex* v[3] = {&va, &vb, &vc};
     float fx[3], fy[3];
     int64_t X[3], Y[3];
