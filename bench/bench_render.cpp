@@ -1,6 +1,11 @@
 // Rendering cost: 2,000 sprites from one sheet, each turned and scaled, drawn by the
 // software backend and by the SDL backend (a window where the display allows one, else
 // SDL's dummy driver), as median frame time and its share of the 16.7 ms frame budget.
+// The software backend also draws the real game's busiest board of a recorded session
+// (bench/sessions/classic-levels-1-3.rec, frame 2,400: level 1 mid-combo, particles and
+// a verdict on the board) at 553 x 922, the window size it will fill on a display without
+// direct rendering; goal 5 ms. Each software figure comes on one thread (threads:1) and
+// on the threads the renderer picks (threads:0), side by side.
 //
 //   bench_render                         run the benchmarks
 //   bench_render --screenshot out.png    draw the demo scene headless into a PNG
@@ -26,12 +31,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopLoop.h"
+#include "engine/platform/ScriptSession.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/DrawNode.h"
@@ -41,6 +48,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameScriptCommands.h"
 
 namespace {
 
@@ -234,6 +243,7 @@ void BM_SoftwareBackend(benchmark::State& state) {
     auto* scene = buildScene(g_sprites, false, nullptr);
     engine::Director::getInstance()->runWithScene(scene);
     engine::SoftwareRenderer r;
+    r.setThreads(static_cast<unsigned>(state.range(0)));
     std::vector<double> ms;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -244,6 +254,66 @@ void BM_SoftwareBackend(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     report(state, ms);
+    state.counters["threads"] = r.threadsPerFrame();
+    engine::Director::reset();
+}
+
+// The game's own session, replayed headless to its busy frame; then the benchmark's loop
+// draws the scene as it stands, as a window would every frame.
+class DrawBoardAfterRun : public zm::app::GameScriptExtensions {
+public:
+    DrawBoardAfterRun(benchmark::State& state, unsigned threads) : m_state(state), m_threads(threads) {}
+    void afterRun() override {
+        auto* director = engine::Director::getInstance();
+        if (engine::Scene* scene = director->getRunningScene()) {
+            engine::SoftwareRenderer r(553, 922, director->getWinSize());
+            r.setThreads(m_threads);
+            std::vector<double> ms, fillMs;
+            for (auto _ : m_state) {
+                auto t0 = std::chrono::steady_clock::now();
+                r.beginFrame({0, 0, 0, 255});
+                scene->visit(r, engine::AffineTransform::identity(), 255, false);
+                auto t1 = std::chrono::steady_clock::now();
+                r.endFrame();
+                auto t2 = std::chrono::steady_clock::now();
+                ms.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+                fillMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            }
+            m_state.counters["median_ms"] = median(ms);
+            // The walk and the triangles' set-up, then the filling of the pixels.
+            m_state.counters["fill_ms"] = median(fillMs);
+            m_state.counters["budget_pct"] = 100.0 * median(ms) / kBudgetMs;
+            m_state.counters["triangles"] = static_cast<double>(r.trianglesThisFrame());
+            m_state.counters["threads"] = r.threadsPerFrame();
+            m_drew = r.trianglesThisFrame() > 0;
+        }
+        GameScriptExtensions::afterRun();
+    }
+    bool drew() const { return m_drew; }
+
+private:
+    benchmark::State& m_state;
+    unsigned m_threads;
+    bool m_drew = false;
+};
+
+void BM_SoftwareGameBoard(benchmark::State& state) {
+    engine::Director::reset();
+    engine::setLogSink([](engine::LogLevel, const std::string&) {});
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("zm-bench-render-board-" + std::to_string(::getpid())))
+            .string();
+    zm::AppDelegate app;
+    DrawBoardAfterRun draw(state, static_cast<unsigned>(state.range(0)));
+    engine::ScriptSessionOptions o;
+    o.dataDir = dir;
+    o.frames = 2400;
+    o.replay = ZM_SOURCE_DIR "/bench/sessions/classic-levels-1-3.rec";
+    engine::ScriptSessionResult result = engine::runScriptSessionCaptured(app, o, &draw);
+    engine::setLogSink(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    if (!draw.drew()) state.SkipWithError(("the session did not run: " + result.err).c_str());
     engine::Director::reset();
 }
 
@@ -337,9 +407,11 @@ void BM_HeadlessScreenshot(benchmark::State& state) {
     std::vector<double> ms, drawMs;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        engine::SoftwareRenderer r;
+        engine::SoftwareRenderer r;  // a new one per shot, as the screenshot command makes
+        r.setThreads(static_cast<unsigned>(state.range(0)));
         r.beginFrame({0, 0, 0, 255});
         scene->visit(r, engine::AffineTransform::identity(), 255, false);
+        r.endFrame();  // the pixels are filled here
         auto t1 = std::chrono::steady_clock::now();
         std::string error;
         if (!r.writePng(path, error)) state.SkipWithError(error.c_str());
@@ -353,9 +425,25 @@ void BM_HeadlessScreenshot(benchmark::State& state) {
     engine::Director::reset();
 }
 
-BENCHMARK(BM_SoftwareBackend)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SoftwareBackend)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_SoftwareGameBoard)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK(BM_SdlBackend)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_HeadlessScreenshot)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HeadlessScreenshot)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // Says what the window's input did, so a person trying the window can see it.
 class DemoInput : public engine::Layer {
