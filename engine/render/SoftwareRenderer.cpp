@@ -83,23 +83,41 @@ inline uint32_t pack(const uint32_t c[4]) {
     return c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24);
 }
 
-// Texture coordinates are 16.16 fixed point in texel units.
+// Texture coordinates are 16.16 fixed point in texel units. Clamp false: the caller
+// knows every texel read is inside the texture.
+template <bool Clamp>
 inline uint32_t fetchNearest(const Tri& t, int32_t u, int32_t v) {
-    int x = std::clamp(u >> 16, 0, t.tw - 1);
-    int y = std::clamp(v >> 16, 0, t.th - 1);
+    int x = u >> 16, y = v >> 16;
+    if constexpr (Clamp) x = std::clamp(x, 0, t.tw - 1), y = std::clamp(y, 0, t.th - 1);
     return t.tex[static_cast<size_t>(y) * t.tw + x];
 }
 
+template <bool Clamp>
 inline uint32_t fetchBilinear(const Tri& t, int32_t u, int32_t v) {
     u -= 0x8000;  // texel centres
     v -= 0x8000;
     int x0 = u >> 16, y0 = v >> 16;
     uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
-    int x1 = std::clamp(x0 + 1, 0, t.tw - 1), y1 = std::clamp(y0 + 1, 0, t.th - 1);
-    x0 = std::clamp(x0, 0, t.tw - 1), y0 = std::clamp(y0, 0, t.th - 1);
+    int x1 = x0 + 1, y1 = y0 + 1;
+    if constexpr (Clamp) {
+        x1 = std::clamp(x1, 0, t.tw - 1), y1 = std::clamp(y1, 0, t.th - 1);
+        x0 = std::clamp(x0, 0, t.tw - 1), y0 = std::clamp(y0, 0, t.th - 1);
+    }
     const uint32_t* r0 = t.tex + static_cast<size_t>(y0) * t.tw;
     const uint32_t* r1 = t.tex + static_cast<size_t>(y1) * t.tw;
     return lerpPacked(lerpPacked(r0[x0], r0[x1], fx), lerpPacked(r1[x0], r1[x1], fx), fy);
+}
+
+// True when every texel a span of n pixels reads lies inside the texture, so the fetches
+// need no clamping (the coordinates are linear along the span: its ends are its extremes).
+inline bool spanInside(const Tri& t, bool bilinear, int32_t u, int32_t v, int32_t du, int32_t dv, int n) {
+    const int64_t centre = bilinear ? 0x8000 : 0, reach = bilinear ? 1 : 0;
+    const int64_t ua = int64_t{u} - centre, ub = ua + int64_t{du} * (n - 1);
+    const int64_t va = int64_t{v} - centre, vb = va + int64_t{dv} * (n - 1);
+    auto inside = [reach](int64_t a, int64_t b, int size) {
+        return (std::min(a, b) >> 16) >= 0 && (std::max(a, b) >> 16) + reach <= size - 1;
+    };
+    return inside(ua, ub, t.tw) && inside(va, vb, t.th);
 }
 
 template <BlendMode Blend>
@@ -125,20 +143,10 @@ inline int32_t toFixed(float v) {
     return static_cast<int32_t>(std::clamp(v, -32768.f, 32767.f) * 65536.f);
 }
 
-// One span of n pixels starting at pixel (px, py).
-template <bool Textured, bool Bilinear, bool Flat, bool Modulate, BlendMode Blend>
-void drawSpan(const Tri& t, uint32_t* dst, int px, int py, int n) {
-    const float cx = static_cast<float>(px) + 0.5f, cy = static_cast<float>(py) + 0.5f;
-    int32_t u = 0, v = 0, du = 0, dv = 0;
-    if constexpr (Textured) {
-        u = toFixed(t.u0 + t.udx * cx + t.udy * cy);
-        v = toFixed(t.v0 + t.vdx * cx + t.vdy * cy);
-        du = toFixed(t.udx);
-        dv = toFixed(t.vdx);
-    }
-    float c[4] = {};
-    if constexpr (!Flat)
-        for (int i = 0; i < 4; ++i) c[i] = t.c0[i] + t.cdx[i] * cx + t.cdy[i] * cy;
+// The pixels of one span, from its start values.
+template <bool Textured, bool Bilinear, bool Flat, bool Modulate, BlendMode Blend, bool Clamp>
+void spanPixels(const Tri& t, uint32_t* dst, int n, int32_t u, int32_t v, int32_t du, int32_t dv,
+                float c[4]) {
     const uint32_t greyScale = t.flat[3];
     for (int k = 0; k < n; ++k, ++dst) {
         uint32_t col[4];
@@ -152,7 +160,7 @@ void drawSpan(const Tri& t, uint32_t* dst, int px, int py, int n) {
         }
         uint32_t src;
         if constexpr (Textured) {
-            uint32_t texel = Bilinear ? fetchBilinear(t, u, v) : fetchNearest(t, u, v);
+            uint32_t texel = Bilinear ? fetchBilinear<Clamp>(t, u, v) : fetchNearest<Clamp>(t, u, v);
             u += du;
             v += dv;
             if (texel == 0) continue;  // clear texels (a round sprite's corners) change nothing
@@ -170,6 +178,27 @@ void drawSpan(const Tri& t, uint32_t* dst, int px, int py, int n) {
         }
         blendPixel<Blend>(dst, src);
     }
+}
+
+// One span of n pixels starting at pixel (px, py).
+template <bool Textured, bool Bilinear, bool Flat, bool Modulate, BlendMode Blend>
+void drawSpan(const Tri& t, uint32_t* dst, int px, int py, int n) {
+    const float cx = static_cast<float>(px) + 0.5f, cy = static_cast<float>(py) + 0.5f;
+    int32_t u = 0, v = 0, du = 0, dv = 0;
+    if constexpr (Textured) {
+        u = toFixed(t.u0 + t.udx * cx + t.udy * cy);
+        v = toFixed(t.v0 + t.vdx * cx + t.vdy * cy);
+        du = toFixed(t.udx);
+        dv = toFixed(t.vdx);
+    }
+    float c[4] = {};
+    if constexpr (!Flat)
+        for (int i = 0; i < 4; ++i) c[i] = t.c0[i] + t.cdx[i] * cx + t.cdy[i] * cy;
+    if constexpr (Textured) {
+        if (spanInside(t, Bilinear, u, v, du, dv, n))
+            return spanPixels<Textured, Bilinear, Flat, Modulate, Blend, false>(t, dst, n, u, v, du, dv, c);
+    }
+    spanPixels<Textured, Bilinear, Flat, Modulate, Blend, true>(t, dst, n, u, v, du, dv, c);
 }
 
 using SpanFn = void (*)(const Tri&, uint32_t*, int, int, int);
