@@ -425,7 +425,8 @@ void SoftwareRenderer::setThreads(unsigned threads) {
 
 unsigned SoftwareRenderer::threadsPerFrame() const {
     unsigned threads = m_frame->threads;
-    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    if (threads == 0) threads = std::thread::hardware_concurrency();
+    threads = std::clamp(threads, 1u, kMaxThreads);
     threads = std::min(threads, static_cast<unsigned>(m_height / kMinBandRows));
     if (threads < 2) return 1;
     if (m_frame->workers) threads = std::min(threads, static_cast<unsigned>(m_frame->workers->helpers()) + 1);

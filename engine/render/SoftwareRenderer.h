@@ -38,8 +38,9 @@ public:
     void endFrame() override;
     size_t trianglesThisFrame() const override { return m_triangles; }
 
-    // Threads that fill the frame: 0 (the default) picks from the machine, at most 8;
-    // 1 draws everything on the calling thread. Small images are always drawn there.
+    // Threads that fill the frame (the calling one among them), at most 8: 0 (the
+    // default) picks from the machine; 1 draws everything on the calling thread, as
+    // images under 32 rows always are.
     void setThreads(unsigned threads);
     // Threads the next frame of this size will be filled by.
     unsigned threadsPerFrame() const;
