@@ -389,6 +389,14 @@ struct SoftwareRenderer::Frame {
     uint32_t clearWord = 0;
     unsigned threads = 0;                  // as set; 0 picks
     std::unique_ptr<BandWorkers> workers;  // started on the first frame that needs them
+
+    // Nothing left to fill (the lists keep their room for the next frame).
+    void forget() {
+        setups.clear();
+        rows.clear();
+        textures.clear();
+        clearPending = false;
+    }
 };
 
 // A batch's texture, looked up once and only when one of its triangles shows.
@@ -439,12 +447,9 @@ void SoftwareRenderer::beginFrame(Color4B clear) {
     uint32_t c[4] = {mul255(clear.r, clear.a), mul255(clear.g, clear.a), mul255(clear.b, clear.a), clear.a};
     // The clear is done band by band with the triangles; what the last frame left unfilled
     // would be cleared over anyway.
-    Frame& f = *m_frame;
-    f.setups.clear();
-    f.rows.clear();
-    f.textures.clear();
-    f.clearPending = true;
-    f.clearWord = pack(c);
+    m_frame->forget();
+    m_frame->clearPending = true;
+    m_frame->clearWord = pack(c);
 }
 
 void SoftwareRenderer::endFrame() {
@@ -482,10 +487,7 @@ void SoftwareRenderer::finish() const {
         };
         f.workers->run((height + rowsPerBand - 1) / rowsPerBand, band);
     }
-    f.setups.clear();
-    f.rows.clear();
-    f.textures.clear();
-    f.clearPending = false;
+    f.forget();
 }
 
 void SoftwareRenderer::clipChanged() {
