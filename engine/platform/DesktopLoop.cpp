@@ -181,6 +181,7 @@ void DesktopLoop::presentSoftware() {
     // Sized before drawing: a frame drawn for the old size would be stretched or cut.
     if (!softwareForSurface()) return;
     Director::getInstance()->drawScene();
+    if (!m_presented) markLaunchPhase("drawn");
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface) return;
     // The bars around the game take the frame's background, as the GPU path's clear does.
@@ -368,6 +369,7 @@ void DesktopLoop::present() {
     } else {
         if (!m_renderer) return;
         Director::getInstance()->drawScene();
+        if (!m_presented) markLaunchPhase("drawn");
         if (m_screenshotWanted) {
             m_screenshotWanted = false;
             saveScreenshot();
