@@ -8,6 +8,9 @@
 //   built), video, window, renderer, drawn (the first frame drawn, not yet shown),
 //   first-frame, audio (the device opened after it).
 #include <benchmark/benchmark.h>
+#ifdef ZM_HAVE_X11
+#include <X11/Xlib.h>
+#endif
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -106,6 +109,14 @@ void windowRun(benchmark::State& state, const char* renderer) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
+#ifdef ZM_HAVE_X11
+    // A desktop's window manager and panel stay connected while the game starts; on a bare
+    // Xvfb the game is the only client, and when it quits the server resets itself, so the
+    // next launch would wait 30-40 ms for that reset. One connection held for the whole run
+    // keeps the server as a desktop has it.
+    static Display* const keepServerUp = XOpenDisplay(nullptr);
+    (void)keepServerUp;
+#endif
     report(state, {ZM_ZINDLEMARK_BIN, "--data-dir", dataDir(), "--frames", "30", "--renderer", renderer},
            "first-frame");
 }
