@@ -2,10 +2,15 @@
 // the way, as the program reports them with ZINDLEMARK_LAUNCH_TRACE set (each counter is
 // milliseconds after the spawn; the benchmark's time is the first frame's).
 //   Headless: `zindlemark --headless --frames 1` (goal: the whole process in 50 ms).
-//   Window: the game's window (needs a display: run under xvfb-run); goal: the first frame
+//   Window, WindowOpenGl: the game's window as started, and with --renderer gl (needs a
+//   display: run under xvfb-run); goal: the first frame
 //   presented 150 ms after the spawn. Phases: main, launched (the game's first screen
-//   built), video, window, renderer, first-frame, audio (the device opened after it).
+//   built), video, window, renderer, drawn (the first frame drawn, not yet shown),
+//   first-frame, audio (the device opened after it).
 #include <benchmark/benchmark.h>
+#ifdef ZM_HAVE_X11
+#include <X11/Xlib.h>
+#endif
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -97,14 +102,32 @@ void Headless(benchmark::State& state) {
 }
 BENCHMARK(Headless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void Window(benchmark::State& state) {
+// Window: as the player starts it (on Xvfb that draws in software); WindowOpenGl: the same
+// with --renderer gl, for the side-by-side.
+void windowRun(benchmark::State& state, const char* renderer) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    report(state, {ZM_ZINDLEMARK_BIN, "--data-dir", dataDir(), "--frames", "30"}, "first-frame");
+#ifdef ZM_HAVE_X11
+    // A desktop's window manager and panel stay connected while the game starts; on a bare
+    // Xvfb the game is the only client, and when it quits the server resets itself, so the
+    // next launch would wait 30-40 ms for that reset. One connection held for the whole run
+    // keeps the server as a desktop has it.
+    static Display* const keepServerUp = XOpenDisplay(nullptr);
+    (void)keepServerUp;
+#endif
+    report(state, {ZM_ZINDLEMARK_BIN, "--data-dir", dataDir(), "--frames", "30", "--renderer", renderer},
+           "first-frame");
+}
+void Window(benchmark::State& state) {
+    windowRun(state, "auto");
+}
+void WindowOpenGl(benchmark::State& state) {
+    windowRun(state, "gl");
 }
 BENCHMARK(Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(WindowOpenGl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 

@@ -104,9 +104,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZM_HOMEPAGE_URL}")
 # zindlemark_<version>_<arch>.deb, with the dependencies dpkg-shlibdeps reads off the
-# binaries (nothing listed by hand).
+# binaries, and SDL_mixer's by hand: the game opens that library itself, after its first
+# frame, so no binary names it.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZM_SDL_MIXER_PACKAGE}")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

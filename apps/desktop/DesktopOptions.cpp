@@ -89,6 +89,15 @@ const std::vector<Flag>& flags() {
                         engine::quotedExcerpt(v);
              return {};
          }},
+        {"--renderer", "auto|gl|software",
+         "draw the window with OpenGL or in software; auto (default):\n"
+         "OpenGL unless the display offers no direct rendering (Xvfb, VNC)",
+         [](O& o, const std::string& v) -> std::string {
+             if (v != "auto" && v != "gl" && v != "software")
+                 return "--renderer needs auto, gl or software, got " + engine::quotedExcerpt(v);
+             o.renderer = v;
+             return {};
+         }},
     };
     return table;
 }

@@ -126,6 +126,9 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     engine::DesktopConfig config;
     config.scale = static_cast<float>(options.scale);
     config.fullscreen = options.fullscreen;
+    config.rendering = options.renderer == "gl"         ? engine::WindowRendering::OpenGl
+                       : options.renderer == "software" ? engine::WindowRendering::Software
+                                                        : engine::WindowRendering::Auto;
     config.maxSteps = options.frames;
     config.screenshotDir = dataDir + "/screenshots";
     config.afterFirstFrame = [] {

@@ -43,7 +43,7 @@ bool AudioEngine::installDesktop() {
     std::string error;
     auto sdl = SdlMixerAudioBackend::create(&error);
     if (!sdl) {
-        logWarning("audio: no audio device (%s); running without sound", error.c_str());
+        logWarning("audio: %s; running without sound", error.c_str());
         install(nullptr);
         return false;
     }
@@ -62,7 +62,7 @@ bool AudioEngine::installDesktopCarryingOver() {
     std::string error;
     auto sdl = SdlMixerAudioBackend::create(&error);
     if (!sdl) {
-        logWarning("audio: no audio device (%s); running without sound", error.c_str());
+        logWarning("audio: %s; running without sound", error.c_str());
         return false;
     }
     install(std::move(sdl));

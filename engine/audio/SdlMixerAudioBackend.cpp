@@ -1,39 +1,47 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include "engine/audio/SdlMixerLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine {
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create(std::string* error) {
+    return create(ZM_SDL_MIXER_LIBRARY, error);
+}
+
+std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create(const std::string& library,
+                                                                   std::string* error) {
+    // The library first: without it there is nothing to open the device with.
+    const SdlMixerLibrary* mix = SdlMixerLibrary::load(library, error);
+    if (!mix) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (error) *error = SDL_GetError();
+        if (error) *error = std::string("no audio device (") + SDL_GetError() + ")";
         return nullptr;
     }
     // Whichever decoders are there; a missing one only fails the files that need it.
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (error) *error = Mix_GetError();
-        Mix_Quit();
+    mix->Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (error) *error = std::string("no audio device (") + Mix_GetError() + ")";
+        mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
-    return std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend());
+    mix->AllocateChannels(kChannels);
+    return std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend(*mix));
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+    mix_.HaltChannel(-1);
+    mix_.HaltMusic();
+    for (auto& [path, chunk] : chunks_) mix_.FreeChunk(chunk);
     chunks_.clear();
-    if (music_) Mix_FreeMusic(music_);
+    if (music_) mix_.FreeMusic(music_);
     music_ = nullptr;
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_.CloseAudio();
+    mix_.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -43,11 +51,11 @@ void SdlMixerAudioBackend::reportOnce(const std::string& key, const std::string&
 
 void SdlMixerAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
     std::string file = FileUtils::getInstance().fullPathForAudioFile(path);
-    Mix_HaltMusic();
+    mix_.HaltMusic();
     if (file.empty()) return;  // FileUtils said which name is missing
     if (file != musicFile_) {
-        if (music_) Mix_FreeMusic(music_);
-        music_ = Mix_LoadMUS(file.c_str());
+        if (music_) mix_.FreeMusic(music_);
+        music_ = mix_.LoadMUS(file.c_str());
         musicFile_ = music_ ? file : std::string();
         if (!music_) {
             reportOnce("music:" + file, "audio: cannot decode music " + file + ": " + Mix_GetError());
@@ -55,30 +63,30 @@ void SdlMixerAudioBackend::playBackgroundMusic(const std::string& path, bool loo
         }
     }
     // SDL_mixer counts plays: -1 for ever, 1 for once (0 would also mean once).
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+    if (mix_.PlayMusic(music_, loop ? -1 : 1) != 0) {
         reportOnce(file + "#play", "audio: cannot play music " + file + ": " + Mix_GetError());
     }
 }
 
 void SdlMixerAudioBackend::stopBackgroundMusic(bool releaseData) {
-    Mix_HaltMusic();
+    mix_.HaltMusic();
     if (releaseData && music_) {
-        Mix_FreeMusic(music_);
+        mix_.FreeMusic(music_);
         music_ = nullptr;
         musicFile_.clear();
     }
 }
 
 void SdlMixerAudioBackend::pauseBackgroundMusic() {
-    Mix_PauseMusic();
+    mix_.PauseMusic();
 }
 void SdlMixerAudioBackend::resumeBackgroundMusic() {
-    Mix_ResumeMusic();
+    mix_.ResumeMusic();
 }
 
 bool SdlMixerAudioBackend::isBackgroundMusicPlaying() {
     // SDL_mixer counts paused music as playing; the game asks whether it is heard.
-    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    return mix_.PlayingMusic() != 0 && mix_.PausedMusic() == 0;
 }
 
 Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& name) {
@@ -87,7 +95,7 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& name) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
     // A file that did not decode is not read again at every play.
     if (reported_.count("effect:" + file)) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* chunk = mix_.LoadWAV(file.c_str());
     if (!chunk) {
         reportOnce("effect:" + file, "audio: cannot decode effect " + file + ": " + Mix_GetError());
         return nullptr;
@@ -99,7 +107,7 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& name) {
 unsigned SdlMixerAudioBackend::playEffect(const std::string& path, bool loop) {
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) return 0;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = mix_.PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) {
         // Every channel busy: this effect is dropped, the game goes on.
         log(LogLevel::Debug, "audio: no free channel for %s", path.c_str());
@@ -108,7 +116,7 @@ unsigned SdlMixerAudioBackend::playEffect(const std::string& path, bool loop) {
     unsigned id = nextEffectId_++;
     if (nextEffectId_ == 0) nextEffectId_ = 1;
     channelOwner_[static_cast<size_t>(channel)] = id;
-    if (muted_) Mix_Volume(channel, 0);
+    if (muted_) mix_.Volume(channel, 0);
     return id;
 }
 
@@ -116,22 +124,22 @@ void SdlMixerAudioBackend::stopEffect(unsigned id) {
     if (id == 0) return;
     for (int ch = 0; ch < kChannels; ++ch) {
         // The id only names the play it came from: once the channel was reused, it is gone.
-        if (channelOwner_[static_cast<size_t>(ch)] == id && Mix_Playing(ch)) Mix_HaltChannel(ch);
+        if (channelOwner_[static_cast<size_t>(ch)] == id && mix_.Playing(ch)) mix_.HaltChannel(ch);
     }
 }
 
 int SdlMixerAudioBackend::playingEffectCount() const {
-    return Mix_Playing(-1);
+    return mix_.Playing(-1);
 }
 
 void SdlMixerAudioBackend::stopAllEffects() {
-    Mix_HaltChannel(-1);
+    mix_.HaltChannel(-1);
 }
 void SdlMixerAudioBackend::pauseAllEffects() {
-    Mix_Pause(-1);
+    mix_.Pause(-1);
 }
 void SdlMixerAudioBackend::resumeAllEffects() {
-    Mix_Resume(-1);
+    mix_.Resume(-1);
 }
 
 void SdlMixerAudioBackend::preloadEffect(const std::string& path) {
@@ -143,16 +151,16 @@ void SdlMixerAudioBackend::unloadEffect(const std::string& path) {
     auto it = chunks_.find(file);
     if (it == chunks_.end()) return;
     for (int ch = 0; ch < kChannels; ++ch) {
-        if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
+        if (mix_.GetChunk(ch) == it->second) mix_.HaltChannel(ch);
     }
-    Mix_FreeChunk(it->second);
+    mix_.FreeChunk(it->second);
     chunks_.erase(it);
 }
 
 void SdlMixerAudioBackend::setMuted(bool muted) {
     muted_ = muted;
-    Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
-    Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+    mix_.VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+    mix_.Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
 }
 
 }  // namespace engine

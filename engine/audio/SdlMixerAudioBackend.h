@@ -15,10 +15,15 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
+struct SdlMixerLibrary;
+
 class SdlMixerAudioBackend : public AudioBackend {
 public:
-    // Opens the default audio device; nullptr with the reason in *error when it cannot.
+    // Loads SDL_mixer (the first time) and opens the default audio device; nullptr with the
+    // reason in *error when either cannot: the library's file and what it lacks, or the device.
     static std::unique_ptr<SdlMixerAudioBackend> create(std::string* error);
+    // The same with SDL_mixer from another file.
+    static std::unique_ptr<SdlMixerAudioBackend> create(const std::string& library, std::string* error);
     ~SdlMixerAudioBackend() override;
 
     const char* name() const override { return "sdl_mixer"; }
@@ -49,10 +54,11 @@ public:
     static constexpr int kChannels = 32;
 
 private:
-    SdlMixerAudioBackend() = default;
+    explicit SdlMixerAudioBackend(const SdlMixerLibrary& mix) : mix_(mix) {}
     Mix_Chunk* chunkFor(const std::string& name);
     void reportOnce(const std::string& key, const std::string& line);
 
+    const SdlMixerLibrary& mix_;
     Mix_Music* music_ = nullptr;
     std::string musicFile_;                               // full path of music_
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by full path

@@ -10,6 +10,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/OutputFile.h"
+#include "engine/io/PngDecoder.h"
 
 namespace engine {
 namespace {
@@ -77,9 +78,14 @@ bool decodeImage(const unsigned char* data, size_t size, const std::string& name
     out = Image{};
     int w = 0, h = 0, channels = 0;
     if (!readImageHeader(data, size, name, w, h, error)) return false;
+    std::string damage;
+    if (decodePlainPng(data, size, out, damage) == PngDecode::Decoded) return true;
+    // Every other PNG goes to stb, and so do damaged ones: stb takes a few the quick reader
+    // does not (a wrong Adler-32, data past the last row), and what it took before it
+    // still takes. When it refuses too, the quick reader's finding says more.
     unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
-        error = name + ": cannot decode (" + stbi_failure_reason() + ")";
+        error = name + ": cannot decode (" + (damage.empty() ? stbi_failure_reason() : damage) + ")";
         return false;
     }
     out.width = w;

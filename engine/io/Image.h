@@ -1,6 +1,8 @@
 // Image: a decoded picture in memory, 8-bit RGBA rows from the top, straight (not
-// premultiplied) alpha. PNG in and out goes through stb_image / stb_image_write; a file
-// that is missing, not a PNG or damaged gives a one-line reason, never a crash.
+// premultiplied) alpha. PNGs are read by our quick reader (PngDecoder.h) when they are of
+// the common kinds and by stb_image otherwise, with the same pixels either way, and written
+// with stb_image_write; a file that is missing, not a PNG or damaged gives a one-line
+// reason, never a crash.
 #pragma once
 
 #include <cstddef>

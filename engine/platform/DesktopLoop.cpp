@@ -17,6 +17,7 @@
 #include "engine/platform/LaunchTrace.h"
 #include "engine/platform/WindowManager.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -104,25 +105,15 @@ bool DesktopLoop::open(std::string& error) {
     }
     markLaunchPhase("window");
     SDL_SetWindowMinimumSize(m_window, 120, 200);
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m_renderer) {
-        error = std::string("cannot create a renderer for the window: ") + SDL_GetError() + kUseHeadless;
+    if (!openRenderer(error)) {
         close();
         return false;
     }
     markLaunchPhase("renderer");
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(m_renderer, &info) == 0)
-        logInfo("window %dx%d, renderer %s%s", static_cast<int>(size.width), static_cast<int>(size.height),
-                info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
     // Making the window (and its GL context) shows, hides and shows it again: those are
     // not the player leaving, and the app has not even launched yet.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
-    auto backend = std::make_unique<SdlRenderer>(m_renderer, design);
-    m_backend = backend.get();
-    d->setRenderer(std::move(backend));
     if (m_config.fullscreen) {
         toggleFullscreen();
         SDL_PumpEvents();
@@ -132,12 +123,88 @@ bool DesktopLoop::open(std::string& error) {
     return true;
 }
 
+bool DesktopLoop::openRenderer(std::string& error) {
+    Director* d = Director::getInstance();
+    Size design = d->getWinSize();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    bool software = m_config.rendering == WindowRendering::Software;
+    if (m_config.rendering == WindowRendering::Auto && !directRenderingAvailable(m_window)) {
+        software = true;
+        logInfo("the display offers no direct rendering: drawing in software");
+    }
+    if (software) {
+        // SDL would otherwise try an OpenGL context behind the window surface first,
+        // which is the very start-up this path avoids.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m_softwareDrawing = true;
+        if (!softwareForSurface()) {
+            error = std::string("cannot draw into the window: ") + SDL_GetError() + kUseHeadless;
+            m_softwareDrawing = false;
+            return false;
+        }
+        logInfo("window %dx%d, renderer zindlemark software", ww, wh);
+        return true;
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        error = std::string("cannot create a renderer for the window: ") + SDL_GetError() + kUseHeadless;
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0)
+        logInfo("window %dx%d, renderer %s%s", ww, wh, info.name,
+                (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+    auto backend = std::make_unique<SdlRenderer>(m_renderer, design);
+    m_backend = backend.get();
+    d->setRenderer(std::move(backend));
+    return true;
+}
+
+SoftwareRenderer* DesktopLoop::softwareForSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface || surface->w <= 0 || surface->h <= 0) return nullptr;
+    PixelRect px = letterbox(surface->w, surface->h, Director::getInstance()->getWinSize());
+    if (m_software && px.w == m_softwareSurface.w && px.h == m_softwareSurface.h) {
+        m_softwareSurface = px;
+        return m_software;
+    }
+    auto renderer = std::make_unique<SoftwareRenderer>(px.w, px.h, Director::getInstance()->getWinSize());
+    m_software = renderer.get();
+    m_softwareSurface = px;
+    Director::getInstance()->setRenderer(std::move(renderer));
+    return m_software;
+}
+
+void DesktopLoop::presentSoftware() {
+    // Sized before drawing: a frame drawn for the old size would be stretched or cut.
+    if (!softwareForSurface()) return;
+    Director::getInstance()->drawScene();
+    if (!m_presented) markLaunchPhase("drawn");
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface) return;
+    // The bars around the game take the frame's background, as the GPU path's clear does.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const PixelRect& px = m_softwareSurface;
+    if (px.x >= 0 && px.y >= 0 && px.x + px.w <= surface->w && px.y + px.h <= surface->h) {
+        auto* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(px.y) * surface->pitch +
+                    static_cast<size_t>(px.x) * surface->format->BytesPerPixel;
+        // The frame is opaque, so its premultiplied pixels are the colours themselves.
+        SDL_ConvertPixels(px.w, px.h, SDL_PIXELFORMAT_ABGR8888, m_software->premultipliedPixels().data(),
+                          px.w * 4, surface->format->format, dst, surface->pitch);
+    }
+    SDL_UpdateWindowSurface(m_window);
+}
+
 void DesktopLoop::close() {
-    if (m_backend) {
-        // The backend borrows the SDL renderer: it goes first.
+    if (m_backend || m_software) {
+        // The backend borrows the SDL renderer (or the window): it goes first.
         Director::getInstance()->setRenderer(nullptr);
         m_backend = nullptr;
+        m_software = nullptr;
     }
+    m_softwareDrawing = false;
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
     m_renderer = nullptr;
@@ -187,11 +254,15 @@ void DesktopLoop::toggleFullscreen() {
 }
 
 void DesktopLoop::measureSurface() {
-    if (!m_window || !m_renderer) return;
+    if (!m_window || (!m_renderer && !m_softwareDrawing)) return;
     // What the renderer really draws into, not the size that was asked for (a switch to
     // full screen without a window manager to honour it leaves the window as it was).
     int ow = 0, oh = 0, ww = 0, wh = 0;
-    if (SDL_GetRendererOutputSize(m_renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+    if (m_softwareDrawing)
+        SDL_GetWindowSizeInPixels(m_window, &ow, &oh);
+    else if (SDL_GetRendererOutputSize(m_renderer, &ow, &oh) != 0)
+        return;
+    if (ow <= 0 || oh <= 0) return;
     SDL_GetWindowSize(m_window, &ww, &wh);
     PixelRect px = letterbox(ow, oh, Director::getInstance()->getWinSize());
     // Mouse coordinates are window points; a high-density drawable has more pixels.
@@ -289,13 +360,22 @@ void DesktopLoop::stepOnce() {
 }
 
 void DesktopLoop::present() {
-    if (!m_renderer) return;
-    Director::getInstance()->drawScene();
-    if (m_screenshotWanted) {
-        m_screenshotWanted = false;
-        saveScreenshot();
+    if (m_softwareDrawing) {
+        presentSoftware();
+        if (m_screenshotWanted) {
+            m_screenshotWanted = false;
+            saveScreenshot();
+        }
+    } else {
+        if (!m_renderer) return;
+        Director::getInstance()->drawScene();
+        if (!m_presented) markLaunchPhase("drawn");
+        if (m_screenshotWanted) {
+            m_screenshotWanted = false;
+            saveScreenshot();
+        }
+        SDL_RenderPresent(m_renderer);
     }
-    SDL_RenderPresent(m_renderer);
     if (!m_presented) {
         m_presented = true;
         markLaunchPhase("first-frame");
@@ -305,7 +385,10 @@ void DesktopLoop::present() {
 
 void DesktopLoop::saveScreenshot() {
     Image img;
-    if (!m_backend || !m_backend->readPixels(img)) {
+    if (m_software) {
+        img = m_software->image();
+        for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // a screenshot is opaque
+    } else if (!m_backend || !m_backend->readPixels(img)) {
         logError("screenshot failed: cannot read the window's pixels: %s", SDL_GetError());
         return;
     }

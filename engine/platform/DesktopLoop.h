@@ -23,6 +23,13 @@ namespace engine {
 
 class Application;
 class SdlRenderer;
+class SoftwareRenderer;
+
+// How the window's frames are drawn. OpenGl: SDL's accelerated renderer (OpenGL on
+// Linux, whatever SDL_RENDER_DRIVER names). Software: the game's own software renderer,
+// the one that draws headless screenshots, copied into the window's surface. Auto: OpenGl
+// where the display offers direct rendering, else Software (see directRenderingAvailable).
+enum class WindowRendering { Auto, OpenGl, Software };
 
 struct DesktopConfig {
     // Window size as a multiple of the design size; 0: about 90% of the display's height.
@@ -31,6 +38,7 @@ struct DesktopConfig {
     std::string title = "Zindlemark";
     // Stop after this many game steps (-1: run until the window closes).
     long maxSteps = -1;
+    WindowRendering rendering = WindowRendering::Auto;
     // Where F12 screenshots go (made when needed).
     std::string screenshotDir;
     // Runs once, right after the first frame is on screen: what may wait until the player
@@ -86,6 +94,8 @@ public:
     // at the last size change.
     PixelRect mouseSurface() const { return m_mouseSurface; }
     PixelRect outputSize() const { return m_outputSize; }
+    // Whether the frames are drawn by the software renderer (known once open() succeeded).
+    bool drawsInSoftware() const { return m_softwareDrawing; }
     // The last F12 screenshot's path (empty before any).
     const std::string& lastScreenshot() const { return m_lastScreenshot; }
 
@@ -95,12 +105,20 @@ private:
     void toggleFullscreen();
     void measureSurface();
     void saveScreenshot();
+    bool openRenderer(std::string& error);
+    // The software renderer for the window surface's current size (a new one after a
+    // size change); null when the surface cannot be had.
+    SoftwareRenderer* softwareForSurface();
+    void presentSoftware();
 
     Application& m_app;
     DesktopConfig m_config;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SdlRenderer* m_backend = nullptr;  // owned by the director
+    bool m_softwareDrawing = false;
+    SoftwareRenderer* m_software = nullptr;  // owned by the director
+    PixelRect m_softwareSurface;             // where m_software's picture goes in the window
     bool m_sdlStarted = false;
     DesktopInputState m_input;
     PixelRect m_mouseSurface{0, 0, 480, 800};

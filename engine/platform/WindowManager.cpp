@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <initializer_list>
+
 namespace engine {
 
 bool windowManagerPresent(SDL_Window* window) {
@@ -25,6 +27,23 @@ bool windowManagerPresent(SDL_Window* window) {
 #else
     (void)window;
     return true;  // Wayland always has a compositor; other systems are taken at their word
+#endif
+}
+
+bool directRenderingAvailable(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(ZM_HAVE_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* dpy = info.info.x11.display;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, error = 0;
+        if (XQueryExtension(dpy, extension, &opcode, &event, &error)) return true;
+    }
+    return false;
+#else
+    (void)window;
+    return true;
 #endif
 }
 

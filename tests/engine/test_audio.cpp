@@ -226,6 +226,28 @@ TEST_F(AudioTest, DeviceOpenedLaterTakesOverTheMusicAskedForMeanwhile) {
     }
 }
 
+// SDL_mixer is opened at run time: a file that does not load, or a library without its
+// functions, fails the backend with one reason naming the file and what is missing, and the
+// real library still loads afterwards.
+TEST_F(AudioTest, SdlMixerThatDoesNotLoadNamesTheFileAndWhatIsMissing) {
+    services_test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    struct Case {
+        const char* file;
+        const char* missing;
+    };
+    for (const Case c : {Case{"libzm-no-such-mixer.so.0", "cannot open shared object file"},
+                         Case{"libSDL2-2.0.so.0", "has no Mix_Init"}}) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        EXPECT_EQ(SdlMixerAudioBackend::create(c.file, &error), nullptr);
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.missing), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_NE(SdlMixerAudioBackend::create(&error), nullptr) << error;
+}
+
 namespace {
 
 class SdlAudio : public AudioTest {

@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -266,12 +268,40 @@ public:
 
 class DesktopLoopTest : public MediaFixture {};
 
-TEST_F(DesktopLoopTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver) {
+// The same window drawn by SDL's renderer (the dummy driver offers its software one) and
+// by the game's software renderer copied into the window surface.
+class DesktopDrawingTest : public DesktopLoopTest,
+                           public ::testing::WithParamInterface<engine::WindowRendering> {};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, DesktopDrawingTest,
+                         ::testing::Values(engine::WindowRendering::OpenGl,
+                                           engine::WindowRendering::Software),
+                         [](const auto& info) {
+                             return info.param == engine::WindowRendering::Software ? "Software"
+                                                                                    : "SdlRenderer";
+                         });
+
+// The red channel of the window surface's pixel at window point (x, y): what the player sees
+// when the frame was drawn in software.
+int surfaceRed(SDL_Window* window, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return -1;
+    const auto* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch +
+                    static_cast<size_t>(x) * s->format->BytesPerPixel;
+    Uint32 v = 0;
+    std::memcpy(&v, p, std::min<size_t>(sizeof v, s->format->BytesPerPixel));
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return r;
+}
+
+TEST_P(DesktopDrawingTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver) {
     writePng("red.png", solidImage(48, 80, kRed));
     TestApp app;
     engine::DesktopConfig config;
     config.scale = 0.5f;  // a 240 x 400 window
     config.screenshotDir = path("shots");
+    config.rendering = GetParam();
     engine::DesktopLoop loop(app, config);
     std::string error;
     ASSERT_TRUE(loop.open(error)) << error;
@@ -332,6 +362,11 @@ TEST_F(DesktopLoopTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver) {
     EXPECT_EQ(centre[1], 0);
     const uint8_t* corner = shot.pixel(5, 5);
     EXPECT_EQ(corner[0], 0);
+    EXPECT_EQ(loop.drawsInSoftware(), GetParam() == engine::WindowRendering::Software);
+    if (loop.drawsInSoftware()) {
+        EXPECT_EQ(surfaceRed(loop.window(), 120, 200), 255);
+        EXPECT_EQ(surfaceRed(loop.window(), 5, 5), 0);
+    }
 
     loop.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(loop.quitRequested());
@@ -339,12 +374,13 @@ TEST_F(DesktopLoopTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver) {
     loop.close();
 }
 
-TEST_F(DesktopLoopTest, AWideWindowShowsTheGameUndistortedBetweenBars) {
+TEST_P(DesktopDrawingTest, AWideWindowShowsTheGameUndistortedBetweenBars) {
     writePng("red.png", solidImage(48, 80, kRed));
     TestApp app;
     engine::DesktopConfig config;
     config.scale = 0.5f;
     config.screenshotDir = path("shots");
+    config.rendering = GetParam();
     engine::DesktopLoop loop(app, config);
     std::string error;
     ASSERT_TRUE(loop.open(error)) << error;
@@ -380,6 +416,12 @@ TEST_F(DesktopLoopTest, AWideWindowShowsTheGameUndistortedBetweenBars) {
     EXPECT_TRUE(red(136, 226) && red(164, 274)) << "inside the 30 x 50 square";
     EXPECT_FALSE(red(133, 250) || red(167, 250)) << "not wider than 30";
     EXPECT_FALSE(red(150, 223) || red(150, 277)) << "not taller than 50";
+    if (loop.drawsInSoftware()) {
+        // In the window: the square at the centre of the 800 x 500 surface, black bars.
+        EXPECT_EQ(surfaceRed(loop.window(), 400, 250), 255);
+        EXPECT_EQ(surfaceRed(loop.window(), 60, 250), 0);
+        EXPECT_EQ(surfaceRed(loop.window(), 430, 250), 0) << "not wider than 30";
+    }
     director()->end();
     loop.close();
 }

@@ -105,6 +105,10 @@ class InstalledGame(unittest.TestCase):
         self.assertIsNotNone(found, r.stdout + r.stderr)
         self.assertEqual(os.path.realpath(found.group(1)),
                          os.path.realpath(self.path("lib", layout.multiarch(), "jni", "libzindlemark.so")))
+        # SDL_mixer and the decoders only it needs are opened after the first frame, not at
+        # start (SDL2's sound servers bring some codecs of their own: FLAC, vorbis, mpg123).
+        for name in ("libSDL2_mixer", "libfluidsynth", "libmodplug", "libopusfile", "libvorbisfile"):
+            self.assertNotIn(name, r.stdout)
 
     def test_it_plays_from_another_folder_with_a_clean_environment(self):
         # Level 1 of the installed level file gets a move count of its own, and a player's

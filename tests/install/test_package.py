@@ -3,7 +3,7 @@ folder, then its name and control fields, its file list with owners and modes, a
 dependencies against what the binaries inside really need. Lintian, when installed, must
 find neither errors nor warnings.
 
-    python3 test_package.py --build BUILD_DIR --version VERSION
+    python3 test_package.py --build BUILD_DIR --version VERSION [--opens SONAME]...
 
 Exits 77 (CTest's skip) with one line when dpkg-deb or dpkg-shlibdeps is missing.
 """
@@ -121,6 +121,11 @@ class DebianPackage(unittest.TestCase):
                     if soname not in inside:
                         needed.setdefault(soname, set()).add(path)
         self.assertIn("libSDL2-2.0.so.0", needed)
+        # The libraries the game opens itself at run time are needed by no binary, and their
+        # packages are still dependencies.
+        for soname in ARGS.opens:
+            self.assertNotIn(soname, needed, "opened at run time, so linked by nothing")
+            needed[soname] = {"opened by the game"}
         expected = {}
         for soname, users in needed.items():
             package = package_of_library(soname)
@@ -142,6 +147,7 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--opens", action="append", default=[], help="a library the game opens with dlopen")
     ARGS, rest = parser.parse_known_args()
     for tool, package in (("dpkg-deb", "dpkg"), ("dpkg-shlibdeps", "dpkg-dev")):
         if shutil.which(tool) is None:

@@ -13,7 +13,7 @@ using zm::desktop::parseOptions;
 std::string summary(const DesktopOptions& o) {
     return std::to_string(o.headless) + "|" + std::to_string(o.frames) + "|" + o.dataDir + "|" + o.storeInit +
            "|" + o.script + "|" + o.screenshot + "|" + o.replay + "|" + o.record + "|" + o.offlineHost + "|" +
-           std::to_string(o.fullscreen) + "|" + std::to_string(o.scale);
+           std::to_string(o.fullscreen) + "|" + std::to_string(o.scale) + "|" + o.renderer;
 }
 
 TEST(DesktopOptionsTest, EveryValueFlagTakesBothForms) {
@@ -22,10 +22,11 @@ TEST(DesktopOptionsTest, EveryValueFlagTakesBothForms) {
         const char* value;
     };
     const Case cases[] = {
-        {"--frames", "12"},           {"--data-dir", "d"},     {"--store-init", "i.json"},
-        {"--script", "s.txt"},        {"--script", "-"},       {"--screenshot", "a.png"},
-        {"--replay", "in.rec"},       {"--record", "out.rec"}, {"--offline-host", "generous"},
-        {"--offline-host", "stingy"}, {"--scale", "0.5"},      {"--data-dir", "with=equals"},
+        {"--frames", "12"},           {"--data-dir", "d"},        {"--store-init", "i.json"},
+        {"--script", "s.txt"},        {"--script", "-"},          {"--screenshot", "a.png"},
+        {"--replay", "in.rec"},       {"--record", "out.rec"},    {"--offline-host", "generous"},
+        {"--offline-host", "stingy"}, {"--scale", "0.5"},         {"--data-dir", "with=equals"},
+        {"--renderer", "gl"},         {"--renderer", "software"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.flag) + " " + c.value);
@@ -56,6 +57,7 @@ TEST(DesktopOptionsTest, MistakesNameTheFlagAndItsForm) {
         {{"--offline-host", "kind"}, "--offline-host needs generous or stingy, got 'kind'"},
         {{"--frames=-3"}, "--frames needs a whole number of frames from 0 to 1000000000, got '-3'"},
         {{"--scale", "100"}, "--scale needs a factor from 0.1 to 8"},
+        {{"--renderer", "vulkan"}, "--renderer needs auto, gl or software, got 'vulkan'"},
         {{"--scirpt=s.txt"}, "unknown option '--scirpt' (see --help)"},
     };
     for (const auto& c : cases) {
@@ -69,9 +71,10 @@ TEST(DesktopOptionsTest, HelpShowsBothFormsAndWhatOfflineHostDoesHeadless) {
     EXPECT_NE(help.find("--offline-host generous|stingy"), std::string::npos) << help;
     EXPECT_NE(help.find("--data-dir DIR or --data-dir=DIR"), std::string::npos) << help;
     EXPECT_NE(help.find("with --headless it replaces the scripted host"), std::string::npos) << help;
-    for (const char* flag : {"--help", "--version", "--headless", "--frames N", "--data-dir DIR",
-                             "--store-init FILE", "--script FILE|-", "--screenshot FILE", "--record FILE",
-                             "--replay FILE", "--windowed", "--fullscreen", "--scale F"})
+    for (const char* flag :
+         {"--help", "--version", "--headless", "--frames N", "--data-dir DIR", "--store-init FILE",
+          "--script FILE|-", "--screenshot FILE", "--record FILE", "--replay FILE", "--windowed",
+          "--fullscreen", "--scale F", "--renderer auto|gl|software"})
         EXPECT_NE(help.find(std::string("  ") + flag + " "), std::string::npos) << flag;
 }
 

@@ -110,6 +110,35 @@ TEST(ProgramTest, WindowedReplayDispatchesOnTheRecordedFrames) {
     }
 }
 
+// SDL_mixer and its decoders are loaded when the sound device opens: in a window only after
+// its first frame is up, and never in a headless run. The dynamic linker says on standard
+// error when it loads a file (LD_DEBUG=files), in order with the launch trace.
+TEST(ProgramTest, SoundLibraryLoadsAfterTheFirstFrameAndNeverHeadless) {
+    TempDir dir;
+    zmtest::ProgramSetup setup;
+    setup.env = {{"LD_DEBUG", "files"},
+                 {"ZINDLEMARK_LAUNCH_TRACE", "1"},
+                 {"SDL_VIDEODRIVER", "dummy"},
+                 {"SDL_AUDIODRIVER", "dummy"}};
+    const std::string loaded = "file=libSDL2_mixer-2.0.so.0";
+    ProgramRun window = runProgram(dir, {"--data-dir", dir.file("window"), "--frames", "3"}, setup);
+    ASSERT_EQ(window.code, 0) << window.err;
+    size_t firstFrame = window.err.find("launch-trace first-frame"), mixer = window.err.find(loaded),
+           audio = window.err.find("launch-trace audio");
+    ASSERT_NE(firstFrame, std::string::npos) << window.err;
+    ASSERT_NE(mixer, std::string::npos) << "the window opened the device";
+    EXPECT_LT(firstFrame, mixer);
+    EXPECT_LT(mixer, audio);
+    EXPECT_EQ(window.err.find("without sound"), std::string::npos) << "the dummy device opens";
+
+    ProgramRun headless =
+        runProgram(dir, {"--headless", "--data-dir", dir.file("headless"), "--frames", "3"}, setup);
+    ASSERT_EQ(headless.code, 0) << headless.err;
+    EXPECT_NE(headless.err.find("file=libSDL2-2.0.so.0"), std::string::npos)
+        << "the linker reports: " << headless.err;
+    EXPECT_EQ(headless.err.find(loaded), std::string::npos);
+}
+
 TEST(ProgramTest, FramesWithoutAScript) {
     TempDir dir;
     ProgramRun r = runProgram(dir, {"--headless", "--data-dir", dir.file("data"), "--frames", "30"});

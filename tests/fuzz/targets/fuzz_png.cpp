@@ -1,11 +1,13 @@
 // Pictures through our image loader: decoded to RGBA within the size limits, or refused
-// with a line naming the file.
+// with a line naming the file; and whatever both our quick PNG reader and stb decode, they
+// decode to the same pixels.
 #include <stb_image.h>
 
 #include <cstring>
 
 #include "FuzzSupport.h"
 #include "engine/io/Image.h"
+#include "engine/io/PngDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zmfuzz::quietLog();
@@ -32,5 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZM_FUZZ_REQUIRE(image.width > 0 && image.height > 0);
     ZM_FUZZ_REQUIRE(image.width <= engine::kMaxImageSide && image.height <= engine::kMaxImageSide);
     ZM_FUZZ_REQUIRE(image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4);
+    engine::Image quick;
+    std::string why;
+    if (engine::decodePlainPng(data, size, quick, why) == engine::PngDecode::Decoded) {
+        unsigned char* p = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+        if (p) {
+            ZM_FUZZ_REQUIRE(w == quick.width && h == quick.height);
+            ZM_FUZZ_REQUIRE(std::memcmp(p, quick.rgba.data(), quick.rgba.size()) == 0);
+            stbi_image_free(p);
+        }
+    }
     return 0;
 }
