@@ -53,8 +53,6 @@ public:
     Color4B pixelAtDesign(float x, float y) const;
     // The frame as drawn, straight alpha.
     Image image() const;
-    // The frame as drawn: premultiplied, R in the low byte, rows from the top.
-    const std::vector<uint32_t>& premultipliedPixels() const { return m_pixels; }
     bool writePng(const std::string& path, std::string& error) const;
     // The frame as drawn: premultiplied, R in the low byte, rows from the top, width() x
     // height() words (what a window uploads as it is).
