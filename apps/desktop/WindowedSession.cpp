@@ -131,9 +131,11 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
                                                         : engine::WindowRendering::Auto;
     config.maxSteps = options.frames;
     config.screenshotDir = dataDir + "/screenshots";
-    config.afterFirstFrame = [] {
-        engine::AudioEngine::installDesktopCarryingOver();
-        engine::markLaunchPhase("audio");
+    // The sound device opens on its own thread once the first frame is up; until it is
+    // open the game's calls go to the recording backend and its music carries over.
+    config.afterFirstFrame = [] { engine::AudioEngine::openDesktopInBackground(); };
+    config.afterEachFrame = [] {
+        if (engine::AudioEngine::finishOpeningDesktop()) engine::markLaunchPhase("audio");
     };
     engine::DesktopLoop loop(app, config);
     // The display first: without one the run stops here, before the store or the sound
@@ -157,8 +159,7 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
         }
     }
 
-    // The device is opened once the first frame is up (afterFirstFrame above); until then
-    // the game's calls go to the recording backend and its music carries over.
+    // The device is opened once the first frame is up (afterFirstFrame above).
     engine::AudioEngine::installHeadless();
     engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
     host::installHostFor(mode, dataDir);

@@ -1,5 +1,10 @@
 #include "engine/audio/AudioEngine.h"
 
+#include <SDL.h>
+
+#include <chrono>
+#include <future>
+
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
@@ -7,8 +12,14 @@
 namespace engine {
 namespace {
 
+struct Opened {
+    std::unique_ptr<SdlMixerAudioBackend> backend;
+    std::string error;
+};
+
 struct State {
     std::unique_ptr<AudioBackend> backend;
+    std::future<Opened> opening;  // openDesktopInBackground's device
     std::function<uint64_t()> frameSource;
     bool muted = false;
 };
@@ -51,7 +62,11 @@ bool AudioEngine::installDesktop() {
     return true;
 }
 
-bool AudioEngine::installDesktopCarryingOver() {
+namespace {
+
+// Installs a device opened after the game started on the recording backend: the music it
+// asked for meanwhile goes on, looping and paused as it was.
+bool installCarryingOver(std::unique_ptr<SdlMixerAudioBackend> sdl, const std::string& error) {
     std::string music;
     bool loop = false, paused = false;
     if (auto* rec = dynamic_cast<RecordingAudioBackend*>(state().backend.get()); rec && rec->hasMusic()) {
@@ -59,23 +74,53 @@ bool AudioEngine::installDesktopCarryingOver() {
         loop = rec->musicLoops();
         paused = rec->isMusicPaused();
     }
-    std::string error;
-    auto sdl = SdlMixerAudioBackend::create(&error);
     if (!sdl) {
         logWarning("audio: %s; running without sound", error.c_str());
         return false;
     }
-    install(std::move(sdl));
+    AudioEngine::install(std::move(sdl));
     if (!music.empty()) {
-        AudioBackend& b = getInstance();
+        AudioBackend& b = AudioEngine::getInstance();
         b.playBackgroundMusic(music, loop);
         if (paused) b.pauseBackgroundMusic();
     }
     return true;
 }
 
+}  // namespace
+
+bool AudioEngine::installDesktopCarryingOver() {
+    std::string error;
+    auto sdl = SdlMixerAudioBackend::create(&error);
+    return installCarryingOver(std::move(sdl), error);
+}
+
+void AudioEngine::openDesktopInBackground() {
+    State& s = state();
+    if (s.opening.valid()) return;
+    s.opening = std::async(std::launch::async, [] {
+        Opened o;
+        o.backend = SdlMixerAudioBackend::create(&o.error);
+        // SDL keeps per-thread data (its error text) that it frees itself only for threads
+        // it made.
+        SDL_TLSCleanup();
+        return o;
+    });
+}
+
+bool AudioEngine::finishOpeningDesktop() {
+    State& s = state();
+    if (!s.opening.valid() || s.opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    Opened o = s.opening.get();
+    installCarryingOver(std::move(o.backend), o.error);
+    return true;
+}
+
 void AudioEngine::shutdown() {
-    state().backend.reset();
+    State& s = state();
+    if (s.opening.valid()) s.opening.get();  // the device it opened closes here
+    s.backend.reset();
 }
 
 void AudioEngine::setMuted(bool muted) {

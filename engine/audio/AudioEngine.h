@@ -30,7 +30,15 @@ public:
     // card takes 100 ms): the music the game asked for meanwhile carries over, playing or
     // paused as it was. Without a device the recording backend stays, with one log line.
     static bool installDesktopCarryingOver();
-    // Destroys the backend (at exit, before SDL quits); getInstance makes a new one.
+    // The same without making the caller wait: the device is opened on its own thread (on
+    // a machine without a sound card that alone takes 100 ms, a frozen window) while the
+    // game goes on with the recording backend. finishOpeningDesktop, called once a frame
+    // on the game's thread, installs the device once it is open, carrying the music over;
+    // it returns true on the call that finishes (real sound or, with one log line, none).
+    static void openDesktopInBackground();
+    static bool finishOpeningDesktop();
+    // Destroys the backend (at exit, before SDL quits; a device still opening is waited
+    // for and closed); getInstance makes a new one.
     static void shutdown();
 
     // Mutes the current backend and every backend installed later (--mute).

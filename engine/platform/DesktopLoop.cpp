@@ -381,6 +381,7 @@ void DesktopLoop::present() {
         markLaunchPhase("first-frame");
         if (m_config.afterFirstFrame) m_config.afterFirstFrame();
     }
+    if (m_config.afterEachFrame) m_config.afterEachFrame();
 }
 
 void DesktopLoop::saveScreenshot() {

@@ -44,6 +44,9 @@ struct DesktopConfig {
     // Runs once, right after the first frame is on screen: what may wait until the player
     // sees something (opening the audio device).
     std::function<void()> afterFirstFrame;
+    // Runs after every presented frame from the first on (finishing what afterFirstFrame
+    // started on another thread).
+    std::function<void()> afterEachFrame;
 };
 
 // The window size for a design size on a display (usable bounds) at a scale (0: 90% of

@@ -226,6 +226,52 @@ TEST_F(AudioTest, DeviceOpenedLaterTakesOverTheMusicAskedForMeanwhile) {
     }
 }
 
+// The window's device opens on its own thread: until finishOpeningDesktop sees it open the
+// game's calls (and the music) stay on the recording backend; then the music carries over.
+// Without a device: one line, the recording backend stays. A device still opening when the
+// game ends is waited for and closed.
+TEST_F(AudioTest, DeviceOpenedOnItsOwnThreadIsInstalledByTheGamesThread) {
+    put("Music/menu.wav", wavTone(0.1));
+    auto finishWithin = [](double seconds) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!AudioEngine::finishOpeningDesktop()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    };
+    {
+        services_test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+        AudioEngine::installHeadless();
+        EXPECT_FALSE(AudioEngine::finishOpeningDesktop()) << "nothing was started";
+        AudioEngine::openDesktopInBackground();
+        AudioEngine::getInstance().playBackgroundMusic("Music/menu.mp3", true);
+        EXPECT_STREQ(AudioEngine::getInstance().name(), "recording") << "not before the game's thread asks";
+        ASSERT_TRUE(finishWithin(10));
+        engine::AudioBackend& real = AudioEngine::getInstance();
+        EXPECT_STRNE(real.name(), "recording");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(real.isBackgroundMusicPlaying()) << "the music asked for while it opened";
+        EXPECT_FALSE(AudioEngine::finishOpeningDesktop()) << "finished once";
+        AudioEngine::shutdown();
+    }
+    {
+        services_test::ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+        AudioEngine::installHeadless();
+        LogCapture log;
+        AudioEngine::openDesktopInBackground();
+        ASSERT_TRUE(finishWithin(10));
+        EXPECT_STREQ(AudioEngine::getInstance().name(), "recording");
+        ASSERT_EQ(log.lines.size(), 1u) << log.joined();
+        EXPECT_NE(log.lines[0].find("without sound"), std::string::npos);
+    }
+    services_test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    AudioEngine::installHeadless();
+    AudioEngine::openDesktopInBackground();
+    AudioEngine::shutdown();  // still opening, perhaps: waited for, closed, no leak
+    EXPECT_FALSE(AudioEngine::finishOpeningDesktop());
+}
+
 // SDL_mixer is opened at run time: a file that does not load, or a library without its
 // functions, fails the backend with one reason naming the file and what is missing, and the
 // real library still loads afterwards.

@@ -121,12 +121,14 @@ TEST(ProgramTest, SoundLibraryLoadsAfterTheFirstFrameAndNeverHeadless) {
                  {"SDL_VIDEODRIVER", "dummy"},
                  {"SDL_AUDIODRIVER", "dummy"}};
     const std::string loaded = "file=libSDL2_mixer-2.0.so.0";
-    ProgramRun window = runProgram(dir, {"--data-dir", dir.file("window"), "--frames", "3"}, setup);
+    // Half a second of frames: the device opens on its own thread meanwhile.
+    ProgramRun window = runProgram(dir, {"--data-dir", dir.file("window"), "--frames", "30"}, setup);
     ASSERT_EQ(window.code, 0) << window.err;
     size_t firstFrame = window.err.find("launch-trace first-frame"), mixer = window.err.find(loaded),
            audio = window.err.find("launch-trace audio");
     ASSERT_NE(firstFrame, std::string::npos) << window.err;
     ASSERT_NE(mixer, std::string::npos) << "the window opened the device";
+    ASSERT_NE(audio, std::string::npos) << "and installed it: " << window.err;
     EXPECT_LT(firstFrame, mixer);
     EXPECT_LT(mixer, audio);
     EXPECT_EQ(window.err.find("without sound"), std::string::npos) << "the dummy device opens";
