@@ -7,12 +7,22 @@
 
 namespace engine {
 
-bool windowManagerPresent(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(ZM_HAVE_X11)
+namespace {
+// The window's X display; null when the window is not on X11.
+Display* x11Display(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    Display* dpy = info.info.x11.display;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+}  // namespace
+#endif
+
+bool windowManagerPresent(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(ZM_HAVE_X11)
+    Display* dpy = x11Display(window);
+    if (!dpy) return true;
     Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
     Atom type = None;
@@ -32,10 +42,8 @@ bool windowManagerPresent(SDL_Window* window) {
 
 bool directRenderingAvailable(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(ZM_HAVE_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    Display* dpy = info.info.x11.display;
+    Display* dpy = x11Display(window);
+    if (!dpy) return true;
     for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
         int opcode = 0, event = 0, error = 0;
         if (XQueryExtension(dpy, extension, &opcode, &event, &error)) return true;
