@@ -162,6 +162,8 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     // The device is opened once the first frame is up (afterFirstFrame above).
     engine::AudioEngine::installHeadless();
     engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });
+    engine::AudioEngine::setFastForwardSource(
+        [] { return engine::Director::getInstance()->getStepsPerFrame() > 1; });
     host::installHostFor(mode, dataDir);
     // "Exit" on the host closes the window the way the window's close button does.
     if (host::DesktopHost* deskHost = host::desktopHost())
@@ -205,6 +207,7 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     engine::TextureCache::getInstance()->setDecodeAhead(false);
     host::installBackend(nullptr);
     engine::AudioEngine::setFrameSource(nullptr);
+    engine::AudioEngine::setFastForwardSource(nullptr);
     engine::AudioEngine::shutdown();
     store.close();
     return code;

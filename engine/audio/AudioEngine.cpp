@@ -22,6 +22,7 @@ struct State {
     std::future<Opened> opening;  // openDesktopInBackground's device
     std::function<uint64_t()> frameSource;
     bool muted = false;
+    std::function<bool()> fastForwardSource;
 };
 
 State& state() {
@@ -131,6 +132,15 @@ void AudioEngine::setMuted(bool muted) {
 
 bool AudioEngine::isMuted() {
     return state().muted;
+}
+
+void AudioEngine::setFastForwardSource(std::function<bool()> source) {
+    state().fastForwardSource = std::move(source);
+}
+
+bool AudioEngine::isFastForwarding() {
+    const State& s = state();
+    return s.fastForwardSource && s.fastForwardSource();
 }
 
 void AudioEngine::setFrameSource(std::function<uint64_t()> source) {

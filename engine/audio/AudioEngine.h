@@ -44,6 +44,14 @@ public:
     // Mutes the current backend and every backend installed later (--mute).
     static void setMuted(bool muted);
     static bool isMuted();
+    // Whether the game is being fast-forwarded (a skipped level end makes 24 steps a
+    // displayed frame): its steps' effects would all sound within a second, so the device
+    // backend starts none meanwhile (they get id 0, as an effect that cannot play); music
+    // plays on, and the recording backend records every call. Asked when an effect starts,
+    // so a scene that begins at normal speed within a fast step is heard. An empty
+    // function means never.
+    static void setFastForwardSource(std::function<bool()> source);
+    static bool isFastForwarding();
 
     // Where recorded calls take their frame numbers (the director's frame counter).
     // An empty function means frame 0.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -105,6 +106,7 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& name) {
 }
 
 unsigned SdlMixerAudioBackend::playEffect(const std::string& path, bool loop) {
+    if (AudioEngine::isFastForwarding()) return 0;
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) return 0;
     int channel = mix_.PlayChannel(-1, chunk, loop ? -1 : 0);

@@ -406,3 +406,31 @@ TEST_F(SdlAudio, MutedEffectsStillPlaySilently) {
     backend->setMuted(false);
     EXPECT_FALSE(backend->isMuted());
 }
+
+// A fast-forwarded game starts no effects on the real device while the music plays on; the
+// question is asked when each effect starts. The recording backend still records every call,
+// so headless dumps do not depend on it.
+TEST_F(SdlAudio, FastForwardStartsNoEffectsAndTheRecordingKeepsThemAll) {
+    put("Music/a.wav", wavTone(0.2));
+    put("Music/menu.wav", wavTone(0.2));
+    bool fast = true;
+    AudioEngine::setFastForwardSource([&fast] { return fast; });
+    backend->playBackgroundMusic("Music/menu.mp3", true);
+    EXPECT_EQ(backend->playEffect("Music/a.wav"), 0u);
+    EXPECT_EQ(backend->playingEffectCount(), 0);
+    EXPECT_TRUE(backend->isBackgroundMusicPlaying());
+    fast = false;
+    EXPECT_NE(backend->playEffect("Music/a.wav"), 0u);
+    EXPECT_EQ(backend->playingEffectCount(), 1);
+
+    fast = true;
+    AudioEngine::installHeadless();
+    AudioEngine::getInstance().playEffect("Music/a.wav");
+    auto* rec = dynamic_cast<RecordingAudioBackend*>(&AudioEngine::getInstance());
+    ASSERT_NE(rec, nullptr);
+    ASSERT_EQ(rec->records().size(), 1u) << "recorded while fast-forwarding";
+    EXPECT_EQ(rec->records()[0].call, "playEffect");
+    AudioEngine::setFastForwardSource(nullptr);
+    EXPECT_FALSE(AudioEngine::isFastForwarding()) << "no source: never";
+    AudioEngine::shutdown();
+}
