@@ -15,8 +15,6 @@
 namespace engine {
 namespace {
 
-const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
 // stb sizes its buffer for a PNG's compressed data from each chunk's length field before
 // it reads the chunk, so one damaged length would have it allocate up to 2 GiB. Every
 // chunk must fit in the file.
@@ -24,8 +22,7 @@ bool pngChunksFit(const unsigned char* data, size_t size) {
     // A chunk: 4 bytes of length, 4 of type, the data, 4 of CRC. A tail too short for a
     // length and a type is left to stb, which reads it as the end of the file.
     for (size_t at = 8; size - at >= 8;) {
-        const size_t length = (size_t{data[at]} << 24) | (size_t{data[at + 1]} << 16) |
-                              (size_t{data[at + 2]} << 8) | size_t{data[at + 3]};
+        const size_t length = pngNumber(data + at);
         if (length > size - at - 8) return false;
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
         const size_t crc = at + 8 + length;

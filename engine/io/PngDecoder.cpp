@@ -14,12 +14,6 @@
 namespace engine {
 namespace {
 
-const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-uint32_t bigEndian32(const unsigned char* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-}
-
 bool isChunk(const unsigned char* type, const char* name) {
     return std::memcmp(type, name, 4) == 0;
 }
@@ -55,8 +49,8 @@ int channelsOf(unsigned colourType) {
 }
 
 PngDecode readIhdr(const unsigned char* body, Layout& layout) {
-    layout.width = bigEndian32(body);
-    layout.height = bigEndian32(body + 4);
+    layout.width = pngNumber(body);
+    layout.height = pngNumber(body + 4);
     const unsigned depth = body[8], colourType = body[9], compression = body[10], filtering = body[11],
                    interlace = body[12];
     layout.channels = channelsOf(colourType);
@@ -72,7 +66,7 @@ PngDecode readIhdr(const unsigned char* body, Layout& layout) {
 // Walks the chunks: IHDR first, the IDATs in one run, IEND. A palette, a transparent
 // colour (tRNS), any other critical chunk or IDATs split by other chunks are left to stb.
 PngDecode readLayout(const unsigned char* data, size_t size, Layout& layout, std::string& why) {
-    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return PngDecode::NotHandled;
+    if (size < 8 || std::memcmp(data, kPngSignature, 8) != 0) return PngDecode::NotHandled;
     bool dataEnded = false;
     auto cut = [&](size_t at) {
         why = "the file ends at byte " + std::to_string(at) + ", before its IEND chunk";
@@ -80,7 +74,7 @@ PngDecode readLayout(const unsigned char* data, size_t size, Layout& layout, std
     };
     for (size_t at = 8;;) {
         if (size - at < 8) return cut(size);
-        const size_t length = bigEndian32(data + at);
+        const size_t length = pngNumber(data + at);
         const unsigned char* type = data + at + 4;
         if (length > size - at - 8) {
             why = "chunk '" + chunkName(type) + "' at byte " + std::to_string(at) +

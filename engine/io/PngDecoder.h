@@ -6,11 +6,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/io/Image.h"
 
 namespace engine {
+
+// The eight bytes every PNG file starts with.
+inline constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// A PNG's 4-byte numbers (chunk lengths, sizes) are big-endian.
+inline uint32_t pngNumber(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
 
 enum class PngDecode {
     Decoded,     // `out` holds the picture
