@@ -177,11 +177,7 @@ SoftwareRenderer* DesktopLoop::softwareForSurface() {
     return m_software;
 }
 
-void DesktopLoop::presentSoftware() {
-    // Sized before drawing: a frame drawn for the old size would be stretched or cut.
-    if (!softwareForSurface()) return;
-    Director::getInstance()->drawScene();
-    if (!m_presented) markLaunchPhase("drawn");
+void DesktopLoop::showSoftwareFrame() {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface) return;
     // The bars around the game take the frame's background, as the GPU path's clear does.
@@ -361,21 +357,22 @@ void DesktopLoop::stepOnce() {
 
 void DesktopLoop::present() {
     if (m_softwareDrawing) {
-        presentSoftware();
-        if (m_screenshotWanted) {
-            m_screenshotWanted = false;
-            saveScreenshot();
-        }
-    } else {
-        if (!m_renderer) return;
-        Director::getInstance()->drawScene();
-        if (!m_presented) markLaunchPhase("drawn");
-        if (m_screenshotWanted) {
-            m_screenshotWanted = false;
-            saveScreenshot();
-        }
-        SDL_RenderPresent(m_renderer);
+        // Sized before drawing: a frame drawn for the old size would be stretched or cut.
+        if (!softwareForSurface()) return;
+    } else if (!m_renderer) {
+        return;
     }
+    Director::getInstance()->drawScene();
+    if (!m_presented) markLaunchPhase("drawn");
+    // The shot is read before the frame is shown (SDL's renderer may not keep it after).
+    if (m_screenshotWanted) {
+        m_screenshotWanted = false;
+        saveScreenshot();
+    }
+    if (m_softwareDrawing)
+        showSoftwareFrame();
+    else
+        SDL_RenderPresent(m_renderer);
     if (!m_presented) {
         m_presented = true;
         markLaunchPhase("first-frame");

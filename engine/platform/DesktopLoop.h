@@ -112,7 +112,8 @@ private:
     // The software renderer for the window surface's current size (a new one after a
     // size change); null when the surface cannot be had.
     SoftwareRenderer* softwareForSurface();
-    void presentSoftware();
+    // Copies the software renderer's frame into the window surface and shows it.
+    void showSoftwareFrame();
 
     Application& m_app;
     DesktopConfig m_config;
