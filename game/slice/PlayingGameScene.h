@@ -61,6 +61,8 @@ public:
     void touchEnded(engine::Touch* touch);
     void Check_Fruit_Cut(float dt);
     static float GetDistanceBeteenTwoPoint(engine::Vec2 a, engine::Vec2 b);
+    // True when no entry of the board answers a target (an empty board included).
+    bool NoTargetLeft() const;
     // The cut of one board entry: juice, splash, flash, sounds, and what its kind does.
     void CutFruitEntry(engine::Node* sprite, FruitData data);
 

@@ -89,6 +89,13 @@ void PlayingGameScene::touchEnded(engine::Touch*) {
     // One more test where the finger left the glass.
     Check_Fruit_Cut(0.f);
     if (m_bLevelOver) return;
+    // A quick flick cuts the last target in that test: the board asks for nothing more, so
+    // the level is won before the stroke's move (or a bomb's last tick) is counted, as it
+    // is when the finger rests one frame longer.
+    if (NoTargetLeft()) {
+        LevelWon();
+        return;
+    }
     EndStroke();
 }
 
@@ -146,6 +153,12 @@ void PlayingGameScene::Check_Fruit_Cut(float) {
         }
     }
     if (scan.cleared()) LevelWon();
+}
+
+bool PlayingGameScene::NoTargetLeft() const {
+    for (const auto& [serial, entry] : m_mapFruit)
+        if (MatchCount(m_vecTarget, entry.data.type, entry.data.cube) > 0) return false;
+    return true;
 }
 
 void PlayingGameScene::CutFruitEntry(Node* sprite, FruitData data) {

@@ -149,16 +149,40 @@ TEST_F(Cut, TheLastTargetCutMidStrokeWinsBeforeTheFingerLifts) {
     EXPECT_EQ(stored("Time1"), 2);
 }
 
-TEST_F(Cut, TheLastTargetCutAtReleaseOnTheLastMoveLoses) {
-    ASSERT_TRUE(open(kOneTarget));
+TEST_F(Cut, TheLastTargetCutAtReleaseOnTheLastMoveWins) {
+    // The finger reaches the last target and lifts in one frame (a quick flick): the release
+    // test cuts it. The board answers no target any more, so the level is won, whatever the
+    // move count; one frame more before the lift would have won it too.
+    for (const bool withBomb : {false, true}) {
+        SCOPED_TRACE(withBomb ? "a bomb on its last stroke" : "no bomb");
+        ASSERT_TRUE(open(kOneTarget));
+        board()->m_nMoves = 1;
+        // A bomb that would go off at this very lift: the cleared board decides first.
+        if (withBomb) placeBomb(11, 1);
+        touchDown(0, kAway.x, kAway.y);
+        frames(1);
+        touchMove(0, cell(25).x, cell(25).y);
+        touchUp(0, cell(25).x, cell(25).y);
+        frames(1);
+        EXPECT_FALSE(hasFruit(25));
+        EXPECT_TRUE(board()->IsLevelOver());
+        ASSERT_NE(toResult(), nullptr);
+        EXPECT_EQ(gd()->GetChance(), 2);
+        EXPECT_EQ(stored("Time1"), 2);
+        EXPECT_EQ(title(), "Level_CompleteTxt.png");
+        EXPECT_EQ(count("Music1/Special_BombOut.mp3"), 0);
+    }
+}
+
+TEST_F(Cut, TheLastMoveSpentWithATargetLeftStillLoses) {
+    ASSERT_TRUE(open(kCutThrees));
     board()->m_nMoves = 1;
+    // The 3 in cell 22 cut at release; the 3s in cells 23 and 49 still stand.
     touchDown(0, kAway.x, kAway.y);
     frames(1);
-    // The finger reaches the fruit and lifts in one frame: the release test cuts it.
-    touchMove(0, cell(25).x, cell(25).y);
-    touchUp(0, cell(25).x, cell(25).y);
+    touchMove(0, cell(22).x, cell(22).y);
+    touchUp(0, cell(22).x, cell(22).y);
     frames(1);
-    EXPECT_FALSE(hasFruit(25));
     EXPECT_EQ(board()->m_nMoves, 0);
     EXPECT_TRUE(board()->IsLevelOver());
     ASSERT_NE(toResult(), nullptr);
@@ -340,16 +364,16 @@ TEST_F(Cut, TwoLiftsInOneFrameEndTheLevelOnce) {
     touchDown(0, kAway.x, kAway.y);
     touchDown(1, 400.f, 80.f);
     frames(1);
-    // The first lift cuts the last target with the last move: lost. The second lift's
-    // test must not then find the board cleared and win it.
+    // The first lift cuts the last target with the last move: won. The second lift must
+    // not then spend the move the first one cut for and lose it.
     touchMove(0, cell(25).x, cell(25).y);
     touchUp(0, cell(25).x, cell(25).y);
     touchUp(1, 400.f, 80.f);
     frames(1);
     ASSERT_NE(toResult(), nullptr);
-    EXPECT_EQ(gd()->GetChance(), 1);
-    EXPECT_EQ(stored("Time1"), 1);
-    EXPECT_EQ(title(), "LevelFailTxt.png");
+    EXPECT_EQ(gd()->GetChance(), 2);
+    EXPECT_EQ(stored("Time1"), 2);
+    EXPECT_EQ(title(), "Level_CompleteTxt.png");
 }
 
 TEST_F(Cut, ALevelEndingInASlowedSpellLeavesTheGameAtFullSpeed) {
