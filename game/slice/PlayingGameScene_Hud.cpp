@@ -104,7 +104,7 @@ void PlayingGameScene::Finger_Sch(float) {
     finger->setPosition(path.front());
     addChild(finger, kTutorialFingerZ, kTutorialFingerTag);
     finger->runAction(
-        engine::Sequence::create({engine::CardinalSplineTo::create(kFingerGlide, path, 0.5f),
+        engine::Sequence::create({engine::CardinalSplineTo::create(kFingerGlide, path, kTutorialGlideTension),
                                   engine::CallFuncN::create([this](Node* f) { FigerRemoveItself(f); })}));
 }
 

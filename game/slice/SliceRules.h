@@ -124,6 +124,8 @@ CellPoint CellPosition(int tag);
 // hold a fruit: along the rows from cell 1 while cells follow each other; where a row's
 // run ends, back along the row below from seven cells on, then on from the row after.
 std::vector<int> TutorialPathTags(const std::function<bool(int)>& hasCell);
+// The tension of the finger's cardinal-spline glide through those cells.
+constexpr float kTutorialGlideTension = 0.5f;
 
 // r mod n for a draw, never negative.
 constexpr int DrawMod(long r, int n) {

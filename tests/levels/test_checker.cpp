@@ -231,7 +231,9 @@ std::vector<std::string> sliceLines(const std::vector<std::vector<Dict>>& levels
 }
 
 Dict goodVariant() {
-    return {{"NumOfTarget", "1"}, {"LineData", "60,520,1,1,120,520,1,1,180,520,2,2,420,220,9,3"}};
+    // In the first level the tutorial finger glides over cells 8 and 9, both wanted; the
+    // others stand below row 5, where its path never goes.
+    return {{"NumOfTarget", "1"}, {"LineData", "60,520,1,1,120,520,1,1,180,220,2,2,420,220,9,3"}};
 }
 
 // A ring of twelve fruit 40 pixels round a point: the blade cannot get in without cutting one.
@@ -289,6 +291,15 @@ TEST(LevelChecker, EachBrokenSliceVariantGivesItsLine) {
              d["LineData"] = s.substr(1);
          },
          V + "LineData: needs 5 strokes, the level may start with only 4 moves"},
+        {"tutorial finger over a fruit nobody wants", 1,
+         [](Dict& d) { d["LineData"] = "60,520,1,1,120,520,1,1,180,520,2,2"; },
+         V + "LineData: record 3 (180, 520): the tutorial finger glides over it, a fruit no target asks for: "
+             "following it loses the level"},
+        {"tutorial finger's walk back along the row below", 1,
+         // Row 1's run ends at cell 8: the finger goes down to cell 15, a 2.
+         [](Dict& d) { d["LineData"] = "60,520,1,1,60,460,2,2"; },
+         V + "LineData: record 2 (60, 460): the tutorial finger glides over it, a fruit no target asks for: "
+             "following it loses the level"},
         {"all from level 11", 11, [](Dict& d) { d["NumOfTarget"] = "14"; },
          "LevelOfGuanKaList.plist: level 11, variant 2: NumOfTarget: code 14 from level 11 on: a bomb counts "
          "as a target and cannot be cleared, so the level cannot be won once one appears"},
@@ -301,8 +312,10 @@ TEST(LevelChecker, EachBrokenSliceVariantGivesItsLine) {
             << c.what << ": wanted\n  " << c.line << "\ngot\n  " << testing::PrintToString(lines);
     }
     std::vector<std::vector<Dict>> good(100, {goodVariant(), goodVariant()});
-    // The top row is free again from the second level on.
+    // The top row is free again from the second level on, and only the first level's
+    // finger glides.
     good[1][0]["LineData"] = "60,580,1,1,120,580,2,2";
+    good[1][1]["LineData"] = "60,520,1,1,120,520,1,1,180,520,2,2";
     EXPECT_TRUE(sliceLines(good).empty());
     good[4] = {goodVariant()};
     EXPECT_EQ(sliceLines(good),

@@ -511,6 +511,16 @@ std::vector<Problem> checkSlice(const engine::PlistValue& root, const std::strin
                 else {
                     int strokes = sliceStrokesNeeded(sv);
                     int moves = sliceMinMoves(sink.level);
+                    if (sink.level == 1) {
+                        const int touched = sliceTutorialTouchesOther(sv);
+                        if (touched >= 0) {
+                            const SliceFruit& f = sv.fruits[static_cast<size_t>(touched)];
+                            sink.add("LineData", "record " + std::to_string(touched + 1) + " (" +
+                                                     std::to_string(f.x) + ", " + std::to_string(f.y) +
+                                                     "): the tutorial finger glides over it, a fruit no "
+                                                     "target asks for: following it loses the level");
+                        }
+                    }
                     if (strokes < 0)
                         sink.add("LineData",
                                  "a target fruit cannot be cut without touching a fruit no target asks for");

@@ -166,6 +166,8 @@ int buildVariant(int n, int variant, int strokes, Rng& rng, SliceVariant& out) {
     }
     const int winding = sliceStrokesNeeded(out);
     if (winding < 1 || winding > minMoves) return -1;
+    // The first level teaches by a finger gliding over the fruit: following it must not lose.
+    if (n == 1 && sliceTutorialTouchesOther(out) >= 0) return -1;
     return sliceVariantStrokes(out);
 }
 
@@ -184,7 +186,10 @@ SliceLevel buildSliceLevel(int n, int strokeTotal) {
         const int want = strokeTotal > 0 ? std::max(1, (strokeTotal + v) / variants) : 0;
         SliceVariant sv, best;
         int bestMiss = 1 << 20;
-        for (int attempt = 0; attempt < 400 && bestMiss > 0; ++attempt) {
+        // The first level needs boards its tutorial finger can glide over safely: rarer, so it
+        // looks further.
+        const int attempts = n == 1 ? 20000 : 400;
+        for (int attempt = 0; attempt < attempts && bestMiss > 0; ++attempt) {
             Rng rng(static_cast<uint64_t>(n) * 7919ull + static_cast<uint64_t>(v) * 104729ull +
                     static_cast<uint64_t>(attempt));
             const int got = buildVariant(n, v, want, rng, sv);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <set>
 
+#include "engine/action/CardinalSpline.h"
 #include "game/slice/SliceLevelEntry.h"
 #include "game/slice/SliceRules.h"
 
@@ -18,6 +19,40 @@ int sliceMinMoves(int level) {
     if (level >= 16) moves += 3;
     if (level >= 31) moves += 3;
     return moves;
+}
+
+int sliceTutorialTouchesOther(const SliceVariant& v) {
+    using zm::slice::CellTagOfRecord;
+    std::vector<int> byTag(zm::slice::kCells + 2, -1);
+    for (size_t i = 0; i < v.fruits.size(); ++i) {
+        const SliceFruit& f = v.fruits[i];
+        if (!zm::slice::RecordOnGrid(f.x, f.y)) continue;
+        const int tag = CellTagOfRecord(f.x, f.y);
+        if (byTag[static_cast<size_t>(tag)] < 0) byTag[static_cast<size_t>(tag)] = static_cast<int>(i);
+    }
+    auto has = [&](int tag) {
+        return tag >= 1 && tag <= zm::slice::kCells && byTag[static_cast<size_t>(tag)] >= 0;
+    };
+    std::vector<engine::Vec2> path;
+    for (int tag : zm::slice::TutorialPathTags(has)) {
+        const SliceFruit& f = v.fruits[static_cast<size_t>(byTag[static_cast<size_t>(tag)])];
+        path.push_back({static_cast<float>(f.x), static_cast<float>(f.y - 40)});
+    }
+    // The board shows no finger with nowhere to glide.
+    if (path.size() < 2) return -1;
+    // The glide sampled finely enough that no point of it is more than a pixel from a sample.
+    const int samples = 200 * static_cast<int>(path.size());
+    for (int s = 0; s <= samples; ++s) {
+        const float t = static_cast<float>(s) / static_cast<float>(samples);
+        const engine::Vec2 at = engine::cardinalSplinePoint(path, zm::slice::kTutorialGlideTension, t);
+        for (size_t i = 0; i < v.fruits.size(); ++i) {
+            const SliceFruit& f = v.fruits[i];
+            if (sliceMatchCount(v.targets, f.kind, f.group) > 0) continue;
+            if (zm::slice::BladeReaches(at.x, at.y, static_cast<float>(f.x), static_cast<float>(f.y - 40)))
+                return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 int sliceStrokesNeeded(const SliceVariant& v) {

@@ -52,6 +52,11 @@ int sliceMinMoves(int levelNumber);
 // -1 when some target fruit cannot be cut without touching another fruit.
 int sliceStrokesNeeded(const SliceVariant& v);
 
+// The first fruit no target asks for that the first level's tutorial finger glides within
+// the blade's reach of (a player following the finger cuts it and loses), or -1 when the
+// glide touches only target fruit; an index into v.fruits.
+int sliceTutorialTouchesOther(const SliceVariant& v);
+
 // The level entry the slice board reads for a stored (1-based) level: past the last level
 // the game goes on with the last twenty levels in turn.
 int sliceEntryIndex(int storedLevel, int entryCount);
