@@ -151,7 +151,7 @@ void Director::dispatchInput() {
                 m_touchDispatcher->dispatchTouch(TouchPhase::Cancelled, e.id, e.location);
                 break;
             case InputType::KeyBack:
-                m_touchDispatcher->dispatchBack();
+                m_touchDispatcher->dispatchBack(e.id == kKeyboardBackId);
                 break;
             case InputType::KeyMenu:
                 m_touchDispatcher->dispatchMenu();

@@ -36,6 +36,10 @@ class TransitionScene;
 // KeyBack is the device's back key; KeyMenu its menu key (P or Space on the desktop), which
 // a game may use to pause.
 enum class InputType { TouchDown, TouchMove, TouchUp, TouchCancel, KeyBack, KeyMenu };
+// The id of a KeyBack that came from the desktop keyboard (Esc, Backspace) rather than from
+// a device's back key (id 0). A layer that wants the two apart says so
+// (Layer::onKeyEscapeClicked); every other layer takes both as the back key.
+constexpr int kKeyboardBackId = 1;
 
 struct InputEvent {
     InputType type = InputType::TouchDown;

@@ -144,9 +144,14 @@ void TouchDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
     }
 }
 
-void TouchDispatcher::dispatchBack() {
-    for (auto& h : frontMostFirst(m_keypad))
-        if (stillRegistered(m_keypad, h) && h->back) h->back();
+void TouchDispatcher::dispatchBack(bool fromKeyboard) {
+    for (auto& h : frontMostFirst(m_keypad)) {
+        if (!stillRegistered(m_keypad, h)) continue;
+        if (fromKeyboard && h->escape)
+            h->escape();
+        else if (h->back)
+            h->back();
+    }
 }
 
 void TouchDispatcher::dispatchMenu() {

@@ -41,6 +41,8 @@ struct KeypadHandler {
     Node* owner = nullptr;
     std::function<void()> back;
     std::function<void()> menu;
+    // The back key from the desktop keyboard; without it the keyboard's back is `back`.
+    std::function<void()> escape;
 };
 
 class TouchDispatcher {
@@ -53,7 +55,9 @@ public:
 
     // One event of one touch, in design units.
     void dispatchTouch(TouchPhase phase, int id, Vec2 location);
-    void dispatchBack();
+    // The back key; fromKeyboard: the desktop keyboard's (Esc), which reaches a handler's
+    // `escape` when it has one.
+    void dispatchBack(bool fromKeyboard = false);
     // The menu key, to the same handlers in the same order.
     void dispatchMenu();
     // Ends every live touch as cancelled (used when the app leaves or a scene switches).

@@ -68,7 +68,10 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_BACKSPACE:
+                    if (!state.background) r.input = InputEvent{InputType::KeyBack, kKeyboardBackId, {}};
+                    break;
                 case SDLK_AC_BACK:
+                    // A device's own back key, as on a phone.
                     if (!state.background) r.input = InputEvent{InputType::KeyBack, 0, {}};
                     break;
                 case SDLK_p:

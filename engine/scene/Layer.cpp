@@ -49,6 +49,7 @@ void Layer::registerHandlers() {
         m_keypadHandler->owner = this;
         m_keypadHandler->back = [this] { onKeyBackClicked(); };
         m_keypadHandler->menu = [this] { onKeyMenuClicked(); };
+        m_keypadHandler->escape = [this] { onKeyEscapeClicked(); };
         d->addKeypad(m_keypadHandler);
     }
 }

@@ -29,6 +29,9 @@ public:
     virtual void onTouchesCancelled(const std::vector<Touch*>& touches);
     // The device's back key (Esc/Backspace on the desktop).
     virtual void onKeyBackClicked();
+    // Esc or Backspace on the desktop keyboard: the back key, unless a layer wants the
+    // keyboard's back apart from a phone's.
+    virtual void onKeyEscapeClicked() { onKeyBackClicked(); }
     // The device's menu key (P or Space on the desktop); nothing unless a layer says.
     virtual void onKeyMenuClicked();
 

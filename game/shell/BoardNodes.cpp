@@ -22,4 +22,13 @@ engine::Node* AddParticle(engine::Node* parent, const std::string& file, engine:
     return p;
 }
 
+void PauseTree(engine::Node* node, bool paused) {
+    if (!node) return;
+    if (paused)
+        node->pause();
+    else
+        node->resume();
+    for (engine::Node* child : node->getChildren()) PauseTree(child, paused);
+}
+
 }  // namespace shell

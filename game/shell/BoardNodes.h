@@ -20,6 +20,10 @@ void SetPositionToZero(engine::Node* node);
 // A particle system from `file` at `pos` in `parent`, drawn at `z`, that removes itself
 // once it has finished. Null when the file cannot be loaded (one log line says which) or
 // there is no parent.
+// Stops (paused) or restarts the timers and actions of the node and everything in it: a
+// board under its pause popup.
+void PauseTree(engine::Node* node, bool paused);
+
 engine::Node* AddParticle(engine::Node* parent, const std::string& file, engine::Vec2 pos, int z);
 
 // The running scene's board layer of class T (its first child that is one), or null: none

@@ -132,6 +132,8 @@ bool PlayingGameScene::init() {
 
     m_ptTouch = Vec2{0.f, 0.f};
     setTouchEnabled(true);
+    // For the pause keys only: the board takes no back key of a phone.
+    setKeypadEnabled(true);
     schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.01f, "Check_Fruit_Cut");
     m_nChangeTicks = 0;
     m_nSpecialTag = 0;

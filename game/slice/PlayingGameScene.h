@@ -28,6 +28,7 @@ class Touch;
 }  // namespace engine
 
 class ShowLevelTime;
+class SlicePauseLayer;
 
 class PlayingGameScene : public BaseLayer {
 public:
@@ -109,6 +110,25 @@ public:
     // which fades over `splashSeconds` and goes.
     void SpillJuice(int type, engine::Vec2 p, int n, float splashSeconds);
 
+    // ---- the pause (_Pause) ----------------------------------------------------------------
+    // P and Space (the menu key) and the desktop keyboard's Esc open the pause and close it
+    // again. A phone's back key does nothing here, as the board never took it.
+    void onKeyMenuClicked() override;
+    void onKeyEscapeClicked() override;
+    // Freezes the board under the pause: a stroke in progress ends as a finger taken away
+    // does, every timer and action of the board stops, touches go to the pause. False when
+    // the level has been decided (or is paused already).
+    bool OpenPause();
+    // The board goes on where it stopped.
+    void ClosePause();
+    // Home from the pause: the level counts as lost (a chance goes, or the run ends and
+    // starts again at level 1) and the main menu follows.
+    void LeaveFromPause();
+    bool IsPaused() const { return m_pPause != nullptr; }
+    // What leaving from the pause does to the run, as the pause says it.
+    std::string LeavingCost() const;
+    SlicePauseLayer* m_pPause = nullptr;
+
     // ---- the level's end, once ------------------------------------------------------------
     // The outcome is decided: the blade test, the touch handlers and every callback of the
     // level stop from here on. False when it was decided already.
@@ -167,4 +187,5 @@ private:
     void FinishLevel(int chanceCode);
     int m_bLevelFinished = 0;
     int m_bLeaving = 0;
+    int m_bTouchWasOn = 0;  // the board took touches when the pause opened
 };

@@ -139,7 +139,8 @@ TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
         ASSERT_EQ(r.input.has_value(), s.hasInput);
         if (!s.hasInput) continue;
         EXPECT_EQ(r.input->type, s.type);
-        EXPECT_EQ(r.input->id, 0);
+        // The keyboard's back key says where it came from; a slice board tells them apart.
+        EXPECT_EQ(r.input->id, s.type == InputType::KeyBack ? engine::kKeyboardBackId : 0);
         if (s.type != InputType::KeyBack) {
             EXPECT_FLOAT_EQ(r.input->location.x, s.at.x);
             EXPECT_FLOAT_EQ(r.input->location.y, s.at.y);

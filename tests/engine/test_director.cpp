@@ -209,3 +209,53 @@ TEST_F(DirectorTest, NothingAdvancesWhileTheAppIsInTheBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layer that journals its keys; `apart` also takes the keyboard's back key for itself.
+class KeyLayer : public engine::Layer {
+public:
+    KeyLayer(bool apart, std::vector<std::string>* out) : m_apart(apart), m_out(out) {}
+    void onKeyBackClicked() override { m_out->push_back(std::string(m_apart ? "apart" : "plain") + " back"); }
+    void onKeyMenuClicked() override { m_out->push_back(std::string(m_apart ? "apart" : "plain") + " menu"); }
+    void onKeyEscapeClicked() override {
+        if (m_apart)
+            m_out->push_back("apart escape");
+        else
+            engine::Layer::onKeyEscapeClicked();
+    }
+
+private:
+    bool m_apart;
+    std::vector<std::string>* m_out;
+};
+
+}  // namespace
+
+TEST_F(DirectorTest, TheKeyboardsBackKeyIsTheBackKeyUnlessALayerWantsItApart) {
+    std::vector<std::string> got;
+    auto* scene = engine::Scene::create();
+    for (bool apart : {false, true}) {
+        auto* l = engine::makeAutoreleased<KeyLayer>(apart, &got);
+        l->setKeypadEnabled(true);
+        scene->addChild(l, apart ? 1 : 0);
+    }
+    director()->runWithScene(scene);
+    frames(1);
+    struct Case {
+        engine::InputType type;
+        int id;
+        std::vector<std::string> want;  // front-most layer first
+    };
+    const Case cases[] = {
+        {engine::InputType::KeyBack, 0, {"apart back", "plain back"}},
+        {engine::InputType::KeyBack, engine::kKeyboardBackId, {"apart escape", "plain back"}},
+        {engine::InputType::KeyMenu, 0, {"apart menu", "plain menu"}},
+    };
+    for (const Case& c : cases) {
+        got.clear();
+        director()->queueInput({c.type, c.id, {}});
+        frames(1);
+        EXPECT_EQ(got, c.want) << "id " << c.id;
+    }
+}
