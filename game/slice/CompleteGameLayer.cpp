@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -129,6 +130,29 @@ void CompleteGameLayer::AddButtonMenu(float) {
     m_pMiddleItem->runAction(engine::ScaleTo::create(0.1f, 1.0f));
     m_pVideoItem->setScale(0.6f);
     m_pVideoItem->runAction(engine::ScaleTo::create(0.1f, 1.1f));
+    ShowButtonWords();
+}
+
+void CompleteGameLayer::ShowButtonWords() {
+    if (m_pButtonWords) m_pButtonWords->removeFromParentAndCleanup(true);
+    m_pButtonWords = engine::Node::create();
+    addChild(m_pButtonWords, 1);
+    // The replay arrow of a run that is over starts a new run: it says so, so it is not
+    // taken for "try this level again".
+    const bool won = m_nChance == m_nMostTime;
+    const char* middle = won ? "Next level" : m_nChance == 0 ? "New run" : "Try again";
+    auto word = [this](engine::MenuItem* item, const char* text) {
+        if (!item || item->getPositionX() < 0.f) return;
+        auto* label =
+            engine::LabelBMFont::create(text, "Win_Fnt_BestScore.fnt", engine::TextHAlignment::Center);
+        if (!label) return;
+        label->setScale(0.5f);
+        label->setPosition(item->getPositionX(), 262.f);
+        m_pButtonWords->addChild(label);
+    };
+    word(m_pHomeItem, "Menu");
+    word(m_pMiddleItem, middle);
+    word(m_pVideoItem, "+1 chance");
 }
 
 void CompleteGameLayer::GoHome(bool withSound) {
@@ -200,15 +224,19 @@ void CompleteGameLayer::CheckTheRewardNum(float) {
     if (m_pTitle) m_pTitle->removeFromParentAndCleanup(true);
     if ((m_pTitle = engine::ui::createPicture("LevelFailTxt.png"))) {
         m_pTitle->setPosition(240.f, 670.f);
-        addChild(m_pTitle, 1);
+        // Under the "chances left" subtitle, as on a first loss (the banner would hide it).
+        addChild(m_pTitle, 0);
     }
     if (m_pButtonMenu) {
+        // The buttons of a first loss: home, and the replay arrow that plays this level again.
         if (m_pMiddleItem) m_pMiddleItem->removeFromParentAndCleanup(true);
-        m_pMiddleItem = engine::MenuItemImage::create("Win_NextBtn_1.png", "Win_NextBtn_2.png",
+        m_pMiddleItem = engine::MenuItemImage::create("Win_ReplayBtn_1.png", "Win_ReplayBtn_2.png",
                                                       [this](engine::Ref* r) { ReplayGoFor(r); });
-        m_pMiddleItem->setPosition(350.f, 320.f);
+        m_pMiddleItem->setPosition(340.f, 320.f);
         m_pButtonMenu->addChild(m_pMiddleItem);
+        if (m_pHomeItem) m_pHomeItem->setPosition(140.f, 320.f);
         if (m_pVideoItem) m_pVideoItem->setPosition(kOffScreen);
+        ShowButtonWords();
     }
     GlobalStatic::instance()->SetRelifeFlag(false);
 }

@@ -55,6 +55,10 @@ public:
 
     explicit CompleteGameLayer(std::string levelFile) : m_strLevelFile(std::move(levelFile)) {}
 
+    // The word under each button (what it leads to), shown again when the buttons change.
+    engine::Node* m_pButtonWords = nullptr;
+    void ShowButtonWords();
+
 private:
     void GoHome(bool withSound);
     // Leaves for a new slice board; when none can be built, for the main menu.

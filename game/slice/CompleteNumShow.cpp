@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/director/Director.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LabelBMFont.h"
@@ -11,6 +12,21 @@
 #include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
 #include "game/slice/GlobalData.h"
+#include "game/slice/SliceLoss.h"
+
+namespace {
+
+// One line of text, centred at `at`.
+engine::Node* Line(engine::Node* parent, const std::string& text, engine::Vec2 at, float scale) {
+    auto* label = engine::LabelBMFont::create(text, "Win_Fnt_BestScore.fnt", engine::TextHAlignment::Center);
+    if (!label) return nullptr;
+    label->setPosition(at);
+    label->setScale(scale);
+    parent->addChild(label, 1);
+    return label;
+}
+
+}  // namespace
 
 CompleteNumShow* CompleteNumShow::create() {
     auto* layer = engine::makeAutoreleased<CompleteNumShow>();
@@ -38,19 +54,34 @@ bool CompleteNumShow::init() {
         m_pWidgetLayer->addWidget(m_pChanceLabel);
     }
 
+    const int bestLevel = m_nBest;
     if (m_nTotal >= m_nBest && chance == 0) {
         gd->SetGameRecord();
         m_nBest = gd->GetRecordScore();
-        if (m_nTotal >= m_nBest) {
-            if (engine::Sprite* badge = engine::ui::createPicture("NEWRECORD.png")) {
-                badge->setPosition(W / 2 + 100.f, 530.f);
-                addChild(badge, 1);
+        // Only a score that rose celebrates: a run that won nothing (score 0 against a
+        // record of 0) has no new best, whatever the comparison says.
+        if (m_nTotal > 0 && m_nTotal >= m_nBest) {
+            if ((m_pBadge = engine::ui::createPicture("NEWRECORD.png"))) {
+                // Beside the chances number, clear of the subtitle above it.
+                m_pBadge->setPosition(W / 2 + 120.f, 500.f);
+                m_pBadge->setScale(0.8f);
+                addChild(m_pBadge, 1);
             }
+            scheduleOnce([this](float dt) { ShowFlowerFlow(dt); }, 0.5f, "ShowFlowerFlow");
         }
-        scheduleOnce([this](float dt) { ShowFlowerFlow(dt); }, 0.5f, "ShowFlowerFlow");
     }
 
-    if (m_nBest > 0) {
+    if (chance != gd->GetMostTimeOfMode()) {
+        if (const char* why = zm::slice::LossLine(static_cast<zm::slice::LossCause>(gd->GetLossCause())))
+            m_pCauseLine = Line(this, why, {W / 2, 445.f}, 0.7f);
+    }
+    if (chance == 0) {
+        // The run is over: the next level played is level 1, and the player hears it here.
+        m_pRunLine = engine::Node::create();
+        addChild(m_pRunLine, 1);
+        Line(m_pRunLine, "The run starts again at level 1", {W / 2, bestLevel > 0 ? 410.f : 400.f}, 0.5f);
+        if (bestLevel > 0) Line(m_pRunLine, "Best: level " + std::to_string(bestLevel), {W / 2, 382.f}, 0.5f);
+    } else if (m_nBest > 0) {
         auto* best = engine::ui::ImageView::create("wenzi_best.png");
         best->setScale(0.8f);
         best->setPosition(W / 2 - best->getContentSize().width * 0.25f, 390.f);
@@ -65,6 +96,10 @@ bool CompleteNumShow::init() {
 
 void CompleteNumShow::ShowGameChance(int n) {
     if (m_pChanceLabel) m_pChanceLabel->setText(std::to_string(n));
+    if (n > 0 && m_pRunLine) {
+        m_pRunLine->removeFromParentAndCleanup(true);
+        m_pRunLine = nullptr;
+    }
 }
 
 void CompleteNumShow::ShowFlowerFlow(float) {

@@ -17,7 +17,8 @@ public:
     const char* typeName() const override { return "CompleteNumShow"; }
     bool init();
 
-    // The chances label shows n (a lost level only: a won one has no chances label).
+    // The chances label shows n (a lost level only: a won one has no chances label); with
+    // a chance again the run is no longer over and its line goes.
     void ShowGameChance(int n);
     void ShowFlowerFlow(float dt);
 
@@ -26,6 +27,10 @@ public:
     int m_nBest = 0;
     int m_nTotal = 0;
     engine::ui::LabelBMFont* m_pChanceLabel = nullptr;
+    // A lost level: why (one line), and when the run is over, that it starts again.
+    engine::Node* m_pCauseLine = nullptr;
+    engine::Node* m_pRunLine = nullptr;
+    engine::Node* m_pBadge = nullptr;
 
     CompleteNumShow() = default;
 };

@@ -42,6 +42,10 @@ public:
     void SetLimitNum(int n);
     int GetLimitNum() const;
     int GetKnifeColor() const;
+    // Why the level just ended was lost (zm::slice::LossCause; 0 for a win), handed from
+    // the board to the result screen; not stored.
+    void SetLossCause(int cause) { m_nLossCause = cause; }
+    int GetLossCause() const { return m_nLossCause; }
 
     // Test-only: throws the instance away so the next instance() starts from zero, as a
     // fresh process would.
@@ -63,5 +67,6 @@ private:
     int m_nFirstTime = 0;
     int m_nLimitNum = 0;
     int m_nKnifeColor = 0;
+    int m_nLossCause = 0;
     int m_nPlayChanceCalls = 0;
 };

@@ -20,6 +20,7 @@
 #include "engine/base/Types.h"
 #include "game/shell/FruitMap.h"
 #include "game/slice/BaseLayer.h"
+#include "game/slice/SliceLoss.h"
 
 namespace engine {
 class Node;
@@ -133,9 +134,14 @@ public:
     // The outcome is decided: the blade test, the touch handlers and every callback of the
     // level stop from here on. False when it was decided already.
     bool DecideLevel();
-    // Won or lost now: records the outcome once and leaves for the result screen.
+    // Won or lost now: records the outcome once and leaves for the result screen. A loss
+    // first shows its cause where it happened (at `at`), for kLossHold seconds or until the
+    // next touch, and the result screen says it again.
     void LevelWon();
-    void LevelLost();
+    void LevelLost(zm::slice::LossCause cause, engine::Vec2 at = {240.f, 440.f}, bool mark = true);
+    static constexpr float kLossHold = 1.2f;
+    // The cause's mark on the board: a red cross over a fruit and its word above it.
+    void ShowLossMark(zm::slice::LossCause cause, engine::Vec2 at);
     bool IsLevelOver() const { return m_bLevelOver != 0; }
 
     // ---- the board ------------------------------------------------------------------------
@@ -167,6 +173,7 @@ public:
     // kind no target asks for). The game runs at half speed while either is on.
     int m_bFreezeRunning = 0;
     std::vector<int> m_vecCutAllHits;
+    std::vector<engine::Vec2> m_vecCutAllAt;  // where each of those cut-alls was cut
 
     // ---- helpers shared by the source files ----------------------------------------------------
     // The layer shakes for `seconds` and is put back at (0, 0).
@@ -183,8 +190,10 @@ private:
     // What a lift does after its blade test (a cancelled touch does only this): the blade
     // rests, a standing bomb counts down, and a stroke that cut target fruit costs a move.
     void EndStroke();
-    // Records the outcome (3 won, 0 lost) and leaves; runs once per level.
-    void FinishLevel(int chanceCode);
+    // Records the outcome (3 won, 0 lost) and leaves, at once or after `hold` seconds (a
+    // touch leaves sooner); runs once per level.
+    void FinishLevel(int chanceCode, float hold = 0.f);
+    int m_bHolding = 0;  // a lost level shows its cause before it leaves
     int m_bLevelFinished = 0;
     int m_bLeaving = 0;
     int m_bTouchWasOn = 0;  // the board took touches when the pause opened

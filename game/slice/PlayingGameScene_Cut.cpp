@@ -67,7 +67,11 @@ void PlayingGameScene::onTouchesCancelled(const std::vector<engine::Touch*>& tou
 }
 
 void PlayingGameScene::touchBegan(engine::Touch* touch) {
-    if (m_bLevelOver) return;
+    if (m_bLevelOver) {
+        // A lost level showing its cause: a touch goes on to the result screen at once.
+        if (m_bHolding) TransToGameOver(0.f);
+        return;
+    }
     m_ptTouch = touch->getLocation();
     if (m_nLevel == 0) {
         unschedule("Finger_Sch");
@@ -126,7 +130,7 @@ void PlayingGameScene::EndStroke() {
         m_nMoves -= 1;
         Play("Music1/TW_score_1.mp3");
         if (m_pLevelTime) m_pLevelTime->UpdateLimitMove(m_nMoves);
-        if (m_nMoves < 1) LevelLost();
+        if (m_nMoves < 1) LevelLost(LossCause::OutOfMoves);
     }
 }
 
@@ -200,10 +204,13 @@ void PlayingGameScene::CutFruitEntry(Node* sprite, FruitData data) {
         unschedule("SmokeTimeGoUpdate");
         SpecialTaoCallBack(data);
     } else if (IsFruitKind(t)) {
-        if (MatchCount(m_vecTarget, t, data.cube) > 0)
+        if (MatchCount(m_vecTarget, t, data.cube) > 0) {
             ++m_nCutCount;
-        else
-            LevelLost();
+        } else {
+            // The wrong fruit stays where it stood, crossed out, while the loss shows.
+            LevelLost(LossCause::WrongFruit, p);
+            return;
+        }
     }
     m_mapFruit.erase(sprite);
     sprite->removeFromParentAndCleanup(true);

@@ -1,8 +1,13 @@
 // What the board shows around the play and how a level ends: the target bar, the first
 // level's tutorial (a banner and a finger gliding over the fruit), and the single way out
 // of a level to the result screen.
+#include <algorithm>
+#include <utility>
+
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
 #include "game/host/HostBridge.h"
@@ -21,6 +26,9 @@ using namespace zm::slice;
 namespace {
 
 constexpr float kLeaveFade = 0.3f;
+constexpr const char* kLossFont = "level.fnt";
+// A word higher than this would sit on the moves counter.
+constexpr float kHighestWordY = 565.f;
 constexpr float kFirstFingerDelay = 1.4f;
 constexpr float kNextFingerDelay = 2.0f;
 constexpr float kFingerGlide = 1.8f;
@@ -128,21 +136,66 @@ void PlayingGameScene::LevelWon() {
     if (DecideLevel()) FinishLevel(3);
 }
 
-void PlayingGameScene::LevelLost() {
-    if (DecideLevel()) FinishLevel(0);
+void PlayingGameScene::LevelLost(LossCause cause, Vec2 at, bool mark) {
+    if (!DecideLevel()) return;
+    GlobalData::instance()->SetLossCause(static_cast<int>(cause));
+    if (mark) ShowLossMark(cause, at);
+    FinishLevel(0, kLossHold);
 }
 
-void PlayingGameScene::FinishLevel(int chanceCode) {
+void PlayingGameScene::FinishLevel(int chanceCode, float hold) {
     if (m_bLevelFinished) return;
     m_bLevelFinished = 1;
     m_bLevelOver = 1;
-    GlobalData::instance()->SetPlayChance(chanceCode);
-    TransToGameOver(0.f);
+    GlobalData* gd = GlobalData::instance();
+    if (chanceCode != 0) gd->SetLossCause(0);
+    // Recorded at once: closing the app while the cause shows does not undo the loss.
+    gd->SetPlayChance(chanceCode);
+    if (hold <= 0.f) {
+        TransToGameOver(0.f);
+        return;
+    }
+    // The game stops here; a slowed spell must not stretch the wait.
+    engine::Director::getInstance()->setTimeScale(1.0f);
+    m_bHolding = 1;
+    scheduleOnce([this](float dt) { TransToGameOver(dt); }, hold, "TransToGameOver");
+}
+
+void PlayingGameScene::ShowLossMark(LossCause cause, Vec2 at) {
+    const char* word = LossWord(cause);
+    if (cause == LossCause::WrongFruit || cause == LossCause::UnwantedCutAll) {
+        // A red cross over what should not have been cut.
+        engine::DrawNode* cross = engine::DrawNode::create();
+        const engine::Color4F red{0.93f, 0.12f, 0.14f, 0.95f};
+        const engine::Color4F rim{1.f, 1.f, 1.f, 0.9f};
+        for (const auto& [a, b] : {std::pair{Vec2{-22.f, -22.f}, Vec2{22.f, 22.f}},
+                                   std::pair{Vec2{-22.f, 22.f}, Vec2{22.f, -22.f}}})
+            cross->drawSegment(a, b, 8.f, rim);
+        for (const auto& [a, b] : {std::pair{Vec2{-20.f, -20.f}, Vec2{20.f, 20.f}},
+                                   std::pair{Vec2{-20.f, 20.f}, Vec2{20.f, -20.f}}})
+            cross->drawSegment(a, b, 5.5f, red);
+        cross->setPosition(at);
+        addChild(cross, kLossMarkZ);
+    }
+    if (!word) return;
+    auto* label = engine::LabelBMFont::create(word, kLossFont, engine::TextHAlignment::Center);
+    if (!label) return;
+    // Above the mark (below it in the top row, clear of the moves), kept inside the screen
+    // whatever the fruit's column.
+    const float half = label->getContentSize().width / 2;
+    float y = at.y;
+    if (cause == LossCause::WrongFruit || cause == LossCause::UnwantedCutAll)
+        y = at.y + 50.f > kHighestWordY ? at.y - 50.f : at.y + 50.f;
+    label->setPosition(std::clamp(at.x, half + 8.f, 480.f - half - 8.f), y);
+    label->setScale(0.3f);
+    addChild(label, kLossMarkZ);
+    label->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.25f, 1.0f)));
 }
 
 void PlayingGameScene::TransToGameOver(float) {
     if (m_bLeaving) return;
     m_bLeaving = 1;
+    m_bHolding = 0;
     m_bLevelOver = 1;
     unscheduleAllCallbacks();
     // A level that ends inside a slowed spell must not leave the rest of the game slowed.

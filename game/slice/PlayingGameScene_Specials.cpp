@@ -247,6 +247,7 @@ void PlayingGameScene::SpecialFreezeEnd(float) {
 
 void PlayingGameScene::SpecialCutALLCallBack(FruitData data) {
     const int k = data.type - 10;
+    const Vec2 cutAt{static_cast<float>(data.posX), static_cast<float>(data.posY)};
     // Every fruit of its kind goes, in the board's order; they are not the stroke's cuts.
     for (auto it = m_mapFruit.begin(); it != m_mapFruit.end();) {
         if (it->second.data.type != k) {
@@ -267,6 +268,17 @@ void PlayingGameScene::SpecialCutALLCallBack(FruitData data) {
     // Each cut-all keeps its own verdict and its own 0.8 s: a second one inside the first's
     // spell neither forgives nor delays it.
     m_vecCutAllHits.push_back(m_nAllCutHits);
+    m_vecCutAllAt.push_back(cutAt);
+    if (m_nAllCutHits == 0) {
+        // The kind it cleared, crossed out where the ring was: the level is lost when the
+        // spell ends.
+        if (engine::Sprite* kind = engine::ui::createPicture(KindPicture(k) ? KindPicture(k) : "")) {
+            kind->setPosition(cutAt);
+            kind->setScale(0.8f);
+            addChild(kind, kLossMarkZ);
+        }
+        ShowLossMark(LossCause::UnwantedCutAll, cutAt);
+    }
     ApplySlowSpells();
     scheduleOnce([this](float dt) { SetSchTimeNormal(dt); }, kCutAllSeconds,
                  engine::format("SetSchTimeNormal%d", ++m_nCutAllSerial));
@@ -276,9 +288,12 @@ void PlayingGameScene::SetSchTimeNormal(float) {
     if (m_vecCutAllHits.empty()) return;
     const int hits = m_vecCutAllHits.front();
     m_vecCutAllHits.erase(m_vecCutAllHits.begin());
+    const Vec2 at = m_vecCutAllAt.empty() ? Vec2{240.f, 440.f} : m_vecCutAllAt.front();
+    if (!m_vecCutAllAt.empty()) m_vecCutAllAt.erase(m_vecCutAllAt.begin());
     // A freeze still running keeps the game slowed.
     ApplySlowSpells();
-    if (hits == 0) LevelLost();
+    // Its mark has shown since the cut.
+    if (hits == 0) LevelLost(LossCause::UnwantedCutAll, at, false);
 }
 
 void PlayingGameScene::SpillJuice(int type, Vec2 p, int n, float splashSeconds) {
@@ -380,5 +395,7 @@ void PlayingGameScene::BombOutLineEmitter(float) {
 
 void PlayingGameScene::BombBowOutOver(Node*) {
     m_nBombTag = -1;
+    // Its blast was the show: the result screen follows at once.
+    GlobalData::instance()->SetLossCause(static_cast<int>(LossCause::Bomb));
     FinishLevel(0);
 }

@@ -29,5 +29,6 @@ constexpr int kDisplayZ = 2;
 constexpr int kSpecialTipZ = 2;
 constexpr int kRewardZ = 2;
 constexpr int kFlashZ = 5;
+constexpr int kLossMarkZ = 6;
 
 }  // namespace zm::slice

@@ -156,7 +156,8 @@ TEST_F(Board, TheBoardTakesBladeColourOneAndResetsTheTimeScale) {
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->getLocalZOrder(), -5);
     EXPECT_EQ(showing(board(), "KX_Tandrel_Logo.png").size(), 1u);
-    EXPECT_FALSE(board()->isKeypadEnabled());
+    // For the pause keys; a phone's back key still does nothing here (test_slice_pause).
+    EXPECT_TRUE(board()->isKeypadEnabled());
 }
 
 // ---------------------------------------------------------------------------------------

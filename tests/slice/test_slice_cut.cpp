@@ -41,9 +41,9 @@ protected:
         board()->m_pLevelTime->SetMoveTime(countdown, bomb->getPositionX(), bomb->getPositionY());
         return bomb;
     }
-    // The level has been decided and the result screen is up.
+    // The level has been decided and the result screen is up (a loss shows its cause first).
     CompleteGameLayer* toResult() {
-        advance(0.5);
+        advance(0.5 + PlayingGameScene::kLossHold);
         return result();
     }
     std::string title() {
@@ -70,10 +70,11 @@ TEST_F(Cut, AStrokeOverTwoTargetsAndAnotherFruitCutsOnePerFrameThenLoses) {
         ASSERT_LE(before - board()->m_mapFruit.size(), 1u) << "one cut per test";
         if (board()->IsLevelOver()) break;
     }
-    EXPECT_EQ(cutAtFrame, (std::vector<int>{1, 5, 9}));
+    // The 5 is cut on the ninth frame and loses; it stays where it stood, crossed out.
+    EXPECT_EQ(cutAtFrame, (std::vector<int>{1, 5}));
     EXPECT_FALSE(hasFruit(22));
     EXPECT_FALSE(hasFruit(23));
-    EXPECT_FALSE(hasFruit(24));
+    EXPECT_TRUE(hasFruit(24));
     EXPECT_TRUE(hasFruit(49));
     EXPECT_TRUE(board()->IsLevelOver());
     touchUp(0, 210.f, 360.f);

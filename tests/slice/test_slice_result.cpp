@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/scene/LabelBMFont.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
@@ -29,8 +31,8 @@ protected:
         if (won)
             board()->LevelWon();
         else
-            board()->LevelLost();
-        advance(0.7);
+            board()->LevelLost(zm::slice::LossCause::WrongFruit);
+        advance(0.7 + (won ? 0.0 : PlayingGameScene::kLossHold));
         return result();
     }
     std::vector<std::string> titles() {
@@ -46,6 +48,23 @@ protected:
         for (engine::Node* n : result()->m_pNumPanel->m_pWidgetLayer->getChildren())
             if (auto* l = dynamic_cast<engine::ui::LabelBMFont*>(n))
                 out.push_back(l->getFntFile() + " " + l->getString());
+        return out;
+    }
+    // The lines of text on the panel and under the buttons, top to bottom.
+    std::vector<std::string> lines() {
+        std::vector<std::pair<float, std::string>> found;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+            for (engine::Node* c : n->getChildren()) {
+                if (auto* l = dynamic_cast<engine::LabelBMFont*>(c))
+                    found.push_back({-l->convertToWorldSpace({0.f, 0.f}).y, l->getString()});
+                walk(c);
+            }
+        };
+        walk(result());
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> out;
+        for (auto& [y, s] : found) out.push_back(s);
         return out;
     }
     static std::string shown(engine::MenuItem* item) {
@@ -191,9 +210,14 @@ TEST_F(Result, AVideoContinuesALostRunOnce) {
     EXPECT_EQ(stored("Time1"), 1);
     EXPECT_EQ(picture(r->m_pTitle), "LevelFailTxt.png");
     EXPECT_EQ(r->m_pNumPanel->m_pChanceLabel->getString(), "1");
-    EXPECT_EQ(r->m_pMiddleItem->getPosition(), (Vec2{350.f, 320.f}));
-    EXPECT_EQ(shown(r->m_pMiddleItem), "Win_NextBtn_1.png");
+    // Then the screen is a first loss's: the banner under the "chances left" subtitle, the
+    // replay arrow where a first loss has it, no word of the run being over.
+    EXPECT_LT(r->m_pTitle->getLocalZOrder(), 1);
+    EXPECT_EQ(r->m_pMiddleItem->getPosition(), (Vec2{340.f, 320.f}));
+    EXPECT_EQ(r->m_pHomeItem->getPosition(), (Vec2{140.f, 320.f}));
+    EXPECT_EQ(shown(r->m_pMiddleItem), "Win_ReplayBtn_1.png");
     EXPECT_EQ(r->m_pVideoItem->getPosition(), (Vec2{-300.f, -300.f}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"1", "Wrong fruit", "Menu", "Try again"}));
     EXPECT_FALSE(gs()->GetRelifeFlag());
     EXPECT_FALSE(r->isScheduled("CheckTheRewardNum"));
     // The middle button now replays the level without ending the run.
@@ -250,21 +274,32 @@ TEST_F(Result, WithoutAVideoTheLostRunHasNoContinue) {
     }
 }
 
-TEST_F(Result, ARunOverWithNoLevelEverWonCelebratesItsRecord) {
-    seed("Time1", 1);
-    ASSERT_TRUE(open(6));
-    ASSERT_NE(end(false), nullptr);
-    CompleteNumShow* panel = result()->m_pNumPanel;
-    auto badges = showing(panel, "NEWRECORD.png");
-    ASSERT_EQ(badges.size(), 1u);
-    EXPECT_EQ(badges[0]->getPosition(), (Vec2{340.f, 530.f}));
-    EXPECT_EQ(stored("m_RecordTotalScore"), 0);
-    auto e = effects();
-    EXPECT_EQ(std::count(e.begin(), e.end(), "Flower.mp3"), 1);
-    int petals = 0;
-    for (engine::Node* c : panel->getChildren())
-        petals += std::string(c->typeName()).find("Particle") != std::string::npos;
-    EXPECT_EQ(petals, 3);
+TEST_F(Result, OnlyAScoreThatRoseCelebratesARunOver) {
+    // A run that never won keeps a score of 0 against a record of 0: nothing to celebrate,
+    // though the record is stored as before. A carried score above the record is a new best.
+    for (int score : {0, 5}) {
+        SCOPED_TRACE(score);
+        seed("Time1", 1);
+        seed("SliceMode1_Score", score);
+        ASSERT_TRUE(open(6));
+        ASSERT_NE(end(false), nullptr);
+        CompleteNumShow* panel = result()->m_pNumPanel;
+        auto badges = showing(panel, "NEWRECORD.png");
+        ASSERT_EQ(badges.size(), score > 0 ? 1u : 0u);
+        if (score > 0) {
+            // Beside the chances number, below the subtitle.
+            EXPECT_EQ(badges[0]->getPosition(), (Vec2{360.f, 500.f}));
+        }
+        EXPECT_EQ(stored("m_RecordTotalScore"), score);
+        auto e = effects();
+        EXPECT_EQ(std::count(e.begin(), e.end(), "Flower.mp3"), score > 0 ? 1 : 0);
+        int petals = 0;
+        for (engine::Node* c : panel->getChildren())
+            petals += std::string(c->typeName()).find("Particle") != std::string::npos;
+        EXPECT_EQ(petals, score > 0 ? 3 : 0);
+        EngineFixture::TearDown();
+        EngineFixture::SetUp();
+    }
 }
 
 TEST_F(Result, ARunOverWithABestLevelShowsTheBest) {
@@ -274,7 +309,11 @@ TEST_F(Result, ARunOverWithABestLevelShowsTheBest) {
     ASSERT_NE(end(false), nullptr);
     CompleteNumShow* panel = result()->m_pNumPanel;
     EXPECT_TRUE(showing(panel, "NEWRECORD.png").empty());
-    EXPECT_EQ(panelTexts(), (std::vector<std::string>{"losetime.fnt 0", "level.fnt 3"}));
+    // The best level is in the line that says the run is over, before anything is pressed;
+    // the middle button says it starts a new run.
+    EXPECT_EQ(panelTexts(), (std::vector<std::string>{"losetime.fnt 0"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"0", "Wrong fruit", "The run starts again at level 1",
+                                                 "Best: level 3", "Menu", "New run"}));
     auto e = effects();
     EXPECT_EQ(std::count(e.begin(), e.end(), "Flower.mp3"), 0);
 }

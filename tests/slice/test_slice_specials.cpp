@@ -426,7 +426,7 @@ TEST_P(CutAllVerdict, ClearsItsKindAndLosesWhenNoTargetAskedForIt) {
     EXPECT_FALSE(board()->IsLevelOver());
     advance(0.15);
     EXPECT_EQ(board()->IsLevelOver(), c.lost);
-    advance(0.5);
+    advance(0.5 + PlayingGameScene::kLossHold);
     if (c.lost) {
         ASSERT_NE(result(), nullptr);
         EXPECT_EQ(gd()->GetChance(), 1);
@@ -470,7 +470,7 @@ TEST_F(Specials, ASecondCutAllInsideTheFirstsSpellDoesNotForgiveIt) {
     // 0.8 s of game time after the first: lost, whatever the second served.
     advance(1.0);
     EXPECT_TRUE(board()->IsLevelOver());
-    advance(0.5);
+    advance(0.5 + PlayingGameScene::kLossHold);
     ASSERT_NE(result(), nullptr);
     EXPECT_EQ(gd()->GetChance(), 1);
 }
@@ -762,7 +762,7 @@ TEST_F(Specials, ALevelThatEndsBeforeTheTipShowsKeepsItsShowing) {
     advance(0.1);
     tapCell(11);  // a 2: the level is lost before the tip's 0.3 s
     ASSERT_TRUE(board()->IsLevelOver());
-    advance(1.0);
+    advance(1.0 + PlayingGameScene::kLossHold);
     ASSERT_NE(result(), nullptr);
     EXPECT_EQ(gd()->GetIsTipShow(0), 3);
     EXPECT_EQ(stored("Tip_0"), std::nullopt);
