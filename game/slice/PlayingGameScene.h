@@ -197,4 +197,5 @@ private:
     int m_bLevelFinished = 0;
     int m_bLeaving = 0;
     int m_bTouchWasOn = 0;  // the board took touches when the pause opened
+    int m_bSmokeHeld = 0;   // the green peach's countdown waits under a special's tip
 };

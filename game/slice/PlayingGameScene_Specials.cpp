@@ -7,6 +7,8 @@
 // player lost or won on stays as it was while the scene leaves. A shrink's end checks that
 // its sprite is still on the board, since the blade, a cut-all, another shrink's end or the
 // smoke may have taken it in the meantime.
+#include <algorithm>
+
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/base/StringFormat.h"
@@ -200,7 +202,9 @@ void PlayingGameScene::TipPicFade(Vec2 p, FruitData data) {
     const char* picture = RewardPicture(data.type);
     engine::Sprite* s = picture ? engine::ui::createPicture(picture) : nullptr;
     if (!s) return;
-    s->setPosition(p.x, p.y + 60.f);
+    // Inside the screen whatever the column: "Slow Motion!" is wider than a cell.
+    const float half = s->getContentSize().width / 2;
+    s->setPosition(std::clamp(p.x, half + 4.f, 480.f - half - 4.f), p.y + 60.f);
     addChild(s, kRewardZ);
     s->runAction(engine::Sequence::create({engine::MoveBy::create(2.2f, Vec2{0.f, 70.f}),
                                            engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
@@ -319,7 +323,12 @@ void PlayingGameScene::SpecialTipsShow(float) {
     if (!tip) return;
     // Counted when the player sees it: a level that ends first keeps this showing.
     GlobalData::instance()->SetIsTipShow(TipIndexOf(m_nSpecialKind));
-    tip->setPosition(240.f, TipY(m_ptSpecial.y));
+    tip->setPosition(240.f, kTipY);
+    // The green peach's countdown waits while the player reads: it goes on at the touch.
+    if (isScheduled("SmokeTimeGoUpdate")) {
+        unschedule("SmokeTimeGoUpdate");
+        m_bSmokeHeld = 1;
+    }
     tip->setScale(0.f);
     removeChildByTag(kSpecialTipTag);
     addChild(tip, kSpecialTipZ, kSpecialTipTag);
@@ -353,6 +362,10 @@ void PlayingGameScene::DismissSpecialTip() {
         engine::Sequence::create({engine::ScaleTo::create(kTipShrinkSeconds, 0.f),
                                   engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
     if (Node* arrow = getChildByTag(kTargetArrowTag)) arrow->removeFromParentAndCleanup(true);
+    if (m_bSmokeHeld) {
+        m_bSmokeHeld = 0;
+        schedule([this](float dt) { SmokeTimeGoUpdate(dt); }, kSmokeEvery, "SmokeTimeGoUpdate");
+    }
     if (m_nSpecialInterval > 0)
         schedule([this](float dt) { Special_Fruit_Control(dt); }, static_cast<float>(m_nSpecialInterval),
                  "Special_Fruit_Control");

@@ -101,10 +101,6 @@ const char* TipPicture(int kind) {
     }
 }
 
-float TipY(float y) {
-    return y >= 580.f ? y - 80.f : y + 80.f;
-}
-
 const char* RewardPicture(int kind) {
     if (kind == kFreeze) return "freeze_time.png";
     if (kind == kPeach) return "Move+1.png";

@@ -76,11 +76,13 @@ int SmokeCountAfterTick(int count);
 
 // A special's tip: its index among the stored tip counters (freeze 0, peach 1, green
 // peach 2, cut-all 3, bomb 4; -1 for a plain fruit), its picture, and the height it stands
-// at for a special at height y: 80 below one made high on the board (y 580 or more), 80
-// above any other.
+// at: below the board, wherever the special is, where the card (110 high) hides neither the
+// display and target bar above the board nor a fruit (the bottom row reaches down to 148,
+// a bomb's countdown there to 139).
+// Above the board there is no room for it between the top row and the moves counter.
 int TipIndexOf(int kind);
 const char* TipPicture(int kind);
-float TipY(float specialY);
+constexpr float kTipY = 82.f;
 
 // The picture that rises from a cut freeze or peach, or null for any other kind.
 const char* RewardPicture(int kind);

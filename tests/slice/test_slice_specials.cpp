@@ -16,6 +16,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/ui/LabelBMFont.h"
 #include "game/slice/SliceRules.h"
+#include "game/slice/SliceSpecials.h"
 #include "game/slice/SliceTags.h"
 #include "slice/SpecialsFixture.h"
 
@@ -661,7 +662,7 @@ TEST_F(Specials, ATipShowsOnItsSpecialsFirstShowingsAndPausesTheSpecialsTillATou
     engine::Node* tip = board()->getChildByTag(kSpecialTipTag);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(picture(tip), "ts01.png");
-    EXPECT_EQ(tip->getPosition(), (Vec2{240.f, cell(25).y + 80.f}));
+    EXPECT_EQ(tip->getPosition(), (Vec2{240.f, kTipY}));
     EXPECT_EQ(tip->getLocalZOrder(), kSpecialTipZ);
     EXPECT_EQ(stored("Tip_1"), 2);
     engine::Node* arrow = board()->getChildByTag(kTargetArrowTag);
@@ -708,7 +709,6 @@ struct TipPlace {
     const char* name;
     std::string line;
     int tag;
-    float tipY;
 };
 
 void PrintTo(const TipPlace& c, std::ostream* os) {
@@ -717,7 +717,7 @@ void PrintTo(const TipPlace& c, std::ostream* os) {
 
 class TipPosition : public Specials, public ::testing::WithParamInterface<TipPlace> {};
 
-TEST_P(TipPosition, StandsBelowASpecialHighOnTheBoardAndAboveAnyOther) {
+TEST_P(TipPosition, StandsBelowTheBoardWhereverItsSpecialIs) {
     const TipPlace& c = GetParam();
     ASSERT_TRUE(openAt(5, "1", c.line + "," + Cells({{25, 1}}), /*tips*/ true));
     holdTimers();
@@ -726,15 +726,15 @@ TEST_P(TipPosition, StandsBelowASpecialHighOnTheBoardAndAboveAnyOther) {
     engine::Node* tip = board()->getChildByTag(kSpecialTipTag);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(picture(tip), "ts03.png");
-    EXPECT_EQ(tip->getPosition(), (Vec2{240.f, c.tipY}));
+    EXPECT_EQ(tip->getPosition(), (Vec2{240.f, kTipY}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, TipPosition,
                          ::testing::Values(
                              // A record at the very top of cell 1 stands at y 580.
-                             TipPlace{"HighOnTheBoard", "60,620,2,2", 1, 500.f},
-                             TipPlace{"TopRow", Cells({{3, 2}}), 3, 620.f},
-                             TipPlace{"Middle", Cells({{32, 2}}), 32, 380.f}),
+                             TipPlace{"HighOnTheBoard", "60,620,2,2", 1},
+                             TipPlace{"TopRow", Cells({{3, 2}}), 3}, TipPlace{"Middle", Cells({{32, 2}}), 32},
+                             TipPlace{"BottomRow", Cells({{46, 2}}), 46}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Specials, TheFourthFreezeEverMadeShowsNoTip) {
@@ -766,6 +766,104 @@ TEST_F(Specials, ALevelThatEndsBeforeTheTipShowsKeepsItsShowing) {
     ASSERT_NE(result(), nullptr);
     EXPECT_EQ(gd()->GetIsTipShow(0), 3);
     EXPECT_EQ(stored("Tip_0"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+// A node's box on the screen (nodes of the board and display are never rotated).
+engine::Rect WorldBox(const engine::Node* n) {
+    const engine::Size s = n->getContentSize();
+    const Vec2 a = n->convertToWorldSpace({0.f, 0.f}), b = n->convertToWorldSpace({s.width, s.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+void Boxes(const engine::Node* n, std::vector<engine::Rect>& out) {
+    for (const engine::Node* c : n->getChildren()) {
+        if (!c->isVisible() || c->getScale() == 0.f) continue;
+        // The widget layer spans the screen and shows nothing itself.
+        const engine::Size size = c->getContentSize();
+        if (size.width > 0.f && size.width < 480.f) out.push_back(WorldBox(c));
+        Boxes(c, out);
+    }
+}
+
+TEST_F(Specials, EveryTipStandsClearOfTheDisplayAndTheFruitWhereverItsSpecialIs) {
+    // A full board, every cell a fruit, so a tip over any cell covers one.
+    std::vector<std::pair<int, int>> all;
+    for (int t = 1; t <= 49; ++t) all.push_back({t, 1 + (t % 9)});
+    const std::string full = Cells(all);
+    struct Case {
+        const char* name;
+        int index;
+        std::vector<long> draws;  // the special's choice
+    };
+    const std::vector<Case> cases = {{"freeze", 7, {0}},
+                                     {"peach", 7, {1}},
+                                     {"green peach", 13, {0}},
+                                     {"bomb", 13, {1}},
+                                     {"cut-all", 13, {2, 4}}};
+    for (const Case& c : cases) {
+        for (int tag : {2, 46}) {  // the top row and the bottom row
+            SCOPED_TRACE(std::string(c.name) + " in cell " + std::to_string(tag));
+            for (int i = 0; i < 6; ++i) seed("Tip_" + std::to_string(i), 3);
+            ASSERT_TRUE(openAt(c.index, "1", full, /*tips*/ true));
+            holdTimers();
+            engine::Node* fruit = board()->getChildByTag(tag);
+            ASSERT_NE(fruit, nullptr);
+            m_draws.insert(m_draws.end(), c.draws.begin(), c.draws.end());
+            board()->SpecialFruitCall(fruit);
+            EXPECT_TRUE(m_draws.empty());
+            advance(0.7);
+            engine::Node* tip = board()->getChildByTag(kSpecialTipTag);
+            ASSERT_NE(tip, nullptr);
+            const engine::Rect box = WorldBox(tip);
+            EXPECT_GE(box.getMinX(), 0.f);
+            EXPECT_LE(box.getMaxX(), 480.f);
+            EXPECT_GE(box.getMinY(), 0.f);
+            EXPECT_LE(box.getMaxY(), 800.f);
+            for (int t = 1; t <= 49; ++t) {
+                engine::Node* f = board()->getChildByTag(t);
+                if (f) {
+                    EXPECT_FALSE(box.intersectsRect(WorldBox(f))) << "covers cell " << t;
+                }
+            }
+            std::vector<engine::Rect> display;
+            Boxes(board()->m_pLevelTime, display);
+            for (engine::Node* n : board()->getChildren())
+                if (n->getLocalZOrder() == kTargetBarZ && n->getTag() < 1) display.push_back(WorldBox(n));
+            ASSERT_FALSE(display.empty());
+            for (const engine::Rect& d : display)
+                EXPECT_FALSE(box.intersectsRect(d))
+                    << "covers the display at " << d.origin.x << "," << d.origin.y << " " << d.size.width
+                    << "x" << d.size.height;
+            EngineFixture::TearDown();
+            EngineFixture::SetUp();
+        }
+    }
+}
+
+TEST_F(Specials, TheGreenPeachsCountdownWaitsWhileItsTipIsUp) {
+    ASSERT_TRUE(openAt(7, "1", kBoard, /*tips*/ true));
+    holdTimers();
+    engine::Node* peach = makeSpecial(25, {2});
+    ASSERT_NE(peach, nullptr);
+    advance(0.5);
+    ASSERT_NE(board()->getChildByTag(kSpecialTipTag), nullptr);
+    auto* label = board()->m_pLevelTime->m_pSmokeLabel;
+    // Reading the tip for ten seconds costs the peach nothing.
+    advance(10.0);
+    EXPECT_EQ(label->getString(), "3");
+    EXPECT_EQ(board()->getChildByTag(25), peach);
+    // The touch that sends the tip away starts it again: three ticks of a second.
+    stroke(kAway, {kAway.x + 100.f, kAway.y});
+    advance(1.0);
+    EXPECT_EQ(label->getString(), "2");
+    advance(2.1);
+    EXPECT_EQ(board()->getChildByTag(25), nullptr);
 }
 
 }  // namespace

@@ -164,13 +164,6 @@ TEST(Tips, EachSpecialHasItsCounterAndPicture) {
     EXPECT_EQ(TipPicture(3), nullptr);
 }
 
-TEST(Tips, StandBelowASpecialHighOnTheBoardAndAboveAnyOther) {
-    EXPECT_FLOAT_EQ(TipY(580.f), 500.f);
-    EXPECT_FLOAT_EQ(TipY(600.f), 520.f);
-    EXPECT_FLOAT_EQ(TipY(579.f), 659.f);
-    EXPECT_FLOAT_EQ(TipY(180.f), 260.f);
-}
-
 TEST(Rewards, RiseFromACutFreezeOrPeachOnly) {
     EXPECT_STREQ(RewardPicture(kFreeze), "freeze_time.png");
     EXPECT_STREQ(RewardPicture(kPeach), "Move+1.png");
