@@ -106,9 +106,20 @@ void BlastBase::RecalcWidthOfBlast() {
 }
 
 int BlastBase::BlastTriangles(Triangle out[kMaxTriangles]) const {
+    return BlastTriangles(out, 1.f);
+}
+
+int BlastBase::BlastTriangles(Triangle out[kMaxTriangles], float widen) const {
     if (!m_bDrawable || m_nCount < 3) return 0;
-    auto r1 = [this](int k) { return Point{m_ribbon[k].x1, m_ribbon[k].y1}; };
-    auto r2 = [this](int k) { return Point{m_ribbon[k].x2, m_ribbon[k].y2}; };
+    auto side = [this, widen](int k, float sign) {
+        const Ribbon& r = m_ribbon[k];
+        if (widen == 1.f) return sign > 0 ? Point{r.x1, r.y1} : Point{r.x2, r.y2};
+        const float mx = (r.x1 + r.x2) * 0.5f, my = (r.y1 + r.y2) * 0.5f;
+        const float dx = (r.x1 - r.x2) * 0.5f * widen, dy = (r.y1 - r.y2) * 0.5f * widen;
+        return Point{mx + sign * dx, my + sign * dy};
+    };
+    auto r1 = [&side](int k) { return side(k, 1.f); };
+    auto r2 = [&side](int k) { return side(k, -1.f); };
     int n = 0;
     const int h1 = Ring(m_nHead + 1);
     out[n++] = {m_ptPoints[m_nHead], r1(h1), r2(h1)};
@@ -140,15 +151,29 @@ BlastBase::Colour BlastBase::KnifeColour(int index) {
 }
 
 void BlastBase::BlastDraw(engine::Renderer& renderer, const engine::AffineTransform& world) const {
-    Triangle tris[kMaxTriangles];
-    const int n = BlastTriangles(tris);
-    if (n == 0) return;
+    // The band's outline is the trail's own; its look is three layers of it: a soft glow
+    // of the blade's colour twice and a half as wide (added to what is under it, so it
+    // brightens the fruit it passes), the band itself, and a white-hot core.
+    struct Layer {
+        float widen;
+        Colour colour;
+        engine::BlendMode blend;
+    };
     const Colour c = KnifeColour(m_nKnifeColor);
-    const engine::Color4B colour = engine::Color4F{c.r, c.g, c.b, c.a}.toColor4B();
-    engine::Vertex v[kMaxTriangles * 3];
-    int m = 0;
-    for (int i = 0; i < n; ++i)
-        for (const Point& p : {tris[i].a, tris[i].b, tris[i].c})
-            v[m++] = engine::Vertex{world.apply(engine::Vec2{p.x, p.y}), colour, engine::Vec2{0.f, 0.f}};
-    renderer.drawTriangles(v, static_cast<size_t>(m), nullptr, engine::BlendMode::Alpha);
+    const Layer layers[] = {{2.6f, {c.r, c.g, c.b, 0.35f}, engine::BlendMode::Additive},
+                            {1.f, c, engine::BlendMode::Alpha},
+                            {0.4f, {1.f, 1.f, 0.94f, 1.f}, engine::BlendMode::Alpha}};
+    for (const Layer& layer : layers) {
+        Triangle tris[kMaxTriangles];
+        const int n = BlastTriangles(tris, layer.widen);
+        if (n == 0) return;
+        const engine::Color4B colour =
+            engine::Color4F{layer.colour.r, layer.colour.g, layer.colour.b, layer.colour.a}.toColor4B();
+        engine::Vertex v[kMaxTriangles * 3];
+        int m = 0;
+        for (int i = 0; i < n; ++i)
+            for (const Point& p : {tris[i].a, tris[i].b, tris[i].c})
+                v[m++] = engine::Vertex{world.apply(engine::Vec2{p.x, p.y}), colour, engine::Vec2{0.f, 0.f}};
+        renderer.drawTriangles(v, static_cast<size_t>(m), nullptr, layer.blend);
+    }
 }

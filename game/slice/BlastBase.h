@@ -57,6 +57,9 @@ public:
 
     // The band's triangles in drawing order (none unless drawable); returns their number.
     int BlastTriangles(Triangle out[kMaxTriangles]) const;
+    // The same band with every cross-section `widen` times as wide about its middle (the
+    // tail and the tip stay points): the glow around the band and its bright core.
+    int BlastTriangles(Triangle out[kMaxTriangles], float widen) const;
     // Draws them with the colour of m_nKnifeColor, transformed by world, in one batch.
     void BlastDraw(engine::Renderer& renderer, const engine::AffineTransform& world) const;
     static Colour KnifeColour(int index);

@@ -13,6 +13,7 @@
 // the scripted dump and the tests read them as they are.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ public:
     bool NoTargetLeft() const;
     // The cut of one board entry: juice, splash, flash, sounds, and what its kind does.
     void CutFruitEntry(engine::Node* sprite, FruitData data);
+    // A cut fruit's two halves fall apart and fade (drawn in its place, out of the board).
+    void FallInHalves(engine::Node* sprite);
+    // The word for 3 or more target fruit in one stroke; a newer one replaces it.
+    void ShowCombo(int cut, engine::Vec2 at);
+    // A stroke this fast (pixels a second over a tenth of a second) swishes, once a stroke.
+    static constexpr float kSwishSpeed = 1200.f;
 
     // ---- display, tutorial, end of the level (_Hud) -------------------------------------
     void Init_LevelTarget_Positon();
@@ -198,4 +205,9 @@ private:
     int m_bLeaving = 0;
     int m_bTouchWasOn = 0;  // the board took touches when the pause opened
     int m_bSmokeHeld = 0;   // the green peach's countdown waits under a special's tip
+    // The swish: where and on which frame the finger was last measured, and whether this
+    // stroke has swished.
+    engine::Vec2 m_ptSwishFrom{0.f, 0.f};
+    uint64_t m_nSwishFrame = 0;
+    int m_bSwished = 0;
 };

@@ -1,10 +1,14 @@
 // Touches and the blade: where the finger is, the blade test every 0.01 s, what the cut of
 // each kind of fruit does, and what the end of a stroke costs.
+#include <algorithm>
+
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/base/StringFormat.h"
+#include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/ui/Picture.h"
 #include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
@@ -21,6 +25,13 @@ namespace {
 
 // Where a cut or exploding bomb flies before it goes off.
 constexpr Vec2 kBombStage{240.f, 440.f};
+// The swish measures the finger over this many frames (a tenth of a second).
+constexpr uint64_t kSwishWindowFrames = 6;
+constexpr float kHalvesFall = 0.7f;
+constexpr float kComboStay = 0.9f;
+constexpr float kComboScale = 0.8f;
+// A word higher than this would sit on the moves counter.
+constexpr float kHighestWordY = 565.f;
 
 void Play(const char* sound) {
     SoundManager::instance()->PlaySoundEffect(sound);
@@ -73,6 +84,9 @@ void PlayingGameScene::touchBegan(engine::Touch* touch) {
         return;
     }
     m_ptTouch = touch->getLocation();
+    m_ptSwishFrom = m_ptTouch;
+    m_nSwishFrame = engine::Director::getInstance()->getTotalFrames();
+    m_bSwished = 0;
     if (m_nLevel == 0) {
         unschedule("Finger_Sch");
         if (Node* finger = getChildByTag(kTutorialFingerTag)) {
@@ -86,6 +100,19 @@ void PlayingGameScene::touchBegan(engine::Touch* touch) {
 void PlayingGameScene::touchMoved(engine::Touch* touch) {
     if (m_bLevelOver) return;
     m_ptTouch = touch->getLocation();
+    // A fast stroke swishes, cut or not: measured over whole frames of game time, so a
+    // replay hears it on the same frame.
+    const uint64_t frame = engine::Director::getInstance()->getTotalFrames();
+    const uint64_t frames = frame - m_nSwishFrame;
+    if (frames < kSwishWindowFrames) return;
+    const float seconds = static_cast<float>(frames) / 60.f;
+    const float speed = m_ptTouch.distance(m_ptSwishFrom) / seconds;
+    m_ptSwishFrom = m_ptTouch;
+    m_nSwishFrame = frame;
+    if (!m_bSwished && speed >= kSwishSpeed) {
+        m_bSwished = 1;
+        Play("Music1/Swish.mp3");
+    }
 }
 
 void PlayingGameScene::touchEnded(engine::Touch*) {
@@ -117,6 +144,7 @@ void PlayingGameScene::EndStroke() {
             unscheduleAllCallbacks();
             if (bomb) {
                 bomb->stopAllActions();
+                m_pLevelTime->FollowBomb(kBombStage.x, kBombStage.y, 0.2f);
                 bomb->runAction(engine::Sequence::create(
                     {engine::MoveTo::create(0.2f, kBombStage),
                      engine::CallFuncN::create([this](Node* n) { BombBowOut(n); })}));
@@ -176,6 +204,7 @@ void PlayingGameScene::CutFruitEntry(Node* sprite, FruitData data) {
         // The bomb stays on the board while it flies; the level is lost when it has gone off.
         Play("Music1/Special-Time.ogg");
         DecideLevel();
+        if (m_pLevelTime) m_pLevelTime->FollowBomb(kBombStage.x, kBombStage.y, 0.2f);
         sprite->runAction(
             engine::Sequence::create({engine::MoveTo::create(0.2f, kBombStage),
                                       engine::CallFuncN::create([this](Node* b) { BombBowOut(b); })}));
@@ -206,6 +235,7 @@ void PlayingGameScene::CutFruitEntry(Node* sprite, FruitData data) {
     } else if (IsFruitKind(t)) {
         if (MatchCount(m_vecTarget, t, data.cube) > 0) {
             ++m_nCutCount;
+            if (m_nCutCount >= 3) ShowCombo(m_nCutCount, p);
         } else {
             // The wrong fruit stays where it stood, crossed out, while the loss shows.
             LevelLost(LossCause::WrongFruit, p);
@@ -213,5 +243,58 @@ void PlayingGameScene::CutFruitEntry(Node* sprite, FruitData data) {
         }
     }
     m_mapFruit.erase(sprite);
+    FallInHalves(sprite);
     sprite->removeFromParentAndCleanup(true);
+}
+
+void PlayingGameScene::FallInHalves(Node* sprite) {
+    auto* whole = dynamic_cast<engine::Sprite*>(sprite);
+    engine::SpriteFrame* frame = whole ? whole->getSpriteFrame() : nullptr;
+    // A frame turned in its sheet has no plain left and right half to take: it just goes.
+    if (!frame || frame->isRotated()) return;
+    const engine::Rect r = frame->getRect();
+    const float half = r.size.width / 2;
+    const Vec2 at = sprite->getPosition();
+    for (int side : {-1, 1}) {
+        const engine::Rect part{side < 0 ? r.origin.x : r.origin.x + half, r.origin.y, half, r.size.height};
+        engine::SpriteFrame* f = engine::SpriteFrame::create(frame->getTexture(), part);
+        engine::Sprite* s = f ? engine::Sprite::createWithSpriteFrame(f) : nullptr;
+        if (!s) continue;
+        s->setPosition(at.x + static_cast<float>(side) * half / 2, at.y);
+        s->setScale(sprite->getScale());
+        addChild(s, kFruitZ);
+        const float dx = static_cast<float>(side) * 34.f;
+        s->runAction(engine::Sequence::create(
+            {engine::Spawn::create(
+                 {engine::EaseIn::create(engine::MoveBy::create(kHalvesFall, Vec2{dx, -150.f}), 2.f),
+                  engine::RotateBy::create(kHalvesFall, static_cast<float>(side) * 50.f),
+                  engine::FadeOut::create(kHalvesFall)}),
+             engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+    }
+}
+
+void PlayingGameScene::ShowCombo(int cut, Vec2 at) {
+    // The classic board's praise words, by how many the stroke has taken.
+    const char* picture = cut == 3   ? "Game_Great.png"
+                          : cut == 4 ? "Game_Cool.png"
+                          : cut == 5 ? "Game_Excellent.png"
+                                     : "Game_Awesome_2.png";
+    const char* sound = cut == 3   ? "Music/Great.mp3"
+                        : cut == 4 ? "Music/Cool.mp3"
+                        : cut == 5 ? "Music/Excellent.mp3"
+                                   : "Music/Awesome.mp3";
+    // One word at a time: the newer one replaces the one still showing.
+    removeChildByTag(kComboTag);
+    engine::Sprite* word = engine::ui::createPicture(picture);
+    if (!word) return;
+    Play(sound);
+    const float w = word->getContentSize().width * kComboScale / 2;
+    const float y = std::min(at.y + 70.f, kHighestWordY);
+    word->setPosition(std::clamp(at.x, w + 6.f, 480.f - w - 6.f), y);
+    word->setScale(0.2f);
+    addChild(word, kLossMarkZ, kComboTag);
+    word->runAction(
+        engine::Sequence::create({engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, kComboScale)),
+                                  engine::DelayTime::create(kComboStay), engine::FadeOut::create(0.3f),
+                                  engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
 }

@@ -13,6 +13,7 @@
 #include "game/host/HostBridge.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SceneFlow.h"
+#include "game/shell/SoundManager.h"
 #include "game/slice/CompleteGameLayer.h"
 #include "game/slice/GlobalData.h"
 #include "game/slice/PlayingGameScene.h"
@@ -133,7 +134,9 @@ bool PlayingGameScene::DecideLevel() {
 }
 
 void PlayingGameScene::LevelWon() {
-    if (DecideLevel()) FinishLevel(3);
+    if (!DecideLevel()) return;
+    SoundManager::instance()->PlaySoundEffect("Music/GameWin.mp3");
+    FinishLevel(3);
 }
 
 void PlayingGameScene::LevelLost(LossCause cause, Vec2 at, bool mark) {

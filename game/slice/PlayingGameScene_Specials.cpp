@@ -376,6 +376,8 @@ void PlayingGameScene::DismissSpecialTip() {
 
 void PlayingGameScene::BombBowOut(Node* bomb) {
     setTouchEnabled(false);
+    // It swells and goes off: no count is left to show.
+    if (m_pLevelTime) m_pLevelTime->HideBombCount();
     Play("Music1/Special_BombOut.mp3");
     if (!bomb) {
         BombBowOutOver(nullptr);

@@ -14,6 +14,7 @@ namespace {
 // Where a countdown label waits while it shows nothing.
 constexpr engine::Vec2 kAway{-50.f, -50.f};
 constexpr float kSmokeScale = 0.6f;
+constexpr float kLevelGap = 6.f;
 
 std::string Num(int n) {
     return std::to_string(n);
@@ -46,7 +47,11 @@ bool ShowLevelTime::init() {
         lvNo->setPosition(30.f, 670.f);
         m_pWidgetLayer->addWidget(lvNo);
         m_pLevelLabel = engine::ui::LabelBMFont::create(Num(m_nLevelNum), "lvFont.fnt");
-        m_pLevelLabel->setPosition(lvNo->getPositionX() + 40.f, lvNo->getPositionY());
+        // The number starts a little right of "Lv.", however many digits it has: centred
+        // 40 pixels on, two digits ran into the dot.
+        m_pLevelLabel->setAnchorPoint({0.f, 0.5f});
+        m_pLevelLabel->setPosition(lvNo->getPositionX() + lvNo->getContentSize().width / 2 + kLevelGap,
+                                   lvNo->getPositionY());
         m_pWidgetLayer->addWidget(m_pLevelLabel);
     }
     auto* moves = engine::ui::ImageView::create("moves.png");
@@ -73,6 +78,15 @@ void ShowLevelTime::SetMoveTime(int n, float x, float y) {
     m_pBombLabel->setPosition(x + 20.f, y - 20.f);
     m_pBombLabel->stopAllActions();
     m_pBombLabel->runAction(engine::ScaleTo::create(0.5f, 1.0f));
+}
+
+void ShowLevelTime::FollowBomb(float x, float y, float seconds) {
+    // The countdown keeps its place beside the bomb as the bomb flies.
+    m_pBombLabel->runAction(engine::MoveTo::create(seconds, engine::Vec2{x + 20.f, y - 20.f}));
+}
+
+void ShowLevelTime::HideBombCount() {
+    Hide(m_pBombLabel);
 }
 
 void ShowLevelTime::UpdateMoveTime() {

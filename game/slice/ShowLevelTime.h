@@ -20,6 +20,10 @@ public:
 
     // A bomb with countdown n stands at (x, y): its label appears beside it.
     void SetMoveTime(int n, float x, float y);
+    // The bomb flies to (x, y) in `seconds`: its countdown goes with it; it goes off: the
+    // countdown goes.
+    void FollowBomb(float x, float y, float seconds);
+    void HideBombCount();
     // One stroke: the bomb counts down; at 0 its label goes.
     void UpdateMoveTime();
     int GetLastMove() const;

@@ -10,6 +10,7 @@ constexpr int kFreezeOverlayTag = 66;
 constexpr int kTargetArrowTag = 123;
 constexpr int kTutorialFingerTag = 100;
 constexpr int kSpecialTipTag = 122;
+constexpr int kComboTag = 124;
 
 // z-orders of the board layer's children. The blade trail is the layer's own drawing:
 // above every negative z, below z 0.

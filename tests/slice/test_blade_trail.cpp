@@ -208,5 +208,36 @@ TEST(TrailColours, ByIndexAndWhiteOtherwise) {
     }
 }
 
+TEST_F(Trail, TheGlowAndTheCoreWidenTheBandAboutItsMiddleAndKeepItsEnds) {
+    down(100, 400);
+    for (int i = 0; i < 30; ++i) {
+        moveTo(100 + 12 * i, 400);
+        tick();
+    }
+    BlastBase::Triangle band[BlastBase::kMaxTriangles], glow[BlastBase::kMaxTriangles];
+    const int n = m_blast.BlastTriangles(band);
+    ASSERT_GT(n, 2);
+    ASSERT_EQ(m_blast.BlastTriangles(glow, 2.5f), n);
+    // A stroke along y = 400: every ribbon point is (x, 400 +- h) in the band and
+    // (x, 400 +- 2.5 h) in the glow; the tail's and the tip's own points do not move.
+    auto check = [](const Point& b, const Point& g) {
+        EXPECT_FLOAT_EQ(g.x, b.x);
+        EXPECT_NEAR(g.y - 400.f, 2.5f * (b.y - 400.f), 1e-3f);
+    };
+    for (int i = 0; i < n; ++i) {
+        check(band[i].a, glow[i].a);
+        check(band[i].b, glow[i].b);
+        check(band[i].c, glow[i].c);
+    }
+    EXPECT_EQ(glow[0].a, band[0].a);
+    EXPECT_EQ(glow[n - 1].b, band[n - 1].b);
+    // Half-width 7 at the newest drawn cross-section: the glow reaches 17.5 from the line.
+    float widest = 0.f;
+    for (int i = 0; i < n; ++i)
+        for (const Point& p : {glow[i].a, glow[i].b, glow[i].c})
+            widest = std::max(widest, std::abs(p.y - 400.f));
+    EXPECT_NEAR(widest, 17.5f, 0.01f);
+}
+
 }  // namespace
 }  // namespace zmtest

@@ -187,7 +187,10 @@ TEST_F(Board, TheLevelNumberShowsFromTheThirdLevel) {
     ASSERT_TRUE(open(3));
     ShowLevelTime* hud = board()->m_pLevelTime;
     EXPECT_EQ(hud->m_pLevelLabel->getString(), "3");
-    EXPECT_EQ(hud->m_pLevelLabel->getPosition(), (engine::Vec2{70.f, 670.f}));
+    // Left-aligned a little right of "Lv." (59 wide at x 30), so two digits never touch it.
+    EXPECT_EQ(hud->m_pLevelLabel->getAnchorPoint(), (engine::Vec2{0.f, 0.5f}));
+    EXPECT_FLOAT_EQ(hud->m_pLevelLabel->getPositionX(), 30.f + 59.f / 2 + 6.f);
+    EXPECT_FLOAT_EQ(hud->m_pLevelLabel->getPositionY(), 670.f);
     EXPECT_EQ(hud->m_pMovesLabel->getPosition(), (engine::Vec2{310.f, 624.f}));
     EXPECT_EQ(hud->m_pBombLabel->getScale(), 0.f);
     EXPECT_EQ(hud->m_pSmokeLabel->getScale(), 0.f);

@@ -285,7 +285,8 @@ TEST_F(Cut, TheBoardDrawsTheBandWhileTheFingerMoves) {
     }
     // One frame of the game's loop is 1/60 s of the trail's clock: by now it is at its longest.
     EXPECT_GE(board()->m_blast.m_nCount, 8);
-    EXPECT_EQ(drawn(), 2 + 2 * (board()->m_blast.m_nCount - 3));
+    // The band's triangles three times: its glow, itself and its core.
+    EXPECT_EQ(drawn(), 3 * (2 + 2 * (board()->m_blast.m_nCount - 3)));
     touchUp(0, 360.f, 100.f);
     frames(1);
     EXPECT_EQ(drawn(), 0);

@@ -296,6 +296,8 @@ void addSounds(Manifest& m) {
     fx("Music/buttonSub.mp3", click);
     fx("Music/BoardSlide.mp3", [] { return whoosh(0.4f, 300, 1600, 2); });
     fx("Music/levelSlide.mp3", [] { return whoosh(0.25f, 600, 2400, 3); });
+    // The slice blade's swish: short and high, a rising sweep of air.
+    fx("Music1/Swish.mp3", [] { return whoosh(0.14f, 1400, 5200, 2); });
     fx("Music/FruitExchange.mp3", [] {
         Buf b = make(0.3f);
         tone(b, 0, 0.12f, 520, 700, 0.6f, 0.003f, 0.05f, 1);
