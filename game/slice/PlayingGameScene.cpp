@@ -145,9 +145,10 @@ bool PlayingGameScene::init() {
     m_nMoves = plan.moves;
     m_nBombMoves = plan.bombMoves;
     m_nSpecialInterval = plan.specialInterval;
+    // The first special is tried a second in, then every m_nSpecialInterval seconds: at
+    // three seconds a quick player cleared most early levels before any special grew.
     if (plan.specials)
-        schedule([this](float dt) { Special_Fruit_Control(dt); }, static_cast<float>(m_nSpecialInterval),
-                 "Special_Fruit_Control");
+        schedule([this](float dt) { Special_Fruit_Control(dt); }, kFirstSpecialAt, "Special_Fruit_Control");
     if (plan.changes) schedule([this](float dt) { Fruit_Change_Control(dt); }, 2.0f, "Fruit_Change_Control");
     if (plan.refills) schedule([this](float dt) { FruitAddSch(dt); }, 1.0f, "FruitAddSch");
     gd->SetLimitNum(m_nMoves);

@@ -87,6 +87,7 @@ public:
     // kind (every 2 s from the sixteenth), empty cells fill (every 1 s from the thirty-first),
     // a green peach counts to its smoke (every 1 s while one stands).
     void Special_Fruit_Control(float dt);
+    static constexpr float kFirstSpecialAt = 1.0f;
     void Fruit_Change_Control(float dt);
     void FruitAddSch(float dt);
     void SmokeTimeGoUpdate(float dt);

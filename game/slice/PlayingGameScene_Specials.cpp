@@ -71,6 +71,10 @@ FruitData DataOf(int kind, int cube, const Node* s) {
 
 void PlayingGameScene::Special_Fruit_Control(float) {
     if (m_bLevelOver) return;
+    // After the first try, the level's own pace.
+    if (m_nSpecialInterval > 0)
+        schedule([this](float dt) { Special_Fruit_Control(dt); }, static_cast<float>(m_nSpecialInterval),
+                 "Special_Fruit_Control");
     SpecialFruitChangeSch();
 }
 

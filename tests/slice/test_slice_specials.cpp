@@ -868,3 +868,26 @@ TEST_F(Specials, TheGreenPeachsCountdownWaitsWhileItsTipIsUp) {
 
 }  // namespace
 }  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+TEST_F(Specials, TheFirstSpecialIsTriedASecondInThenEveryThreeSeconds) {
+    ASSERT_TRUE(openAt(3, "1", kBoard));
+    // Every try takes the first entry it visits.
+    auto tips = [this] { return count("Tip.mp3"); };
+    draws({0});
+    advance(0.9);
+    EXPECT_EQ(tips(), 0);
+    // Tried at 1 s; the fruit shrinks for 0.5 s, then the peach stands.
+    advance(0.7);
+    EXPECT_EQ(tips(), 1);
+    draws({0});
+    advance(2.3);  // 3.9 s
+    EXPECT_EQ(tips(), 1);
+    advance(0.7);  // tried at 4 s, made at 4.5 s
+    EXPECT_EQ(tips(), 2);
+}
+
+}  // namespace
+}  // namespace zmtest
