@@ -38,7 +38,10 @@ constexpr float kSpecialGrowSeconds = 0.3f;
 constexpr float kFruitGrowSeconds = 0.5f;
 constexpr float kTipGrowSeconds = 0.3f;
 constexpr float kTipShrinkSeconds = 0.2f;
-constexpr Vec2 kPeachArrow{85.f, 646.f};
+// The peach's tip points at the moves it adds to: left of "Moves:" (216 wide at x 240).
+constexpr Vec2 kPeachArrow{80.f, 624.f};
+// Where a tip card's picture stands, in the card.
+constexpr Vec2 kTipIconAt{58.f, 55.f};
 constexpr float kCutAllSplashSeconds = 3.0f;
 
 void Play(const char* sound) {
@@ -328,6 +331,14 @@ void PlayingGameScene::SpecialTipsShow(float) {
     // Counted when the player sees it: a level that ends first keeps this showing.
     GlobalData::instance()->SetIsTipShow(TipIndexOf(m_nSpecialKind));
     tip->setPosition(240.f, kTipY);
+    // The ring's card shows the ring that appeared, whatever its kind.
+    if (IsCutAll(m_nSpecialKind)) {
+        if (engine::Sprite* ring = engine::ui::createPicture(KindPicture(m_nSpecialKind))) {
+            ring->setPosition(kTipIconAt);
+            ring->setScale(1.15f);
+            tip->addChild(ring);
+        }
+    }
     // The green peach's countdown waits while the player reads: it goes on at the touch.
     if (isScheduled("SmokeTimeGoUpdate")) {
         unschedule("SmokeTimeGoUpdate");

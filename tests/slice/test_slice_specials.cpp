@@ -891,3 +891,27 @@ TEST_F(Specials, TheFirstSpecialIsTriedASecondInThenEveryThreeSeconds) {
 
 }  // namespace
 }  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+TEST_F(Specials, ARingsTipShowsTheRingThatAppeared) {
+    for (long kind : {0L, 4L, 8L}) {  // cut-alls 11, 15 and 19
+        SCOPED_TRACE(kind);
+        for (int i = 0; i < 6; ++i) seed("Tip_" + std::to_string(i), 3);
+        ASSERT_TRUE(openAt(13, "1", kBoard, /*tips*/ true));
+        holdTimers();
+        ASSERT_NE(makeSpecial(25, {2, kind}), nullptr);
+        advance(0.7);
+        engine::Node* tip = board()->getChildByTag(kSpecialTipTag);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(picture(tip), "ts04.png");
+        ASSERT_EQ(tip->getChildren().size(), 1u);
+        EXPECT_EQ(picture(tip->getChildren()[0]), KindPicture(static_cast<int>(kFirstCutAll + kind)));
+        EngineFixture::TearDown();
+        EngineFixture::SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace zmtest

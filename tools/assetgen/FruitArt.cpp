@@ -424,8 +424,10 @@ void drawFruit(Canvas& cv, Fruit f, V2 c, float size) {
             Col base = fruitColour(f);
             cv.shadow(body, {0, u.r(0.05f)}, u.r(0.07f), rgb(40, 20, 10, 0.35f));
             cv.fill(grow(body, outlineWidth(u.s)), darken(base, 0.62f));
-            Col blush = f == Fruit::Peach ? hex(0xFF4F6A) : hex(0x5DB33A);
-            Col pale = f == Fruit::Peach ? hex(0xFFD9A0) : hex(0xE4F7A8);
+            // The green peach is a peach that is not ripe yet: green skin with a rosy cheek,
+            // so it reads as a peach and not as the green apple.
+            Col blush = f == Fruit::Peach ? hex(0xFF4F6A) : hex(0xE86A5A);
+            Col pale = f == Fruit::Peach ? hex(0xFFD9A0) : hex(0x9CD852);
             cv.fill(body, linear(u.p(0.3f, -0.3f), blush, u.p(-0.3f, 0.35f), pale));
             cv.fill(body, radial(u.p(-0.14f, -0.12f), u.r(0.65f), Col{1, 1, 1, 0.3f}, Col{0.3f, 0, 0, 0.2f}));
             Sdf crease = arc(u.p(-0.34f, -0.18f), u.r(0.42f), u.r(0.014f), -20, 40);

@@ -684,15 +684,20 @@ Canvas levelDot(bool lit) {
 
 // Three small fruits of a colour group: the slice mode's "every red/green/yellow fruit".
 Canvas groupPicture(int group) {
-    Canvas c(100, 64);
+    // The colour's name, then three of its fruit: "every red fruit" without reading fruit.
+    Canvas c(170, 64);
     static const Col back[] = {hex(0xFF5A6A), hex(0x6ED84A), hex(0xFFD23A)};
+    static const char* const word[] = {"Red", "Green", "Yellow"};
     const Fruit fr[3][3] = {{Fruit::Strawberry, Fruit::Pomegranate, Fruit::DragonFruit},
                             {Fruit::Watermelon, Fruit::GreenApple, Fruit::Pear},
                             {Fruit::Banana, Fruit::Mango, Fruit::Lemon}};
-    Sdf pill = roundRect({50, 32}, {47, 29}, 28);
+    Sdf pill = roundRect({85, 32}, {82, 29}, 28);
     c.fill(grow(pill, 2), darken(back[group], 0.6f));
     c.fill(pill, linear({0, 3}, lighten(back[group], 0.4f), {0, 61}, back[group]));
-    for (int i = 0; i < 3; ++i) drawFruit(c, fr[group][i], {24.0f + i * 26, 32}, 30);
+    TextStyle st = plainStyle(22, hex(0xFFFFFF), darken(back[group], 0.45f));
+    st.outlineWidth = 2.5f;
+    drawText(c, word[group], {44, 33}, st, 70);
+    for (int i = 0; i < 3; ++i) drawFruit(c, fr[group][i], {98.0f + i * 25, 32}, 28);
     return c;
 }
 
@@ -843,10 +848,9 @@ Canvas specialTip(Fruit f, const std::string& text) {
     c.shadow(s, {0, 4}, 5, rgb(0, 0, 0, 0.35f));
     c.fill(grow(s, 3), hex(0x5A2A00));
     c.fill(s, linear({0, 8}, hex(0xFFFBEA), {0, 102}, hex(0xFFE6A8)));
-    if (f == Fruit::Grey)
-        drawSuperFruit(c, Fruit::Strawberry, {58, 55}, 76);
-    else
-        drawFruit(c, f, {58, 55}, 70);
+    // A ring's card leaves its place empty: the board stands the ring of the kind that
+    // appeared there.
+    if (f != Fruit::Grey) drawFruit(c, f, {58, 55}, 70);
     TextStyle st = plainStyle(22, hex(0xD0501A), hex(0xFFFFFF));
     st.outlineWidth = 2;
     st.shadow.a = 0;
