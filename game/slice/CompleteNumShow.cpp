@@ -16,11 +16,16 @@
 
 namespace {
 
-// One line of text, centred at `at`.
+// The widest a line may be and stay inside the result board's frame.
+constexpr float kLineRoom = 340.f;
+
+// One line of text, centred at `at`, made smaller when it would not fit the board.
 engine::Node* Line(engine::Node* parent, const std::string& text, engine::Vec2 at, float scale) {
     auto* label = engine::LabelBMFont::create(text, "Win_Fnt_BestScore.fnt", engine::TextHAlignment::Center);
     if (!label) return nullptr;
     label->setPosition(at);
+    const float width = label->getContentSize().width;
+    if (width * scale > kLineRoom) scale = kLineRoom / width;
     label->setScale(scale);
     parent->addChild(label, 1);
     return label;

@@ -103,6 +103,11 @@ TEST_F(Loss, EachCauseShowsAtItsMomentAndOnTheResultScreen) {
         advance(0.5 + PlayingGameScene::kLossHold);
         ASSERT_NE(result(), nullptr);
         EXPECT_EQ(resultLine(), c.line);
+        // Inside the result board's frame (x 55 to 425), however long the line.
+        const engine::Node* line = result()->m_pNumPanel->m_pCauseLine;
+        const float half = line->getContentSize().width * line->getScale() / 2;
+        EXPECT_GE(line->getPositionX() - half, 55.f);
+        EXPECT_LE(line->getPositionX() + half, 425.f);
         EngineFixture::TearDown();
         EngineFixture::SetUp();
     }
