@@ -18,6 +18,7 @@
 #include "tools/levels/ClassicTuning.h"
 #include "tools/levels/Fidelity.h"
 #include "tools/levels/GamePlayer.h"
+#include "tools/levels/HandMadeLevels.h"
 #include "tools/levels/Jobs.h"
 #include "tools/levels/LabFixtures.h"
 #include "tools/levels/LabReport.h"
@@ -51,9 +52,9 @@ std::string assetDir() {
     return ZM_LEVELS_ASSET_DIR;
 }
 
-// A level as designed, `movesDelta` moves more or fewer.
+// A level as shipped (made by hand in the editor, or designed), `movesDelta` moves more or fewer.
 ClassicLevel designedLevel(int n, int movesDelta = 0) {
-    ClassicLevel L = buildClassicLevel(recipeFor(n));
+    ClassicLevel L = shippedClassicLevel(n);
     L.moves = std::max(1, L.moves + movesDelta);
     return L;
 }
