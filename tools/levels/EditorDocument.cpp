@@ -77,7 +77,10 @@ FieldRule ruleOf(Field f) {
 std::string codeToken(const ClassicLevel& L, int c) {
     if (!L.exists(c)) return ".";
     std::string t = std::to_string(L.code[static_cast<size_t>(c)]);
-    if (int cube = L.cube[static_cast<size_t>(c)]; cube != 0) t += "/" + std::to_string(cube);
+    if (int cube = L.cube[static_cast<size_t>(c)]; cube != 0) {
+        t += '/';
+        t += std::to_string(cube);
+    }
     return t;
 }
 
@@ -593,7 +596,10 @@ engine::DumpJson Document::describe() const {
         engine::DumpJson rows = engine::DumpJson::array();
         for (int r = 0; r < kRows; ++r) {
             std::string line;
-            for (int c = 0; c < kCols; ++c) line += (c ? " " : "") + codeToken(L, cellOf(r, c));
+            for (int c = 0; c < kCols; ++c) {
+                if (c) line += ' ';
+                line += codeToken(L, cellOf(r, c));
+            }
             rows.push_back(line);
         }
         j["rows"] = rows;
@@ -611,7 +617,8 @@ engine::DumpJson Document::describe() const {
                 std::string t = ".";
                 for (const SliceFruit& f : v.fruits)
                     if (f.x == sliceX(c) && f.y == sliceY(r)) t = std::to_string(f.kind);
-                line += (c ? " " : "") + t;
+                if (c) line += ' ';
+                line += t;
             }
             rows.push_back(line);
         }

@@ -255,10 +255,12 @@ void EditorSession::labDone() {
         return;
     }
     if (const auto& f = lab_.figures()) {
-        char s[96];
-        std::snprintf(s, sizeof s, "quick lab: %d runs in %.1f s",
-                      f->players.empty() ? 0 : f->players[0].tally.runs, f->seconds);
-        doc_.setStatus(s);
+        int runs = 0;
+        for (const QuickLabPlayer& p : f->players) runs += p.tally.runs;
+        // The time goes to the terminal: a dump must not depend on the machine's speed.
+        std::fprintf(stderr, "quick lab: level %d, %d runs in %.2f s on %d workers\n", f->level, runs,
+                     f->seconds, labOptions_.jobs);
+        doc_.setStatus("quick lab: " + std::to_string(runs) + " runs of level " + std::to_string(f->level));
     }
 }
 

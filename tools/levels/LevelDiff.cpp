@@ -24,14 +24,20 @@ void change(std::vector<std::string>& parts, const char* what, const std::string
 
 std::string cellList(const std::vector<int>& cells) {
     std::string s;
-    for (size_t i = 0; i < cells.size() && i < 12; ++i) s += (i ? ", " : "") + std::to_string(cells[i]);
+    for (size_t i = 0; i < cells.size() && i < 12; ++i) {
+        if (i) s += ", ";
+        s += std::to_string(cells[i]);
+    }
     if (cells.size() > 12) s += " and " + std::to_string(cells.size() - 12) + " more";
     return s;
 }
 
 std::string joinParts(const std::vector<std::string>& parts) {
     std::string s;
-    for (size_t i = 0; i < parts.size(); ++i) s += (i ? "; " : "") + parts[i];
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) s += "; ";
+        s += parts[i];
+    }
     return s;
 }
 
@@ -65,8 +71,8 @@ std::vector<std::string> diffClassic(const std::vector<ClassicLevel>& a, const s
                 cells.push_back(c);
         if (!cells.empty()) parts.push_back("cells " + cellList(cells));
         std::string tipsA, tipsB;
-        for (const TipStep& t : x.tips) tipsA += "[" + listOf(t.cells) + "]";
-        for (const TipStep& t : y.tips) tipsB += "[" + listOf(t.cells) + "]";
+        for (const TipStep& t : x.tips) tipsA += std::string("[") + listOf(t.cells) + "]";
+        for (const TipStep& t : y.tips) tipsB += std::string("[") + listOf(t.cells) + "]";
         change(parts, "tips", tipsA.empty() ? "none" : tipsA, tipsB.empty() ? "none" : tipsB);
         out.push_back(head + joinParts(parts));
     }
