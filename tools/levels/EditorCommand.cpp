@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/NumberText.h"
@@ -129,9 +131,33 @@ bool editorKey(EditorSession& s, const SDL_Event& e, engine::DesktopLoop& loop) 
     return true;
 }
 
-int runWindow(EditorSession& session, EditorApp& app, const std::string& dataDir) {
+// Keys pressed at given frames ("60:p,200:f12"): pictures of the window for the manual
+// and checks of the window under Xvfb, without a person at the keyboard.
+struct TimedKey {
+    long frame = 0;
+    SDL_Keycode key = 0;
+};
+
+bool parseTimedKeys(const std::string& text, std::vector<TimedKey>& out) {
+    std::stringstream s(text);
+    std::string item;
+    while (std::getline(s, item, ',')) {
+        const size_t colon = item.find(':');
+        if (colon == std::string::npos) return false;
+        int frame = 0;
+        if (!parseCount(item.substr(0, colon).c_str(), 0, 1000000, frame)) return false;
+        const SDL_Keycode k = SDL_GetKeyFromName(item.substr(colon + 1).c_str());
+        if (k == SDLK_UNKNOWN) return false;
+        out.push_back({frame, k});
+    }
+    return !out.empty();
+}
+
+int runWindow(EditorSession& session, EditorApp& app, const std::string& dataDir, long maxFrames,
+              const std::vector<TimedKey>& keys, const std::string& shotDir) {
     engine::DesktopConfig config;
     config.title = "Zindlemark level editor";
+    config.screenshotDir = shotDir;
     engine::DesktopLoop loop(app, config);
     std::string error;
     if (!loop.openDisplay(error)) {
@@ -153,7 +179,20 @@ int runWindow(EditorSession& session, EditorApp& app, const std::string& dataDir
     auto* d = engine::Director::getInstance();
     const double interval = 1.0 / 60.0;
     Uint64 last = SDL_GetPerformanceCounter();
+    size_t nextKey = 0;
     while (!loop.quitRequested()) {
+        const long steps = static_cast<long>(loop.stepsMade());
+        if (maxFrames >= 0 && steps >= maxFrames) break;
+        while (nextKey < keys.size() && keys[nextKey].frame <= steps) {
+            SDL_Event k{};
+            k.type = SDL_KEYDOWN;
+            k.key.keysym.sym = keys[nextKey].key;
+            k.key.keysym.scancode = SDL_GetScancodeFromKey(keys[nextKey].key);
+            SDL_PushEvent(&k);
+            k.type = SDL_KEYUP;
+            SDL_PushEvent(&k);
+            ++nextKey;
+        }
         SDL_Event e;
         bool quit = false;
         while (SDL_PollEvent(&e)) {
@@ -182,6 +221,9 @@ int editCommand(int argc, char** argv, const std::string& dataDir) {
     editor::OpenOptions open;
     std::string modeText = "classic", script, screenshot, storeDir, handMade = defaultHandMadePath();
     bool headless = false;
+    long frames = -1;
+    std::vector<TimedKey> keys;
+    std::string shotDir;
     int jobs = std::max(1, processorCount() / 2);
     editor::QuickLabOptions lab;
     for (int i = 0; i < argc; ++i) {
@@ -219,6 +261,18 @@ int editCommand(int argc, char** argv, const std::string& dataDir) {
                 return bad(std::string("bad --lab-runs '") + v + "' (want GREEDY,MCTS, e.g. 1000,200)");
             lab.greedyRuns = g;
             lab.mctsRuns = m;
+            ++i;
+        } else if (a == "--frames" && v) {
+            int n = 0;
+            if (!parseCount(v, 1, 100000000, n)) return bad(std::string("bad --frames '") + v + "'");
+            frames = n;
+            ++i;
+        } else if (a == "--keys" && v) {
+            if (!parseTimedKeys(v, keys))
+                return bad(std::string("bad --keys '") + v + "' (want FRAME:KEY,...)");
+            ++i;
+        } else if (a == "--screenshot-dir" && v) {
+            shotDir = v;
             ++i;
         } else if (a == "--headless") {
             headless = true;
@@ -267,7 +321,8 @@ int editCommand(int argc, char** argv, const std::string& dataDir) {
             EditorExtensions ext(session);
             code = engine::runScriptSession(app, s, &ext, std::cin, std::cout, std::cerr);
         } else {
-            code = runWindow(session, app, storeDir);
+            code = runWindow(session, app, storeDir, frames, keys,
+                             shotDir.empty() ? storeDir + "/screenshots" : shotDir);
         }
     }
     if (!tempDir.empty()) {

@@ -4,6 +4,7 @@
 //   zindlemark-levels edit [--mode classic|slice] [--level N] [--variant V] [--file F]
 //                          [--hand-made FILE] [--data-dir DIR] [--jobs N] [--lab-runs G,M]
 //                          [--headless [--script FILE|-] [--screenshot FILE]]
+//                          [--frames N] [--keys FRAME:KEY,...] [--screenshot-dir DIR]  (the window's)
 #pragma once
 
 #include <string>
