@@ -468,6 +468,43 @@ TEST(EditorSession, APaintedVerdictUndoRedoSaveAndAPlaytestAsAUserDoesThem) {
     EXPECT_EQ(after[29].code[7], 1);
 }
 
+TEST(EditorSession, APlaytestPlayedToItsEndComesBackWithTheResult) {
+    Fixture f;
+    const std::string d = f.dir.path() + "/";
+    {
+        // Level 30 with one move: the one swap below (banana and apple in the second row,
+        // three apples down column 4) cannot bring 90 apples.
+        ed::Document doc;
+        std::string error, message;
+        ASSERT_TRUE(doc.open(f.options(ed::Mode::Classic, 30), error)) << error;
+        ASSERT_TRUE(doc.adjust(ed::Field::Moves, -1000));
+        if (!doc.save(message)) {
+            ASSERT_TRUE(doc.save(message)) << message;  // its thresholds may now be in error
+        }
+    }
+    const std::string script = f.dir.write("s.txt",
+                                           "key menu\n"
+                                           "wait 8\n"
+                                           "touch down 0 300 520\n"
+                                           "frames 4\n"
+                                           "touch move 0 360 520\n"
+                                           "frames 4\n"
+                                           "touch up 0 360 520\n"
+                                           "wait 12\n"
+                                           "dump editor " +
+                                               d +
+                                               "end.json\n"
+                                               "quit\n");
+    ASSERT_EQ(editSession({"--level", "30"}, script, f), 0);
+    const auto end = readJson(d + "end.json");
+    EXPECT_EQ(end["playing"], false);
+    EXPECT_EQ(end["playtest"]["left"], false);
+    EXPECT_EQ(end["playtest"]["won"], false);
+    EXPECT_EQ(end["playtest"]["movesLeft"], 0);
+    EXPECT_GT(end["playtest"]["score"].get<int>(), 0);
+    EXPECT_EQ(end["status"].get<std::string>().rfind("playtest lost: 0 moves left", 0), 0u) << end["status"];
+}
+
 TEST(EditorSession, TwoRunsOfOneScriptDumpTheSameAndBadFlagsAreOneLine) {
     Fixture f;
     const std::string d = f.dir.path() + "/";

@@ -51,7 +51,7 @@ void markUndone(const BoardModel& b, uint8_t* undone) {
         const int cube = b.cube(c);
         const bool groundCell = cube == kCubeGroundIce || cube == kCubeGroundDoubleIce;
         undone[c] = ((ice || (ground && groundCell)) && b.ice(c) > 0) ||
-                    (ground && groundCell && !b.ground(c)) || (keys && b.pieceType(c) == 99);
+                    (ground && groundCell && !b.ground(c)) || (keys && b.kind(c) == 9);
     }
 }
 

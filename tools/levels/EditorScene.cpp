@@ -493,6 +493,10 @@ void EditorLayer::drawPanel() {
                     std::string(static_cast<size_t>(s + 1), '*') + " " + std::to_string(v));
         }
     }
+    if (!classic)
+        text("moves come from the level's band: at least " + std::to_string(sliceMinMoves(doc.level())) +
+                 "; dimmed fruit lose the level when cut",
+             {4, 655}, 0.5f, kDim);
     // Target slots.
     std::vector<std::pair<int, int>> slots;  // kind, count (-1: no count)
     if (classic) {
