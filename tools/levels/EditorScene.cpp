@@ -646,7 +646,11 @@ void EditorLayer::drawFooter() {
     float y = 40;
     for (size_t k = 0; k < lines.size() && k < kLines; ++k, y -= 12)
         text(lines[k].first, {4, y}, 0.46f, lines[k].second ? kWarn : kInk);
-    if (!doc.status().empty()) text(wrap(doc.status(), kWidth + 4)[0], {4, 5}, 0.46f, kDim);
+    // A playtest's result is what the designer came back for: it stands out.
+    const bool result = doc.status().rfind("playtest", 0) == 0;
+    if (!doc.status().empty())
+        text(wrap(doc.status(), kWidth + 4)[0], {4, 5}, result ? 0.5f : 0.46f,
+             result ? Color3B{255, 220, 90} : kDim);
 }
 
 int EditorLayer::cellAt(Vec2 p) const {
