@@ -505,6 +505,43 @@ TEST(EditorSession, APlaytestPlayedToItsEndComesBackWithTheResult) {
     EXPECT_EQ(end["status"].get<std::string>().rfind("playtest lost: 0 moves left", 0), 0u) << end["status"];
 }
 
+TEST(EditorSession, ASlicePlaytestIsWonOrLostByWhatTheStrokeCuts) {
+    Fixture f;
+    {
+        // Slice level 6, variant 1: one fruit the target asks for (kind 1, row 3 column 3) and
+        // one it does not (kind 2, row 1 column 3).
+        ed::Document doc;
+        std::string error, message;
+        ASSERT_TRUE(doc.open(f.options(ed::Mode::Slice, 6), error)) << error;
+        for (int c = 0; c < 49; ++c) doc.clear(c);
+        doc.setBrush(*ed::brushNamed(ed::Mode::Slice, "fruit1"));
+        doc.paint(24);
+        doc.setBrush(*ed::brushNamed(ed::Mode::Slice, "fruit2"));
+        doc.paint(10);
+        while (!doc.slice().targets.empty()) doc.cycleTarget(0, -100);  // any code, then none
+        ASSERT_TRUE(doc.cycleTarget(0));
+        ASSERT_EQ(doc.slice().targets, std::vector<int>{1});
+        if (!doc.save(message)) {
+            ASSERT_TRUE(doc.save(message)) << message;
+        }
+    }
+    struct Case {
+        int y;  // the stroke across row 3 (the target) or row 1 (the other fruit), sprites 40 lower
+        bool won;
+    };
+    for (const Case& c : {Case{360, true}, Case{480, false}}) {
+        const std::string out = f.dir / "end.json";
+        const std::string script =
+            f.dir.write("s.txt", "key menu\nwait 4\ndrag 180 " + std::to_string(c.y) + " 300 " +
+                                     std::to_string(c.y) + " 0.3\nwait 8\ndump editor " + out + "\nquit\n");
+        ASSERT_EQ(editSession({"--mode", "slice", "--level", "6"}, script, f), 0);
+        const auto end = readJson(out);
+        EXPECT_EQ(end["playing"], false) << c.y;
+        EXPECT_EQ(end["playtest"]["left"], false) << c.y;
+        EXPECT_EQ(end["playtest"]["won"], c.won) << c.y;
+    }
+}
+
 TEST(EditorSession, TwoRunsOfOneScriptDumpTheSameAndBadFlagsAreOneLine) {
     Fixture f;
     const std::string d = f.dir.path() + "/";

@@ -141,6 +141,7 @@ bool EditorSession::startPlaytest() {
         engine::KeyValueStore::getInstance().setIntegerForKey("SliceMode1_Level", doc_.level());
         GlobalData::instance()->LoadPlayerData();
         scene = PlayingGameScene::sceneWithLevelFile(copy);
+        chanceCalls_ = GlobalData::instance()->GetPlayChanceCalls();
     }
     if (!scene) {
         doc_.setStatus("no playtest: the game could not open level " + std::to_string(doc_.level()));
@@ -189,18 +190,23 @@ void EditorSession::tick() {
         endPlaytest(false);
     } else {
         auto* board = children.empty() ? nullptr : dynamic_cast<PlayingGameScene*>(children[0]);
-        if (board && !board->IsLevelOver()) {
+        GlobalData* gd = GlobalData::instance();
+        if (board) {
             PlaytestResult r;
-            r.won = board->m_nTargetCount <= 0;
             r.movesLeft = board->m_nMoves;
             r.score = board->m_nCarriedScore;
             result_ = r;
+        }
+        // The board records the outcome once (SetPlayChance): a win gives the run its chances
+        // back, a loss takes one.
+        if (gd->GetPlayChanceCalls() == chanceCalls_) {
+            if (!board) endPlaytest(true);  // gone without an outcome
             return;
         }
-        if (board) return;  // decided; the board fades out to the result screen
-        // The result screen (or anything else): the level has ended.
+        if (endFrames_ < 0) endFrames_ = playFrames_;
+        if (board && playFrames_ - endFrames_ < 60 * 5) return;  // the board fades out to the result screen
         if (!result_) result_ = PlaytestResult{};
-        result_->won = result_->won || result_->movesLeft >= 0;
+        result_->won = gd->GetChance() == gd->GetMostTimeOfMode();
         endPlaytest(false);
     }
 }

@@ -74,6 +74,7 @@ private:
     std::string workDir_;
     bool playing_ = false;
     int playFrames_ = 0, endFrames_ = -1;
+    int chanceCalls_ = 0;  // the slice store's outcome count when the playtest began
     std::optional<PlaytestResult> result_;
     engine::Ref* watcher_ = nullptr;
     QuickLabOptions labOptions_;
