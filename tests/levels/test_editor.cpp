@@ -244,12 +244,13 @@ TEST(EditorDocument, AHandMadeLevelSurvivesGenerateAndLeavesWhenEditedBack) {
     ASSERT_TRUE(levels::readHandMade(f.hand, hand, error)) << error;
     ASSERT_EQ(hand.classic.size(), 1u);
     EXPECT_EQ(hand.classic.begin()->first, 12);
-    auto classic = levels::buildClassicLevels();
-    auto slice = levels::buildSliceLevels();
+    const auto designed = levels::buildClassicLevels();
+    auto classic = designed;
+    std::vector<levels::SliceLevel> slice;  // no hand-made slice level here
     ASSERT_TRUE(levels::applyHandMade(hand, classic, slice, error)) << error;
     EXPECT_TRUE(levels::classicFileText(classic) == readText(f.classic));
     // Its tutorial sentences stay the design's.
-    EXPECT_EQ(levels::tutorialTable(classic), levels::tutorialTable(levels::buildClassicLevels()));
+    EXPECT_EQ(levels::tutorialTable(classic), levels::tutorialTable(designed));
     // Back to its design: the level leaves the hand-made file.
     ASSERT_TRUE(doc.adjust(ed::Field::Moves, -3));
     ASSERT_TRUE(doc.save(message)) << message;
@@ -280,15 +281,24 @@ TEST(HandMadeLevels, DamagedFilesAreRefusedWithTheirPlace) {
     // A level number past the file is refused when it is applied.
     levels::HandMadeLevels hand;
     hand.classic[300] = levels::buildClassicLevel(levels::recipeFor(1));
-    std::vector<levels::ClassicLevel> classic = levels::buildClassicLevels();
+    std::vector<levels::ClassicLevel> classic(260, hand.classic[300]);
     std::vector<levels::SliceLevel> slice;
     std::string error;
     EXPECT_FALSE(levels::applyHandMade(hand, classic, slice, error));
     EXPECT_EQ(error, "hand-made classic level 300: there are only 260 levels");
 }
 
+// The shipped files as the tools read them (building the designs takes a while under the
+// sanitizers).
+std::vector<levels::ClassicLevel> shippedClassic() {
+    std::vector<levels::ClassicLevel> out;
+    std::string error;
+    EXPECT_TRUE(levels::readClassicFile(kData + "/" + levels::kClassicFileName, out, error)) << error;
+    return out;
+}
+
 TEST(LevelDiff, ListsTheOneChangedLevelOfEachMode) {
-    auto a = levels::buildClassicLevels();
+    auto a = shippedClassic();
     auto b = a;
     b[41].moves += 2;
     b[41].cube[3] = levels::kCubeIce;
@@ -296,12 +306,37 @@ TEST(LevelDiff, ListsTheOneChangedLevelOfEachMode) {
               (std::vector<std::string>{"level 42: moves " + std::to_string(a[41].moves) + " -> " +
                                         std::to_string(b[41].moves) + "; cells 3"}));
     EXPECT_TRUE(levels::diffClassic(a, a).empty());
-    auto sa = levels::buildSliceLevels();
+    std::vector<levels::SliceLevel> sa;
+    std::string error;
+    ASSERT_TRUE(levels::readSliceFile(kData + "/" + levels::kSliceFileName, sa, error)) << error;
     auto sb = sa;
     sb[4].variants[1].targets = {14};
     const auto lines = levels::diffSlice(sa, sb);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("level 5: variant 2 targets ", 0), 0u) << lines[0];
+}
+
+TEST(LevelDiff, TheVerbNamesTheChangedLevelAndRefusesMixedModes) {
+    Fixture f;
+    auto levels = shippedClassic();
+    const std::vector<int> before = levels[6].scores;
+    levels[6].scores[2] += 100;
+    const std::string changed = f.dir.write("changed.plist", levels::classicFileText(levels));
+    auto run = [](std::vector<std::string> args) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStdout();
+        const int code = levels::diffCommand(static_cast<int>(argv.size()), argv.data());
+        return std::make_pair(code, testing::internal::GetCapturedStdout());
+    };
+    const auto [code, out] = run({f.classic, changed});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "level 7: scores " +
+                       levels::joinInts(levels::buildClassicLevel(levels::recipeFor(7)).scores) + " -> " +
+                       levels::joinInts(levels[6].scores) + "\n");
+    EXPECT_EQ(run({f.classic, f.slice}).first, 2);
+    EXPECT_EQ(run({f.classic}).first, 2);
+    EXPECT_EQ(run({f.classic, f.dir / "missing.plist"}).first, 1);
 }
 
 // The lab verb's greedy and MCTS cells for one level ("72% (69-75)"), from its table.
@@ -341,7 +376,7 @@ TEST(QuickLab, GivesTheLabVerbsFiguresForTheSameLevelAndSeeds) {
     ed::QuickLab lab;
     ed::QuickLabOptions o;
     o.greedyRuns = 60;
-    o.mctsRuns = 4;
+    o.mctsRuns = 2;
     o.jobs = 3;
     std::string error;
     ASSERT_TRUE(lab.start(levels::shippedClassicLevel(level), true, o, error)) << error;
@@ -350,13 +385,13 @@ TEST(QuickLab, GivesTheLabVerbsFiguresForTheSameLevelAndSeeds) {
     const ed::QuickLabFigures& f = *lab.figures();
     ASSERT_EQ(f.players.size(), 2u);
     EXPECT_EQ(f.players[0].tally.runs, 60);
-    EXPECT_EQ(f.players[1].tally.runs, 4);
-    const auto cells = labVerbCells(level, "greedy=60,mcts=4", dir / "lab.md");
+    EXPECT_EQ(f.players[1].tally.runs, 2);
+    const auto cells = labVerbCells(level, "greedy=60,mcts=2", dir / "lab.md");
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0], cellOf(f.players[0].tally));
     EXPECT_EQ(cells[1], cellOf(f.players[1].tally));
     // The same runs in this process, one at a time, give the same records.
-    for (int task : {0, 37, 61}) {
+    for (int task : {0, 37, 60}) {
         const char* player = task < 60 ? "greedy" : "mcts";
         const auto r = levels::playModel(levels::shippedClassicLevel(level), player,
                                          levels::runSeed(level, player, 0, task < 60 ? task : task - 60));
