@@ -577,6 +577,30 @@ TEST(EditorSession, ASlicePlaytestIsWonOrLostByWhatTheStrokeCuts) {
     }
 }
 
+TEST(EditorSession, TheQuickLabsFiguresShowUntilTheLevelChanges) {
+    Fixture f;
+    const std::string d = f.dir.path() + "/";
+    // Lab (362, 745); then a strawberry painted into the top left cell.
+    const std::string script = f.dir.write("s.txt",
+                                           "tap 362 745\n"
+                                           "dump editor " +
+                                               d +
+                                               "lab.json\n"
+                                               "tap 23 109\n"
+                                               "tap 60 580\n"
+                                               "dump editor " +
+                                               d +
+                                               "edited.json\n"
+                                               "quit\n");
+    ASSERT_EQ(editSession({"--level", "30", "--lab-runs", "40,0", "--jobs", "2"}, script, f), 0);
+    const auto lab = readJson(d + "lab.json"), edited = readJson(d + "edited.json");
+    ASSERT_TRUE(lab["lab"].is_object()) << lab;
+    EXPECT_EQ(lab["lab"]["level"], 30);
+    EXPECT_EQ(lab["lab"]["players"][0]["runs"], 40);
+    EXPECT_TRUE(lab["lab"]["band"].is_array());  // the shipped file: its intended band
+    EXPECT_TRUE(edited["lab"].is_null());
+}
+
 TEST(EditorSession, TwoRunsOfOneScriptDumpTheSameAndBadFlagsAreOneLine) {
     Fixture f;
     const std::string d = f.dir.path() + "/";
