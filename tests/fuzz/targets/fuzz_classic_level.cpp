@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<levels::ClassicLevel> read;
     std::string error;
     if (!levels::readClassicLevels(doc.value, "LevelOfClassic.plist", read, error)) {
-        ZM_FUZZ_REQUIRE(error.rfind("LevelOfClassic.plist: ", 0) == 0 && error.find('\n') == std::string::npos);
+        ZM_FUZZ_REQUIRE(error.rfind("LevelOfClassic.plist: ", 0) == 0 &&
+                        error.find('\n') == std::string::npos);
         return 0;
     }
     const std::string text = levels::classicFileText(read);
