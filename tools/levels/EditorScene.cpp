@@ -566,8 +566,10 @@ void EditorLayer::drawPalette() {
         if (b.layer == Brush::Layer::Cube && b.value == 0)
             text("none", mid, 0.45f, kInk, true);
         else
-            icon(b.picture, mid, size - 6, 5);
-        if (b.name == "both") icon("KX_GameEffect_Vertical.png", mid, size - 6, 5);
+            // The stripes' pictures reach past their own frames (they glow over the fruit's
+            // neighbours in the game): drawn smaller, they stay in their square.
+            icon(b.picture, mid, b.layer == Brush::Layer::Marker ? size - 18 : size - 6, 5);
+        if (b.name == "both") icon("KX_GameEffect_Vertical.png", mid, size - 18, 5);
         if (b.name == "grounddouble") icon("ice_cube_double.png", mid, size - 12, 6);
         if (b.name == "ground") icon("ice_cube.png", mid, size - 12, 6);
         text(std::string(1, b.key), {r.getMaxX() - 6, r.getMinY() + 6}, 0.42f, kDim, true);
