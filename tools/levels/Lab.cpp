@@ -234,6 +234,9 @@ struct Task {
 // everything else stay, and so do the seeds, so a variant's runs pair with the design's.
 ClassicLevel variantLevel(const Task& t, const Variant& v) {
     const int n = t.item;
+    // As shipped (a level made by hand included) unless its targets are scaled, which only a
+    // design can be.
+    if (v.targetPercent == 100) return designedLevel(n, v.movesDelta);
     Recipe r = recipeFor(n);
     if (v.targetPercent != 100)
         r.tuning.countPercent =
