@@ -26,6 +26,7 @@
 #include "tools/levels/LevelDiff.h"
 #include "tools/levels/LevelFileRead.h"
 #include "tools/levels/LevelFiles.h"
+#include "tools/levels/Play.h"
 #include "tools/levels/SliceDesign.h"
 
 namespace {
@@ -400,6 +401,30 @@ TEST(QuickLab, GivesTheLabVerbsFiguresForTheSameLevelAndSeeds) {
         EXPECT_EQ(q.score, r.score);
         EXPECT_EQ(q.movesMade, r.movesMade);
     }
+}
+
+TEST(QuickLab, ASliceLevelGetsThePlayChecksFiguresFromFreshWorkers) {
+    Fixture f;
+    const int level = 5, runs = 24;
+    ed::QuickLab lab;
+    std::string error;
+    ASSERT_TRUE(lab.startSlice(ZM_LEVELS_BIN, f.slice, kData, level, runs, 3, error)) << error;
+    lab.finish();
+    ASSERT_TRUE(lab.figures()) << lab.error();
+    const levels::Tally& t = lab.figures()->players.at(0).tally;
+    EXPECT_EQ(t.runs, runs);
+    // The play check's own table for the same level, file and runs.
+    std::vector<std::string> args = {"--mode", "slice", "--levels", "5-5",   "--runs", std::to_string(runs),
+                                     "--jobs", "2",     "--slice",  f.slice, "--out",  f.dir / "play.md"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    ASSERT_EQ(levels::playCommand(static_cast<int>(argv.size()), argv.data(), kData), 0);
+    const std::string table = readText(f.dir / "play.md");
+    const std::string cell = " " + std::to_string(t.wins) + "/" + std::to_string(runs) + " |";
+    EXPECT_NE(table.find("| 5 | "), std::string::npos);
+    const size_t row = table.find("| 5 | ");
+    EXPECT_NE(table.substr(row, table.find('\n', row) - row).find(cell), std::string::npos)
+        << table.substr(row, 80);
 }
 
 TEST(QuickLab, TheHeatMapMarksTheIceThatLostRunsLeave) {

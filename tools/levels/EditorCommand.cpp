@@ -292,6 +292,12 @@ int editCommand(int argc, char** argv, const std::string& dataDir) {
     open.shippedFile = dataDir + "/" + (open.mode == Mode::Classic ? kClassicFileName : kSliceFileName);
     if (open.file.empty()) open.file = open.shippedFile;
     open.handMadeFile = handMade;
+    // The slice quick lab's workers are this program started afresh.
+    std::error_code ec;
+    std::string labProgram = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    // Only this program knows `slice-runs` (a test binary calling the verb in-process does not).
+    if (std::filesystem::path(labProgram).filename().string().rfind("zindlemark-levels", 0) != 0)
+        labProgram.clear();
     lab.jobs = jobs;
 
     Document doc;
@@ -311,6 +317,7 @@ int editCommand(int argc, char** argv, const std::string& dataDir) {
     {
         EditorSession session(doc, storeDir + "/editor");
         session.setLab(lab, headless);
+        session.setSliceLab(labProgram, dataDir);
         EditorApp app(session);
         if (headless) {
             engine::ScriptSessionOptions s;

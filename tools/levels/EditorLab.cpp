@@ -10,11 +10,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "tools/levels/BoardModel.h"
 #include "tools/levels/LabRun.h"
 #include "tools/levels/LabStats.h"
+#include "tools/levels/SlicePlay.h"
 
 namespace levels::editor {
 
@@ -82,8 +84,9 @@ engine::DumpJson QuickLabFigures::describe() const {
         ps.push_back(e);
     }
     j["players"] = ps;
-    j["planningGain"] = engine::dumpNumber(planningGain());
     j["lostRuns"] = lostRuns;
+    if (players.empty() || players[0].name == "slice") return j;  // no planners, no board cells to mark
+    j["planningGain"] = engine::dumpNumber(planningGain());
     engine::DumpJson heatRows = engine::DumpJson::array();
     // Tenths of the lost runs, a digit per cell ("." none), row by row.
     for (int r = 0; r < 8; ++r) {
@@ -125,19 +128,15 @@ QuickLab::Record QuickLab::playTask(const ClassicLevel& level, const QuickLabOpt
     return rec;
 }
 
-bool QuickLab::start(const ClassicLevel& level, bool banded, const QuickLabOptions& options,
+bool QuickLab::spawn(int jobs, int total, const std::function<void(int, int, int)>& child,
                      std::string& error) {
     cancel();
-    level_ = level;
-    options_ = options;
-    banded_ = banded;
     figures_.reset();
     error_.clear();
-    const int total = options.greedyRuns + options.mctsRuns;
     got_.assign(static_cast<size_t>(total), std::nullopt);
     received_ = 0;
     started_ = now();
-    const int jobs = std::clamp(options.jobs, 1, std::max(1, total));
+    jobs = std::clamp(jobs, 1, std::max(1, total));
     std::fflush(stdout);
     std::fflush(stderr);
     ::signal(SIGPIPE, SIG_IGN);
@@ -152,11 +151,7 @@ bool QuickLab::start(const ClassicLevel& level, bool banded, const QuickLabOptio
         if (pid == 0) {
             ::close(fds[0]);
             for (const Worker& other : workers_) ::close(other.fd);
-            // Worker w plays every jobs-th run, the slow MCTS runs spread over all of them.
-            for (int t = w; t < total; t += jobs) {
-                const Record r = playTask(level_, options_, t);
-                if (!writeAll(fds[1], &r, sizeof r)) ::_exit(3);
-            }
+            child(w, jobs, fds[1]);
             ::_exit(0);
         }
         ::close(fds[1]);
@@ -170,6 +165,58 @@ bool QuickLab::start(const ClassicLevel& level, bool banded, const QuickLabOptio
         workers_.push_back({pid, fds[0], {}});
     }
     return true;
+}
+
+bool QuickLab::start(const ClassicLevel& level, bool banded, const QuickLabOptions& options,
+                     std::string& error) {
+    level_ = level;
+    options_ = options;
+    banded_ = banded;
+    slice_ = false;
+    const int total = options.greedyRuns + options.mctsRuns;
+    // Worker w plays every jobs-th run, the slow MCTS runs spread over all of them.
+    return spawn(
+        options.jobs, total,
+        [this, total](int w, int jobs, int fd) {
+            for (int t = w; t < total; t += jobs) {
+                const Record r = playTask(level_, options_, t);
+                if (!writeAll(fd, &r, sizeof r)) ::_exit(3);
+            }
+        },
+        error);
+}
+
+bool QuickLab::startSlice(const std::string& program, const std::string& file, const std::string& dataDir,
+                          int level, int runs, int jobs, std::string& error) {
+    slice_ = true;
+    sliceLevel_ = level;
+    banded_ = false;
+    options_ = QuickLabOptions{};
+    options_.greedyRuns = runs;
+    options_.mctsRuns = 0;
+    return spawn(
+        jobs, runs,
+        [&](int w, int step, int fd) {
+            // A fresh program: nothing of this process's game (or window) comes along.
+            if (fd != 3) {
+                ::dup2(fd, 3);
+                ::close(fd);
+            }
+            const std::vector<std::string> args = {program,
+                                                   "slice-runs",
+                                                   file,
+                                                   dataDir,
+                                                   std::to_string(level),
+                                                   std::to_string(w),
+                                                   std::to_string(step),
+                                                   std::to_string(runs)};
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        },
+        error);
 }
 
 bool QuickLab::poll() {
@@ -248,10 +295,11 @@ void QuickLab::take(const Record& r) {
 
 void QuickLab::complete() {
     QuickLabFigures f;
-    f.level = level_.number;
+    f.level = slice_ ? sliceLevel_ : level_.number;
     f.banded = banded_;
-    f.band = intendedBand(level_.number);
-    f.players = {{"greedy", {}}, {"mcts", {}}};
+    f.band = intendedBand(f.level);
+    f.players = slice_ ? std::vector<QuickLabPlayer>{{"slice", {}}}
+                       : std::vector<QuickLabPlayer>{{"greedy", {}}, {"mcts", {}}};
     std::array<int, 56> undone{};
     // In run order, as the lab's table adds them.
     for (const auto& r : got_) {
@@ -266,19 +314,45 @@ void QuickLab::complete() {
         rec.reshuffles = r->reshuffles;
         rec.frames = r->frames;
         rec.progress = r->progress;
-        f.players[r->task < options_.greedyRuns ? 0 : 1].tally.add(rec);
+        f.players[slice_ || r->task < options_.greedyRuns ? 0 : 1].tally.add(rec);
         if (!r->won && !r->failure) {
             ++f.lostRuns;
             for (int c = 0; c < 56; ++c) undone[static_cast<size_t>(c)] += r->undone[c];
         }
     }
-    if (options_.mctsRuns == 0) f.players.pop_back();
+    if (!slice_ && options_.mctsRuns == 0) f.players.pop_back();
     for (int c = 0; c < 56; ++c)
         f.heat[static_cast<size_t>(c)] =
             f.lostRuns ? static_cast<float>(undone[static_cast<size_t>(c)]) / static_cast<float>(f.lostRuns)
                        : 0.f;
     f.seconds = now() - started_;
     figures_ = std::move(f);
+}
+
+int sliceRunsCommand(int argc, char** argv) {
+    int level = 0, first = 0, step = 0, total = 0;
+    if (argc != 6 || !parseCount(argv[2], 1, 100000, level) || !parseCount(argv[3], 0, 1000000, first) ||
+        !parseCount(argv[4], 1, 4096, step) || !parseCount(argv[5], 1, 1000000, total)) {
+        std::fprintf(stderr, "zindlemark-levels slice-runs: want FILE DATADIR LEVEL FIRST STEP TOTAL\n");
+        return 2;
+    }
+    SlicePlayOptions o;
+    o.levelFile = argv[0];
+    o.dataDir = argv[1];
+    o.assetDir = ZM_LEVELS_ASSET_DIR;
+    for (int t = first; t < total; t += step) {
+        const SliceGame g = playSliceLevel(o, level, sliceRunSeed(level, t));
+        QuickLab::Record r;
+        r.task = t;
+        r.won = g.won() ? 1 : 0;
+        r.failure = g.end == SliceEnd::Stuck ? 1 : 0;
+        r.movesLeft = g.movesLeft;
+        r.score = static_cast<int32_t>(g.end);
+        r.movesMade = g.strokes;
+        r.frames = g.frames;
+        if (!writeAll(3, &r, sizeof r)) return 3;
+    }
+    return 0;
 }
 
 }  // namespace levels::editor

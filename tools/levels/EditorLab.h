@@ -6,6 +6,11 @@
 // every frame and stays responsive; a headless session waits for them, so its dumps do not
 // depend on the machine's speed.
 //
+// A slice level is measured by the slice play check's player on the real slice board
+// (SlicePlay.h), each run seeded as `play --mode slice --levels N-N` seeds it. The board lives
+// in process-wide singletons that a window's process also holds, so those workers are fresh
+// processes of this program (`zindlemark-levels slice-runs`), not copies of it.
+//
 // Besides win rates with their 95% intervals: tries per win, moves left at a win (p10, p50,
 // p90), how much planning helps (MCTS's rate over greedy's), and a heat map of where lost
 // runs leave targets undone (ice left, ground not uncovered, keys not brought home).
@@ -15,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +65,11 @@ public:
 
     // Starts the runs on `level` (its number seeds them). A run already going is stopped.
     bool start(const ClassicLevel& level, bool banded, const QuickLabOptions& options, std::string& error);
+    // Starts `runs` games of stored slice level `level` of the slice level file `file` (as the
+    // game plays it: a variant drawn each game), played by workers that `program` (this
+    // program's path) starts as `program slice-runs ...`.
+    bool startSlice(const std::string& program, const std::string& file, const std::string& dataDir,
+                    int level, int runs, int jobs, std::string& error);
     // Reads what the workers have sent without blocking; true once everything is in.
     bool poll();
     // Waits for the rest.
@@ -81,6 +92,8 @@ public:
     static Record playTask(const ClassicLevel& level, const QuickLabOptions& options, int task);
 
 private:
+    // Forks `jobs` workers; each child runs `child(w, jobs, fd)` writing records to fd.
+    bool spawn(int jobs, int total, const std::function<void(int, int, int)>& child, std::string& error);
     struct Worker {
         pid_t pid = -1;
         int fd = -1;
@@ -91,6 +104,8 @@ private:
 
     ClassicLevel level_;
     QuickLabOptions options_;
+    bool slice_ = false;
+    int sliceLevel_ = 0;
     bool banded_ = false;
     std::vector<Worker> workers_;
     std::vector<std::optional<Record>> got_;
@@ -99,5 +114,10 @@ private:
     std::optional<QuickLabFigures> figures_;
     std::string error_;
 };
+
+// `zindlemark-levels slice-runs FILE DATADIR LEVEL FIRST STEP TOTAL`: the slice quick lab's
+// worker. Plays runs FIRST, FIRST + STEP, ... below TOTAL of the level and writes each one's
+// record to file descriptor 3.
+int sliceRunsCommand(int argc, char** argv);
 
 }  // namespace levels::editor

@@ -22,6 +22,7 @@
 #include "game/slice/SliceRules.h"
 #include "tools/levels/LevelFileRead.h"
 #include "tools/levels/LevelFiles.h"
+#include "tools/levels/SliceDesign.h"
 
 namespace levels::editor {
 
@@ -225,14 +226,23 @@ void EditorSession::endPlaytest(bool left) {
 }
 
 void EditorSession::startLab() {
-    if (doc_.mode() != Mode::Classic) {
-        doc_.setStatus("the quick lab plays classic levels");
-        return;
-    }
     std::string error;
     QuickLabOptions o = labOptions_;
-    labLevelText_ = classicLevelText(doc_.classic());
-    if (!lab_.start(doc_.classic(), doc_.inShippedFile(), o, error)) {
+    bool started = false;
+    if (doc_.mode() == Mode::Classic) {
+        labLevelText_ = classicLevelText(doc_.classic());
+        started = lab_.start(doc_.classic(), doc_.inShippedFile(), o, error);
+    } else {
+        // The level as the game plays it (a variant drawn each game), from a copy of the file.
+        labLevelText_ = sliceLevelText(doc_.sliceLevels()[static_cast<size_t>(doc_.level() - 1)]);
+        std::error_code ec;
+        std::filesystem::create_directories(workDir_, ec);
+        const std::string copy = workDir_ + "/quick-lab-" + kSliceFileName;
+        started = !labProgram_.empty() && doc_.writeCopy(copy, error) &&
+                  lab_.startSlice(labProgram_, copy, labDataDir_, doc_.level(), o.greedyRuns, o.jobs, error);
+        if (labProgram_.empty()) error = "the slice quick lab needs the zindlemark-levels program";
+    }
+    if (!started) {
         doc_.setStatus("no quick lab: " + error);
         return;
     }
@@ -245,10 +255,11 @@ void EditorSession::startLab() {
 
 const QuickLabFigures* EditorSession::labFiguresShown() const {
     const auto& f = lab_.figures();
-    if (!f || doc_.mode() != Mode::Classic || f->level != doc_.level() ||
-        labLevelText_ != classicLevelText(doc_.classic()))
-        return nullptr;
-    return &*f;
+    if (!f || f->level != doc_.level()) return nullptr;
+    const std::string now = doc_.mode() == Mode::Classic
+                                ? classicLevelText(doc_.classic())
+                                : sliceLevelText(doc_.sliceLevels()[static_cast<size_t>(doc_.level() - 1)]);
+    return labLevelText_ == now ? &*f : nullptr;
 }
 
 void EditorSession::pollLab() {
@@ -358,7 +369,7 @@ void EditorLayer::drawBoard() {
     auto* marks = engine::DrawNode::create();
     addChild(marks, 3);
     const QuickLabFigures* lab = session_.labFiguresShown();
-    const bool heat = lab && lab->lostRuns > 0;
+    const bool heat = lab && lab->lostRuns > 0 && doc.mode() == Mode::Classic;
     if (doc.mode() == Mode::Classic) {
         const ClassicLevel& L = doc.classic();
         for (int c = 0; c < kCells; ++c) {
@@ -469,12 +480,11 @@ void EditorLayer::drawPanel() {
         session_.doc().save(m);
     });
     button("Play P", {244, y, 76, h}, [this] { session_.startPlaytest(); });
-    button(classic ? "Lab L" : "Var", {324, y, 76, h}, [this, classic] {
-        if (classic)
-            session_.startLab();
-        else
+    button("Lab L", {324, y, 76, h}, [this] { session_.startLab(); });
+    if (!classic)
+        button("next variant", {352, 646, 124, 26}, [this] {
             session_.doc().showVariant(session_.doc().variant() % session_.doc().variantCount() + 1);
-    });
+        });
     button(
         "Erase", {404, y, 72, h}, [this] { erasing_ = !erasing_; }, erasing_);
 
@@ -500,9 +510,9 @@ void EditorLayer::drawPanel() {
         }
     }
     if (!classic)
-        text("moves come from the level's band: at least " + std::to_string(sliceMinMoves(doc.level())) +
-                 "; dimmed fruit lose the level when cut",
-             {4, 655}, 0.5f, kDim);
+        text("moves: at least " + std::to_string(sliceMinMoves(doc.level())) +
+                 " (the band's); dimmed fruit lose when cut",
+             {4, 612}, 0.46f, kDim);
     // Target slots.
     std::vector<std::pair<int, int>> slots;  // kind, count (-1: no count)
     if (classic) {
@@ -632,12 +642,16 @@ void EditorLayer::drawFooter() {
         char s[160];
         std::snprintf(s, sizeof s, "planning helps %+.0f points", f->planningGain());
         std::string line = s;
-        if (f->banded) {
+        if (doc.mode() == Mode::Slice) {
+            std::snprintf(s, sizeof s, "the slice player at a human pace; the design aims at %d%%",
+                          sliceAimPercent(doc.level()));
+            line = s;
+        } else if (f->banded) {
             std::snprintf(s, sizeof s, "; greedy meant to win %.0f-%.0f%%", 100 * f->band.low,
                           100 * f->band.high);
             line += s;
         }
-        if (f->lostRuns > 0) line += "; red: targets lost runs left";
+        if (f->lostRuns > 0 && doc.mode() == Mode::Classic) line += "; red: targets lost runs left";
         lines.push_back({line, false});
     } else {
         int i = 0;

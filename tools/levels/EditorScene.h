@@ -64,6 +64,11 @@ public:
         labOptions_ = o;
         labBlocking_ = blocking;
     }
+    // The slice quick lab's workers: this program (`slice-runs`) and the data folder.
+    void setSliceLab(std::string program, std::string dataDir) {
+        labProgram_ = std::move(program);
+        labDataDir_ = std::move(dataDir);
+    }
 
     // `dump editor`: the document, the playtest and the quick lab.
     engine::DumpJson describe() const;
@@ -80,6 +85,7 @@ private:
     QuickLabOptions labOptions_;
     bool labBlocking_ = false;
     std::string labLevelText_;
+    std::string labProgram_, labDataDir_;
     void labDone();
 };
 

@@ -24,6 +24,7 @@
 #include "tools/levels/Checker.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/EditorCommand.h"
+#include "tools/levels/EditorLab.h"
 #include "tools/levels/HandMadeLevels.h"
 #include "tools/levels/Lab.h"
 #include "tools/levels/LevelDiff.h"
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
         std::printf("%s", levels::boardPicture(level).c_str());
         return 0;
     }
+    if (cmd == "slice-runs")
+        return levels::editor::sliceRunsCommand(argc - 2, argv + 2);  // the quick lab's worker
     if (cmd == "diff") return levels::diffCommand(argc - 2, argv + 2);
     if (cmd == "edit") return levels::editCommand(argc - 2, argv + 2, dataDir);
     if (cmd == "play") return levels::playCommand(argc - 2, argv + 2, dataDir);
