@@ -13,6 +13,7 @@
 //   zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] [--min-share S]
 //   zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]
 //   zindlemark-levels diff A B [--lab] [--lab-runs G,M] [--jobs N]
+//   zindlemark-levels slice-runs FILE DATADIR LEVEL FIRST STEP TOTAL   (the editor's slice quick-lab worker)
 //   zindlemark-levels edit [--mode classic|slice] [--level N] [--variant V] [--file F] [--headless ...]
 #include <cstdio>
 #include <cstdlib>
