@@ -9,6 +9,7 @@
 #include "game/classic/ClassicRules.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/ClassicDesign.h"
+#include "tools/levels/HandMadeLevels.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/Play.h"
 #include "tools/levels/SliceDesign.h"
@@ -34,11 +35,16 @@ TEST(LevelFiles, CommittedFilesPassTheChecker) {
 TEST(LevelFiles, GeneratingTwiceGivesTheCommittedFiles) {
     auto classic = levels::buildClassicLevels();
     auto slice = levels::buildSliceLevels();
+    EXPECT_EQ(levels::classicFileText(classic), levels::classicFileText(levels::buildClassicLevels()));
+    EXPECT_EQ(levels::sliceFileText(slice), levels::sliceFileText(levels::buildSliceLevels()));
+    // The committed files are what the design table and the hand-made levels make today (run
+    // `zindlemark-levels generate`).
+    levels::HandMadeLevels hand;
+    std::string error;
+    ASSERT_TRUE(levels::readHandMade(levels::defaultHandMadePath(), hand, error)) << error;
+    ASSERT_TRUE(levels::applyHandMade(hand, classic, slice, error)) << error;
     std::string c1 = levels::classicFileText(classic), s1 = levels::sliceFileText(slice),
                 t1 = levels::tutorialTable(classic);
-    EXPECT_EQ(c1, levels::classicFileText(levels::buildClassicLevels()));
-    EXPECT_EQ(s1, levels::sliceFileText(levels::buildSliceLevels()));
-    // The committed files are what the design table makes today (run `zindlemark-levels generate`).
     EXPECT_TRUE(c1 == readText(kData + levels::kClassicFileName)) << "data/LevelOfClassic.plist is stale";
     EXPECT_TRUE(s1 == readText(kData + levels::kSliceFileName)) << "data/LevelOfGuanKaList.plist is stale";
     EXPECT_TRUE(t1 == readText(kData + levels::kTutorialFileName)) << "data/tutorials.txt is stale";

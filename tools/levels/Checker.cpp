@@ -72,6 +72,9 @@ struct Sink {
     void add(const std::string& key, const std::string& msg) {
         out.push_back({file, level, variant, key, msg});
     }
+    void addAt(int cell, const std::string& key, const std::string& msg) {
+        out.push_back({file, level, variant, key, msg, cell});
+    }
 };
 
 // A string value of the dictionary: false (with a problem when required) when absent or not text.
@@ -161,31 +164,34 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
             int cell = line[i], x = line[i + 1], y = line[i + 2], code = line[i + 3], cube = line[i + 4];
             std::string at = "record " + std::to_string(rec) + " (cell " + std::to_string(cell) + ")";
             if (cell < 0 || cell >= kCells) {
-                sink.add("LineData", at + ": cell outside 0..55");
+                sink.addAt(cell, "LineData", at + ": cell outside 0..55");
                 lineOk = false;
                 continue;
             }
             if (L.exists(cell)) {
-                sink.add("LineData", at + ": cell listed twice");
+                sink.addAt(cell, "LineData", at + ": cell listed twice");
                 lineOk = false;
                 continue;
             }
             if (x != cellX(colOf(cell)))
-                sink.add("LineData", at + ": x " + std::to_string(x) +
-                                         " is not 60 x column + 60 = " + std::to_string(cellX(colOf(cell))));
+                sink.addAt(cell, "LineData",
+                           at + ": x " + std::to_string(x) +
+                               " is not 60 x column + 60 = " + std::to_string(cellX(colOf(cell))));
             int row = rowOf(cell);
             auto [it, fresh] = rowY.emplace(row, y);
             if (!fresh && it->second != y)
-                sink.add("LineData", at + ": y " + std::to_string(y) + " differs from its row's " +
-                                         std::to_string(it->second));
+                sink.addAt(cell, "LineData",
+                           at + ": y " + std::to_string(y) + " differs from its row's " +
+                               std::to_string(it->second));
             if (!validFruitCode(code)) {
-                sink.add("LineData", at + ": fruit code " + std::to_string(code) +
-                                         " is not a fruit, special, key or wooden block");
+                sink.addAt(cell, "LineData",
+                           at + ": fruit code " + std::to_string(code) +
+                               " is not a fruit, special, key or wooden block");
                 lineOk = false;
             }
             if (!validCube(cube))
-                sink.add("LineData",
-                         at + ": cube code " + std::to_string(cube) + " is not 0, 1, 2, 3, 5 or 6");
+                sink.addAt(cell, "LineData",
+                           at + ": cube code " + std::to_string(cube) + " is not 0, 1, 2, 3, 5 or 6");
             L.code[static_cast<size_t>(cell)] = code;
             L.cube[static_cast<size_t>(cell)] = cube;
         }
@@ -222,8 +228,8 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
     }
     if (lineOk) {
         if (int c = firstLineCell(board); c >= 0)
-            sink.add("LineData",
-                     "cell " + std::to_string(c) + " opens in a line of three that nothing will cut");
+            sink.addAt(c, "LineData",
+                       "cell " + std::to_string(c) + " opens in a line of three that nothing will cut");
         if (!classic::HasPossibleMove(board)) sink.add("LineData", "the opening board has no move");
         int plain = 0;
         for (int k : levelKinds) plain += (k >= 1 && k <= 6);
@@ -309,19 +315,21 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
                 }
             if (L.cube[static_cast<size_t>(c)] == kCubePortal) {
                 if (rowOf(c) != lowest)
-                    sink.add("LineData", "portal in cell " + std::to_string(c) +
-                                             " is not its column's lowest cell: a key falls past it");
+                    sink.addAt(c, "LineData",
+                               "portal in cell " + std::to_string(c) +
+                                   " is not its column's lowest cell: a key falls past it");
                 if (rowOf(c) < 3)
-                    sink.add("LineData", "portal in cell " + std::to_string(c) +
-                                             " is above row 3, where new keys are never sent");
+                    sink.addAt(c, "LineData",
+                               "portal in cell " + std::to_string(c) +
+                                   " is above row 3, where new keys are never sent");
             }
             if (L.code[static_cast<size_t>(c)] == 99) {
                 bool portal = lowest >= 0 &&
                               L.cube[static_cast<size_t>(cellOf(lowest, col))] == kCubePortal &&
                               lowest > rowOf(c);
                 if (!portal)
-                    sink.add("LineData",
-                             "key in cell " + std::to_string(c) + " has no portal below it in its column");
+                    sink.addAt(c, "LineData",
+                               "key in cell " + std::to_string(c) + " has no portal below it in its column");
             }
         }
         std::vector<int> reach = reachableGroundCentres(L);
@@ -329,8 +337,8 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
             int cube = L.cube[static_cast<size_t>(c)];
             if (!L.exists(c) || (cube != kCubeGroundIce && cube != kCubeGroundDoubleIce)) continue;
             if (std::find(reach.begin(), reach.end(), c) == reach.end()) {
-                sink.add(
-                    "LineData",
+                sink.addAt(
+                    c, "LineData",
                     "ground in cell " + std::to_string(c) +
                         " is never uncovered (centres sit in rows 1..6, columns 1..5, three columns apart)");
                 continue;
@@ -339,8 +347,9 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
                 for (int dc = -1; dc <= 1; ++dc) {
                     int n = c + dr * kCols + dc;
                     if (!L.exists(n))
-                        sink.add("LineData", "ground patch around cell " + std::to_string(c) +
-                                                 " misses cell " + std::to_string(n));
+                        sink.addAt(n, "LineData",
+                                   "ground patch around cell " + std::to_string(c) + " misses cell " +
+                                       std::to_string(n));
                 }
         }
     }
@@ -375,19 +384,125 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
         bool onBoard = true;
         for (int c : cells)
             if (c < 0 || c >= kCells || !L.exists(c)) {
-                sink.add(tipKeys[s], "finger cell " + std::to_string(c) + " is not on the board");
+                sink.addAt(c, tipKeys[s], "finger cell " + std::to_string(c) + " is not on the board");
                 onBoard = false;
             }
         if (!onBoard || !lineOk) continue;
         for (size_t i = 0; i + 1 < cells.size(); ++i)
             if (!classic::AreNeighbours(cells[i], cells[i + 1])) {
-                sink.add(tipKeys[s], "finger jumps from cell " + std::to_string(cells[i]) + " to " +
-                                         std::to_string(cells[i + 1]));
+                sink.addAt(cells[i], tipKeys[s],
+                           "finger jumps from cell " + std::to_string(cells[i]) + " to " +
+                               std::to_string(cells[i + 1]));
                 onBoard = false;
             }
         if (onBoard && cells.size() == 2 && classic::SwapResult(board, cells[0], cells[1]) == 0)
-            sink.add(tipKeys[s], "the finger's swap " + std::to_string(cells[0]) + " to " +
-                                     std::to_string(cells[1]) + " is not a move on the opening board");
+            sink.addAt(cells[0], tipKeys[s],
+                       "the finger's swap " + std::to_string(cells[0]) + " to " + std::to_string(cells[1]) +
+                           " is not a move on the opening board");
+    }
+}
+
+void checkSliceLevel(const engine::PlistValue& entry, Sink& sink) {
+    sink.variant = 0;
+    if (!entry.isArray()) {
+        sink.add("LevelDataList", "the level is not an array of variants");
+        return;
+    }
+    if (entry.size() < 2 || entry.size() > 4)
+        sink.add("LevelDataList", std::to_string(entry.size()) + " variants, expected 2 to 4");
+    for (size_t v = 0; v < entry.size(); ++v) {
+        sink.variant = static_cast<int>(v) + 1;
+        const engine::PlistValue& d = *entry.at(v);
+        if (!d.isDict()) {
+            sink.add("LevelDataList", "the variant is not a dictionary");
+            continue;
+        }
+        SliceVariant sv;
+        std::vector<int> line;
+        bool targetsOk = listOf(d, "NumOfTarget", true, sv.targets, sink);
+        bool lineOk = listOf(d, "LineData", true, line, sink);
+        if (lineOk) {
+            if (line.size() % 4 != 0)
+                sink.add("LineData",
+                         std::to_string(line.size()) + " numbers is not a whole number of 4-number records");
+            std::set<int> cells;
+            for (size_t k = 0; k + 3 < line.size(); k += 4) {
+                SliceFruit f{line[k], line[k + 1], line[k + 2], line[k + 3]};
+                std::string at = "record " + std::to_string(k / 4 + 1) + " (" + std::to_string(f.x) + ", " +
+                                 std::to_string(f.y) + ")";
+                bool onGrid = f.x >= 60 && f.x <= 420 && (f.x - 60) % 60 == 0 && f.y >= 220 && f.y <= 580 &&
+                              (580 - f.y) % 60 == 0;
+                const int cell = onGrid ? (580 - f.y) / 60 * 7 + (f.x - 60) / 60 : -1;
+                if (onGrid && sink.level == 1 && (580 - f.y) / 60 == kSliceTutorialBannerRow)
+                    sink.addAt(cell, "LineData",
+                               at + ": under the first level's tutorial banner, which hides it");
+                if (!onGrid)
+                    sink.add("LineData", at + ": not on the 7 x 7 grid (x = 60 + 60c, y = 580 - 60r)");
+                else if (!cells.insert(cell).second)
+                    sink.addAt(cell, "LineData", at + ": two fruit in one cell");
+                if (f.kind < 1 || f.kind > 9)
+                    sink.addAt(cell, "LineData",
+                               at + ": kind " + std::to_string(f.kind) + " is not a fruit 1..9");
+                else if (f.group != sliceGroupOf(f.kind))
+                    sink.addAt(cell, "LineData",
+                               at + ": colour group " + std::to_string(f.group) + " is not kind " +
+                                   std::to_string(f.kind) + "'s " + std::to_string(sliceGroupOf(f.kind)));
+                sv.fruits.push_back(f);
+            }
+            if (sv.fruits.empty()) sink.add("LineData", "no fruit");
+        }
+        if (targetsOk) {
+            if (sv.targets.empty()) sink.add("NumOfTarget", "no target: the level is won before it starts");
+            std::set<int> seen;
+            bool anyGroup = false;
+            for (int t : sv.targets) {
+                if (!((t >= 1 && t <= 9) || (t >= 11 && t <= 14)))
+                    sink.add("NumOfTarget",
+                             "code " + std::to_string(t) + " is not a kind 1..9, a colour 11..13 or 14 all");
+                if (!seen.insert(t).second)
+                    sink.add("NumOfTarget", "code " + std::to_string(t) + " listed twice");
+                anyGroup = anyGroup || t > 9;
+                if (t == 14 && sink.level >= 11)
+                    sink.add("NumOfTarget",
+                             "code 14 from level 11 on: a bomb counts as a target and cannot be cleared, "
+                             "so the level cannot be won once one appears");
+            }
+            if (anyGroup && sv.targets.size() > 1)
+                sink.add("NumOfTarget",
+                         "a colour or all target must stand alone: the target bar has no picture for it "
+                         "beside others");
+        }
+        if (targetsOk && lineOk && !sv.fruits.empty() && !sv.targets.empty()) {
+            bool any = false;
+            for (const SliceFruit& f : sv.fruits)
+                any = any || sliceMatchCount(sv.targets, f.kind, f.group) > 0;
+            if (!any)
+                sink.add("NumOfTarget",
+                         "no fruit on the board matches a target: the level is won before it starts");
+            else {
+                int strokes = sliceStrokesNeeded(sv);
+                int moves = sliceMinMoves(sink.level);
+                if (sink.level == 1) {
+                    const int touched = sliceTutorialTouchesOther(sv);
+                    if (touched >= 0) {
+                        const SliceFruit& f = sv.fruits[static_cast<size_t>(touched)];
+                        const int cell = (580 - f.y) / 60 * 7 + (f.x - 60) / 60;
+                        sink.addAt(cell, "LineData",
+                                   "record " + std::to_string(touched + 1) + " (" + std::to_string(f.x) + ", " +
+                                       std::to_string(f.y) +
+                                       "): the tutorial finger glides over it, a fruit no target asks for: "
+                                       "following it loses the level");
+                    }
+                }
+                if (strokes < 0)
+                    sink.add("LineData",
+                             "a target fruit cannot be cut without touching a fruit no target asks for");
+                else if (strokes > moves)
+                    sink.add("LineData", "needs " + std::to_string(strokes) +
+                                             " strokes, the level may start with only " +
+                                             std::to_string(moves) + " moves");
+            }
+        }
     }
 }
 
@@ -417,6 +532,22 @@ std::vector<Problem> checkClassic(const engine::PlistValue& root, const std::str
     return out;
 }
 
+std::vector<Problem> checkClassicBoard(const engine::PlistValue& dict, int level, const std::string& file) {
+    std::vector<Problem> out;
+    Sink sink{file, out};
+    sink.level = level;
+    checkClassicLevel(dict, sink);
+    return out;
+}
+
+std::vector<Problem> checkSliceEntry(const engine::PlistValue& entry, int level, const std::string& file) {
+    std::vector<Problem> out;
+    Sink sink{file, out};
+    sink.level = level;
+    checkSliceLevel(entry, sink);
+    return out;
+}
+
 std::vector<Problem> checkSlice(const engine::PlistValue& root, const std::string& file) {
     std::vector<Problem> out;
     Sink sink{file, out};
@@ -431,106 +562,7 @@ std::vector<Problem> checkSlice(const engine::PlistValue& root, const std::strin
                  std::to_string(levels.size()) + " levels, the slice mode needs at least 100");
     for (size_t i = 0; i < levels.size(); ++i) {
         sink.level = static_cast<int>(i) + 1;
-        sink.variant = 0;
-        const engine::PlistValue& entry = levels[i];
-        if (!entry.isArray()) {
-            sink.add("LevelDataList", "the level is not an array of variants");
-            continue;
-        }
-        if (entry.size() < 2 || entry.size() > 4)
-            sink.add("LevelDataList", std::to_string(entry.size()) + " variants, expected 2 to 4");
-        for (size_t v = 0; v < entry.size(); ++v) {
-            sink.variant = static_cast<int>(v) + 1;
-            const engine::PlistValue& d = *entry.at(v);
-            if (!d.isDict()) {
-                sink.add("LevelDataList", "the variant is not a dictionary");
-                continue;
-            }
-            SliceVariant sv;
-            std::vector<int> line;
-            bool targetsOk = listOf(d, "NumOfTarget", true, sv.targets, sink);
-            bool lineOk = listOf(d, "LineData", true, line, sink);
-            if (lineOk) {
-                if (line.size() % 4 != 0)
-                    sink.add("LineData", std::to_string(line.size()) +
-                                             " numbers is not a whole number of 4-number records");
-                std::set<int> cells;
-                for (size_t k = 0; k + 3 < line.size(); k += 4) {
-                    SliceFruit f{line[k], line[k + 1], line[k + 2], line[k + 3]};
-                    std::string at = "record " + std::to_string(k / 4 + 1) + " (" + std::to_string(f.x) +
-                                     ", " + std::to_string(f.y) + ")";
-                    bool onGrid = f.x >= 60 && f.x <= 420 && (f.x - 60) % 60 == 0 && f.y >= 220 &&
-                                  f.y <= 580 && (580 - f.y) % 60 == 0;
-                    if (onGrid && sink.level == 1 && (580 - f.y) / 60 == kSliceTutorialBannerRow)
-                        sink.add("LineData",
-                                 at + ": under the first level's tutorial banner, which hides it");
-                    if (!onGrid)
-                        sink.add("LineData", at + ": not on the 7 x 7 grid (x = 60 + 60c, y = 580 - 60r)");
-                    else if (!cells.insert((580 - f.y) / 60 * 7 + (f.x - 60) / 60).second)
-                        sink.add("LineData", at + ": two fruit in one cell");
-                    if (f.kind < 1 || f.kind > 9)
-                        sink.add("LineData",
-                                 at + ": kind " + std::to_string(f.kind) + " is not a fruit 1..9");
-                    else if (f.group != sliceGroupOf(f.kind))
-                        sink.add("LineData", at + ": colour group " + std::to_string(f.group) +
-                                                 " is not kind " + std::to_string(f.kind) + "'s " +
-                                                 std::to_string(sliceGroupOf(f.kind)));
-                    sv.fruits.push_back(f);
-                }
-                if (sv.fruits.empty()) sink.add("LineData", "no fruit");
-            }
-            if (targetsOk) {
-                if (sv.targets.empty())
-                    sink.add("NumOfTarget", "no target: the level is won before it starts");
-                std::set<int> seen;
-                bool anyGroup = false;
-                for (int t : sv.targets) {
-                    if (!((t >= 1 && t <= 9) || (t >= 11 && t <= 14)))
-                        sink.add("NumOfTarget", "code " + std::to_string(t) +
-                                                    " is not a kind 1..9, a colour 11..13 or 14 all");
-                    if (!seen.insert(t).second)
-                        sink.add("NumOfTarget", "code " + std::to_string(t) + " listed twice");
-                    anyGroup = anyGroup || t > 9;
-                    if (t == 14 && sink.level >= 11)
-                        sink.add("NumOfTarget",
-                                 "code 14 from level 11 on: a bomb counts as a target and cannot be cleared, "
-                                 "so the level cannot be won once one appears");
-                }
-                if (anyGroup && sv.targets.size() > 1)
-                    sink.add("NumOfTarget",
-                             "a colour or all target must stand alone: the target bar has no picture for it "
-                             "beside others");
-            }
-            if (targetsOk && lineOk && !sv.fruits.empty() && !sv.targets.empty()) {
-                bool any = false;
-                for (const SliceFruit& f : sv.fruits)
-                    any = any || sliceMatchCount(sv.targets, f.kind, f.group) > 0;
-                if (!any)
-                    sink.add("NumOfTarget",
-                             "no fruit on the board matches a target: the level is won before it starts");
-                else {
-                    int strokes = sliceStrokesNeeded(sv);
-                    int moves = sliceMinMoves(sink.level);
-                    if (sink.level == 1) {
-                        const int touched = sliceTutorialTouchesOther(sv);
-                        if (touched >= 0) {
-                            const SliceFruit& f = sv.fruits[static_cast<size_t>(touched)];
-                            sink.add("LineData", "record " + std::to_string(touched + 1) + " (" +
-                                                     std::to_string(f.x) + ", " + std::to_string(f.y) +
-                                                     "): the tutorial finger glides over it, a fruit no "
-                                                     "target asks for: following it loses the level");
-                        }
-                    }
-                    if (strokes < 0)
-                        sink.add("LineData",
-                                 "a target fruit cannot be cut without touching a fruit no target asks for");
-                    else if (strokes > moves)
-                        sink.add("LineData", "needs " + std::to_string(strokes) +
-                                                 " strokes, the level may start with only " +
-                                                 std::to_string(moves) + " moves");
-                }
-            }
-        }
+        checkSliceLevel(levels[i], sink);
     }
     return out;
 }

@@ -17,12 +17,18 @@ struct Problem {
     int variant = 0;  // 1-based for slice variants, 0 otherwise
     std::string key;
     std::string message;
+    int cell = -1;  // the board cell the problem is about (classic 0..55, slice 0..48), or -1
 
     std::string line() const;  // "FILE: level N, variant V: KEY: message"
 };
 
 std::vector<Problem> checkClassic(const engine::PlistValue& root, const std::string& file);
 std::vector<Problem> checkSlice(const engine::PlistValue& root, const std::string& file);
+
+// One level on its own, as the whole-file checks judge it: a classic board dictionary, a
+// slice entry (its array of variants). `level` is its 1-based number.
+std::vector<Problem> checkClassicBoard(const engine::PlistValue& dict, int level, const std::string& file);
+std::vector<Problem> checkSliceEntry(const engine::PlistValue& entry, int level, const std::string& file);
 
 // Read the file first; a file that cannot be read is one problem.
 std::vector<Problem> checkClassicFile(const std::string& path);

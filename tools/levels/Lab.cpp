@@ -18,6 +18,7 @@
 #include "tools/levels/ClassicTuning.h"
 #include "tools/levels/Fidelity.h"
 #include "tools/levels/GamePlayer.h"
+#include "tools/levels/HandMadeLevels.h"
 #include "tools/levels/Jobs.h"
 #include "tools/levels/LabFixtures.h"
 #include "tools/levels/LabReport.h"
@@ -51,9 +52,9 @@ std::string assetDir() {
     return ZM_LEVELS_ASSET_DIR;
 }
 
-// A level as designed, `movesDelta` moves more or fewer.
+// A level as shipped (made by hand in the editor, or designed), `movesDelta` moves more or fewer.
 ClassicLevel designedLevel(int n, int movesDelta = 0) {
-    ClassicLevel L = buildClassicLevel(recipeFor(n));
+    ClassicLevel L = shippedClassicLevel(n);
     L.moves = std::max(1, L.moves + movesDelta);
     return L;
 }
@@ -233,6 +234,9 @@ struct Task {
 // everything else stay, and so do the seeds, so a variant's runs pair with the design's.
 ClassicLevel variantLevel(const Task& t, const Variant& v) {
     const int n = t.item;
+    // As shipped (a level made by hand included) unless its targets are scaled, which only a
+    // design can be.
+    if (v.targetPercent == 100) return designedLevel(n, v.movesDelta);
     Recipe r = recipeFor(n);
     if (v.targetPercent != 100)
         r.tuning.countPercent =

@@ -74,7 +74,8 @@ RunRecord toRecord(const GameRun& run) {
     return r;
 }
 
-RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64_t seed) {
+RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64_t seed,
+                    const std::function<void(const BoardModel&)>& atEnd) {
     GameRun run;
     BoardModel board = BoardModel::start(level, seed);
     auto p = makePlayer(player, mix(seed ^ 0x5bd1e995ull));
@@ -120,6 +121,7 @@ RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64
     run.progress = static_cast<float>(board.progress());
     run.reshuffles = board.reshuffles();
     run.frames = static_cast<int32_t>(board.frame());
+    if (atEnd) atEnd(board);
     return toRecord(run);
 }
 

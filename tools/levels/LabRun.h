@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,10 @@ struct RunRecord {
 // The seed of one run: level, player, move change and run number each change it.
 uint64_t runSeed(int level, const std::string& player, int movesDelta, int run);
 
-// On the model: the level as designed, `movesDelta` moves more or fewer.
-RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64_t seed);
+// On the model: the level as designed, `movesDelta` moves more or fewer. `atEnd`, when
+// given, sees the board as the run left it (the editor's heat map of undone targets).
+RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64_t seed,
+                    const std::function<void(const BoardModel&)>& atEnd = nullptr);
 
 // In the real game, with the model's player choosing on the game's own board.
 RunRecord playGame(GamePlayer& game, const ClassicLevel& level, const std::string& player, uint64_t seed,

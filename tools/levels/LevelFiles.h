@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "tools/levels/ClassicLevel.h"
+#include "tools/levels/PlistWriter.h"
 #include "tools/levels/SliceLevel.h"
 
 namespace levels {
+
+// One level's entry of "LevelDataList" (an array of its board or variant dictionaries).
+PlistNode classicEntryNode(const ClassicLevel& level);
+PlistNode sliceEntryNode(const SliceLevel& level);
 
 std::string classicFileText(const std::vector<ClassicLevel>& levels);
 std::string sliceFileText(const std::vector<SliceLevel>& levels);

@@ -13,6 +13,7 @@
 #include "engine/io/OutputFile.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/GamePlayer.h"
+#include "tools/levels/HandMadeLevels.h"
 #include "tools/levels/Jobs.h"
 #include "tools/levels/LabReport.h"
 #include "tools/levels/LabRun.h"
@@ -188,7 +189,8 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
         tasks,
         [&](int task) {
             const int n = levels[static_cast<size_t>(task / runs)], r = task % runs;
-            const ClassicLevel level = buildClassicLevel(recipeFor(n));
+            // The level the game reads from the shipped file: a hand-made one where there is one.
+            const ClassicLevel level = shippedClassicLevel(n);
             GamePlayer game(dataDir, ZM_LEVELS_ASSET_DIR);
             GameOptions o;
             if (r == 0) o.screenshots = shots;

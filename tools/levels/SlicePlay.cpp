@@ -520,6 +520,10 @@ const char* sliceEndName(SliceEnd e) {
     return kEndNames[static_cast<int>(e)];
 }
 
+uint64_t sliceRunSeed(int level, int run) {
+    return static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(run);
+}
+
 SliceGame playSliceLevel(const SlicePlayOptions& o, int level, uint64_t seed) {
     Game game(o, seed);
     std::string error;
@@ -650,8 +654,7 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             levelsToPlay * runs, jobs,
             [&](int i) {
                 const int level = first + i / runs, run = i % runs;
-                return std::vector<std::string>{lineOf(playSliceLevel(
-                    o, level, static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(run)))};
+                return std::vector<std::string>{lineOf(playSliceLevel(o, level, sliceRunSeed(level, run)))};
             },
             error);
         if (!error.empty())

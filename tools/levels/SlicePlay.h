@@ -43,6 +43,10 @@ struct SlicePlayOptions {
 // level and a fresh run's two chances), every draw from a stream seeded with `seed`.
 SliceGame playSliceLevel(const SlicePlayOptions& o, int level, uint64_t seed);
 
+// The seed of run `run` of a stored level in the level-by-level check (and the editor's
+// quick lab, so its figures are the check's).
+uint64_t sliceRunSeed(int level, int run);
+
 // One run from the store-init file's level (level 1 without one), every level played as a
 // player meets it, until the run is over or `maxLevels` levels have been won.
 std::vector<SliceGame> playSliceRun(const SlicePlayOptions& o, uint64_t seed, int maxLevels);

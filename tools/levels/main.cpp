@@ -1,7 +1,7 @@
 // zindlemark-levels: writes the two level files (and the tutorial table) from the design
 // tables, checks them, and plays the classic levels headless.
 //
-//   zindlemark-levels generate [--out DIR]
+//   zindlemark-levels generate [--out DIR] [--hand-made FILE]
 //   zindlemark-levels check [--classic FILE] [--slice FILE]
 //   zindlemark-levels show LEVEL
 //   zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE]
@@ -12,6 +12,9 @@
 //                         [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]
 //   zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] [--min-share S]
 //   zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]
+//   zindlemark-levels diff A B [--lab] [--lab-runs G,M] [--jobs N]
+//   zindlemark-levels slice-runs FILE DATADIR LEVEL FIRST STEP TOTAL   (the editor's slice quick-lab worker)
+//   zindlemark-levels edit [--mode classic|slice] [--level N] [--variant V] [--file F] [--headless ...]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +24,11 @@
 #include "engine/io/OutputFile.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/ClassicDesign.h"
+#include "tools/levels/EditorCommand.h"
+#include "tools/levels/EditorLab.h"
+#include "tools/levels/HandMadeLevels.h"
 #include "tools/levels/Lab.h"
+#include "tools/levels/LevelDiff.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/Play.h"
 #include "tools/levels/SliceDesign.h"
@@ -31,7 +38,7 @@ namespace {
 int usage() {
     std::fprintf(
         stderr,
-        "usage: zindlemark-levels generate [--out DIR]\n"
+        "usage: zindlemark-levels generate [--out DIR] [--hand-made FILE]\n"
         "       zindlemark-levels check [--classic FILE] [--slice FILE]\n"
         "       zindlemark-levels show LEVEL\n"
         "       zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE] "
@@ -42,7 +49,11 @@ int usage() {
         "[--game-runs N] [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]\n"
         "       zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] "
         "[--min-share S]\n"
-        "       zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]\n");
+        "       zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]\n"
+        "       zindlemark-levels diff A B [--lab] [--lab-runs G,M] [--jobs N]\n"
+        "       zindlemark-levels edit [--mode classic|slice] [--level N] [--variant V] [--file F] "
+        "[--hand-made FILE] [--data-dir DIR] [--jobs N] [--lab-runs G,M] [--headless [--script FILE|-] "
+        "[--screenshot FILE]]\n");
     return 2;
 }
 
@@ -61,21 +72,31 @@ int main(int argc, char** argv) {
     std::string cmd = argv[1];
     std::string dataDir = ZM_LEVELS_DATA_DIR;
     if (cmd == "generate") {
-        std::string out = dataDir;
+        std::string out = dataDir, handMade = levels::defaultHandMadePath();
         for (int i = 2; i < argc; ++i) {
             if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
                 out = argv[++i];
+            else if (!std::strcmp(argv[i], "--hand-made") && i + 1 < argc)
+                handMade = argv[++i];
             else
                 return usage();
         }
         auto classic = levels::buildClassicLevels();
         auto slice = levels::buildSliceLevels();
+        // Levels made by hand in the editor replace their designs.
+        levels::HandMadeLevels hand;
+        std::string handError;
+        if (!levels::readHandMade(handMade, hand, handError) ||
+            !levels::applyHandMade(hand, classic, slice, handError)) {
+            std::fprintf(stderr, "zindlemark-levels generate: %s\n", handError.c_str());
+            return 1;
+        }
         bool ok = writeFile(out + "/" + levels::kClassicFileName, levels::classicFileText(classic)) &&
                   writeFile(out + "/" + levels::kSliceFileName, levels::sliceFileText(slice)) &&
                   writeFile(out + "/" + levels::kTutorialFileName, levels::tutorialTable(classic));
         if (ok)
-            std::printf("wrote %zu classic and %zu slice levels to %s\n", classic.size(), slice.size(),
-                        out.c_str());
+            std::printf("wrote %zu classic and %zu slice levels to %s (%zu hand-made)\n", classic.size(),
+                        slice.size(), out.c_str(), hand.classic.size() + hand.slice.size());
         return ok ? 0 : 1;
     }
     if (cmd == "check") {
@@ -100,6 +121,10 @@ int main(int argc, char** argv) {
         std::printf("%s", levels::boardPicture(level).c_str());
         return 0;
     }
+    if (cmd == "slice-runs")
+        return levels::editor::sliceRunsCommand(argc - 2, argv + 2);  // the quick lab's worker
+    if (cmd == "diff") return levels::diffCommand(argc - 2, argv + 2);
+    if (cmd == "edit") return levels::editCommand(argc - 2, argv + 2, dataDir);
     if (cmd == "play") return levels::playCommand(argc - 2, argv + 2, dataDir);
     if (cmd == "lab") return levels::labCommand(argc - 2, argv + 2, dataDir);
     if (cmd == "fidelity") return levels::fidelityCommand(argc - 2, argv + 2, dataDir);
