@@ -486,7 +486,9 @@ void checkSliceLevel(const engine::PlistValue& entry, Sink& sink) {
                     const int touched = sliceTutorialTouchesOther(sv);
                     if (touched >= 0) {
                         const SliceFruit& f = sv.fruits[static_cast<size_t>(touched)];
-                        const int cell = (580 - f.y) / 60 * 7 + (f.x - 60) / 60;
+                        const bool onGrid = f.x >= 60 && f.x <= 420 && (f.x - 60) % 60 == 0 && f.y >= 220 &&
+                                            f.y <= 580 && (580 - f.y) % 60 == 0;
+                        const int cell = onGrid ? (580 - f.y) / 60 * 7 + (f.x - 60) / 60 : -1;
                         sink.addAt(cell, "LineData",
                                    "record " + std::to_string(touched + 1) + " (" + std::to_string(f.x) + ", " +
                                        std::to_string(f.y) +
