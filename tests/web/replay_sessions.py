@@ -3,9 +3,11 @@
 program under Node, held to the same golden dumps as the native program: the random draws
 (lrand48), the float sums of the frame step and every dump must come out byte for byte.
 
-replay_sessions.py NODE PROGRAM_JS SESSIONS_DIR replays every session folder in a fresh data
+replay_sessions.py NODE PROGRAM_JS SESSIONS_DIR [NATIVE_PROGRAM] replays every session folder in a fresh data
 directory (with its store-init.json and assets/ as the native test does) and prints one line
 per dump that is missing, extra or different, with the first differing line; exit 1 on any.
+With the native program it also has both draw the main menu (the software renderer, the
+PNG decoder and writer compiled to WebAssembly) and compares the two PNG files byte for byte.
 """
 import os
 import subprocess
@@ -52,9 +54,29 @@ def replay(node, program, session, work):
     return p, read_dir(out_dir)
 
 
+def same_screenshot(node, program, native):
+    script = "wait 2\ntap 240 460\nwait 1.5\nscreenshot shot.png\nquit\n"
+    shots = {}
+    with tempfile.TemporaryDirectory() as work:
+        for name, cmd in (("web", [node, program]), ("native", [native])):
+            cwd = os.path.join(work, name)
+            os.makedirs(cwd)
+            p = subprocess.run(cmd + ["--headless", "--data-dir", os.path.join(cwd, "data"), "--script", "-"],
+                               cwd=cwd, input=script, capture_output=True, text=True, timeout=120)
+            if p.returncode != 0:
+                return ["screenshot: the %s program exited %d: %s" % (name, p.returncode, p.stderr[-500:])]
+            with open(os.path.join(cwd, "shot.png"), "rb") as f:
+                shots[name] = f.read()
+    if shots["web"] != shots["native"]:
+        return ["screenshot: the level select drawn under Node differs from the native program's (%d and %d bytes)"
+                % (len(shots["web"]), len(shots["native"]))]
+    print("screenshot: the level select is byte-identical (%d bytes)" % len(shots["web"]))
+    return []
+
+
 def main():
-    if len(sys.argv) != 4:
-        print("usage: replay_sessions.py NODE PROGRAM_JS SESSIONS_DIR", file=sys.stderr)
+    if len(sys.argv) not in (4, 5):
+        print("usage: replay_sessions.py NODE PROGRAM_JS SESSIONS_DIR [NATIVE_PROGRAM]", file=sys.stderr)
         return 2
     node, program, sessions = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     failures, replayed = [], 0
@@ -77,6 +99,8 @@ def main():
             elif want[f] != got[f]:
                 failures.append("%s: %s differs: %s" % (name, f, first_difference(want[f], got[f])))
         print("%s: %d dumps compared" % (name, len(want)))
+    if len(sys.argv) == 5:
+        failures += same_screenshot(node, program, os.path.abspath(sys.argv[4]))
     if replayed == 0:
         failures.append("no recorded session in %s" % sessions)
     for f in failures:
