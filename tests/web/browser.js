@@ -14,7 +14,6 @@
 const { chromium } = require("playwright-core");
 const childProcess = require("child_process");
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 
@@ -31,49 +30,8 @@ function args() {
   return out;
 }
 
-// --- the site's server ----------------------------------------------------------------
-const TYPES = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".png": "image/png", ".webmanifest": "application/manifest+json",
-};
-function serve(siteDir) {
-  const root = path.resolve(siteDir);
-  const sockets = new Set();
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, "http://127.0.0.1");
-    let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(root)) {
-      res.writeHead(403).end();
-      return;
-    }
-    if (url.pathname.endsWith("/")) file = path.join(file, "index.html");
-    fs.readFile(file, (err, body) => {
-      if (err) {
-        res.writeHead(404).end();
-        return;
-      }
-      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-                           "Cache-Control": "no-cache" });
-      res.end(body);
-    });
-  });
-  server.on("connection", (s) => {
-    sockets.add(s);
-    s.on("close", () => sockets.delete(s));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => {
-      resolve({
-        url: "http://127.0.0.1:" + server.address().port + "/",
-        // The network cut: the server stops and every open connection is dropped.
-        stop: () => new Promise((done) => {
-          for (const s of sockets) s.destroy();
-          server.close(() => done());
-        }),
-      });
-    });
-  });
-}
+// --- the site's server: the one `./play --web` runs ---------------------------------
+const { serve } = require("../../apps/web/serve.js");
 
 // --- Chromium -------------------------------------------------------------------------
 // A browser process of our own (so that it can be killed), reached over its DevTools port.
