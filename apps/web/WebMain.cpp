@@ -163,6 +163,8 @@ int main() {
             zm_page_download(path.c_str(), name.c_str());
             return true;
         });
+        // No account service is reached from the page.
+        desk->setSignInAvailable(false);
         // There is no process to quit: "exit" leaves the page as it is.
         desk->setQuitHandler([] { engine::logInfo("offline host: a web page does not quit"); });
     }

@@ -52,7 +52,15 @@ function serve(siteDir, options) {
         return;
       }
       const ext = path.extname(file);
-      const headers = { "Content-Type": TYPES[ext] || "application/octet-stream", "Cache-Control": "no-cache" };
+      // no-cache with a validator: the browser asks every time and a file it holds already
+      // costs a 304, not its bytes again (the service worker's install asks for them all).
+      const etag = '"' + st.size.toString(16) + "-" + Math.floor(st.mtimeMs).toString(16) + '"';
+      const headers = { "Content-Type": TYPES[ext] || "application/octet-stream", "Cache-Control": "no-cache",
+                        "ETag": etag };
+      if (req.headers["if-none-match"] === etag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
       const wantsGzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "") && COMPRESS.has(ext);
       const finish = (body) => {
         headers["Content-Length"] = body.length;

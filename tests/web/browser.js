@@ -39,7 +39,7 @@ async function startBrowser(profile) {
   const proc = childProcess.spawn(CHROMIUM, [
     "--headless=new", "--no-sandbox", "--disable-gpu-sandbox", "--no-first-run", "--no-default-browser-check",
     "--disable-background-networking", "--disable-component-update", "--remote-debugging-port=0",
-    "--user-data-dir=" + profile, "--autoplay-policy=no-user-gesture-required", "about:blank",
+    "--user-data-dir=" + profile, "about:blank",
   ], { stdio: ["ignore", "ignore", "pipe"], detached: true });
   const ws = await new Promise((resolve, reject) => {
     let text = "";
@@ -58,6 +58,7 @@ async function startBrowser(profile) {
   const browser = await chromium.connectOverCDP(ws, { timeout: 30000 });
   return {
     browser,
+    pid: proc.pid,
     context: browser.contexts()[0],
     kill: () => new Promise((done) => {
       if (proc.exitCode !== null || proc.signalCode !== null) return done();
@@ -143,6 +144,16 @@ cases.menu = async (o, b, site) => {
     throw new Error("scene dump differs from the native program's at line " + (i + 1) + ": native '" + a[i] +
                     "', web '" + w[i] + "'");
   }
+  // The menu's music sounds through Web Audio once the player has touched the page (the
+  // file is decoded by the browser, so this waits on real time, at most 10 s).
+  await tap(game, 240, 60);
+  let heard = null;
+  for (let i = 0; i < 200 && !(heard && heard.music && heard.state === "running"); i++) {
+    await game.page.waitForTimeout(50);
+    heard = (await game.page.evaluate(() => window.zindlemark.status())).audio;
+  }
+  check(heard.state === "running" && /\.ogg$/.test(heard.music),
+        "no music sounds through Web Audio: " + JSON.stringify(heard));
   await game.page.waitForTimeout(100);
   if (o.out) await game.page.screenshot({ path: path.join(o.out, "web-menu.png") });
   // The software renderer, where WebGL is not asked for, shows the same menu.
@@ -153,7 +164,8 @@ cases.menu = async (o, b, site) => {
   if (o.out) await soft.page.screenshot({ path: path.join(o.out, "web-menu-software.png") });
   const drawn = await soft.page.evaluate(() => window.zindlemark.status().framesDrawn);
   check(drawn > 0, "the software renderer drew no frame");
-  console.log("menu: scene dump as native; first frame " + game.loadMs + " ms after navigation");
+  console.log("menu: scene dump as native; music " + heard.music + "; first frame " + game.loadMs +
+              " ms after navigation");
 };
 
 // Classic level 1 won with the browser's touch events: the recorded winning session's
@@ -292,7 +304,11 @@ async function main() {
   process.exit(code);
 }
 
-main().catch((e) => {
-  console.log(String(e && e.stack ? e.stack : e));
-  process.exit(1);
-});
+module.exports = { startBrowser, openGame, run, touch, tap, waitForStore };
+
+if (require.main === module) {
+  main().catch((e) => {
+    console.log(String(e && e.stack ? e.stack : e));
+    process.exit(1);
+  });
+}

@@ -260,7 +260,12 @@
       setMuted: function (muted) {
         master.gain.value = muted ? 0 : 1;
       },
-      context: ctx,
+      // What is heard now, for the automation: the context's state, the music sounding
+      // (its file, once decoded and started) and the effects sounding.
+      report: function () {
+        var sounding = music && music.playing && !music.paused && music.source ? music.path : "";
+        return { state: ctx.state, music: sounding, effects: Object.keys(effects).length };
+      },
     };
   })();
 
@@ -332,7 +337,7 @@
       var s = call("zm_web_status");
       s.storeTransactions = store.pending;
       s.storeError = store.lastError;
-      s.audio = audio ? audio.context.state : "none";
+      s.audio = audio ? audio.report() : { state: "none", music: "", effects: 0 };
       return s;
     },
   };
