@@ -26,7 +26,14 @@ Module["zmStore"] = (function () {
       try {
         saved[dir] = JSON.parse(text);
       } catch (e) {
+        saved[dir] = null;
+      }
+      if (!saved[dir] || typeof saved[dir] !== "object" || Array.isArray(saved[dir])) {
+        // Not ours to read: moved aside as it was found (the store starts afresh and says so).
+        var aside = file(dir) + ".damaged-" + Date.now();
+        fs.renameSync(file(dir), aside);
         saved[dir] = {};
+        return "not a JSON object: moved to " + aside;
       }
       return text;
     },

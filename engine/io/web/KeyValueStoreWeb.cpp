@@ -118,7 +118,8 @@ bool KeyValueStore::open(const std::string& dir, std::string* reasonOut) {
     nlohmann::json saved = nlohmann::json::parse(text, nullptr, false);
     if (!saved.is_object()) {
         // Not ours to read: start afresh (the next flush replaces it), and say so.
-        logError("store: %s could not be read (not a JSON object); started a fresh store", path_.c_str());
+        logError("store: the values saved for %s could not be read (%s); started a fresh store", dir.c_str(),
+                 text.substr(0, 200).c_str());
         return true;
     }
     size_t skipped = 0;
