@@ -269,7 +269,22 @@ cases.outside = async (o, b, site) => {
   const after = await sceneType();
   check(after !== menu, "a touch on Play did not leave the menu (" + after + ")");
   if (o.out) await game.page.screenshot({ path: path.join(o.out, "web-landscape.png") });
-  console.log("outside: the bar touches nothing; Play opens " + after);
+  // Esc is the back key: the level select goes back to the menu; so does the browser's
+  // back button, and the page stays.
+  await game.page.keyboard.press("Escape");
+  await run(game, "wait 1");
+  check((await sceneType()) === menu, "Esc on the level select did not go back to the menu");
+  await tap(game, 240, 460, surface);
+  await run(game, "wait 1");
+  check((await sceneType()) === after, "Play did not open the level select a second time");
+  await game.page.evaluate(() => new Promise((resolve) => {
+    window.addEventListener("popstate", () => setTimeout(resolve, 0), { once: true });
+    history.back();
+  }));
+  await run(game, "wait 1");
+  check((await sceneType()) === menu, "the browser's back button did not go back to the menu");
+  check(/index\.html/.test(game.page.url()), "the back button left the page: " + game.page.url());
+  console.log("outside: the bar touches nothing; Play opens " + after + "; Esc and the back button go back");
 };
 
 async function main() {
