@@ -40,7 +40,14 @@ function serve(siteDir, options) {
       res.writeHead(400).end();
       return;
     }
-    let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
+    let name;
+    try {
+      name = decodeURIComponent(url.pathname);
+    } catch (e) {
+      res.writeHead(400).end();  // a malformed escape ("%" alone) names no file
+      return;
+    }
+    let file = path.normalize(path.join(root, name));
     if (file !== root && !file.startsWith(root + path.sep)) {
       res.writeHead(403).end();
       return;
