@@ -284,6 +284,16 @@ cases.outside = async (o, b, site) => {
   await run(game, "wait 1");
   check((await sceneType()) === menu, "the browser's back button did not go back to the menu");
   check(/index\.html/.test(game.page.url()), "the back button left the page: " + game.page.url());
+  // A phone held upright: bars above and below, the full-screen button on the top bar.
+  await game.page.setViewportSize({ width: 390, height: 844 });
+  await game.page.waitForTimeout(200);
+  const button = await game.page.evaluate(() => {
+    const r = document.getElementById("fullscreen").getBoundingClientRect();
+    return { shown: getComputedStyle(document.getElementById("fullscreen")).display !== "none", bottom: r.bottom };
+  });
+  check(button.shown && button.bottom <= (844 - 650) / 2, "the full-screen button is not on the top bar: " +
+        JSON.stringify(button));
+  if (o.out) await game.page.screenshot({ path: path.join(o.out, "web-phone.png") });
   console.log("outside: the bar touches nothing; Play opens " + after + "; Esc and the back button go back");
 };
 

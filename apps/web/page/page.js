@@ -342,6 +342,24 @@
     },
   };
 
+  // Full screen on request: a small button on the bar beside or above the game (never over
+  // it), where the browser can go full screen and is not already.
+  var fullscreen = document.getElementById("fullscreen");
+  function placeFullscreenButton() {
+    var w = window.innerWidth, h = window.innerHeight;
+    var gameW = Math.min(w, (h * 3) / 5), gameH = Math.min(h, (w * 5) / 3);
+    var room = Math.max((w - gameW) / 2, (h - gameH) / 2);
+    var can = !!document.documentElement.requestFullscreen && !document.fullscreenElement &&
+              !(window.matchMedia && window.matchMedia("(display-mode: standalone)").matches);
+    fullscreen.style.display = can && room >= 52 ? "block" : "none";
+  }
+  fullscreen.addEventListener("click", function () {
+    document.documentElement.requestFullscreen().catch(function () {});
+  });
+  window.addEventListener("resize", placeFullscreenButton);
+  document.addEventListener("fullscreenchange", placeFullscreenButton);
+  placeFullscreenButton();
+
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
     navigator.serviceWorker.register("sw.js").catch(function (e) {
       console.warn("offline play unavailable: " + e);
