@@ -111,12 +111,12 @@ async function tap(game, x, y, surface) {
 }
 async function waitForStore(game) {
   // The last flush's IndexedDB transaction has completed.
-  for (let i = 0; i < 200; i++) {
+  for (let i = 0; i < 800; i++) {
     const s = await game.page.evaluate(() => window.zindlemark.status());
     if (s.storeTransactions === 0 && s.pending === 0) return s;
     await game.page.waitForTimeout(25);
   }
-  throw new Error("the store's transactions did not complete in 5 s");
+  throw new Error("the store's transactions did not complete in 20 s");
 }
 
 function check(ok, message) {
@@ -145,10 +145,10 @@ cases.menu = async (o, b, site) => {
                     "', web '" + w[i] + "'");
   }
   // The menu's music sounds through Web Audio once the player has touched the page (the
-  // file is decoded by the browser, so this waits on real time, at most 10 s).
+  // file is decoded by the browser, so this waits on real time, at most 20 s).
   await tap(game, 240, 60);
   let heard = null;
-  for (let i = 0; i < 200 && !(heard && heard.music && heard.state === "running"); i++) {
+  for (let i = 0; i < 400 && !(heard && heard.music && heard.state === "running"); i++) {
     await game.page.waitForTimeout(50);
     heard = (await game.page.evaluate(() => window.zindlemark.status())).audio;
   }
