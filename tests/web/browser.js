@@ -195,11 +195,16 @@ cases.classic = async (o, b, site, restart) => {
   check(store.Mode1_Level === 2 && store.Mode1_Level0_Star >= 1,
         "level 1 was not won by touch: store " + JSON.stringify(store));
   await waitForStore(game);
+  // The player's other files (leaderboards, shared pictures) are kept too.
+  await run(game, "screenshot /zindlemark/kept.png");
+  check(await game.page.evaluate(() => window.zindlemark.syncFiles()), "the data folder was not written back");
   await game.page.reload();
   await game.page.evaluate(() => window.zindlemark.ready);
   const reloaded = JSON.parse(await run(game, "dump store"));
   check(reloaded.Mode1_Level === 2 && reloaded.Mode1_Level0_Score === store.Mode1_Level0_Score,
         "after a reload the store is " + JSON.stringify(reloaded));
+  check(await game.page.evaluate(() => FS.analyzePath("/zindlemark/kept.png").exists),
+        "a file of the data folder was lost in the reload");
   b = await restart();
   game = await openGame(b, url);
   const revived = JSON.parse(await run(game, "dump store"));

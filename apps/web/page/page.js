@@ -298,6 +298,51 @@
       started({ renderer: renderer, at: performance.now() });
     },
   });
+  // The player's other files (the offline leaderboards, shared pictures) live in the module's
+  // /zindlemark, kept in IndexedDB too: read before the game starts, written back a moment
+  // after they change and whenever the page is hidden.
+  var DATA = "/zindlemark";
+  var filesSyncing = false, filesAgain = false, filesMounted = false, filesWaiting = [];
+  function syncFiles() {
+    if (!filesMounted) return;
+    if (filesSyncing) {
+      filesAgain = true;
+      return;
+    }
+    filesSyncing = true;
+    var done = filesWaiting;
+    filesWaiting = [];
+    FS.syncfs(false, function (err) {
+      filesSyncing = false;
+      if (err) console.error("files: could not keep " + DATA + " in IndexedDB (" + err + ")");
+      done.forEach(function (f) {
+        f(!err);
+      });
+      if (filesAgain) {
+        filesAgain = false;
+        syncFiles();
+      }
+    });
+  }
+  Module.preRun.push(function () {
+    try {
+      FS.mkdir(DATA);
+      FS.mount(IDBFS, {}, DATA);
+      filesMounted = true;
+    } catch (e) {
+      console.error("files: " + DATA + " stays in memory (" + e + ")");
+      return;
+    }
+    Module.addRunDependency("zm-files");
+    FS.syncfs(true, function (err) {
+      if (err) console.error("files: could not read " + DATA + " from IndexedDB (" + err + ")");
+      Module.removeRunDependency("zm-files");
+    });
+    setInterval(syncFiles, 2000);
+    document.addEventListener("visibilitychange", function () {
+      if (document.hidden) syncFiles();
+    });
+  });
   Module.preRun.push(function () {
     Module.addRunDependency("zm-store");
     store.open().then(function (db) {
@@ -332,6 +377,15 @@
     },
     hold: function (held) {
       Module._zm_web_hold(held ? 1 : 0);
+    },
+    // Writes /zindlemark back to IndexedDB now; resolves true once it is kept.
+    syncFiles: function () {
+      return new Promise(function (resolve) {
+        if (!filesMounted) return resolve(false);
+        filesWaiting.push(resolve);
+        if (filesSyncing) filesAgain = true;
+        else syncFiles();
+      });
     },
     status: function () {
       var s = call("zm_web_status");
