@@ -35,11 +35,11 @@ const { serve } = require("../../apps/web/serve.js");
 
 // --- Chromium -------------------------------------------------------------------------
 // A browser process of our own (so that it can be killed), reached over its DevTools port.
-async function startBrowser(profile) {
+async function startBrowser(profile, extraArgs) {
   const proc = childProcess.spawn(CHROMIUM, [
     "--headless=new", "--no-sandbox", "--disable-gpu-sandbox", "--no-first-run", "--no-default-browser-check",
     "--disable-background-networking", "--disable-component-update", "--remote-debugging-port=0",
-    "--user-data-dir=" + profile, "about:blank",
+    "--user-data-dir=" + profile, ...(extraArgs || []), "about:blank",
   ], { stdio: ["ignore", "ignore", "pipe"], detached: true });
   const ws = await new Promise((resolve, reject) => {
     let text = "";
@@ -166,6 +166,22 @@ cases.menu = async (o, b, site) => {
   check(drawn > 0, "the software renderer drew no frame");
   console.log("menu: scene dump as native; music " + heard.music + "; first frame " + game.loadMs +
               " ms after navigation");
+};
+
+// A browser without WebGL (Chromium with its 3D APIs off) gets the software renderer on a 2D
+// canvas by itself, and the game plays: Play opens the level select.
+cases.nowebgl = async (o, b, site, restart, relaunch) => {
+  b = await relaunch(["--disable-3d-apis"]);
+  const game = await openGame(b, site.url + "index.html?host=scripted&hold=1");
+  check(game.ready.renderer === "software", "without WebGL the page drew with " + game.ready.renderer);
+  await run(game, "wait 1.5");
+  await tap(game, 240, 460);
+  await run(game, "wait 1");
+  const scene = JSON.parse(await run(game, "dump scene")).scene.children[0].type;
+  check(scene === "SelectLevelLayer", "Play did not open the level select: " + scene);
+  await game.page.waitForTimeout(100);
+  if (o.out) await game.page.screenshot({ path: path.join(o.out, "web-no-webgl.png") });
+  console.log("nowebgl: drawn in software, Play opens " + scene);
 };
 
 // Classic level 1 won with the browser's touch events: the recorded winning session's
@@ -316,13 +332,18 @@ async function main() {
     b = await startBrowser(profile);
     return b;
   };
+  const relaunch = async (extraArgs) => {
+    await b.kill();
+    b = await startBrowser(profile, extraArgs);
+    return b;
+  };
   const timer = setTimeout(() => {
     console.log(name + ": no result after " + CASE_SECONDS + " s");
     b.kill().then(() => process.exit(1));
   }, CASE_SECONDS * 1000);
   let code = 0;
   try {
-    await cases[name](o, b, site, restart);
+    await cases[name](o, b, site, restart, relaunch);
   } catch (e) {
     console.log(name + ": " + (e && e.stack ? e.stack : e));
     code = 1;
