@@ -169,19 +169,22 @@ cases.menu = async (o, b, site) => {
 };
 
 // A browser without WebGL (Chromium with its 3D APIs off) gets the software renderer on a 2D
-// canvas by itself, and the game plays: Play opens the level select.
+// canvas by itself, and the game plays with the mouse: a click on Play opens the level select.
 cases.nowebgl = async (o, b, site, restart, relaunch) => {
   b = await relaunch(["--disable-3d-apis"]);
   const game = await openGame(b, site.url + "index.html?host=scripted&hold=1");
   check(game.ready.renderer === "software", "without WebGL the page drew with " + game.ready.renderer);
   await run(game, "wait 1.5");
-  await tap(game, 240, 460);
+  await game.page.mouse.move(240, 800 - 460);
+  await game.page.mouse.down();
+  await run(game, "frames 2");
+  await game.page.mouse.up();
   await run(game, "wait 1");
   const scene = JSON.parse(await run(game, "dump scene")).scene.children[0].type;
   check(scene === "SelectLevelLayer", "Play did not open the level select: " + scene);
   await game.page.waitForTimeout(100);
   if (o.out) await game.page.screenshot({ path: path.join(o.out, "web-no-webgl.png") });
-  console.log("nowebgl: drawn in software, Play opens " + scene);
+  console.log("nowebgl: drawn in software, a click on Play opens " + scene);
 };
 
 // Classic level 1 won with the browser's touch events: the recorded winning session's
