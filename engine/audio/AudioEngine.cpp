@@ -1,25 +1,33 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Log.h"
+
+// The desktop's device (SDL_mixer); a build without SDL (the web) installs its own backend.
+#if ZM_HAVE_SDL
 #include <SDL.h>
 
 #include <chrono>
 #include <future>
 
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
-#include "engine/base/Log.h"
+#endif
 
 namespace engine {
 namespace {
 
+#if ZM_HAVE_SDL
 struct Opened {
     std::unique_ptr<SdlMixerAudioBackend> backend;
     std::string error;
 };
+#endif
 
 struct State {
     std::unique_ptr<AudioBackend> backend;
+#if ZM_HAVE_SDL
     std::future<Opened> opening;  // openDesktopInBackground's device
+#endif
     std::function<uint64_t()> frameSource;
     bool muted = false;
     std::function<bool()> fastForwardSource;
@@ -50,6 +58,7 @@ void AudioEngine::installHeadless() {
     install(std::make_unique<RecordingAudioBackend>());
 }
 
+#if ZM_HAVE_SDL
 bool AudioEngine::installDesktop() {
     state().backend.reset();
     std::string error;
@@ -118,9 +127,13 @@ bool AudioEngine::finishOpeningDesktop() {
     return true;
 }
 
+#endif
+
 void AudioEngine::shutdown() {
     State& s = state();
+#if ZM_HAVE_SDL
     if (s.opening.valid()) s.opening.get();  // the device it opened closes here
+#endif
     s.backend.reset();
 }
 

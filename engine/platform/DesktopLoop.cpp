@@ -23,10 +23,6 @@
 namespace engine {
 namespace {
 
-// After a stall (a dragged window, a debugger) the game does not race to catch up:
-// at most this many steps per displayed frame, the rest of the time is dropped.
-constexpr int kMaxStepsPerFrame = 8;
-
 double nowSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -213,7 +209,7 @@ void DesktopLoop::enterBackground() {
     m_app.applicationDidEnterBackground();
 }
 void DesktopLoop::enterForeground() {
-    m_accumulator = 0.0;  // time spent away is not game time
+    m_stepper.reset();  // time spent away is not game time
     m_app.applicationWillEnterForeground();
 }
 
@@ -306,39 +302,18 @@ bool DesktopLoop::handleEvents() {
 }
 
 void DesktopLoop::advance(double realSeconds) {
-    Director* d = Director::getInstance();
-    const double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
-    if (!d->isAnimating() || m_input.background) {
-        m_accumulator = 0.0;
+    if (m_input.background) {
+        m_stepper.reset();
         return;
     }
-    // A display at the frame rate gives frame times a hair off 1/60 s; taking them as
-    // exactly one step keeps one step per frame instead of an occasional 0 or 2.
-    if (std::abs(realSeconds - interval) < 0.0005) realSeconds = interval;
-    m_accumulator += std::max(0.0, realSeconds);
-    int steps = 0;
-    // The steps only move the game on; present() draws what the display shows.
-    const bool drawing = d->isFrameDrawing();
-    d->setFrameDrawing(false);
-    // Fast-forward makes a step cost a fraction of its interval; the speed is read again
-    // after every step, so the step that ends it is the last fast one.
-    auto cost = [&] { return interval / std::max(1, d->getStepsPerFrame()); };
-    while (m_accumulator + 1e-9 >= cost() && d->isAnimating()) {
+    m_stepper.advance(realSeconds, [&] {
         if (m_config.maxSteps >= 0 && m_steps >= static_cast<uint64_t>(m_config.maxSteps)) {
             m_quit = true;
-            break;
+            return false;
         }
-        const double paid = cost();
-        d->mainLoop();
         ++m_steps;
-        m_accumulator -= paid;
-        if (++steps >= kMaxStepsPerFrame * std::max(1, d->getStepsPerFrame())) {
-            m_accumulator = 0.0;
-            break;
-        }
-    }
-    if (m_accumulator < 0.0) m_accumulator = 0.0;
-    d->setFrameDrawing(drawing);
+        return true;
+    });
 }
 
 void DesktopLoop::stepOnce() {

@@ -14,6 +14,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/platform/DesktopInput.h"
+#include "engine/platform/FixedStepper.h"
 #include "engine/platform/FrameClock.h"
 
 struct SDL_Window;
@@ -130,7 +131,7 @@ private:
     // Full screen made by hand (no window manager), and the window to go back to.
     bool m_manualFullscreen = false;
     PixelRect m_windowedBounds;
-    double m_accumulator = 0.0;
+    FixedStepper m_stepper;
     uint64_t m_steps = 0;
     bool m_quit = false;
     bool m_screenshotWanted = false;

@@ -119,6 +119,10 @@ void DesktopHost::hostMethod(const std::string& m, const std::vector<HostArg>& a
     } else if (m == "GetVideoADPlayStatus") {
         answer = videoPlayStatus();
     } else if (m == "GoogleLogin") {
+        if (!m_signInAvailable) {
+            engine::logInfo("offline host: sign-in is not available here");
+            return;
+        }
         engine::logInfo("offline host: signed in");
         onGameCall(0, 0);
     } else if (m == "GoogleUploadLB") {

@@ -37,6 +37,10 @@ public:
     bool exitRequested() const { return m_exitRequested; }
     // The screen capture "share" uses (an empty one: this front end cannot take pictures).
     void setScreenshotWriter(ScreenshotWriter writer) { m_screenshot = std::move(writer); }
+    // Whether sign-in can succeed (true by default). Off, as in a browser, where no
+    // account service is reached, a sign-in request is answered with nothing: the game
+    // stays signed out and its sign-in button stays offered.
+    void setSignInAvailable(bool available) { m_signInAvailable = available; }
     // Where the last share went (empty before the first).
     const std::string& lastScreenshot() const { return m_lastScreenshot; }
     LocalLeaderboard& leaderboard() { return m_leaderboard; }
@@ -62,6 +66,7 @@ private:
     ScreenshotWriter m_screenshot;
     std::string m_lastScreenshot;
     bool m_exitRequested = false;
+    bool m_signInAvailable = true;
     // The rewarded video: 0 none; otherwise the frame at which it has been watched.
     uint64_t m_videoEndFrame = 0;
     bool m_videoRewarded = false;

@@ -8,7 +8,7 @@ first:
            -> apps/*, tools/*, bench
 
 game/classic and game/slice stand side by side and never include each other; each program
-folder (apps/desktop, tools/levels, tools/assetgen, bench) is a room of its own at the top.
+folder (apps/desktop, apps/web, tools/levels, tools/assetgen, bench) is a room of its own at the top.
 Tests may include anything. Inside the engine the folders are one room.
 
 The plain rules of a board (PLAIN below) need no scene, timer or sprite: nothing they
@@ -38,6 +38,7 @@ ROOMS = [
     ("game/slice", 4),
     ("game/app", 5),
     ("apps/desktop", 6),
+    ("apps/web", 6),
     ("tools/assetgen", 6),
     ("tools/levels", 6),
     ("bench", 6),

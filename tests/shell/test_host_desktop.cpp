@@ -125,6 +125,20 @@ TEST_F(DesktopHostTest, SignInSucceedsAtOnce) {
     EXPECT_EQ(logCount("----------Java_com_PlayHelper_onGameCall====0--------"), 1u);
 }
 
+TEST_F(DesktopHostTest, WhereSignInIsUnavailableTheGameStaysSignedOutAndMayAskAgain) {
+    int presses = 0;
+    engine::MenuItem* item = addButton(&presses);
+    item->setTag(22);
+    GlobalStatic::instance()->SetSiginFlag(1);
+    h::installDesktopHost(m_dir.path(), true)->setSignInAvailable(false);
+    h::GoogleLogin();
+    h::GoogleLogin();
+    EXPECT_EQ(GlobalStatic::instance()->GetSiginFlag(), 1);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(logCount("----------Java_com_PlayHelper_onGameCall====0--------"), 0u);
+    EXPECT_EQ(logCount("offline host: sign-in is not available here"), 2u);
+}
+
 TEST_F(DesktopHostTest, LeaderboardsKeepTheBestOfEachBoardAcrossRuns) {
     h::installDesktopHost(m_dir.path(), true);
     h::GoogleUploadLB(5, 0);

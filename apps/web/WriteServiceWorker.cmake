@@ -1,0 +1,22 @@
+# cmake -DSITE=DIR -DTEMPLATE=sw.js.in -P WriteServiceWorker.cmake: writes DIR/sw.js naming
+# every file of the site, with a version made from their contents (a changed file is a
+# new cache; an unchanged build writes the same worker).
+file(GLOB_RECURSE _files RELATIVE "${SITE}" "${SITE}/*")
+list(REMOVE_ITEM _files sw.js)
+list(SORT _files)
+set(_list "")
+set(_hashes "")
+foreach(_f IN LISTS _files)
+  file(SHA256 "${SITE}/${_f}" _h)
+  string(APPEND _hashes "${_f} ${_h}\n")
+  if(_f STREQUAL "index.html")
+    string(APPEND _list "  \"./\",\n")
+  endif()
+  string(APPEND _list "  \"./${_f}\",\n")
+endforeach()
+string(REGEX REPLACE ",\n$" "\n" _list "${_list}")
+string(SHA256 ZM_WEB_VERSION "${_hashes}")
+string(SUBSTRING "${ZM_WEB_VERSION}" 0 16 ZM_WEB_VERSION)
+set(ZM_WEB_FILES "[\n${_list}]")
+configure_file("${TEMPLATE}" "${SITE}/sw.js.partial" @ONLY)
+file(RENAME "${SITE}/sw.js.partial" "${SITE}/sw.js")
