@@ -13,6 +13,7 @@
 #include "engine/base/NumberText.h"
 #include "engine/director/Director.h"
 #include "engine/io/DataDir.h"
+#include "engine/io/InstanceLock.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/ProtectedFiles.h"
 #include "engine/platform/Application.h"
@@ -143,12 +144,27 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     std::string openError;
     if (!loop.openDisplay(openError)) return fail(1, openError);
 
+    // One game per data directory: a second one would write its launch-time view of the
+    // progress over the first one's. The player started it from a menu, perhaps, and sees
+    // no terminal: the line comes in a message box too.
+    engine::InstanceLock instanceLock;
+    if (instanceLock.acquire(dataDir) == engine::InstanceLock::Outcome::HeldByOther) {
+        const std::string line = engine::InstanceLock::busyLine(dataDir);
+        fail(2, line);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Zindlemark", line.c_str(), nullptr);
+        loop.close();
+        return 2;
+    }
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     std::string storeWhy;
     if (!store.open(dataDir, &storeWhy)) {
-        store.close();
-        loop.close();
-        return fail(1, "cannot open the store in '" + dataDir + "': " + storeWhy);
+        if (!store.isReadOnly()) {
+            store.close();
+            loop.close();
+            return fail(1, "cannot open the store in '" + dataDir + "': " + storeWhy);
+        }
+        // The progress is read and the game plays; said once, here.
+        fail(0, engine::readOnlyStoreLine(dataDir, storeWhy));
     }
     if (!storeInit.empty()) {
         std::string why;

@@ -12,6 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/InstanceLock.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/ProtectedFiles.h"
 #include "engine/platform/Application.h"
@@ -182,6 +183,11 @@ bool applyStoreInit(const std::string& path, std::string* error) {
     return readStoreInit(path, values, error) && writeStoreInit(values, error);
 }
 
+std::string readOnlyStoreLine(const std::string& dataDir, const std::string& why) {
+    return why + " in the data directory '" + dataDir +
+           "': playing from the saved progress, but nothing of this run will be saved";
+}
+
 int runScriptSession(Application& app, const ScriptSessionOptions& options, ScriptExtensions* extensions,
                      std::istream& stdinScript, std::ostream& out, std::ostream& err) {
     auto failWith = [&](int code, const std::string& message) {
@@ -235,11 +241,21 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     Director::getInstance()->setFrameDrawing(options.drawEveryFrame);
     if (options.freshRandom) restoreUnseededRandom();
 
+    // One game per data directory: a second one would write its launch-time view of the
+    // progress over the first one's.
+    InstanceLock instanceLock;
+    if (instanceLock.acquire(dataDir) == InstanceLock::Outcome::HeldByOther)
+        return failWith(2, InstanceLock::busyLine(dataDir));
     KeyValueStore& store = KeyValueStore::getInstance();
     std::string storeWhy;
     if (!store.open(dataDir, &storeWhy)) {
-        store.close();
-        return failWith(1, "cannot open the store in '" + dataDir + "': " + storeWhy);
+        if (!store.isReadOnly()) {
+            store.close();
+            return failWith(1, "cannot open the store in '" + dataDir + "': " + storeWhy);
+        }
+        // The progress is read and the game plays; said once, here.
+        err << "zindlemark: " << oneLine(readOnlyStoreLine(dataDir, storeWhy)) << "\n";
+        err.flush();
     }
     auto closeStore = [&] { store.close(); };
     if (!storeInit.empty()) {

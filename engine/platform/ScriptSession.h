@@ -108,4 +108,8 @@ bool writeStoreInit(const StoreInitValues& values, std::string* error);
 // Both, for callers that need no difference.
 bool applyStoreInit(const std::string& path, std::string* error);
 
+// What the window and the headless run say, once, when the store in dataDir opened but
+// cannot be written (why is the store's reason): the game plays from the saved progress.
+std::string readOnlyStoreLine(const std::string& dataDir, const std::string& why);
+
 }  // namespace engine
