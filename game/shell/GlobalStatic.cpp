@@ -71,12 +71,12 @@ void GlobalStatic::SetLevelStar(int stars) {
     if (stars == 3) {
         ++m_nGoldMedals;
         if (m_nGoldMedals > 0) zm::host::GoogleUploadLB(m_nGoldMedals, kClassicBoard);
-        store().setIntegerForKey(countKey, m_nGoldMedals);
+        store().setBestForKey(countKey, m_nGoldMedals, kClassicLevels);
     }
-    store().setIntegerForKey(levelKey, stars);
+    store().setBestForKey(levelKey, stars, kMaxStars);
     if (m_nCurrentLevel + 1 >= m_nUnlockedLevel && m_nMode == 1) {
         m_nUnlockedLevel = m_nCurrentLevel + 2;
-        store().setIntegerForKey("Mode1_Level", m_nUnlockedLevel);
+        store().setBestForKey("Mode1_Level", m_nUnlockedLevel);
     }
     store().flush();
 }
@@ -85,7 +85,7 @@ void GlobalStatic::SetLevelScore(int score) {
     m_nLevelScore = score;
     const std::string scoreKey = engine::format("Mode1_Level%d_Score", m_nCurrentLevel);
     if (store().getIntegerForKey(scoreKey, 0) < score) {
-        store().setIntegerForKey(scoreKey, score);
+        store().setBestForKey(scoreKey, score);
         store().flush();
     }
 }
@@ -99,14 +99,14 @@ void GlobalStatic::SetLevelCurrentNum(int delta) {
     m_nCurrentLevel += delta;
     if (m_nCurrentLevel >= m_nUnlockedLevel) {
         m_nUnlockedLevel = m_nCurrentLevel;
-        store().setIntegerForKey("Mode1_Level", m_nUnlockedLevel);
+        store().setBestForKey("Mode1_Level", m_nUnlockedLevel);
         store().flush();
     }
 }
 
 void GlobalStatic::setTheRecord() {
     if (m_nMode != 1) return;
-    store().setIntegerForKey("Mode1_Level", m_nUnlockedLevel);
+    store().setBestForKey("Mode1_Level", m_nUnlockedLevel);
     store().flush();
 }
 
