@@ -57,7 +57,7 @@ void GlobalStatic::LoadPlayerData() {
     LoadSliceStore();
 }
 
-void GlobalStatic::SetLevelStar(int stars) {
+void GlobalStatic::SetLevelStar(int stars, bool commit) {
     m_nStarOfLevel = stars;
     const std::string levelKey = engine::format("Mode%d_Level%d_Star", m_nMode, m_nCurrentLevel);
     const std::string countKey = engine::format("Mode%d_Stars", m_nMode);
@@ -78,15 +78,15 @@ void GlobalStatic::SetLevelStar(int stars) {
         m_nUnlockedLevel = m_nCurrentLevel + 2;
         store().setBestForKey("Mode1_Level", m_nUnlockedLevel);
     }
-    store().flush();
+    if (commit) store().flush();
 }
 
-void GlobalStatic::SetLevelScore(int score) {
+void GlobalStatic::SetLevelScore(int score, bool commit) {
     m_nLevelScore = score;
     const std::string scoreKey = engine::format("Mode1_Level%d_Score", m_nCurrentLevel);
     if (store().getIntegerForKey(scoreKey, 0) < score) {
         store().setBestForKey(scoreKey, score);
-        store().flush();
+        if (commit) store().flush();
     }
 }
 
@@ -104,9 +104,13 @@ void GlobalStatic::SetLevelCurrentNum(int delta) {
     }
 }
 
-void GlobalStatic::setTheRecord() {
+void GlobalStatic::setTheRecord(bool commit) {
     if (m_nMode != 1) return;
     store().setBestForKey("Mode1_Level", m_nUnlockedLevel);
+    if (commit) store().flush();
+}
+
+void GlobalStatic::CommitProgress() {
     store().flush();
 }
 
