@@ -66,6 +66,9 @@ int runReplaying(engine::DesktopLoop& loop, engine::ReplayPlayer& replay, const 
         // While the game fast-forwards (Director::setStepsPerFrame) a step costs a fraction
         // of its interval, as in the loop's own advance.
         auto cost = [&] { return interval / std::max(1, d->getStepsPerFrame()); };
+        // A recorded trip to the background stops the steps; the recording's own return
+        // must still come in.
+        if (!d->isAnimating()) replay.feed(*d);
         while (owed + 1e-9 >= cost() && !loop.quitRequested() && d->isAnimating() && !loop.inBackground()) {
             replay.feed(*d);
             const double paid = cost();
@@ -138,6 +141,12 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     config.afterEachFrame = [] {
         if (engine::AudioEngine::finishOpeningDesktop()) engine::markLaunchPhase("audio");
     };
+    // The recorder of this run, once it records: the app's trips to the background go in.
+    engine::ReplayRecorder* lifecycleRecorder = nullptr;
+    config.onLifecycle = [&lifecycleRecorder](bool background) {
+        if (lifecycleRecorder)
+            lifecycleRecorder->recordLifecycle(engine::Director::getInstance()->getTotalFrames(), background);
+    };
     engine::DesktopLoop loop(app, config);
     // The display first: without one the run stops here, before the store or the sound
     // device is touched. The window itself comes after the game's launch (below).
@@ -200,11 +209,18 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
             if (recorder.isRecording()) {
                 recorder.recordHostMode(mode.name());
                 tape.recordTo(&recorder);
+                lifecycleRecorder = &recorder;
             }
             if (!recording.hostMode.empty()) tape.replayFrom(recording.hostAnswers, options.replay);
             engine::ReplayPlayer replay(recording, [&recorder](int c, int v) {
                 recorder.recordNativeCall(engine::Director::getInstance()->getTotalFrames(), c, v);
                 host::onGameCall(c, v);
+            });
+            replay.setLifecycleHandler([&loop](bool background) {
+                if (background)
+                    loop.enterBackground();
+                else
+                    loop.enterForeground();
             });
             // The game launches before the window is made: the pictures of its first screen
             // decode on other threads while SDL makes the window and its renderer.
@@ -216,6 +232,7 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
             } else {
                 code = options.replay.empty() ? loop.run() : runReplaying(loop, replay, tape);
             }
+            lifecycleRecorder = nullptr;
             if (!recorder.stop(&error) && code == 0) code = fail(1, "--record: " + error);
         }
     }

@@ -27,8 +27,9 @@ namespace {
 
 class SessionTarget : public ScriptTarget {
 public:
-    SessionTarget(HeadlessLoop& loop, ReplayPlayer& replay, ScriptExtensions* extensions)
-        : m_loop(loop), m_replay(replay), m_extensions(extensions) {}
+    SessionTarget(HeadlessLoop& loop, ReplayPlayer& replay, ScriptExtensions* extensions,
+                  ReplayRecorder* recorder)
+        : m_loop(loop), m_replay(replay), m_extensions(extensions), m_recorder(recorder) {}
 
     void advanceFrames(uint64_t n) override {
         Director* d = Director::getInstance();
@@ -44,8 +45,18 @@ public:
         return s && s->exitCode != 0;
     }
     std::optional<SessionStop> stop() const { return m_extensions ? m_extensions->stopped() : std::nullopt; }
-    void enterBackground() override { m_loop.enterBackground(); }
-    void enterForeground() override { m_loop.enterForeground(); }
+    // Recorded as they take effect (a second `background` changes nothing), so a replay
+    // pauses and resumes the game where this run did.
+    void enterBackground() override {
+        if (m_loop.inBackground()) return;
+        m_loop.enterBackground();
+        if (m_recorder) m_recorder->recordLifecycle(Director::getInstance()->getTotalFrames(), true);
+    }
+    void enterForeground() override {
+        if (!m_loop.inBackground()) return;
+        m_loop.enterForeground();
+        if (m_recorder) m_recorder->recordLifecycle(Director::getInstance()->getTotalFrames(), false);
+    }
     bool screenshot(const std::string& path, std::string* error) override {
         std::string why;
         if (saveScreenshot(path, why)) return true;
@@ -57,6 +68,7 @@ private:
     HeadlessLoop& m_loop;
     ReplayPlayer& m_replay;
     ScriptExtensions* m_extensions;
+    ReplayRecorder* m_recorder;
 };
 
 // Puts the generator where glibc starts an unseeded process (the state srand48 never
@@ -314,7 +326,15 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     ReplayPlayer replay(recording, [extensions](int code, int value) {
         if (extensions) extensions->replayNativeCall(code, value);
     });
-    SessionTarget target(loop, replay, extensions);
+    // A replay gives the recording's background and foreground back to the loop; going
+    // through the target records them again when this run records too.
+    SessionTarget target(loop, replay, extensions, recorder.isRecording() ? &recorder : nullptr);
+    replay.setLifecycleHandler([&target](bool background) {
+        if (background)
+            target.enterBackground();
+        else
+            target.enterForeground();
+    });
     ScriptRunner runner(target, out);
     runner.setProtectedFiles(&inputs);
     if (extensions) extensions->registerCommands(runner);
@@ -323,12 +343,17 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     if (script) {
         code = runner.run(*script, err);
     } else {
-        uint64_t n = 1;
-        if (options.frames >= 0)
-            n = static_cast<uint64_t>(options.frames);
-        else if (!replay.empty())
-            n = replay.lastFrame() + 1;
-        target.advanceFrames(n);
+        if (options.frames < 0 && !replay.empty()) {
+            // To the frame after the recording's last line: a trip to the background in it
+            // makes a step that advances no frame, so the steps are not counted.
+            const uint64_t until = replay.lastFrame() + 1;
+            const uint64_t most = until + recording.nativeCalls.size() + 1;
+            for (uint64_t step = 0;
+                 step < most && Director::getInstance()->getTotalFrames() < until && !target.stop(); ++step)
+                target.advanceFrames(1);
+        } else {
+            target.advanceFrames(options.frames >= 0 ? static_cast<uint64_t>(options.frames) : 1);
+        }
     }
     if (auto stop = target.stop(); stop && code == 0) {
         if (stop->exitCode == 0)
