@@ -23,6 +23,7 @@
 #include "engine/platform/ScriptSession.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/TextureCache.h"
+#include "game/app/ReplayFiles.h"
 #include "game/host/DesktopHost.h"
 #include "game/host/HostTape.h"
 
@@ -102,6 +103,8 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     if (!options.replay.empty()) {
         std::string why;
         if (!engine::loadRecording(options.replay, recording, &why)) return fail(2, "--replay " + why);
+        why = zm::app::CheckReplayFiles(recording, options.replay, options.replayAnyFiles);
+        if (!why.empty()) return fail(2, why);
     }
     // The recording's host, when it names one; else the offline host of --offline-host.
     // (A recording made before the host was recorded plays with the offline host, as it did.)
@@ -208,6 +211,7 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
         } else {
             if (recorder.isRecording()) {
                 recorder.recordHostMode(mode.name());
+                recorder.recordFiles(zm::app::RecordingFilesDigest());
                 tape.recordTo(&recorder);
                 lifecycleRecorder = &recorder;
             }

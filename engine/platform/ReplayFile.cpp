@@ -125,6 +125,13 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
             }
             continue;
         }
+        if (w[0] == "files") {
+            if (!out.filesDigest.empty()) return fail("a second 'files' line");
+            if (anyFrame) return fail("the 'files' line must come before the first frame");
+            if (w.size() != 2 || !isName(w[1])) return fail("expected 'files DIGEST'");
+            out.filesDigest = w[1];
+            continue;
+        }
         uint64_t frame = 0;
         if (!parseFrame(w[0], frame))
             return fail("bad frame number " + quotedExcerpt(w[0]) + " (0 to " +
@@ -247,6 +254,10 @@ void ReplayRecorder::writeLine(const std::string& line) {
 
 void ReplayRecorder::recordHostMode(const std::string& mode) {
     if (!mode.empty()) writeLine("mode " + mode);
+}
+
+void ReplayRecorder::recordFiles(const std::string& digest) {
+    if (!digest.empty()) writeLine("files " + digest);
 }
 
 void ReplayRecorder::recordHostAnswer(uint64_t frame, const std::string& method, std::optional<int> value) {

@@ -1,6 +1,7 @@
 // Record and replay: a text file of everything that came into the game from outside,
 // one line each, in the order it happened:
 //   mode WORD...                          the host the session ran with (before any frame)
+//   files DIGEST                          what the game read its levels from (before any frame)
 //   FRAME down|move|up|cancel|back|menu ID X Y an input event, as the director dispatched it
 //   FRAME host METHOD VALUE|missing       the answer of an int host call the game made
 //   FRAME native CODE VALUE               a call of the host's native entry
@@ -49,6 +50,9 @@ struct ReplayNativeCall {
 
 struct Recording {
     std::string hostMode;  // the `mode` line's words; empty in an input-only recording
+    // The `files` line: a digest of the files the game played from (the game says which);
+    // empty in a recording made before it was written.
+    std::string filesDigest;
     std::vector<ReplayEvent> events;
     std::vector<ReplayHostAnswer> hostAnswers;
     std::vector<ReplayNativeCall> nativeCalls;
@@ -89,6 +93,8 @@ public:
 
     // The `mode` line: once, before the game launches.
     void recordHostMode(const std::string& mode);
+    // The `files` line: once, before the game launches.
+    void recordFiles(const std::string& digest);
     void recordHostAnswer(uint64_t frame, const std::string& method, std::optional<int> value);
     void recordNativeCall(uint64_t frame, int code, int value);
     void recordLifecycle(uint64_t frame, bool background);

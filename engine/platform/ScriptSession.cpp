@@ -307,6 +307,7 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     context.replay = options.replay.empty() ? nullptr : &recording;
     context.replayPath = options.replay;
     context.recorder = recorder.isRecording() ? &recorder : nullptr;
+    context.replayAnyFiles = options.replayAnyFiles;
     if (extensions) {
         std::string why = extensions->beforeLaunch(context);
         if (!why.empty()) {

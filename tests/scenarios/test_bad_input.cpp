@@ -140,6 +140,14 @@ const BadInput kCases[] = {
      2,
      {"s.rec:1:", "'0x10'"},
      {"s.rec"}},
+    {"replay_on_other_files",
+     [](Prepare& s) {
+         s.write("s.rec", "mode scripted\nfiles 0123456789abcdef\n5 down 0 1 1\n9 up 0 1 1\n");
+     },
+     headlessWith({"--replay", "@s.rec"}),
+     2,
+     {"--replay", "s.rec", "other level files", "--replay-any-files"},
+     {"s.rec"}},
     {"replay_far_frame",
      [](Prepare& s) { s.write("s.rec", "# far\n1000000000000 down 0 1 1\n"); },
      headlessWith({"--replay", "@s.rec"}),

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -111,6 +112,59 @@ TEST(RecordReplayTest, TheRealGamesTripToTheBackgroundReplaysToTheSameAudio) {
         EXPECT_EQ(zmtest::readFile(dir.file(std::string("replayed-") + what + ".json")),
                   zmtest::readFile(dir.file(std::string("recorded-") + what + ".json")))
             << what;
+}
+
+// A recording is bound to the level files and the player's replacement assets it was made
+// with: a level file changed since refuses the replay before its first frame, unless the
+// player says it is meant; a recording from before the binding replays as it always did.
+TEST(RecordReplayTest, AReplayOnOtherLevelFilesStopsUnlessTheFlagSaysSo) {
+    TempDir dir;
+    const std::string art = dir.file("art");
+    std::filesystem::create_directories(art);
+    zmtest::ProgramSetup how;
+    how.env["ZINDLEMARK_ASSETS"] = art;
+    how.stdinText = "wait 1\ntap 240 460\nwait 2\ntap 100 599\nwait 2\ndump board\n";
+    zmtest::ProgramRun recorded = zmtest::runProgram(
+        dir, {"--headless", "--data-dir", dir.file("d1"), "--record", dir.file("s.rec"), "--script", "-"},
+        how);
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    const std::string rec = zmtest::readFile(dir.file("s.rec"));
+    ASSERT_NE(rec.find("\nfiles "), std::string::npos) << rec;
+
+    int run = 0;
+    auto replay = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = {"--headless", "--data-dir", dir.file("d-" + std::to_string(++run)),
+                                         "--replay", dir.file("s.rec")};
+        args.insert(args.end(), more.begin(), more.end());
+        zmtest::ProgramSetup h = how;
+        h.stdinText.clear();
+        return zmtest::runProgram(dir, args, h);
+    };
+    zmtest::ProgramRun same = replay({});
+    EXPECT_EQ(same.code, 0) << same.err;
+
+    // Level 1 with a hundred more moves: the same taps would play another board.
+    std::string level = zmtest::readFile(ZM_SOURCE_DIR "/data/LevelOfClassic.plist");
+    const size_t at = level.find("<key>Moves</key>");
+    ASSERT_NE(at, std::string::npos);
+    level.insert(level.find("<string>", at) + 8, "1");
+    dir.write("art/LevelOfClassic.plist", level);
+    zmtest::ProgramRun refused = replay({});
+    EXPECT_EQ(refused.code, 2) << refused.err;
+    EXPECT_NE(refused.err.find("other level files or replacement assets"), std::string::npos) << refused.err;
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    EXPECT_EQ(refused.out, "");
+
+    zmtest::ProgramRun meant = replay({"--replay-any-files"});
+    EXPECT_EQ(meant.code, 0) << meant.err;
+
+    // The same recording without its files line: as before, no question asked.
+    std::string old = rec;
+    const size_t line = old.find("\nfiles ");
+    old.erase(line, old.find('\n', line + 1) - line);
+    dir.write("s.rec", old);
+    zmtest::ProgramRun before = replay({});
+    EXPECT_EQ(before.code, 0) << before.err;
 }
 
 TEST(RecordReplayTest, WithoutAScriptAReplayPlaysToItsLastEvent) {
@@ -220,6 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"1000000000000 down 0 1 1\n", 1, "bad frame number '1000000000000' (0 to 1000000000)"},
         BadRecording{"+1 down 0 1 1\n", 1, "bad frame number '+1'"},
         BadRecording{"1 down 0x1 1 1\n", 1, "bad touch id '0x1'"},
+        BadRecording{"files ab\nfiles ab\n", 2, "a second 'files' line"},
+        BadRecording{"1 down 0 1 1\nfiles ab\n", 2, "'files' line must come before the first frame"},
+        BadRecording{"files a-b\n", 1, "expected 'files DIGEST'"},
         BadRecording{"1 background now\n", 1, "expected 'FRAME background', got 3 fields"},
         BadRecording{"1 foreground 0 0 0\n", 1, "expected 'FRAME foreground', got 5 fields"}));
 
