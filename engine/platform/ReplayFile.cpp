@@ -238,7 +238,7 @@ bool ReplayRecorder::start(const std::string& path, std::string* error) {
     }
     writeLine(
         "# zindlemark recording: FRAME down|move|up|cancel|back|menu ID X Y, FRAME host METHOD "
-        "VALUE|missing, FRAME native CODE VALUE");
+        "VALUE|missing, FRAME native CODE VALUE, FRAME background|foreground");
     Director::getInstance()->setInputObserver(
         [this](uint64_t frame, const InputEvent& e) { writeLine(formatReplayLine(frame, e)); });
     return true;
