@@ -98,6 +98,14 @@ TEST(DataDirSharing, ASecondGameSaysSoAndStopsWhileTheFirstPlays) {
               std::string::npos)
         << second.err;
 
+    // The window says the same (its message box needs a display; there is none here).
+    zmtest::ProgramSetup window;
+    window.env = {
+        {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+    ProgramRun windowed = zmtest::runProgram(dir, {"--data-dir", data, "--frames", "5"}, window);
+    EXPECT_EQ(windowed.code, 2) << windowed.err;
+    EXPECT_NE(windowed.err.find("another Zindlemark is already playing"), std::string::npos) << windowed.err;
+
     // The first plays on and ends well; the second's store-init was never written.
     first.send("dump store " + dir.file("end.json") + "\n");
     EXPECT_EQ(first.finish(), 0) << zmtest::readFile(dir.file("held-stderr.txt"));
@@ -172,6 +180,31 @@ TEST_F(UnwritableStore, OnAReadOnlyMountItPlaysFromTheSavedProgress) {
         data};
     for (const auto& a : game()) args.push_back(a);
     expectPlaysWithOneLine(zmtest::runProgram(dir, args, how));
+}
+
+TEST_F(UnwritableStore, TheWindowPlaysFromTheSavedProgressToo) {
+    if (std::system("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "no mount namespace here";
+    zmtest::ProgramSetup how;
+    how.program = "/usr/bin/unshare";
+    how.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    std::vector<std::string> args = {
+        "-m",
+        "sh",
+        "-c",
+        "mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" && shift && "
+        "exec \"$@\"",
+        "sh",
+        data,
+        ZM_ZINDLEMARK_BIN,
+        "--data-dir",
+        data,
+        "--frames",
+        "30"};
+    ProgramRun r = zmtest::runProgram(dir, args, how);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(errorLines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("nothing of this run will be saved"), std::string::npos) << r.err;
+    for (const auto& [path, text] : before) EXPECT_EQ(zmtest::readFile(path), text) << path;
 }
 
 TEST_F(UnwritableStore, AsAPlayerWhoMayNotWriteTheFolderItPlaysFromTheSavedProgress) {
