@@ -127,6 +127,8 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     inputs.add(options.replay, "the --replay file");
     inputs.add(options.storeInit, "the --store-init file");
     inputs.addStore(dataDir + "/" + engine::KeyValueStore::kFileName);
+    // A file renamed over the lock would let a second game take a lock of its own.
+    inputs.add(dataDir + "/" + engine::InstanceLock::kFileName, "the data directory's lock");
     if (std::string clash = inputs.conflict(options.record); !clash.empty())
         return fail(2, "--record " + options.record + ": " + clash + "; write elsewhere");
 

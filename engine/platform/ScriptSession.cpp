@@ -241,6 +241,8 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     inputs.add(options.replay, "the --replay file");
     inputs.add(options.storeInit, "the --store-init file");
     inputs.addStore(dataDir + "/" + KeyValueStore::kFileName);
+    // A file renamed over the lock would let a second game take a lock of its own.
+    inputs.add(dataDir + "/" + InstanceLock::kFileName, "the data directory's lock");
     for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--record", options.record},
                                      {"--screenshot", options.screenshot}}) {
         std::string clash = inputs.conflict(path);
