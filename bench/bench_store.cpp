@@ -1,5 +1,6 @@
 // The key-value store's write path as the game uses it: every set is followed by a flush
-// (a durable commit). Times 1,000 set+flush pairs one by one and reports their median.
+// (a durable commit). Times 1,000 set+flush pairs one by one and reports their median;
+// argument 1 writes them as bests (the progress keys: the flush keeps the larger value).
 // The store goes in $ZM_BENCH_DIR if set (to measure a particular disk), else in a
 // temporary directory.
 #include <benchmark/benchmark.h>
@@ -44,7 +45,11 @@ void BM_SetFlushPairs(benchmark::State& state) {
             micros.clear();
             for (int i = 0; i < 1000; ++i) {
                 auto t0 = std::chrono::steady_clock::now();
-                store.setIntegerForKey("Mode1_Level" + std::to_string(i % 260) + "_Score", i);
+                const std::string key = "Mode1_Level" + std::to_string(i % 260) + "_Score";
+                if (state.range(0) == 1)
+                    store.setBestForKey(key, i);
+                else
+                    store.setIntegerForKey(key, i);
                 bool ok = store.flush();
                 auto t1 = std::chrono::steady_clock::now();
                 if (!ok) {
@@ -63,7 +68,7 @@ void BM_SetFlushPairs(benchmark::State& state) {
     state.counters["p90_us"] = micros[micros.size() * 9 / 10];
     state.counters["max_us"] = micros.back();
 }
-BENCHMARK(BM_SetFlushPairs)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetFlushPairs)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

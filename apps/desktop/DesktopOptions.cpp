@@ -69,6 +69,9 @@ const std::vector<Flag>& flags() {
         {"--record", "FILE", "write every input event and host answer with its frame", path(&O::record)},
         {"--replay", "FILE", "feed a recording back at its frames (with the host it was made with)",
          path(&O::replay)},
+        {"--replay-any-files", nullptr,
+         "replay even when the level files or replacement assets\nare not the recording's",
+         [](O& o, const std::string&) { return (o.replayAnyFiles = true, ""); }},
         {"--offline-host", "generous|stingy",
          "the desktop host's videos and gifts: always (default) or never;\n"
          "with --headless it replaces the scripted host",

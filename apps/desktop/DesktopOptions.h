@@ -21,6 +21,7 @@ struct DesktopOptions {
     std::string script;             // --script FILE, "-" for standard input (headless only)
     std::string screenshot;         // --screenshot FILE: PNG of the last frame (headless only)
     std::string replay;             // --replay FILE: recorded input fed back
+    bool replayAnyFiles = false;    // --replay-any-files: even on other level files or assets
     std::string record;             // --record FILE: every input event written with its frame
     std::string offlineHost;        // --offline-host generous|stingy; "" when not given
     bool fullscreen = false;        // --fullscreen / --windowed (the last one given wins)

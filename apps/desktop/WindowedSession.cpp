@@ -13,6 +13,7 @@
 #include "engine/base/NumberText.h"
 #include "engine/director/Director.h"
 #include "engine/io/DataDir.h"
+#include "engine/io/InstanceLock.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/ProtectedFiles.h"
 #include "engine/platform/Application.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/ScriptSession.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/TextureCache.h"
+#include "game/app/ReplayFiles.h"
 #include "game/host/DesktopHost.h"
 #include "game/host/HostTape.h"
 
@@ -65,6 +67,9 @@ int runReplaying(engine::DesktopLoop& loop, engine::ReplayPlayer& replay, const 
         // While the game fast-forwards (Director::setStepsPerFrame) a step costs a fraction
         // of its interval, as in the loop's own advance.
         auto cost = [&] { return interval / std::max(1, d->getStepsPerFrame()); };
+        // A recorded trip to the background stops the steps; the recording's own return
+        // must still come in.
+        if (!d->isAnimating()) replay.feed(*d);
         while (owed + 1e-9 >= cost() && !loop.quitRequested() && d->isAnimating() && !loop.inBackground()) {
             replay.feed(*d);
             const double paid = cost();
@@ -98,6 +103,8 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     if (!options.replay.empty()) {
         std::string why;
         if (!engine::loadRecording(options.replay, recording, &why)) return fail(2, "--replay " + why);
+        why = zm::app::CheckReplayFiles(recording, options.replay, options.replayAnyFiles);
+        if (!why.empty()) return fail(2, why);
     }
     // The recording's host, when it names one; else the offline host of --offline-host.
     // (A recording made before the host was recorded plays with the offline host, as it did.)
@@ -120,6 +127,8 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     inputs.add(options.replay, "the --replay file");
     inputs.add(options.storeInit, "the --store-init file");
     inputs.addStore(dataDir + "/" + engine::KeyValueStore::kFileName);
+    // A file renamed over the lock would let a second game take a lock of its own.
+    inputs.add(dataDir + "/" + engine::InstanceLock::kFileName, "the data directory's lock");
     if (std::string clash = inputs.conflict(options.record); !clash.empty())
         return fail(2, "--record " + options.record + ": " + clash + "; write elsewhere");
 
@@ -137,18 +146,39 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     config.afterEachFrame = [] {
         if (engine::AudioEngine::finishOpeningDesktop()) engine::markLaunchPhase("audio");
     };
+    // The recorder of this run, once it records: the app's trips to the background go in.
+    engine::ReplayRecorder* lifecycleRecorder = nullptr;
+    config.onLifecycle = [&lifecycleRecorder](bool background) {
+        if (lifecycleRecorder)
+            lifecycleRecorder->recordLifecycle(engine::Director::getInstance()->getTotalFrames(), background);
+    };
     engine::DesktopLoop loop(app, config);
     // The display first: without one the run stops here, before the store or the sound
     // device is touched. The window itself comes after the game's launch (below).
     std::string openError;
     if (!loop.openDisplay(openError)) return fail(1, openError);
 
+    // One game per data directory: a second one would write its launch-time view of the
+    // progress over the first one's. The player started it from a menu, perhaps, and sees
+    // no terminal: the line comes in a message box too.
+    engine::InstanceLock instanceLock;
+    if (instanceLock.acquire(dataDir) == engine::InstanceLock::Outcome::HeldByOther) {
+        const std::string line = engine::InstanceLock::busyLine(dataDir);
+        fail(2, line);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Zindlemark", line.c_str(), nullptr);
+        loop.close();
+        return 2;
+    }
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     std::string storeWhy;
     if (!store.open(dataDir, &storeWhy)) {
-        store.close();
-        loop.close();
-        return fail(1, "cannot open the store in '" + dataDir + "': " + storeWhy);
+        if (!store.isReadOnly()) {
+            store.close();
+            loop.close();
+            return fail(1, "cannot open the store in '" + dataDir + "': " + storeWhy);
+        }
+        // The progress is read and the game plays; said once, here.
+        fail(0, engine::readOnlyStoreLine(dataDir, storeWhy));
     }
     if (!storeInit.empty()) {
         std::string why;
@@ -183,12 +213,20 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
         } else {
             if (recorder.isRecording()) {
                 recorder.recordHostMode(mode.name());
+                recorder.recordFiles(zm::app::RecordingFilesDigest());
                 tape.recordTo(&recorder);
+                lifecycleRecorder = &recorder;
             }
             if (!recording.hostMode.empty()) tape.replayFrom(recording.hostAnswers, options.replay);
             engine::ReplayPlayer replay(recording, [&recorder](int c, int v) {
                 recorder.recordNativeCall(engine::Director::getInstance()->getTotalFrames(), c, v);
                 host::onGameCall(c, v);
+            });
+            replay.setLifecycleHandler([&loop](bool background) {
+                if (background)
+                    loop.enterBackground();
+                else
+                    loop.enterForeground();
             });
             // The game launches before the window is made: the pictures of its first screen
             // decode on other threads while SDL makes the window and its renderer.
@@ -200,6 +238,7 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
             } else {
                 code = options.replay.empty() ? loop.run() : runReplaying(loop, replay, tape);
             }
+            lifecycleRecorder = nullptr;
             if (!recorder.stop(&error) && code == 0) code = fail(1, "--record: " + error);
         }
     }

@@ -23,6 +23,7 @@ int runHeadless(const zm::desktop::DesktopOptions& options) {
     s.frames = options.frames;
     s.screenshot = options.screenshot;
     s.replay = options.replay;
+    s.replayAnyFiles = options.replayAnyFiles;
     s.record = options.record;
     // A fresh process already starts unseeded; leave the generator alone.
     s.freshRandom = false;

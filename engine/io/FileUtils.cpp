@@ -103,6 +103,7 @@ FileUtils::FileUtils() {
 void FileUtils::setSearchRoots(const std::string& overrideDir, const std::string& generatedDir,
                                const std::string& dataDir) {
     roots_.clear();
+    override_ = overrideDir;
     for (const std::string* d : {&overrideDir, &generatedDir, &dataDir}) {
         if (!d->empty()) roots_.push_back(*d);
     }

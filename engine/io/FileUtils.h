@@ -30,6 +30,8 @@ public:
     // Appends a root searched after the three above (e.g. "<exe dir>/../assets").
     void addSearchRoot(const std::string& dir);
     const std::vector<std::string>& searchRoots() const { return roots_; }
+    // The player's override directory in use ("" when there is none).
+    const std::string& overrideRoot() const { return override_; }
 
     // Full path of the first file of that name in the search roots; empty when it is not
     // found or the name is refused. A missing name logs one line, the first time only.
@@ -78,6 +80,7 @@ private:
     void reportMissing(const std::string& name);
 
     std::vector<std::string> roots_;
+    std::string override_;
     std::set<std::string> reported_;  // names already logged as missing or refused
 };
 

@@ -7,8 +7,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/io/DataDir.h"
@@ -90,6 +94,8 @@ void KeyValueStore::ensureOpen() {
 void KeyValueStore::closeDb() {
     if (upsert_) sqlite3_finalize(upsert_);
     upsert_ = nullptr;
+    if (upsertBest_) sqlite3_finalize(upsertBest_);
+    upsertBest_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -104,6 +110,8 @@ void KeyValueStore::close() {
     closeDb();
     values_.clear();
     dirty_.clear();
+    bests_.clear();
+    readOnly_ = false;
     opened_ = false;
     path_.clear();
     dir_.clear();
@@ -189,7 +197,54 @@ KeyValueStore::OpenOutcome KeyValueStore::openFile(std::string* reason, bool rea
                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                             -1, &upsert_, nullptr);
     if (rc != SQLITE_OK) return failWith(rc);
+    // A best keeps the larger value; one stored above the key's ceiling (?3) is damage.
+    rc = sqlite3_prepare_v2(db_,
+                            "INSERT INTO kv (key, value) VALUES (?1, ?2) "
+                            "ON CONFLICT(key) DO UPDATE SET value = CASE WHEN value > excluded.value "
+                            "AND value <= ?3 THEN value ELSE excluded.value END RETURNING value",
+                            -1, &upsertBest_, nullptr);
+    if (rc != SQLITE_OK) return failWith(rc);
     return OpenOutcome::Ok;
+}
+
+bool KeyValueStore::openReadOnly(std::string* reason) {
+    // Read-only, SQLite ignores a log it cannot index (no -shm, and none can be made): the
+    // last commits would be lost from view. A log with anything in it is read through a
+    // private copy of the database and its log, which SQLite can index.
+    struct stat st {};
+    const std::string wal = path_ + "-wal";
+    if (::stat(wal.c_str(), &st) != 0 || st.st_size == 0) return openFile(reason, true) == OpenOutcome::Ok;
+
+    std::string base = (std::getenv("TMPDIR") && *std::getenv("TMPDIR")) ? std::getenv("TMPDIR") : "/tmp";
+    std::string copyDir = base + "/zindlemark-store-XXXXXX";
+    if (!::mkdtemp(copyDir.data())) {
+        *reason = "no room for a copy to read its log (" + std::string(std::strerror(errno)) + ")";
+        return false;
+    }
+    std::error_code ec;
+    const std::string copy = copyDir + "/" + kFileName;
+    std::filesystem::copy_file(path_, copy, ec);
+    if (!ec) std::filesystem::copy_file(wal, copy + "-wal", ec);
+    OpenOutcome outcome = OpenOutcome::Failed;
+    if (ec) {
+        *reason = "cannot copy it to read its log (" + ec.message() + ")";
+    } else {
+        const std::string real = path_;
+        path_ = copy;
+        outcome = openFile(reason);
+        path_ = real;
+        // The copy only lent its values: nothing is written through it.
+        closeDb();
+    }
+    std::filesystem::remove_all(copyDir, ec);
+    if (outcome != OpenOutcome::Ok) return false;
+    std::map<std::string, int, std::less<>> read = std::move(values_);
+    // A connection to the real file stays open (immutable: it reads, it never writes).
+    std::string ignored;
+    const bool ok = openFile(&ignored, true) == OpenOutcome::Ok;
+    values_ = std::move(read);
+    if (!ok) closeDb();
+    return true;
 }
 
 bool KeyValueStore::moveAside(std::string* movedTo, std::string* reason) {
@@ -275,7 +330,8 @@ bool KeyValueStore::open(const std::string& dir, std::string* reasonOut) {
         // A read-only disk or file: the saved progress can still be read, and the game
         // goes on with it; each flush then says it could not save.
         std::string roReason;
-        if (exists(path_) && openFile(&roReason, true) == OpenOutcome::Ok) {
+        if (exists(path_) && openReadOnly(&roReason)) {
+            readOnly_ = true;
             report("cannot write " + path_ + " (" + reason + ")",
                    "the saved progress is read but changes stay in memory");
             return false;
@@ -285,7 +341,28 @@ bool KeyValueStore::open(const std::string& dir, std::string* reasonOut) {
         report("cannot open " + path_ + " (" + reason + ")", kInMemory);
         return false;
     }
+    if (!opensForWriting()) {
+        readOnly_ = true;
+        report("cannot write " + path_ + " (" + std::string(sqlite3_errmsg(db_)) + ")",
+               "the saved progress is read but changes stay in memory");
+        return false;
+    }
     return true;
+}
+
+bool KeyValueStore::opensForWriting() {
+    // The open may have gone well and still hold a read-only database: SQLite opens a file
+    // it may not write read-only without a word, and a stale -shm that cannot be written
+    // refuses writes. SQLite's own flag, then a write transaction begun and rolled back
+    // (it writes nothing), tell.
+    if (sqlite3_db_readonly(db_, "main") == 1) return false;
+    int rc = run(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) {
+        run(db_, "ROLLBACK");
+        return true;
+    }
+    if ((rc & 0xff) != SQLITE_READONLY && (rc & 0xff) != SQLITE_CANTOPEN) return true;
+    return false;
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
@@ -298,6 +375,14 @@ void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     ensureOpen();
     values_[key] = value;
     dirty_.insert(key);
+    bests_.erase(key);
+}
+
+void KeyValueStore::setBestForKey(const std::string& key, int value, int ceiling) {
+    ensureOpen();
+    values_[key] = value;
+    dirty_.insert(key);
+    bests_[key] = ceiling;
 }
 
 bool KeyValueStore::write(std::string* reason) {
@@ -306,21 +391,32 @@ bool KeyValueStore::write(std::string* reason) {
         return false;
     }
     int rc = run(db_, "BEGIN IMMEDIATE");
+    std::vector<std::pair<std::string, int>> kept;  // what the database kept of the bests
     for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
-        sqlite3_bind_text(upsert_, 1, it->c_str(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(upsert_, 2, values_[*it]);
-        rc = sqlite3_step(upsert_);
+        auto best = bests_.find(*it);
+        sqlite3_stmt* st = best == bests_.end() ? upsert_ : upsertBest_;
+        sqlite3_bind_text(st, 1, it->c_str(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, values_[*it]);
+        if (best != bests_.end()) sqlite3_bind_int64(st, 3, best->second);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            kept.emplace_back(*it, static_cast<int>(sqlite3_column_int64(st, 0)));
+            rc = sqlite3_step(st);
+        }
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
-        sqlite3_reset(upsert_);
+        sqlite3_reset(st);
     }
     sqlite3_clear_bindings(upsert_);
+    sqlite3_clear_bindings(upsertBest_);
     if (rc == SQLITE_OK) rc = run(db_, "COMMIT");
     if (rc != SQLITE_OK) {
         *reason = sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_)) run(db_, "ROLLBACK");
         return false;
     }
+    for (auto& [key, value] : kept) values_[key] = value;
     dirty_.clear();
+    bests_.clear();
     return true;
 }
 
@@ -329,6 +425,11 @@ bool KeyValueStore::flush(std::string* reason) {
     if (dirty_.empty()) return true;
     std::string why;
     if (write(&why)) return true;
+    // Said once, at open; the values stay in memory for the rest of the run.
+    if (readOnly_) {
+        if (reason) *reason = "the store is read-only (" + why + ")";
+        return false;
+    }
     std::string line = "could not save " + std::to_string(dirty_.size()) + " value(s) to " +
                        (path_.empty() ? std::string("(no file)") : path_) + " (" + why + ")";
     if (reason)

@@ -2,10 +2,16 @@
 // player's progress). Values live in memory; flush() writes the changed ones to an SQLite
 // database (WAL mode, one table) in one durable commit. The store never throws and never
 // takes the game down: a damaged database is moved aside and a fresh one started, and a
-// flush that cannot be written (read-only or full disk) logs one line and keeps the
-// values in memory for the next flush.
+// flush that cannot be written (a full disk) logs one line and keeps the values in memory
+// for the next flush. A store that cannot be written at all (a read-only directory, file
+// or disk) says so once, at open, and then plays from the values it read.
+//
+// A best (a level unlocked, stars, a best score) is written with setBestForKey: no flush
+// lowers what the database holds under it, so two games on one store can never roll each
+// other's progress back. A web backend keeps the same promise.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -43,11 +49,18 @@ public:
     void abandon();
     // True when a database is behind the store (possibly read-only).
     bool isOpen() const { return db_ != nullptr; }
+    // True when open() read the saved values but nothing can be written back: the game
+    // plays on, and a flush fails without another line.
+    bool isReadOnly() const { return readOnly_; }
     // Full path of the database file ("" before open).
     const std::string& path() const { return path_; }
 
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     void setIntegerForKey(const std::string& key, int value);
+    // Sets a best. The flush keeps the larger of the stored and the new value, unless the
+    // stored one is above ceiling (damage, which the new value replaces); after the flush
+    // the store holds what the database kept.
+    void setBestForKey(const std::string& key, int value, int ceiling = INT_MAX);
     // Writes every value set since the last successful flush in one transaction; true
     // when it is on disk (or nothing was pending). On failure: one log line (or the reason
     // in *reason instead, when asked for), false.
@@ -61,6 +74,8 @@ public:
 private:
     enum class OpenOutcome { Ok, Damaged, Failed };
     OpenOutcome openFile(std::string* reason, bool readOnly = false);
+    bool openReadOnly(std::string* reason);
+    bool opensForWriting();
     bool write(std::string* reason);
     void closeDb();
     bool moveAside(std::string* movedTo, std::string* reason);
@@ -68,12 +83,15 @@ private:
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* upsertBest_ = nullptr;
     std::string dir_;
     std::string path_;
     bool opened_ = false;  // open() was called (even if it ended in memory only)
     bool lazyOpen_ = false;
+    bool readOnly_ = false;
     std::map<std::string, int, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;
+    std::map<std::string, int, std::less<>> bests_;  // key -> ceiling
 };
 
 }  // namespace engine

@@ -207,10 +207,12 @@ void DesktopLoop::close() {
 
 void DesktopLoop::enterBackground() {
     m_app.applicationDidEnterBackground();
+    if (m_config.onLifecycle) m_config.onLifecycle(true);
 }
 void DesktopLoop::enterForeground() {
     m_stepper.reset();  // time spent away is not game time
     m_app.applicationWillEnterForeground();
+    if (m_config.onLifecycle) m_config.onLifecycle(false);
 }
 
 void DesktopLoop::toggleFullscreen() {

@@ -48,6 +48,9 @@ struct DesktopConfig {
     // Runs after every presented frame from the first on (finishing what afterFirstFrame
     // started on another thread).
     std::function<void()> afterEachFrame;
+    // Told each time the app leaves for the background (true) or comes back (false), after
+    // the app's own hook: a recording keeps it.
+    std::function<void(bool background)> onLifecycle;
 };
 
 // The window size for a design size on a display (usable bounds) at a scale (0: 90% of
@@ -89,6 +92,10 @@ public:
     // Draws the scene once and presents it (saving a requested screenshot first); after
     // the first one, runs the config's afterFirstFrame.
     void present();
+    // The app leaves for the background / comes back, as the window's events make it (a
+    // replay gives a recording's back through these).
+    void enterBackground();
+    void enterForeground();
 
     uint64_t stepsMade() const { return m_steps; }
     bool inBackground() const { return m_input.background; }
@@ -104,8 +111,6 @@ public:
     const std::string& lastScreenshot() const { return m_lastScreenshot; }
 
 private:
-    void enterBackground();
-    void enterForeground();
     void toggleFullscreen();
     void measureSurface();
     void saveScreenshot();

@@ -91,7 +91,9 @@ DumpJson dumpAudio() {
 }
 
 std::string dumpText(const DumpJson& json) {
-    return json.dump(2) + "\n";
+    // A damaged or hand-edited store may hold a key that is not UTF-8: its bad bytes show
+    // as U+FFFD, so the dump stays JSON a bug report can carry.
+    return json.dump(2, ' ', false, DumpJson::error_handler_t::replace) + "\n";
 }
 
 }  // namespace engine

@@ -125,6 +125,13 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
             }
             continue;
         }
+        if (w[0] == "files") {
+            if (!out.filesDigest.empty()) return fail("a second 'files' line");
+            if (anyFrame) return fail("the 'files' line must come before the first frame");
+            if (w.size() != 2 || !isName(w[1])) return fail("expected 'files DIGEST'");
+            out.filesDigest = w[1];
+            continue;
+        }
         uint64_t frame = 0;
         if (!parseFrame(w[0], frame))
             return fail("bad frame number " + quotedExcerpt(w[0]) + " (0 to " +
@@ -150,6 +157,14 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
                 a.value = v;
             }
             out.hostAnswers.push_back(std::move(a));
+        } else if (kind == "background" || kind == "foreground") {
+            if (w.size() != 2)
+                return fail("expected 'FRAME " + kind + "', got " + std::to_string(w.size()) + " fields");
+            ReplayNativeCall c;
+            c.frame = frame;
+            c.kind = kind == "background" ? ReplayNativeCall::Kind::Background
+                                          : ReplayNativeCall::Kind::Foreground;
+            out.nativeCalls.push_back(c);
         } else if (kind == "native") {
             if (w.size() != 4)
                 return fail("expected 'FRAME native CODE VALUE', got " + std::to_string(w.size()) +
@@ -167,7 +182,7 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
             ev.frame = frame;
             if (!phaseFromName(w[1], ev.event.type))
                 return fail("unknown event " + quotedExcerpt(w[1]) +
-                            " (down, move, up, cancel, back, menu, host, native)");
+                            " (down, move, up, cancel, back, menu, host, native, background, foreground)");
             if (!parseInteger(w[2], ev.event.id)) return fail("bad touch id " + quotedExcerpt(w[2]));
             const std::string range = " (a decimal number from -" +
                                       std::to_string(static_cast<long>(kMaxCoordinate)) + " to " +
@@ -223,7 +238,7 @@ bool ReplayRecorder::start(const std::string& path, std::string* error) {
     }
     writeLine(
         "# zindlemark recording: FRAME down|move|up|cancel|back|menu ID X Y, FRAME host METHOD "
-        "VALUE|missing, FRAME native CODE VALUE");
+        "VALUE|missing, FRAME native CODE VALUE, FRAME background|foreground");
     Director::getInstance()->setInputObserver(
         [this](uint64_t frame, const InputEvent& e) { writeLine(formatReplayLine(frame, e)); });
     return true;
@@ -241,12 +256,20 @@ void ReplayRecorder::recordHostMode(const std::string& mode) {
     if (!mode.empty()) writeLine("mode " + mode);
 }
 
+void ReplayRecorder::recordFiles(const std::string& digest) {
+    if (!digest.empty()) writeLine("files " + digest);
+}
+
 void ReplayRecorder::recordHostAnswer(uint64_t frame, const std::string& method, std::optional<int> value) {
     writeLine(std::to_string(frame) + " host " + method + " " + (value ? std::to_string(*value) : "missing"));
 }
 
 void ReplayRecorder::recordNativeCall(uint64_t frame, int code, int value) {
     writeLine(std::to_string(frame) + " native " + std::to_string(code) + " " + std::to_string(value));
+}
+
+void ReplayRecorder::recordLifecycle(uint64_t frame, bool background) {
+    writeLine(std::to_string(frame) + (background ? " background" : " foreground"));
 }
 
 bool ReplayRecorder::stop(std::string* error) {
@@ -272,7 +295,11 @@ void ReplayPlayer::feed(Director& director) {
     // Native calls ran between frames, before the step that dispatched this frame's input.
     while (m_nextNative < m_natives.size() && m_natives[m_nextNative].frame <= now) {
         const ReplayNativeCall& c = m_natives[m_nextNative++];
-        if (m_native) m_native(c.code, c.value);
+        if (c.kind != ReplayNativeCall::Kind::Native) {
+            if (m_lifecycle) m_lifecycle(c.kind == ReplayNativeCall::Kind::Background);
+        } else if (m_native) {
+            m_native(c.code, c.value);
+        }
     }
     // Events of frames already gone (a recording that starts before this run's frame)
     // still go in now, in order, rather than being lost.

@@ -1,9 +1,11 @@
 // Record and replay: a text file of everything that came into the game from outside,
 // one line each, in the order it happened:
 //   mode WORD...                          the host the session ran with (before any frame)
+//   files DIGEST                          what the game read its levels from (before any frame)
 //   FRAME down|move|up|cancel|back|menu ID X Y an input event, as the director dispatched it
 //   FRAME host METHOD VALUE|missing       the answer of an int host call the game made
 //   FRAME native CODE VALUE               a call of the host's native entry
+//   FRAME background|foreground           the app left / came back (no game time passes away)
 // FRAME is the director frame it happened on, ID the touch id, X Y design units (written
 // so that they read back as the same floats); `back` writes 0 0 0. Blank lines and `#`
 // comments are allowed; frames never go down. Fed back at the same frames, with the same
@@ -35,15 +37,22 @@ struct ReplayHostAnswer {
     std::optional<int> value;
 };
 
-// A call of the host's native entry, made between frames (before the step of `frame`).
+// What the host did between frames (before the step of `frame`): a call of its native
+// entry, or the app leaving for the background or coming back. Kept in one list, in the
+// order they happened.
 struct ReplayNativeCall {
+    enum class Kind { Native, Background, Foreground };
     uint64_t frame = 0;
     int code = 0;
     int value = 0;
+    Kind kind = Kind::Native;
 };
 
 struct Recording {
     std::string hostMode;  // the `mode` line's words; empty in an input-only recording
+    // The `files` line: a digest of the files the game played from (the game says which);
+    // empty in a recording made before it was written.
+    std::string filesDigest;
     std::vector<ReplayEvent> events;
     std::vector<ReplayHostAnswer> hostAnswers;
     std::vector<ReplayNativeCall> nativeCalls;
@@ -84,8 +93,11 @@ public:
 
     // The `mode` line: once, before the game launches.
     void recordHostMode(const std::string& mode);
+    // The `files` line: once, before the game launches.
+    void recordFiles(const std::string& digest);
     void recordHostAnswer(uint64_t frame, const std::string& method, std::optional<int> value);
     void recordNativeCall(uint64_t frame, int code, int value);
+    void recordLifecycle(uint64_t frame, bool background);
 
 private:
     void writeLine(const std::string& line);
@@ -100,10 +112,13 @@ private:
 class ReplayPlayer {
 public:
     using NativeHandler = std::function<void(int code, int value)>;
+    using LifecycleHandler = std::function<void(bool background)>;
 
     ReplayPlayer() = default;
     explicit ReplayPlayer(std::vector<ReplayEvent> events);
     ReplayPlayer(const Recording& recording, NativeHandler native);
+    // Who takes the recording's background and foreground lines (none: they are skipped).
+    void setLifecycleHandler(LifecycleHandler handler) { m_lifecycle = std::move(handler); }
     void feed(Director& director);
     bool finished() const { return m_next >= m_events.size() && m_nextNative >= m_natives.size(); }
     // Frame of the last line fed back or answered (0 when there is none).
@@ -114,6 +129,7 @@ private:
     std::vector<ReplayEvent> m_events;
     std::vector<ReplayNativeCall> m_natives;
     NativeHandler m_native;
+    LifecycleHandler m_lifecycle;
     size_t m_next = 0;
     size_t m_nextNative = 0;
     uint64_t m_lastFrame = 0;

@@ -12,6 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/InstanceLock.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/ProtectedFiles.h"
 #include "engine/platform/Application.h"
@@ -26,8 +27,9 @@ namespace {
 
 class SessionTarget : public ScriptTarget {
 public:
-    SessionTarget(HeadlessLoop& loop, ReplayPlayer& replay, ScriptExtensions* extensions)
-        : m_loop(loop), m_replay(replay), m_extensions(extensions) {}
+    SessionTarget(HeadlessLoop& loop, ReplayPlayer& replay, ScriptExtensions* extensions,
+                  ReplayRecorder* recorder)
+        : m_loop(loop), m_replay(replay), m_extensions(extensions), m_recorder(recorder) {}
 
     void advanceFrames(uint64_t n) override {
         Director* d = Director::getInstance();
@@ -43,8 +45,18 @@ public:
         return s && s->exitCode != 0;
     }
     std::optional<SessionStop> stop() const { return m_extensions ? m_extensions->stopped() : std::nullopt; }
-    void enterBackground() override { m_loop.enterBackground(); }
-    void enterForeground() override { m_loop.enterForeground(); }
+    // Recorded as they take effect (a second `background` changes nothing), so a replay
+    // pauses and resumes the game where this run did.
+    void enterBackground() override {
+        if (m_loop.inBackground()) return;
+        m_loop.enterBackground();
+        if (m_recorder) m_recorder->recordLifecycle(Director::getInstance()->getTotalFrames(), true);
+    }
+    void enterForeground() override {
+        if (!m_loop.inBackground()) return;
+        m_loop.enterForeground();
+        if (m_recorder) m_recorder->recordLifecycle(Director::getInstance()->getTotalFrames(), false);
+    }
     bool screenshot(const std::string& path, std::string* error) override {
         std::string why;
         if (saveScreenshot(path, why)) return true;
@@ -56,6 +68,7 @@ private:
     HeadlessLoop& m_loop;
     ReplayPlayer& m_replay;
     ScriptExtensions* m_extensions;
+    ReplayRecorder* m_recorder;
 };
 
 // Puts the generator where glibc starts an unseeded process (the state srand48 never
@@ -182,6 +195,11 @@ bool applyStoreInit(const std::string& path, std::string* error) {
     return readStoreInit(path, values, error) && writeStoreInit(values, error);
 }
 
+std::string readOnlyStoreLine(const std::string& dataDir, const std::string& why) {
+    return why + " in the data directory '" + dataDir +
+           "': playing from the saved progress, but nothing of this run will be saved";
+}
+
 int runScriptSession(Application& app, const ScriptSessionOptions& options, ScriptExtensions* extensions,
                      std::istream& stdinScript, std::ostream& out, std::ostream& err) {
     auto failWith = [&](int code, const std::string& message) {
@@ -223,6 +241,8 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     inputs.add(options.replay, "the --replay file");
     inputs.add(options.storeInit, "the --store-init file");
     inputs.addStore(dataDir + "/" + KeyValueStore::kFileName);
+    // A file renamed over the lock would let a second game take a lock of its own.
+    inputs.add(dataDir + "/" + InstanceLock::kFileName, "the data directory's lock");
     for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--record", options.record},
                                      {"--screenshot", options.screenshot}}) {
         std::string clash = inputs.conflict(path);
@@ -235,11 +255,21 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     Director::getInstance()->setFrameDrawing(options.drawEveryFrame);
     if (options.freshRandom) restoreUnseededRandom();
 
+    // One game per data directory: a second one would write its launch-time view of the
+    // progress over the first one's.
+    InstanceLock instanceLock;
+    if (instanceLock.acquire(dataDir) == InstanceLock::Outcome::HeldByOther)
+        return failWith(2, InstanceLock::busyLine(dataDir));
     KeyValueStore& store = KeyValueStore::getInstance();
     std::string storeWhy;
     if (!store.open(dataDir, &storeWhy)) {
-        store.close();
-        return failWith(1, "cannot open the store in '" + dataDir + "': " + storeWhy);
+        if (!store.isReadOnly()) {
+            store.close();
+            return failWith(1, "cannot open the store in '" + dataDir + "': " + storeWhy);
+        }
+        // The progress is read and the game plays; said once, here.
+        err << "zindlemark: " << oneLine(readOnlyStoreLine(dataDir, storeWhy)) << "\n";
+        err.flush();
     }
     auto closeStore = [&] { store.close(); };
     if (!storeInit.empty()) {
@@ -279,6 +309,7 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     context.replay = options.replay.empty() ? nullptr : &recording;
     context.replayPath = options.replay;
     context.recorder = recorder.isRecording() ? &recorder : nullptr;
+    context.replayAnyFiles = options.replayAnyFiles;
     if (extensions) {
         std::string why = extensions->beforeLaunch(context);
         if (!why.empty()) {
@@ -298,7 +329,15 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     ReplayPlayer replay(recording, [extensions](int code, int value) {
         if (extensions) extensions->replayNativeCall(code, value);
     });
-    SessionTarget target(loop, replay, extensions);
+    // A replay gives the recording's background and foreground back to the loop; going
+    // through the target records them again when this run records too.
+    SessionTarget target(loop, replay, extensions, recorder.isRecording() ? &recorder : nullptr);
+    replay.setLifecycleHandler([&target](bool background) {
+        if (background)
+            target.enterBackground();
+        else
+            target.enterForeground();
+    });
     ScriptRunner runner(target, out);
     runner.setProtectedFiles(&inputs);
     if (extensions) extensions->registerCommands(runner);
@@ -307,12 +346,17 @@ int runScriptSession(Application& app, const ScriptSessionOptions& options, Scri
     if (script) {
         code = runner.run(*script, err);
     } else {
-        uint64_t n = 1;
-        if (options.frames >= 0)
-            n = static_cast<uint64_t>(options.frames);
-        else if (!replay.empty())
-            n = replay.lastFrame() + 1;
-        target.advanceFrames(n);
+        if (options.frames < 0 && !replay.empty()) {
+            // To the frame after the recording's last line: a trip to the background in it
+            // makes a step that advances no frame, so the steps are not counted.
+            const uint64_t until = replay.lastFrame() + 1;
+            const uint64_t most = until + recording.nativeCalls.size() + 1;
+            for (uint64_t step = 0;
+                 step < most && Director::getInstance()->getTotalFrames() < until && !target.stop(); ++step)
+                target.advanceFrames(1);
+        } else {
+            target.advanceFrames(options.frames >= 0 ? static_cast<uint64_t>(options.frames) : 1);
+        }
     }
     if (auto stop = target.stop(); stop && code == 0) {
         if (stop->exitCode == 0)

@@ -30,6 +30,7 @@ struct SessionContext {
     const Recording* replay = nullptr;   // the recording fed back, or null
     std::string replayPath;              // its file, for messages
     ReplayRecorder* recorder = nullptr;  // the recording being written, or null
+    bool replayAnyFiles = false;         // replay even on other files than the recording's
 };
 
 // Why a run cannot go on: the game quit (exit code 0, the message is a note), or it no
@@ -72,6 +73,7 @@ struct ScriptSessionOptions {
     std::string screenshot;                 // PNG of the last frame, written after the run
     std::string replay;                     // recorded input fed back at its frames
     std::string record;                     // every dispatched input event written here
+    bool replayAnyFiles = false;            // --replay-any-files: the replay's files may differ
     // Puts lrand48 back to the state an unseeded process starts in, so that in-process
     // sessions draw as a fresh program would.
     bool freshRandom = true;
@@ -107,5 +109,9 @@ bool parseStoreInit(std::string_view text, StoreInitValues& values, std::string*
 bool writeStoreInit(const StoreInitValues& values, std::string* error);
 // Both, for callers that need no difference.
 bool applyStoreInit(const std::string& path, std::string* error);
+
+// What the window and the headless run say, once, when the store in dataDir opened but
+// cannot be written (why is the store's reason): the game plays from the saved progress.
+std::string readOnlyStoreLine(const std::string& dataDir, const std::string& why);
 
 }  // namespace engine

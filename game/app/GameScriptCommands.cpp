@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/ReplayFile.h"
 #include "engine/platform/ScriptRunner.h"
+#include "game/app/ReplayFiles.h"
 #include "game/classic/ClassicBoardDump.h"
 #include "game/host/DesktopHost.h"
 #include "game/host/HostBridge.h"
@@ -32,6 +33,10 @@ std::string GameScriptExtensions::beforeLaunch(const engine::SessionContext& con
     if (!host::chooseHostMode(context.replay, context.replayPath, m_offlineHost, host::HostMode{}, m_mode,
                               error))
         return error;
+    if (context.replay) {
+        error = CheckReplayFiles(*context.replay, context.replayPath, context.replayAnyFiles);
+        if (!error.empty()) return error;
+    }
     // The game's three singletons start from zero, as in a fresh process, so an in-process
     // session (tests) plays exactly what the program plays. In the program they do not
     // exist yet and this changes nothing.
@@ -50,6 +55,7 @@ std::string GameScriptExtensions::beforeLaunch(const engine::SessionContext& con
     m_recorder = context.recorder;
     if (m_recorder) {
         m_recorder->recordHostMode(m_mode.name());
+        m_recorder->recordFiles(RecordingFilesDigest());
         m_tape->recordTo(m_recorder);
     }
     if (context.replay && !context.replay->hostMode.empty())

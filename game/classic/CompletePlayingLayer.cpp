@@ -87,9 +87,10 @@ bool CompletePlayingLayer::init() {
     const char* title = nullptr;
     if (won) {
         title = "Level_CompleteTxt.png";
-        gs->setTheRecord();
+        // Committed with the score by the board, once this screen has stored its part.
+        gs->setTheRecord(false);
         m_nStars = gs->GetStarOfLevel();
-        gs->SetLevelStar(m_nStars);
+        gs->SetLevelStar(m_nStars, false);
         scheduleOnce([this](float dt) { ShowStarSchedule(dt); }, 0.8f, "ShowStarSchedule");
         SoundManager::instance()->PlaySoundEffect("Music/GameWin.mp3");
     } else {

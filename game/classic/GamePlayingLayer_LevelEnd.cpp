@@ -227,12 +227,17 @@ void GamePlayingLayer::TransToGameOver(float) {
     // One result screen per level, whatever path asked for it.
     for (Node* child : scene->getChildren())
         if (dynamic_cast<CompletePlayingLayer*>(child)) return;
-    GlobalStatic::instance()->SetLevelScore(m_nScore);
+    // A win's score, stars and unlock reach the disk in one commit: a game killed between
+    // two would keep a best score with no stars and the next level still locked.
+    GlobalStatic* gs = GlobalStatic::instance();
+    const bool won = gs->GetChance() == 2;
+    gs->SetLevelScore(m_nScore, !won);
     OfferLevelEndSkip(false);
     // The pause button sits outside the result screen's buttons and stays reachable: a
     // pause under the result screen would freeze a board nobody plays.
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
     CompletePlayingLayer* result = CompletePlayingLayer::create(m_strLevelFile, ResultTraits());
+    if (won) gs->CommitProgress();
     if (!result) return;
     result->setPosition(0.f, 700.f);
     result->runAction(engine::MoveTo::create(0.3f, {0.f, 0.f}));

@@ -109,7 +109,9 @@ JNIEnv* JniHost::env() {
     jint rc = m_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6);
     if (rc == JNI_OK) return e;
     if (rc != JNI_EDETACHED) return nullptr;
-    if (m_vm->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) != JNI_OK) return nullptr;
+    // As a daemon: a native thread that once called the host must not keep the JVM from
+    // shutting down for as long as it lives. It is detached when it ends.
+    if (m_vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&e), nullptr) != JNI_OK) return nullptr;
     t_attachment.vm = m_vm;
     return e;
 }
@@ -153,8 +155,19 @@ bool JniHost::callStatic(const char* className, const char* method, const char* 
     }
     JNIEnv* e = env();
     if (!e) return false;
-    // Whatever was pending before us would make every JNI call below undefined.
-    clearException(e);
+    // An exception the caller had pending would make every JNI call below undefined; it is
+    // set aside and thrown again on the way out, so the caller still finds it.
+    jthrowable pending = e->ExceptionOccurred();
+    if (pending) e->ExceptionClear();
+    struct Rethrow {
+        JNIEnv* e;
+        jthrowable pending;
+        ~Rethrow() {
+            if (!pending) return;
+            e->Throw(pending);
+            e->DeleteLocalRef(pending);
+        }
+    } rethrow{e, pending};
 
     jclass cls = findClass(e, className);
     if (!cls) {

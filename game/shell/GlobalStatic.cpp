@@ -57,7 +57,7 @@ void GlobalStatic::LoadPlayerData() {
     LoadSliceStore();
 }
 
-void GlobalStatic::SetLevelStar(int stars) {
+void GlobalStatic::SetLevelStar(int stars, bool commit) {
     m_nStarOfLevel = stars;
     const std::string levelKey = engine::format("Mode%d_Level%d_Star", m_nMode, m_nCurrentLevel);
     const std::string countKey = engine::format("Mode%d_Stars", m_nMode);
@@ -71,22 +71,22 @@ void GlobalStatic::SetLevelStar(int stars) {
     if (stars == 3) {
         ++m_nGoldMedals;
         if (m_nGoldMedals > 0) zm::host::GoogleUploadLB(m_nGoldMedals, kClassicBoard);
-        store().setIntegerForKey(countKey, m_nGoldMedals);
+        store().setBestForKey(countKey, m_nGoldMedals, kClassicLevels);
     }
-    store().setIntegerForKey(levelKey, stars);
+    store().setBestForKey(levelKey, stars, kMaxStars);
     if (m_nCurrentLevel + 1 >= m_nUnlockedLevel && m_nMode == 1) {
         m_nUnlockedLevel = m_nCurrentLevel + 2;
-        store().setIntegerForKey("Mode1_Level", m_nUnlockedLevel);
+        store().setBestForKey("Mode1_Level", m_nUnlockedLevel);
     }
-    store().flush();
+    if (commit) store().flush();
 }
 
-void GlobalStatic::SetLevelScore(int score) {
+void GlobalStatic::SetLevelScore(int score, bool commit) {
     m_nLevelScore = score;
     const std::string scoreKey = engine::format("Mode1_Level%d_Score", m_nCurrentLevel);
     if (store().getIntegerForKey(scoreKey, 0) < score) {
-        store().setIntegerForKey(scoreKey, score);
-        store().flush();
+        store().setBestForKey(scoreKey, score);
+        if (commit) store().flush();
     }
 }
 
@@ -99,14 +99,18 @@ void GlobalStatic::SetLevelCurrentNum(int delta) {
     m_nCurrentLevel += delta;
     if (m_nCurrentLevel >= m_nUnlockedLevel) {
         m_nUnlockedLevel = m_nCurrentLevel;
-        store().setIntegerForKey("Mode1_Level", m_nUnlockedLevel);
+        store().setBestForKey("Mode1_Level", m_nUnlockedLevel);
         store().flush();
     }
 }
 
-void GlobalStatic::setTheRecord() {
+void GlobalStatic::setTheRecord(bool commit) {
     if (m_nMode != 1) return;
-    store().setIntegerForKey("Mode1_Level", m_nUnlockedLevel);
+    store().setBestForKey("Mode1_Level", m_nUnlockedLevel);
+    if (commit) store().flush();
+}
+
+void GlobalStatic::CommitProgress() {
     store().flush();
 }
 

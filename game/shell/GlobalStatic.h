@@ -25,16 +25,19 @@ public:
     void LoadPlayerData();
 
     // --- progress with logic ---------------------------------------------------------------
-    void SetLevelStar(int stars);        // a won level's stars; may unlock the next level
-    void SetLevelScore(int score);       // the ended level's score; keeps the best as record
-    int GetLevelRecordScore();           // stored best score of the current level
-    void SetLevelCurrentNum(int delta);  // 1 next level, 0 replay
-    void setTheRecord();                 // writes the unlocked level through
-    void SetPlayChance(int n);           // 3 won/proceed, 1 reward granted, other: one less
-    void SetIsTipShow(int i);            // one showing of tip i used
-    int GetIsTipShow(int i) const;       // showings of tip i left
-    void ReStartTheMode();               // nothing to do in the classic mode
-    int GetMostTimeOfMode() const;       // always 2
+    // A won level's stars; may unlock the next level. Flushed unless commit is false (a
+    // win's score, stars and unlock then go out together through CommitProgress).
+    void SetLevelStar(int stars, bool commit = true);
+    void SetLevelScore(int score, bool commit = true);  // the ended level's score; keeps the best as record
+    int GetLevelRecordScore();                          // stored best score of the current level
+    void SetLevelCurrentNum(int delta);                 // 1 next level, 0 replay
+    void setTheRecord(bool commit = true);              // writes the unlocked level through
+    void CommitProgress();                              // one commit of whatever was set without one
+    void SetPlayChance(int n);                          // 3 won/proceed, 1 reward granted, other: one less
+    void SetIsTipShow(int i);                           // one showing of tip i used
+    int GetIsTipShow(int i) const;                      // showings of tip i left
+    void ReStartTheMode();                              // nothing to do in the classic mode
+    int GetMostTimeOfMode() const;                      // always 2
 
     // --- plain state -----------------------------------------------------------------------
     void SetModeOfGame(int mode);

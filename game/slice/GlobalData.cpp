@@ -104,7 +104,7 @@ void GlobalData::setTheRecord() {
     if (m_nTopLevel < m_nSliceLevel) {
         m_nTopLevel = m_nSliceLevel;
         zm::host::GoogleUploadLB(m_nTopLevel, kSliceBoard);
-        store().setIntegerForKey("SliceMode1_TopLevel", m_nTopLevel);
+        store().setBestForKey("SliceMode1_TopLevel", m_nTopLevel);
     }
     store().flush();
 }
@@ -118,7 +118,7 @@ void GlobalData::SetTotalScore(int score) {
 void GlobalData::SetGameRecord() {
     if (m_nRecordScore < m_nTotalScore || m_nRecordScore == 0) {
         m_nRecordScore = m_nTotalScore;
-        store().setIntegerForKey("m_RecordTotalScore", m_nRecordScore);
+        store().setBestForKey("m_RecordTotalScore", m_nRecordScore);
     }
     store().flush();
 }

@@ -98,6 +98,9 @@ bool ReadSliceLevel(const engine::PlistValue& root, const std::string& name, int
         if (!dict.isDict()) return at.fail("LevelDataList", "the variant is not a dictionary");
         // "Target" may be there; nothing reads it.
         if (!IntList(dict, "NumOfTarget", kSliceMaxTargetNumbers, read[v].targets, at)) return false;
+        for (int code : read[v].targets)
+            if (!zm::slice::IsTargetCode(code))
+                return at.fail("NumOfTarget", zm::slice::TargetCodeProblem(code));
         if (!IntList(dict, "LineData", kSliceMaxLineDataNumbers, read[v].lineData, at)) return false;
         if (!CheckFruit(read[v].lineData, at)) return false;
     }

@@ -5,10 +5,10 @@
 // "LineData" four numbers per fruit (x, y + 40, kind, colour group).
 //
 // A level the board could not play safely (no such entry, an entry without variants, a
-// missing key, a kind that is not a fruit, a fruit off the 7 x 7 grid, whose tag would
-// name another child of the board) is refused with one line naming the file, the level,
-// the variant and the key. Every variant is checked, so a level is refused whichever one
-// the draw would have picked.
+// missing key, a target code nothing answers, a kind that is not a fruit, a fruit off the
+// 7 x 7 grid, whose tag would name another child of the board) is refused with one line
+// naming the file, the level, the variant and the key. Every variant is checked, so a level is refused
+// whichever one the draw would have picked.
 #pragma once
 
 #include <functional>

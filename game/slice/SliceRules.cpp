@@ -73,6 +73,10 @@ const char* TargetPicture(int code) {
     }
 }
 
+std::string TargetCodeProblem(int code) {
+    return "code " + std::to_string(code) + " is not a kind 1..9, a colour 11..13 or 14 all";
+}
+
 int MatchCount(const std::vector<int>& targets, int type, int cube) {
     int n = 0;
     for (int t : targets) {
@@ -84,13 +88,18 @@ int MatchCount(const std::vector<int>& targets, int type, int cube) {
 }
 
 float BladeDistance(float ax, float ay, float bx, float by) {
-    const int dx = static_cast<int>(ax) - static_cast<int>(bx);
-    const int dy = static_cast<int>(ay) - static_cast<int>(by);
+    // In double: a finger 46,341 pixels away squares past any int, and a wrapped square
+    // would put it next to the fruit. Whole pixels up to 2^26 square exactly here, so the
+    // board's own distances stay the integer squares they always were.
+    const double dx = std::trunc(static_cast<double>(ax)) - std::trunc(static_cast<double>(bx));
+    const double dy = std::trunc(static_cast<double>(ay)) - std::trunc(static_cast<double>(by));
     return std::sqrt(static_cast<float>(dx * dx + dy * dy));
 }
 
 bool BladeReaches(float bx, float by, float fx, float fy) {
-    return static_cast<int>(BladeDistance(bx, by, fx, fy)) <= kBladeReach;
+    // A whole-pixel distance of at most the reach, said without turning a far distance
+    // into an int.
+    return BladeDistance(bx, by, fx, fy) < static_cast<float>(kBladeReach + 1);
 }
 
 bool BladeScan::visit(int type, int cube, float x, float y) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace zm::slice {
@@ -38,6 +39,13 @@ constexpr bool IsFruitKind(int kind) {
 constexpr bool IsCutAll(int kind) {
     return kind >= kFirstCutAll && kind <= kLastCutAll;
 }
+// A code the target bar can show and a fruit can answer: a kind 1..9, a colour 11..13 or
+// 14 all. Any other code is never met, and its level would be won before the first stroke.
+constexpr bool IsTargetCode(int code) {
+    return IsFruitKind(code) || (code >= kTargetRed && code <= kTargetAll);
+}
+// The reason the loader and the level checker both give for a code that is not one.
+std::string TargetCodeProblem(int code);
 
 // The sprite frame of a kind 1..22, or null for any other kind.
 const char* KindPicture(int kind);

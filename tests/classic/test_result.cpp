@@ -3,6 +3,9 @@
 // the percentage figure, and the stars stored once on a win.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +21,26 @@
 
 namespace zmtest {
 namespace {
+
+// Commits in the store's log (the -wal file): each ends with a frame that names the size of
+// the database after it. Frames of an older generation of the log (other salts) are past.
+int Commits(const std::string& dataDir) {
+    std::ifstream in(dataDir + "/keyvalue.sqlite-wal", std::ios::binary);
+    const std::string wal((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(wal[at + i]);
+        return v;
+    };
+    if (wal.size() < 32) return 0;
+    const size_t page = be32(8);
+    int commits = 0;
+    for (size_t at = 32; at + 24 + page <= wal.size(); at += 24 + page) {
+        if (be32(at + 8) != be32(16) || be32(at + 12) != be32(20)) break;
+        if (be32(at + 4) != 0) ++commits;
+    }
+    return commits;
+}
 
 class Result : public LevelEndFixture {
 protected:
@@ -362,6 +385,20 @@ TEST_F(Result, ThePercentageFigure) {
     // Drawn over its plate.
     EXPECT_EQ(panel->m_pBeyondLabel->getParent(), panel);
     EXPECT_GT(panel->m_pBeyondLabel->getLocalZOrder(), 1);
+}
+
+// A win's best score, stars and unlock are one commit: there is no moment at which a kill
+// would leave the score without its stars or the next level still locked.
+TEST_F(Result, AWinIsCommittedOnce) {
+    GlobalStatic::instance()->LoadPlayerData();
+    const int before = Commits(dataDir());
+    ASSERT_NE(endWith(2, 180), nullptr);
+    EXPECT_EQ(Commits(dataDir()) - before, 1);
+    EXPECT_EQ(kv().pendingCount(), 0u);
+    ASSERT_TRUE(m_store.reopen());
+    EXPECT_EQ(TempStore::stored("Mode1_Level0_Score"), 180);
+    EXPECT_EQ(TempStore::stored("Mode1_Level0_Star"), 2);
+    EXPECT_EQ(TempStore::stored("Mode1_Level"), 2);
 }
 
 TEST_F(Result, StarsAreStoredOnceAndOnlyOnAWin) {

@@ -232,16 +232,50 @@ TEST(KeyValueStore, TwoDamagedFilesInOneSecondAreBothKept) {
     EXPECT_EQ(contents, (std::set<std::string>{"garbage 0", "garbage 1"}));
 }
 
-TEST(KeyValueStore, ReadOnlyStoreKeepsItsValuesAndEachFailedFlushSaysSo) {
+// Ways a store ends up unwritable: the files and the folder made read-only, a log left by a
+// killed game with its index gone, a stale index (-shm) nobody may write. Each one reads
+// the saved progress (the log's commits too), says once that changes stay in memory, and
+// its flushes then fail quietly; the files are as they were.
+struct ReadOnlyCase {
+    const char* name;
+    bool keepLog;    // the -wal of the last session is still there (a killed game)
+    bool keepIndex;  // and its -shm
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadOnlyStore : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyStore, ReadsTheProgressSaysSoOnceAndPlaysOn) {
+    const ReadOnlyCase& c = GetParam();
     TempDir tmp;
-    const std::string dir = tmp / "data";
+    const std::string dir = tmp / "data", live = tmp / "live";
     {
         KeyValueStore store;
-        ASSERT_TRUE(store.open(dir));
+        ASSERT_TRUE(store.open(live));
         store.setIntegerForKey("Mode1_Level", 9);
         ASSERT_TRUE(store.flush());
+        // The files as a killed game leaves them: copied while the store is still open.
+        std::filesystem::create_directories(dir);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            if ((suffix == std::string("-wal") && !c.keepLog) ||
+                (suffix == std::string("-shm") && !c.keepIndex))
+                continue;
+            std::filesystem::copy_file(dbPath(live) + suffix, dbPath(dir) + suffix);
+        }
     }
-    ASSERT_EQ(::chmod(dbPath(dir).c_str(), 0444), 0);
+    if (!c.keepLog) {
+        // A clean close: the log was folded into the database.
+        std::filesystem::remove(dbPath(dir));
+        std::filesystem::copy_file(dbPath(live), dbPath(dir));
+    }
+    std::map<std::string, std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        before[e.path().string()] = services_test::readFile(e.path().string());
+        ASSERT_EQ(::chmod(e.path().c_str(), 0444), 0);
+    }
     ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
     ASSERT_EQ(::chmod(tmp.path().c_str(), 0755), 0);
     int code = services_test::runInChild([&]() -> int {
@@ -253,22 +287,66 @@ TEST(KeyValueStore, ReadOnlyStoreKeepsItsValuesAndEachFailedFlushSaysSo) {
         LogCapture log;
         KeyValueStore store;
         CHILD_CHECK(!store.open(dir));
-        CHILD_CHECK(log.lines.size() == 1);
-        CHILD_CHECK(log.lines[0].find("cannot write") != std::string::npos);
+        CHILD_CHECK(store.isReadOnly());
         CHILD_CHECK(store.getIntegerForKey("Mode1_Level", 1) == 9);
         for (int i = 0; i < 3; ++i) {
             store.setIntegerForKey("Mode1_Level", 10 + i);
             CHILD_CHECK(!store.flush());
             CHILD_CHECK(store.getIntegerForKey("Mode1_Level", 1) == 10 + i);
         }
-        CHILD_CHECK(log.count("could not save") == 3);
+        store.close();
+        if (log.lines.size() != 1) std::fprintf(stderr, "%s\n", log.joined().c_str());
+        CHILD_CHECK(log.lines.size() == 1);
+        CHILD_CHECK(log.lines[0].find("cannot write") != std::string::npos);
         return 0;
     });
     ::chmod(dir.c_str(), 0700);
     EXPECT_EQ(code, 0);
-    KeyValueStore store;
-    ASSERT_TRUE(store.open(dir));
-    EXPECT_EQ(store.getIntegerForKey("Mode1_Level", 1), 9);
+    for (const auto& [path, text] : before) EXPECT_EQ(services_test::readFile(path), text) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyStore,
+                         ::testing::Values(ReadOnlyCase{"ClosedCleanly", false, false},
+                                           ReadOnlyCase{"LogWithoutItsIndex", true, false},
+                                           ReadOnlyCase{"LogWithAStaleIndex", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two stores on one file, as two games would be: the one opened first writes its stale
+// view last. A best never goes down; a stored value above the ceiling is damage and gives
+// way; a plain value is written as it is.
+TEST(KeyValueStore, ABestIsNeverLoweredByAStaleWriter) {
+    TempDir dir;
+    KeyValueStore early, late;
+    ASSERT_TRUE(early.open(dir.path()));
+    ASSERT_TRUE(late.open(dir.path()));
+    late.setBestForKey("Mode1_Level", 21);
+    late.setBestForKey("Mode1_Level0_Star", 3, 3);
+    late.setBestForKey("Damaged_Star", 99, 3);
+    late.setIntegerForKey("SliceMode1_Level", 24);
+    ASSERT_TRUE(late.flush());
+    // Damage written outside the game: the raw value stands until the next best.
+    rawExec(dbPath(dir.path()), "UPDATE kv SET value = 99 WHERE key = 'Damaged_Star'");
+
+    early.setBestForKey("Mode1_Level", 2);
+    early.setBestForKey("Mode1_Level0_Star", 2, 3);
+    early.setBestForKey("Damaged_Star", 1, 3);
+    early.setIntegerForKey("SliceMode1_Level", 1);
+    early.setBestForKey("New_Best", 5);
+    ASSERT_TRUE(early.flush());
+
+    auto onDisk = rawValues(dbPath(dir.path()));
+    EXPECT_EQ(onDisk["Mode1_Level"], 21);
+    EXPECT_EQ(onDisk["Mode1_Level0_Star"], 3);
+    EXPECT_EQ(onDisk["Damaged_Star"], 1);
+    EXPECT_EQ(onDisk["SliceMode1_Level"], 1) << "not a best: a new run starts again at 1";
+    EXPECT_EQ(onDisk["New_Best"], 5);
+    // The writer now holds what the file kept.
+    EXPECT_EQ(early.getIntegerForKey("Mode1_Level", 0), 21);
+    EXPECT_EQ(early.getIntegerForKey("Mode1_Level0_Star", 0), 3);
+    // A plain write of a key once written as a best is plain again.
+    early.setIntegerForKey("Mode1_Level", 4);
+    ASSERT_TRUE(early.flush());
+    EXPECT_EQ(rawValues(dbPath(dir.path()))["Mode1_Level"], 4);
 }
 
 TEST(KeyValueStore, FullDiskFailsEachFlushWithOneLineAndTheNextFlushCatchesUp) {

@@ -60,6 +60,16 @@ def shift_first_level_moves(plist_path, by):
     return moves
 
 
+def promised_exports():
+    """The names the library's export map makes global (the README's promise)."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "game", "host",
+                          "libzindlemark.map")
+    with open(source, encoding="utf-8") as f:
+        text = re.sub(r"/\*.*?\*/", "", f.read(), flags=re.S)
+    block = re.search(r"global:(.*?)local:", text, re.S)
+    return [name.strip() for name in block.group(1).split(";") if name.strip()]
+
+
 class InstalledGame(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -99,16 +109,26 @@ class InstalledGame(unittest.TestCase):
         r = run([os.path.join(tools, "bin", "zindlemark-assetgen"), "--help"])
         self.assertEqual(r.returncode, 0, r.stderr)
 
-    def test_the_moved_program_uses_its_own_library(self):
+    def test_the_moved_program_needs_nothing_of_the_build_or_the_first_prefix(self):
         r = run(["ldd", self.program])
-        found = re.search(r"libzindlemark\.so => (\S+)", r.stdout)
-        self.assertIsNotNone(found, r.stdout + r.stderr)
-        self.assertEqual(os.path.realpath(found.group(1)),
-                         os.path.realpath(self.path("lib", layout.multiarch(), "jni", "libzindlemark.so")))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        # The game is linked into the program; libzindlemark.so is the JVM host's alone.
+        self.assertNotIn("libzindlemark", r.stdout)
+        self.assertNotIn("not found", r.stdout)
         # SDL_mixer and the decoders only it needs are opened after the first frame, not at
         # start (SDL2's sound servers bring some codecs of their own: FLAC, vorbis, mpg123).
         for name in ("libSDL2_mixer", "libfluidsynth", "libmodplug", "libopusfile", "libvorbisfile"):
             self.assertNotIn(name, r.stdout)
+
+    def test_the_library_exports_only_what_its_host_calls(self):
+        # The JNI entry points, the host bridge's C functions and the version functions:
+        # no test hook, no engine or C++ symbol a host could call into by mistake.
+        library = self.path("lib", layout.multiarch(), "jni", "libzindlemark.so")
+        r = run(["nm", "-D", "--defined-only", library])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        exported = sorted(line.split()[-1] for line in r.stdout.splitlines() if line.strip())
+        self.assertEqual(exported, sorted(promised_exports()))
+        self.assertEqual([n for n in exported if n.startswith(("zm_test_", "_Z"))], [])
 
     def test_it_plays_from_another_folder_with_a_clean_environment(self):
         # Level 1 of the installed level file gets a move count of its own, and a player's

@@ -456,6 +456,50 @@ TEST_F(JniHostTest, AThreadOfOurOwnIsAttachedForItsCallsAndDetachedWhenItEnds) {
     EXPECT_EQ(liveThreads(), before);
 }
 
+// A native thread that made one host call and lives on must not hold the JVM's shutdown:
+// it is attached as a daemon.
+TEST_F(JniHostTest, AThreadWeAttachIsADaemon) {
+    bool attached = false, daemon = false;
+    std::thread worker([&] {
+        hostCall("GoogleLB");
+        JNIEnv* own = nullptr;
+        attached = jvm().vm->GetEnv(reinterpret_cast<void**>(&own), JNI_VERSION_1_6) == JNI_OK;
+        if (!attached) return;
+        jclass thread = own->FindClass("java/lang/Thread");
+        jmethodID currentThread = own->GetStaticMethodID(thread, "currentThread", "()Ljava/lang/Thread;");
+        jmethodID isDaemon = own->GetMethodID(thread, "isDaemon", "()Z");
+        jobject current = own->CallStaticObjectMethod(thread, currentThread);
+        if (own->ExceptionCheck()) return own->ExceptionClear();
+        daemon = own->CallBooleanMethod(current, isDaemon);
+        if (own->ExceptionCheck()) own->ExceptionClear();
+        own->DeleteLocalRef(current);
+        own->DeleteLocalRef(thread);
+    });
+    worker.join();
+    EXPECT_TRUE(attached);
+    EXPECT_TRUE(daemon);
+    EXPECT_EQ(take(), "ZindlemarkNew.GoogleLB()");
+}
+
+// The caller's own pending exception is none of the host call's business: it is still
+// pending, the very same object, when the call returns (and the call was made).
+TEST_F(JniHostTest, AnExceptionTheCallerHadPendingIsKept) {
+    setAnswer("GetVideoADStatus", 1);
+    jclass runtime = env->FindClass("java/lang/IllegalStateException");
+    ASSERT_EQ(env->ThrowNew(runtime, "the caller's"), 0);
+    jthrowable mine = env->ExceptionOccurred();
+    const int answer = lib->hostCall("GetVideoADStatus", nullptr, 0, nullptr);
+    ASSERT_TRUE(env->ExceptionCheck()) << "the caller's exception was cleared";
+    jthrowable after = env->ExceptionOccurred();
+    env->ExceptionClear();
+    EXPECT_TRUE(env->IsSameObject(mine, after));
+    env->DeleteLocalRef(after);
+    env->DeleteLocalRef(mine);
+    env->DeleteLocalRef(runtime);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(take(), "ZindlemarkNew.GetVideoADStatus()");
+}
+
 TEST_F(JniHostTest, TenThousandCallsInARowDoNotExhaustLocalReferences) {
     setAnswer("GetVideoADStatus", 1);
     int reached = 0, answered = 0;

@@ -2,7 +2,9 @@
 // generator and the checker share (slice strokes, the bar's slack; the board's own rules are
 // the game's, tested in tests/classic/test_rules.cpp).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +12,7 @@
 #include "tools/levels/Checker.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/HandMadeLevels.h"
+#include "tools/levels/Lab.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/Play.h"
 #include "tools/levels/SliceDesign.h"
@@ -183,6 +186,52 @@ TEST(PlayVerb, AScreenshotFolderThatIsNotThereIsRefusedBeforeAnyRun) {
     EXPECT_EQ(code, 2);
     EXPECT_NE(err.find(missing), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// The numbers people type at the level tool are read whole and in range: a level that is
+// not one of the design's, or a share that is not one, is refused with one line and exit 2,
+// never shown as a made-up level or taken as "no check".
+#ifdef ZM_LEVELS_BIN
+TEST(LevelTool, ShowRefusesALevelOutsideTheDesign) {
+    struct Case {
+        const char* arg;
+        int code;
+    };
+    for (const Case& c : {Case{"abc", 2}, Case{"-5", 2}, Case{"0", 2}, Case{"261", 2}, Case{"2147483647", 2},
+                          Case{"1x", 2}, Case{" 3", 2}, Case{"1", 0}, Case{"260", 0}}) {
+        const std::string command = std::string("'") + ZM_LEVELS_BIN + "' show '" + c.arg + "' 2>&1";
+        FILE* p = ::popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        const int status = ::pclose(p);
+        ASSERT_TRUE(WIFEXITED(status)) << c.arg;
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.arg << ": " << out;
+        if (c.code == 2) {
+            EXPECT_EQ(out.rfind("zindlemark-levels show: bad level '", 0), 0u) << out;
+            EXPECT_NE(out.find("(want 1-260)"), std::string::npos) << out;
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        } else {
+            EXPECT_GT(out.size(), 50u) << "a board picture";
+        }
+    }
+}
+#endif
+
+TEST(LevelTool, FidelityRefusesAShareThatIsNotOne) {
+    for (std::string share : {"nan", "-nan", "inf", "1.5", "-0.1", "0x1p-1", "", "0.5 "}) {
+        std::vector<std::string> args = {"--min-share", share, "--levels", "1",
+                                         "--samples",   "1",   "--jobs",   "1"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStderr();
+        const int code = levels::fidelityCommand(static_cast<int>(argv.size()), argv.data(),
+                                                 std::string(ZM_SOURCE_DIR) + "/data");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2) << "'" << share << "'";
+        EXPECT_NE(err.find("bad --min-share"), std::string::npos) << err;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // half written, and that the progress stored beforehand is still there afterwards.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -20,10 +21,12 @@ namespace {
 using zmtest::ProgramRun;
 using zmtest::TempDir;
 
-// What a case may prepare: files, and a lock on the store held by another program.
+// What a case may prepare: files, a lock on the store held by another program, and the
+// data directory's instance lock held as a game that plays there holds it.
 struct Prepare {
     const TempDir& dir;
     sqlite3* lockHolder = nullptr;
+    int instanceLock = -1;
 
     std::string path(const std::string& name) const { return dir.file(name); }
     void write(const std::string& name, const std::string& text) const {
@@ -36,6 +39,10 @@ struct Prepare {
         size_t at = s.find("<key>" + key + "</key>");
         size_t open = s.find("<string>", at) + 8, close = s.find("</string>", open);
         write("art/LevelOfClassic.plist", s.substr(0, open) + value + s.substr(close));
+    }
+    void holdInstanceLock() {
+        instanceLock = ::open(path("data/instance.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ::flock(instanceLock, LOCK_EX | LOCK_NB);
     }
     void holdStoreLock() {
         sqlite3_open(path("data/keyvalue.sqlite").c_str(), &lockHolder);
@@ -133,6 +140,14 @@ const BadInput kCases[] = {
      2,
      {"s.rec:1:", "'0x10'"},
      {"s.rec"}},
+    {"replay_on_other_files",
+     [](Prepare& s) {
+         s.write("s.rec", "mode scripted\nfiles 0123456789abcdef\n5 down 0 1 1\n9 up 0 1 1\n");
+     },
+     headlessWith({"--replay", "@s.rec"}),
+     2,
+     {"--replay", "s.rec", "other level files", "--replay-any-files"},
+     {"s.rec"}},
     {"replay_far_frame",
      [](Prepare& s) { s.write("s.rec", "# far\n1000000000000 down 0 1 1\n"); },
      headlessWith({"--replay", "@s.rec"}),
@@ -157,6 +172,12 @@ const BadInput kCases[] = {
      headlessWith({"--record", "@data/keyvalue.sqlite", "--frames", "1"}),
      2,
      {"--record", "store's database"},
+     {}},
+    {"record_onto_the_instance_lock",
+     nullptr,
+     headlessWith({"--record", "@data/instance.lock", "--frames", "1"}),
+     2,
+     {"--record", "data directory's lock"},
      {}},
     {"screenshot_onto_the_store",
      nullptr,
@@ -230,6 +251,12 @@ const BadInput kCases[] = {
      1,
      {"piped/keyvalue.sqlite is not a regular file"},
      {}},
+    {"second_game_on_the_data_directory",
+     [](Prepare& s) { s.holdInstanceLock(); },
+     headlessWith({"--frames", "1"}),
+     2,
+     {"another Zindlemark", "/data'"},
+     {}},
     {"damaged_save",
      [](Prepare& s) { s.write("data/keyvalue.sqlite", "this is no database, it is a shopping list"); },
      headlessWith({"--frames", "1"}),
@@ -248,6 +275,19 @@ const BadInput kCases[] = {
      {"LevelOfClassic.plist: level 1: key 'NumOfTarget'", "got 0"},
      {},
      kToLevelOne,
+     {"ZINDLEMARK_ASSETS=@art"}},
+    {"slice_target_nothing_answers",
+     [](Prepare& s) {
+         s.write("art/LevelOfGuanKaList.plist",
+                 "<plist><dict><key>LevelDataList</key><array><array><dict><key>NumOfTarget</key>"
+                 "<string>0</string><key>LineData</key><string>60,580,1,1</string></dict></array>"
+                 "</array></dict></plist>");
+     },
+     headlessWith({"--script", "-"}),
+     0,
+     {"LevelOfGuanKaList.plist: level 1, variant 1: NumOfTarget: code 0 is not"},
+     {},
+     "wait 1\ntap 240 325\nwait 2\nquit\n",
      {"ZINDLEMARK_ASSETS=@art"}},
     {"level_position_past_32_bits",
      [](Prepare& s) { s.levelFileWith("LineData", "0,60,2147483648,1,0"); },
@@ -345,6 +385,7 @@ TEST_P(BadInputTest, OneLineTheRightExitAndNothingLost) {
     }
     how.fileSizeLimit = c.fileSizeLimit;
     ProgramRun r = zmtest::runProgram(dir, args, how);
+    if (setup.instanceLock >= 0) ::close(setup.instanceLock);
     if (setup.lockHolder) {
         sqlite3_exec(setup.lockHolder, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(setup.lockHolder);

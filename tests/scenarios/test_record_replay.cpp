@@ -3,11 +3,15 @@
 // refused with the line that is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "ProgramRun.h"
 #include "ScenarioProbe.h"
 #include "engine/platform/ReplayFile.h"
 #include "game/app/AppDelegate.h"
@@ -69,14 +73,98 @@ TEST(RecordReplayTest, ReplayGivesTheSameDumpsAsTheRecordedRun) {
     ASSERT_EQ(replayed.result.exitCode, 0) << replayed.result.err;
     EXPECT_EQ(replayed.result.out, recorded.result.out);
 
-    // Every touch reached the layer on the frame it did when recorded.
-    auto inputOnly = [](std::vector<std::string> lines) {
-        std::erase_if(lines, [](const std::string& l) {
-            return l.find("background") != std::string::npos || l.find("foreground") != std::string::npos;
-        });
-        return lines;
+    // Every touch reached the layer on the frame it did when recorded, and the app went
+    // to the background and came back where it did.
+    EXPECT_EQ(replayed.journal, recorded.journal);
+    EXPECT_NE(std::find_if(recorded.journal.begin(), recorded.journal.end(),
+                           [](const std::string& l) { return l.find("background") != std::string::npos; }),
+              recorded.journal.end());
+}
+
+// The real game pauses its music in the background: a replay of a session that went
+// there gives the same audio dump (and the rest) as the session itself.
+TEST(RecordReplayTest, TheRealGamesTripToTheBackgroundReplaysToTheSameAudio) {
+    TempDir dir;
+    auto dumps = [&](const std::string& tag) {
+        return "dump scene " + dir.file(tag + "-scene.json") + "\ndump audio " +
+               dir.file(tag + "-audio.json") + "\ndump store " + dir.file(tag + "-store.json") + "\n";
     };
-    EXPECT_EQ(inputOnly(replayed.journal), inputOnly(recorded.journal));
+    const std::string play =
+        "wait 1\ntap 240 460\nwait 1\nbackground\nwait 2\nforeground\nwait 1\nbackground\nforeground\n"
+        "tap 100 599\nwait 2\n";
+    zmtest::ProgramRun recorded = zmtest::runProgram(
+        dir, {"--headless", "--data-dir", dir.file("d1"), "--record", dir.file("s.rec"), "--script", "-"},
+        play + dumps("recorded"));
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    const std::string rec = zmtest::readFile(dir.file("s.rec"));
+    EXPECT_NE(rec.find(" background\n"), std::string::npos) << rec;
+    EXPECT_NE(rec.find(" foreground\n"), std::string::npos) << rec;
+    const std::string audio = zmtest::readFile(dir.file("recorded-audio.json"));
+    EXPECT_NE(audio.find("pauseBackgroundMusic"), std::string::npos) << audio;
+
+    const auto frames =
+        nlohmann::json::parse(zmtest::readFile(dir.file("recorded-scene.json")))["frame"].get<int>();
+    zmtest::ProgramRun replayed = zmtest::runProgram(
+        dir, {"--headless", "--data-dir", dir.file("d2"), "--replay", dir.file("s.rec"), "--script", "-"},
+        "frames " + std::to_string(frames) + "\n" + dumps("replayed"));
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    for (const char* what : {"scene", "audio", "store"})
+        EXPECT_EQ(zmtest::readFile(dir.file(std::string("replayed-") + what + ".json")),
+                  zmtest::readFile(dir.file(std::string("recorded-") + what + ".json")))
+            << what;
+}
+
+// A recording is bound to the level files and the player's replacement assets it was made
+// with: a level file changed since refuses the replay before its first frame, unless the
+// player says it is meant; a recording from before the binding replays as it always did.
+TEST(RecordReplayTest, AReplayOnOtherLevelFilesStopsUnlessTheFlagSaysSo) {
+    TempDir dir;
+    const std::string art = dir.file("art");
+    std::filesystem::create_directories(art);
+    zmtest::ProgramSetup how;
+    how.env["ZINDLEMARK_ASSETS"] = art;
+    how.stdinText = "wait 1\ntap 240 460\nwait 2\ntap 100 599\nwait 2\ndump board\n";
+    zmtest::ProgramRun recorded = zmtest::runProgram(
+        dir, {"--headless", "--data-dir", dir.file("d1"), "--record", dir.file("s.rec"), "--script", "-"},
+        how);
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    const std::string rec = zmtest::readFile(dir.file("s.rec"));
+    ASSERT_NE(rec.find("\nfiles "), std::string::npos) << rec;
+
+    int run = 0;
+    auto replay = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = {"--headless", "--data-dir", dir.file("d-" + std::to_string(++run)),
+                                         "--replay", dir.file("s.rec")};
+        args.insert(args.end(), more.begin(), more.end());
+        zmtest::ProgramSetup h = how;
+        h.stdinText.clear();
+        return zmtest::runProgram(dir, args, h);
+    };
+    zmtest::ProgramRun same = replay({});
+    EXPECT_EQ(same.code, 0) << same.err;
+
+    // Level 1 with a hundred more moves: the same taps would play another board.
+    std::string level = zmtest::readFile(ZM_SOURCE_DIR "/data/LevelOfClassic.plist");
+    const size_t at = level.find("<key>Moves</key>");
+    ASSERT_NE(at, std::string::npos);
+    level.insert(level.find("<string>", at) + 8, "1");
+    dir.write("art/LevelOfClassic.plist", level);
+    zmtest::ProgramRun refused = replay({});
+    EXPECT_EQ(refused.code, 2) << refused.err;
+    EXPECT_NE(refused.err.find("other level files or replacement assets"), std::string::npos) << refused.err;
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    EXPECT_EQ(refused.out, "");
+
+    zmtest::ProgramRun meant = replay({"--replay-any-files"});
+    EXPECT_EQ(meant.code, 0) << meant.err;
+
+    // The same recording without its files line: as before, no question asked.
+    std::string old = rec;
+    const size_t line = old.find("\nfiles ");
+    old.erase(line, old.find('\n', line + 1) - line);
+    dir.write("s.rec", old);
+    zmtest::ProgramRun before = replay({});
+    EXPECT_EQ(before.code, 0) << before.err;
 }
 
 TEST(RecordReplayTest, WithoutAScriptAReplayPlaysToItsLastEvent) {
@@ -167,26 +255,30 @@ TEST_P(ReplayParseTest, RefusesWithTheLine) {
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Recordings, ReplayParseTest,
-                         ::testing::Values(BadRecording{"1 down 0 1 1\n2 down 0 1\n", 2, "got 4 fields"},
-                                           BadRecording{"1 press 0 1 1\n", 1, "unknown event 'press'"},
-                                           BadRecording{"-1 down 0 1 1\n", 1, "bad frame number '-1'"},
-                                           BadRecording{"x down 0 1 1\n", 1, "bad frame number"},
-                                           BadRecording{"1 down a 1 1\n", 1, "bad touch id 'a'"},
-                                           BadRecording{"1 down 0 nan 1\n", 1, "bad x 'nan'"},
-                                           BadRecording{"1 down 0 1 1e99\n", 1, "bad y '1e99'"},
-                                           BadRecording{"# c\n5 down 0 1 1\n4 up 0 1 1\n", 3,
-                                                        "frame 4 comes after frame 5"},
-                                           // What no recorder writes: hex, far frames and
-                                           // coordinates, a sign on an integer.
-                                           BadRecording{"1 down 0 0x10 1\n", 1, "bad x '0x10'"},
-                                           BadRecording{"1 down 0 inf 1\n", 1, "bad x 'inf'"},
-                                           BadRecording{"1 down 0 1 1000000.5\n", 1,
-                                                        "bad y '1000000.5' (a decimal number from -1000000"},
-                                           BadRecording{"1000000000000 down 0 1 1\n", 1,
-                                                        "bad frame number '1000000000000' (0 to 1000000000)"},
-                                           BadRecording{"+1 down 0 1 1\n", 1, "bad frame number '+1'"},
-                                           BadRecording{"1 down 0x1 1 1\n", 1, "bad touch id '0x1'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, ReplayParseTest,
+    ::testing::Values(
+        BadRecording{"1 down 0 1 1\n2 down 0 1\n", 2, "got 4 fields"},
+        BadRecording{"1 press 0 1 1\n", 1, "unknown event 'press'"},
+        BadRecording{"-1 down 0 1 1\n", 1, "bad frame number '-1'"},
+        BadRecording{"x down 0 1 1\n", 1, "bad frame number"},
+        BadRecording{"1 down a 1 1\n", 1, "bad touch id 'a'"},
+        BadRecording{"1 down 0 nan 1\n", 1, "bad x 'nan'"},
+        BadRecording{"1 down 0 1 1e99\n", 1, "bad y '1e99'"},
+        BadRecording{"# c\n5 down 0 1 1\n4 up 0 1 1\n", 3, "frame 4 comes after frame 5"},
+        // What no recorder writes: hex, far frames and
+        // coordinates, a sign on an integer.
+        BadRecording{"1 down 0 0x10 1\n", 1, "bad x '0x10'"},
+        BadRecording{"1 down 0 inf 1\n", 1, "bad x 'inf'"},
+        BadRecording{"1 down 0 1 1000000.5\n", 1, "bad y '1000000.5' (a decimal number from -1000000"},
+        BadRecording{"1000000000000 down 0 1 1\n", 1, "bad frame number '1000000000000' (0 to 1000000000)"},
+        BadRecording{"+1 down 0 1 1\n", 1, "bad frame number '+1'"},
+        BadRecording{"1 down 0x1 1 1\n", 1, "bad touch id '0x1'"},
+        BadRecording{"files ab\nfiles ab\n", 2, "a second 'files' line"},
+        BadRecording{"1 down 0 1 1\nfiles ab\n", 2, "'files' line must come before the first frame"},
+        BadRecording{"files a-b\n", 1, "expected 'files DIGEST'"},
+        BadRecording{"1 background now\n", 1, "expected 'FRAME background', got 3 fields"},
+        BadRecording{"1 foreground 0 0 0\n", 1, "expected 'FRAME foreground', got 5 fields"}));
 
 TEST(ReplayFileTest, AwkwardFloatsReadBackBitForBit) {
     // Denormals (strtof says ERANGE for them, and they are still numbers), the smallest
@@ -252,9 +344,9 @@ TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
     o.scriptText = "frames 5\n";
     Outcome r = session(dir, o);
     EXPECT_EQ(r.result.exitCode, 2);
-    EXPECT_EQ(r.result.err,
-              "zindlemark: --replay " + o.replay +
-                  ":2: unknown event 'sideways' (down, move, up, cancel, back, menu, host, native)\n");
+    EXPECT_EQ(r.result.err, "zindlemark: --replay " + o.replay +
+                                ":2: unknown event 'sideways' (down, move, up, cancel, back, menu, host, "
+                                "native, background, foreground)\n");
     EXPECT_TRUE(r.journal.empty());
 
     o.replay = dir.file("absent.rec");

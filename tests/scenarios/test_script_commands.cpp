@@ -179,6 +179,37 @@ TEST(ScriptDumpTest, StoreDumpShowsTheInitialisedKeys) {
     EXPECT_EQ(again.out, r.out);
 }
 
+// The store a bug report comes with may be hand-edited: a key that is not UTF-8 still
+// dumps as JSON, its bad bytes replaced, and the run ends well.
+TEST(ScriptDumpTest, StoreDumpOfAKeyThatIsNotUtf8IsStillJson) {
+    TempDir dir;
+    ProbeApp app;
+    engine::ScriptSessionOptions o;
+    o.dataDir = dir.file("data");
+    o.storeInit = dir.write("init.json", R"({"Mode1_Level": 21})");
+    o.scriptText = "frames 1\n";
+    ASSERT_EQ(engine::runScriptSessionCaptured(app, o).exitCode, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.file("data") + "/keyvalue.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO kv VALUES (CAST(X'4D6F6465FF3100C0' AS TEXT), 4)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    o.storeInit.clear();
+    o.scriptText = "dump store\n";
+    auto r = engine::runScriptSessionCaptured(app, o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json j = nlohmann::json::parse(r.out);  // throws on bytes that are not UTF-8
+    EXPECT_EQ(j.value("Mode1_Level", -1), 21);
+    EXPECT_EQ(j.value("Mode\xEF\xBF\xBD"
+                      "1" +
+                          std::string(1, '\0') + "\xEF\xBF\xBD",
+                      -1),
+              4)
+        << r.out;
+}
+
 TEST(ScriptDumpTest, GamePlaceholdersUntilTheGameRegisters) {
     TempDir dir;
     RunOutcome plain = runScript(dir, "dump board\ndump host\n");

@@ -71,6 +71,39 @@ TEST_F(Store, SoundSwitchesAndHostSignalsAreBackAfterARelaunch) {
     EXPECT_TRUE(gs()->GetRelifeFlag());
 }
 
+// Another game on the same store, further on than this one's launch-time view: this
+// one's win must not roll its progress back (on disk, where the next launch reads it).
+TEST_F(Store, AWinOverAStaleViewKeepsTheFurtherProgressOfAnotherGame) {
+    launch();
+    {
+        engine::KeyValueStore other;
+        ASSERT_TRUE(other.open(dataDir()));
+        other.setIntegerForKey("Mode1_Level", 21);
+        other.setIntegerForKey("Mode1_Level0_Star", 3);
+        other.setIntegerForKey("Mode1_Stars", 5);
+        other.setIntegerForKey("Mode1_Level0_Score", 9000);
+        other.setIntegerForKey("SliceMode1_TopLevel", 24);
+        other.setIntegerForKey("m_RecordTotalScore", 7000);
+        ASSERT_TRUE(other.flush());
+    }
+    gs()->setCurrentLevel(0);
+    gs()->SetLevelScore(500);
+    gs()->setTheRecord();
+    gs()->SetLevelStar(3);
+    gd()->SetLevelCurrentNum(1);
+    gd()->setTheRecord();
+    gd()->SetTotalScore(100);
+    gd()->SetGameRecord();
+    relaunch();
+    EXPECT_EQ(stored("Mode1_Level"), 21);
+    EXPECT_EQ(stored("Mode1_Level0_Star"), 3);
+    EXPECT_EQ(stored("Mode1_Stars"), 5);
+    EXPECT_EQ(stored("Mode1_Level0_Score"), 9000);
+    EXPECT_EQ(stored("SliceMode1_TopLevel"), 24);
+    EXPECT_EQ(stored("m_RecordTotalScore"), 7000);
+    EXPECT_EQ(gs()->GetLevelOfCurrent(), 21);
+}
+
 TEST_F(Store, WinningLevelOneAgainAndAgain) {
     launch();
     gs()->setCurrentLevel(0);

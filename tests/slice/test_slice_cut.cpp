@@ -203,6 +203,25 @@ TEST_F(Cut, AStrokeThatCutsNothingCostsNothing) {
     EXPECT_EQ(count("Music1/TW_score_1.mp3"), 1);
 }
 
+// A script or recording may put a finger a million units away: its distance to a fruit
+// squares past any int, and must still be far.
+TEST_F(Cut, AFingerFarOffTheBoardCutsNothing) {
+    ASSERT_TRUE(open(kCutThrees));
+    const size_t fruit = board()->m_mapFruit.size();
+    const int moves = board()->m_nMoves;
+    touchDown(0, 50000.f, 360.f);
+    frames(2);
+    touchMove(0, 1000000.f, -1000000.f);
+    frames(2);
+    touchMove(0, -1000000.f, 360.f);
+    frames(2);
+    touchUp(0, -1000000.f, 360.f);
+    frames(2);
+    EXPECT_EQ(board()->m_mapFruit.size(), fruit);
+    EXPECT_EQ(board()->m_nMoves, moves);
+    EXPECT_FALSE(board()->IsLevelOver());
+}
+
 TEST_F(Cut, ACutSpecialCostsNoMove) {
     ASSERT_TRUE(open(kRedGroup));
     const int moves = board()->m_nMoves;

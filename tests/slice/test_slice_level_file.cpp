@@ -87,7 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{
             "AtTheBottomOfTheIntegers", "bad_levels.plist", 12,
             "bad_levels.plist: level 12, variant 1: LineData: record 1 (60, -2147483648) is off the 7 x 7 "
-            "grid"}),
+            "grid"},
+        // Codes no fruit answers: such a level was won on its first tick, with no stroke.
+        RefusedCase{"TargetCodeZero", "bad_levels.plist", 13,
+                    "bad_levels.plist: level 13, variant 1: NumOfTarget: code 0 is not a kind 1..9, a colour "
+                    "11..13 or 14 all"},
+        RefusedCase{"TargetCodeOfTheFreeze", "bad_levels.plist", 14,
+                    "bad_levels.plist: level 14, variant 1: NumOfTarget: code 10 is not"},
+        RefusedCase{"TargetCodePastAll", "bad_levels.plist", 15,
+                    "bad_levels.plist: level 15, variant 1: NumOfTarget: code 15 is not"},
+        RefusedCase{"TargetCodeNegative", "bad_levels.plist", 16,
+                    "bad_levels.plist: level 16, variant 1: NumOfTarget: code -1 is not"},
+        RefusedCase{"TargetCodeLargest", "bad_levels.plist", 17,
+                    "bad_levels.plist: level 17, variant 1: NumOfTarget: code 2147483647 is not"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using LevelFile = SliceBoardFixture;

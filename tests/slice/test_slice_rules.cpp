@@ -44,12 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReachCase{"BladeTruncatedUp", 100.9f, 50.9f, 100.f, 72.f, false},
         ReachCase{"FruitUnderTheBlade", 240.f, 400.f, 240.f, 400.f, true},
         // No finger: the blade rests at (0, 0), where no fruit stands.
-        ReachCase{"RestingBlade", 0.f, 0.f, 60.f, 540.f, false}),
+        ReachCase{"RestingBlade", 0.f, 0.f, 60.f, 540.f, false},
+        // Far fingers: squares past an int must not wrap round to a short distance.
+        ReachCase{"JustPastAnIntSquare", 46341.f, 0.f, 0.f, 0.f, false},
+        ReachCase{"FarRightOfTheBoard", 50000.f, 480.f, 360.f, 480.f, false},
+        ReachCase{"FarCorner", -1000000.f, -1000000.f, 420.f, 480.f, false},
+        ReachCase{"NotANumber", NAN, 480.f, 360.f, 480.f, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BladeDistance, IsTheRootOfWholePixelSquares) {
     EXPECT_FLOAT_EQ(BladeDistance(100.9f, 50.9f, 121.f, 56.f), std::sqrt(21.f * 21.f + 6.f * 6.f));
     EXPECT_FLOAT_EQ(BladeDistance(0.f, 0.f, 3.f, 4.f), 5.f);
+    EXPECT_FLOAT_EQ(BladeDistance(50000.f, 480.f, 360.f, 480.f), 49640.f);
 }
 
 struct MatchCase {

@@ -9,6 +9,7 @@
 #include "engine/io/PlistReader.h"
 #include "game/classic/ClassicLevelFile.h"
 #include "game/classic/ClassicRules.h"
+#include "game/slice/SliceRules.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/ClassicLevel.h"
 #include "tools/levels/SliceLevel.h"
@@ -456,9 +457,7 @@ void checkSliceLevel(const engine::PlistValue& entry, Sink& sink) {
             std::set<int> seen;
             bool anyGroup = false;
             for (int t : sv.targets) {
-                if (!((t >= 1 && t <= 9) || (t >= 11 && t <= 14)))
-                    sink.add("NumOfTarget",
-                             "code " + std::to_string(t) + " is not a kind 1..9, a colour 11..13 or 14 all");
+                if (!zm::slice::IsTargetCode(t)) sink.add("NumOfTarget", zm::slice::TargetCodeProblem(t));
                 if (!seen.insert(t).second)
                     sink.add("NumOfTarget", "code " + std::to_string(t) + " listed twice");
                 anyGroup = anyGroup || t > 9;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/base/NumberText.h"
 #include "engine/io/OutputFile.h"
 #include "tools/levels/BoardModel.h"
 #include "tools/levels/ClassicDesign.h"
@@ -167,9 +168,7 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
             if (!parseCount(v, 0, 1000, show)) return bad("fidelity", std::string("bad --show '") + v + "'");
             ++i;
         } else if (a == "--min-share" && v) {
-            char* end = nullptr;
-            minShare = std::strtod(v, &end);
-            if (end == v || *end != 0 || minShare < 0 || minShare > 1)
+            if (engine::parseDecimalReal(v, 1.0, minShare) != engine::NumberStatus::Ok || minShare < 0)
                 return bad("fidelity", std::string("bad --min-share '") + v + "' (want 0-1)");
             ++i;
         } else {

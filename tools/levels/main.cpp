@@ -21,6 +21,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/NumberText.h"
 #include "engine/io/OutputFile.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/ClassicDesign.h"
@@ -117,7 +118,14 @@ int main(int argc, char** argv) {
         return n == 0 ? 0 : 1;
     }
     if (cmd == "show" && argc == 3) {
-        auto level = levels::buildClassicLevel(levels::recipeFor(std::atoi(argv[2])));
+        long long number = 0;
+        if (engine::parseDecimalInteger(argv[2], 1, levels::kClassicLevelCount, number) !=
+            engine::NumberStatus::Ok) {
+            std::fprintf(stderr, "zindlemark-levels show: bad level %s (want 1-%d)\n",
+                         engine::quotedExcerpt(argv[2]).c_str(), levels::kClassicLevelCount);
+            return 2;
+        }
+        auto level = levels::buildClassicLevel(levels::recipeFor(static_cast<int>(number)));
         std::printf("%s", levels::boardPicture(level).c_str());
         return 0;
     }

@@ -92,6 +92,7 @@ void KeyValueStore::close() {
     if (!dirty_.empty()) flush();
     values_.clear();
     dirty_.clear();
+    bests_.clear();
     opened_ = false;
     path_.clear();
     dir_.clear();
@@ -146,9 +147,34 @@ void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     ensureOpen();
     values_[key] = value;
     dirty_.insert(key);
+    bests_.erase(key);
+}
+
+void KeyValueStore::setBestForKey(const std::string& key, int value, int ceiling) {
+    ensureOpen();
+    values_[key] = value;
+    dirty_.insert(key);
+    bests_[key] = ceiling;
 }
 
 bool KeyValueStore::write(std::string* reason) {
+    // A best never goes down: what the medium holds now (another tab or run may have saved
+    // since this one read it) wins where it is higher and not above the key's ceiling.
+    bool anyBest = false;
+    for (const auto& k : dirty_) anyBest = anyBest || bests_.count(k) > 0;
+    if (anyBest) {
+        char* raw = zm_store_load(dir_.c_str());
+        nlohmann::json saved = raw ? nlohmann::json::parse(take(raw), nullptr, false) : nlohmann::json();
+        if (saved.is_object()) {
+            for (const auto& k : dirty_) {
+                auto best = bests_.find(k);
+                auto it = saved.find(k);
+                if (best == bests_.end() || it == saved.end() || !it->is_number_integer()) continue;
+                const long long stored = it->get<long long>();
+                if (stored <= best->second && stored > values_[k]) values_[k] = static_cast<int>(stored);
+            }
+        }
+    }
     nlohmann::json changed = nlohmann::json::object();
     for (const auto& k : dirty_) changed[k] = values_[k];
     std::string why = take(zm_store_write(dir_.c_str(), changed.dump().c_str()));
@@ -157,6 +183,7 @@ bool KeyValueStore::write(std::string* reason) {
         return false;
     }
     dirty_.clear();
+    bests_.clear();
     return true;
 }
 

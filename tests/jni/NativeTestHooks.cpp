@@ -1,4 +1,4 @@
-// Hooks for the real-JVM test, exported by libzindlemark.so. That test cannot link the
+// Hooks for the real-JVM test, exported by its own build of the library. That test cannot link the
 // game itself (the library's singletons must exist once, inside the library the JVM
 // loaded), so it reaches them by dlsym through these plain C functions. Nothing else
 // calls them.
@@ -126,7 +126,8 @@ extern "C" {
 // A typed host call by name; INT_MIN for a name that is not one.
 __attribute__((visibility("default"))) int zm_test_host_call(const char* method, const int* args, int nargs,
                                                              const char* text) {
-    std::vector<int> a(args, args + (nargs > 0 ? nargs : 0));
+    std::vector<int> a;
+    if (args && nargs > 0) a.assign(args, args + nargs);
     return callTyped(method ? method : "", a, text);
 }
 
@@ -135,7 +136,7 @@ __attribute__((visibility("default"))) int zm_test_call_static(const char* cls, 
                                                                const char* signature, const int* args,
                                                                int nargs, int* result) {
     std::vector<HostArg> a;
-    for (int i = 0; i < nargs; ++i) a.emplace_back(args[i]);
+    for (int i = 0; args && i < nargs; ++i) a.emplace_back(args[i]);
     return zm::host::callHost(cls, method, signature, a, result) ? 1 : 0;
 }
 
