@@ -3,9 +3,6 @@
 // the game's, tested in tests/classic/test_rules.cpp).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "game/classic/ClassicRules.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/ClassicDesign.h"
@@ -16,13 +13,6 @@
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 const std::string kData = std::string(ZM_SOURCE_DIR) + "/data/";
 
 TEST(LevelFiles, CommittedFilesPassTheChecker) {
@@ -31,18 +21,9 @@ TEST(LevelFiles, CommittedFilesPassTheChecker) {
     for (const auto& p : levels::checkSliceFile(kData + levels::kSliceFileName)) ADD_FAILURE() << p.line();
 }
 
-TEST(LevelFiles, GeneratingTwiceGivesTheCommittedFiles) {
-    auto classic = levels::buildClassicLevels();
-    auto slice = levels::buildSliceLevels();
-    std::string c1 = levels::classicFileText(classic), s1 = levels::sliceFileText(slice),
-                t1 = levels::tutorialTable(classic);
-    EXPECT_EQ(c1, levels::classicFileText(levels::buildClassicLevels()));
-    EXPECT_EQ(s1, levels::sliceFileText(levels::buildSliceLevels()));
-    // The committed files are what the design table makes today (run `zindlemark-levels generate`).
-    EXPECT_TRUE(c1 == readText(kData + levels::kClassicFileName)) << "data/LevelOfClassic.plist is stale";
-    EXPECT_TRUE(s1 == readText(kData + levels::kSliceFileName)) << "data/LevelOfGuanKaList.plist is stale";
-    EXPECT_TRUE(t1 == readText(kData + levels::kTutorialFileName)) << "data/tutorials.txt is stale";
-}
+// That the committed files are what the design table makes today, and that making them is
+// deterministic, is checked by generating them with the optimised tool
+// (LevelFiles.GeneratingTwiceGivesTheCommittedFiles, tests/levels/generated_files.cmake).
 
 TEST(LevelRules, TheBarsSlackAndTheSureScoreOfAWin) {
     EXPECT_EQ(levels::barShortfall(356), 28);
