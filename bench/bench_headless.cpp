@@ -1,9 +1,10 @@
 // Headless speed: seconds of game time per second of wall time (simulated_x).
 //   ClassicPlay: the whole game as `zindlemark --headless --replay` runs it, replaying a
 //   recorded session of real classic play (bench/sessions/classic-levels-1-3.rec: level 1
-//   won, level 2 lost, retried and won, level 3 won, back to the level select; 13,160
-//   frames, 219 s of game time). The launch is measured on its own in the same run and
-//   subtracted. Goal: 2,000 x.
+//   won, level 2 lost, retried and won, level 3 won, back to the level select, as its
+//   description classic-levels-1-3.plays says and a test checks; 14,235 frames, 237 s of
+//   game time). The launch is measured on its own in the same run and subtracted.
+//   Goal: 2,000 x.
 //   Sprites/N: N sprites (500 is the reference scene), each moving back and forth and
 //   turning for ever, every frame drawn into the null renderer (the engine alone, with
 //   the draw walk a window pays once per displayed frame).
@@ -104,7 +105,7 @@ double gameSession(const std::string& dataDir, long frames, bool replay) {
 void ClassicPlay(benchmark::State& state) {
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
     const std::string dir = (std::filesystem::temp_directory_path() / "zm-bench-classic-play").string();
-    constexpr long kFrames = 13160;
+    constexpr long kFrames = 14235;  // the recording's last event
     double played = 0, launches = 0;
     for (auto _ : state) {
         double launch = gameSession(dir, 1, false);

@@ -5,7 +5,10 @@
 // (bench/sessions/classic-levels-1-3.rec, frame 2,400: level 1 mid-combo, particles and
 // a verdict on the board) at 553 x 922, the window size it will fill on a display without
 // direct rendering; goal 5 ms. Each software figure comes on one thread (threads:1) and
-// on the threads the renderer picks (threads:0), side by side.
+// on the threads the renderer picks (threads:0), side by side. Beside ours on one thread:
+// the same renderer with its fast span loops off (renderer:1, the plain per-pixel loops)
+// and SDL's own software renderer (renderer:2) drawing the same scene through the window's
+// backend, for the board and for the sprites upright and turned (BM_SpritesBesidePeer).
 //
 //   bench_render                         run the benchmarks
 //   bench_render --screenshot out.png    draw the demo scene headless into a PNG
@@ -238,62 +241,127 @@ void report(benchmark::State& state, const std::vector<double>& frameMs) {
     state.counters["sprites"] = g_sprites;
 }
 
+// Our renderer or its peer, SDL's own software renderer (SDL_CreateSoftwareRenderer on a
+// surface, through the window's SdlRenderer): what draws the scenes below.
+enum Peer : int64_t { Ours = 0, OursPlain = 1, SdlSoftware = 2 };
+
+const char* peerName(int64_t peer) {
+    return peer == Ours ? "ours" : peer == OursPlain ? "ours, plain loops" : "SDL software";
+}
+
+// An SDL software renderer drawing into a surface of its own.
+struct SdlSoftwareTarget {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SdlSoftwareTarget(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~SdlSoftwareTarget() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    SdlSoftwareTarget(const SdlSoftwareTarget&) = delete;
+    SdlSoftwareTarget& operator=(const SdlSoftwareTarget&) = delete;
+};
+
+// Draws `scene` every iteration into a w x h picture with the chosen renderer; the median
+// frame and, for ours, the share of it spent filling pixels (after the walk and the
+// triangles' set-up). false (the state skipped) when the renderer could not be made.
+bool drawFrames(benchmark::State& state, engine::Scene* scene, int w, int h, int64_t peer, unsigned threads) {
+    const engine::Size design = engine::Director::getInstance()->getWinSize();
+    std::vector<double> ms, fillMs;
+    size_t triangles = 0;
+    if (peer == SdlSoftware) {
+        SdlSoftwareTarget target(w, h);
+        if (!target.renderer) {
+            state.SkipWithError((std::string("no SDL software renderer: ") + SDL_GetError()).c_str());
+            return false;
+        }
+        {
+            engine::SdlRenderer r(target.renderer, design);
+            for (auto _ : state) {
+                auto t0 = std::chrono::steady_clock::now();
+                r.beginFrame({0, 0, 0, 255});
+                scene->visit(r, engine::AffineTransform::identity(), 255, false);
+                r.endFrame();
+                SDL_RenderFlush(target.renderer);  // SDL queues its draws until then
+                ms.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                triangles = r.trianglesThisFrame();
+            }
+        }
+        state.counters["threads"] = 1;
+    } else {
+        engine::SoftwareRenderer r(w, h, design);
+        r.setThreads(threads);
+        r.setPlainSpans(peer == OursPlain);
+        for (auto _ : state) {
+            auto t0 = std::chrono::steady_clock::now();
+            r.beginFrame({0, 0, 0, 255});
+            scene->visit(r, engine::AffineTransform::identity(), 255, false);
+            auto t1 = std::chrono::steady_clock::now();
+            r.endFrame();
+            auto t2 = std::chrono::steady_clock::now();
+            ms.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+            fillMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            triangles = r.trianglesThisFrame();
+        }
+        state.counters["fill_ms"] = median(fillMs);
+        state.counters["threads"] = r.threadsPerFrame();
+    }
+    state.counters["median_ms"] = median(ms);
+    state.counters["budget_pct"] = 100.0 * median(ms) / kBudgetMs;
+    state.counters["late"] =
+        static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double f) { return f > kBudgetMs; }));
+    state.counters["frames"] = static_cast<double>(ms.size());
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.SetLabel(peerName(peer));
+    return triangles > 0;
+}
+
 void BM_SoftwareBackend(benchmark::State& state) {
     engine::Director::reset();
     auto* scene = buildScene(g_sprites, false, nullptr);
     engine::Director::getInstance()->runWithScene(scene);
-    engine::SoftwareRenderer r;
-    r.setThreads(static_cast<unsigned>(state.range(0)));
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        r.beginFrame({0, 0, 0, 255});
-        scene->visit(r, engine::AffineTransform::identity(), 255, false);
-        r.endFrame();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    report(state, ms);
-    state.counters["threads"] = r.threadsPerFrame();
+    drawFrames(state, scene, 480, 800, Ours, static_cast<unsigned>(state.range(0)));
+    state.counters["sprites"] = g_sprites;
     engine::Director::reset();
+}
+
+// The same sprites turned (as the scene above) or all upright, on one thread, by our
+// renderer, by it with its plain loops and by SDL's software renderer, side by side.
+void BM_SpritesBesidePeer(benchmark::State& state) {
+    engine::Director::reset();
+    auto* scene = buildScene(g_sprites, false, nullptr);
+    if (state.range(1) == 0)
+        for (engine::Node* child : scene->getChildren()) child->setRotation(0);
+    engine::Director::getInstance()->runWithScene(scene);
+    drawFrames(state, scene, 480, 800, state.range(0), 1);
+    state.counters["sprites"] = g_sprites;
+    engine::Director::reset();
+    engine::TextureCache::getInstance()->removeAllTextures();  // SDL's copies go with them
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
 
 // The game's own session, replayed headless to its busy frame; then the benchmark's loop
 // draws the scene as it stands, as a window would every frame.
 class DrawBoardAfterRun : public zm::app::GameScriptExtensions {
 public:
-    DrawBoardAfterRun(benchmark::State& state, unsigned threads) : m_state(state), m_threads(threads) {}
+    DrawBoardAfterRun(benchmark::State& state, int64_t peer, unsigned threads, int w, int h)
+        : m_state(state), m_peer(peer), m_threads(threads), m_w(w), m_h(h) {}
     void afterRun() override {
-        auto* director = engine::Director::getInstance();
-        if (engine::Scene* scene = director->getRunningScene()) {
-            engine::SoftwareRenderer r(553, 922, director->getWinSize());
-            r.setThreads(m_threads);
-            std::vector<double> ms, fillMs;
-            for (auto _ : m_state) {
-                auto t0 = std::chrono::steady_clock::now();
-                r.beginFrame({0, 0, 0, 255});
-                scene->visit(r, engine::AffineTransform::identity(), 255, false);
-                auto t1 = std::chrono::steady_clock::now();
-                r.endFrame();
-                auto t2 = std::chrono::steady_clock::now();
-                ms.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
-                fillMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-            }
-            m_state.counters["median_ms"] = median(ms);
-            // The walk and the triangles' set-up, then the filling of the pixels.
-            m_state.counters["fill_ms"] = median(fillMs);
-            m_state.counters["budget_pct"] = 100.0 * median(ms) / kBudgetMs;
-            m_state.counters["triangles"] = static_cast<double>(r.trianglesThisFrame());
-            m_state.counters["threads"] = r.threadsPerFrame();
-            m_drew = r.trianglesThisFrame() > 0;
-        }
+        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+            m_drew = drawFrames(m_state, scene, m_w, m_h, m_peer, m_threads);
         GameScriptExtensions::afterRun();
     }
     bool drew() const { return m_drew; }
 
 private:
     benchmark::State& m_state;
+    int64_t m_peer;
     unsigned m_threads;
+    int m_w, m_h;
     bool m_drew = false;
 };
 
@@ -304,7 +372,10 @@ void BM_SoftwareGameBoard(benchmark::State& state) {
         (std::filesystem::temp_directory_path() / ("zm-bench-render-board-" + std::to_string(::getpid())))
             .string();
     zm::AppDelegate app;
-    DrawBoardAfterRun draw(state, static_cast<unsigned>(state.range(0)));
+    // A window on a 1920 x 1080 display shows the game on its 648 x 1080 middle.
+    const bool fullHd = state.range(2) != 0;
+    DrawBoardAfterRun draw(state, state.range(1), static_cast<unsigned>(state.range(0)), fullHd ? 648 : 553,
+                           fullHd ? 1080 : 922);
     engine::ScriptSessionOptions o;
     o.dataDir = dir;
     o.frames = 2400;
@@ -431,10 +502,27 @@ BENCHMARK(BM_SoftwareBackend)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+// Args: threads (0: as the renderer picks from the processors it may use), renderer
+// (Peer; SDL's draws on one thread), fullhd (the surface of a full-HD window, 1,200 frames:
+// `late` counts those over 16.7 ms; run under `taskset -c 0-1` for a two-core machine).
 BENCHMARK(BM_SoftwareGameBoard)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"threads", "renderer", "fullhd"})
+    ->Args({1, Ours, 0})
+    ->Args({1, OursPlain, 0})
+    ->Args({1, SdlSoftware, 0})
+    ->Args({0, Ours, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_SoftwareGameBoard)
+    ->ArgNames({"threads", "renderer", "fullhd"})
+    ->Args({0, Ours, 1})
+    ->Args({0, OursPlain, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200);
+// Args: renderer (Peer), turned (0: every sprite upright).
+BENCHMARK(BM_SpritesBesidePeer)
+    ->ArgNames({"renderer", "turned"})
+    ->ArgsProduct({{Ours, OursPlain, SdlSoftware}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK(BM_SdlBackend)->Unit(benchmark::kMillisecond)->MinTime(2.0);

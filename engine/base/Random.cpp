@@ -20,6 +20,13 @@ long Random() {
 void setRandomSource(std::function<long()> source) {
     randomSource() = std::move(source);
 }
+void restoreUnseededRandom() {
+    // An unseeded glibc generator is state 0 with the standard multiplier and increment;
+    // seed48 sets those two as well, so the first lrand48() is 0, as in a fresh process.
+    // (srand48(0x1234ABCD) would give state 0x1234ABCD330E: another game.)
+    unsigned short state[3] = {0, 0, 0};
+    seed48(state);
+}
 std::function<long()> exchangeRandomSource(std::function<long()> source) {
     std::function<long()> previous = std::move(randomSource());
     randomSource() = std::move(source);

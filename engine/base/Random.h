@@ -11,6 +11,9 @@ namespace engine {
 long Random();
 // Installs a scripted source (an empty function restores lrand48).
 void setRandomSource(std::function<long()> source);
+// Puts lrand48 where glibc starts a process that never seeds it, so an in-process session
+// (a test, a tool, a benchmark) draws the numbers a fresh program draws.
+void restoreUnseededRandom();
 // Installs a source and returns the one it replaces, for code that borrows the seam for a
 // moment (the level tools' board model) and must hand it back as it found it.
 std::function<long()> exchangeRandomSource(std::function<long()> source);

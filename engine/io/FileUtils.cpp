@@ -108,10 +108,12 @@ void FileUtils::setSearchRoots(const std::string& overrideDir, const std::string
         if (!d->empty()) roots_.push_back(*d);
     }
     reported_.clear();
+    audioFound_.clear();
 }
 
 void FileUtils::addSearchRoot(const std::string& dir) {
     if (!dir.empty()) roots_.push_back(dir);
+    audioFound_.clear();
 }
 
 bool FileUtils::isSafeAssetName(const std::string& name) {
@@ -181,7 +183,10 @@ std::string FileUtils::fullPathForFilename(const std::string& name) {
 }
 
 std::string FileUtils::fullPathForAudioFile(const std::string& name) {
-    return find(name, true, true);
+    if (auto it = audioFound_.find(name); it != audioFound_.end()) return it->second;
+    std::string path = find(name, true, true);
+    if (!path.empty()) audioFound_.emplace(name, path);
+    return path;
 }
 
 bool FileUtils::isFileExist(const std::string& name) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -38,7 +39,9 @@ public:
     std::string fullPathForFilename(const std::string& name);
     // Like fullPathForFilename, and a ".mp3", ".ogg" or ".wav" name that is not found is
     // looked up with the other two audio extensions in each root before the next root, so
-    // a player's override in any audio format wins over the generated sound.
+    // a player's override in any audio format wins over the generated sound. A sound found
+    // is not looked for again (an effect plays hundreds of times a level) until the roots
+    // change; a missing one is.
     std::string fullPathForAudioFile(const std::string& name);
     // Quiet lookup: true when fullPathForFilename would find the name (no log line for a
     // missing file; a refused name still logs).
@@ -71,8 +74,12 @@ public:
     // True when the name is relative, non-empty and has no ".." component.
     static bool isSafeAssetName(const std::string& name);
 
-    // Forgets which names were already reported missing (tests; a new asset set).
-    void resetReportedNames() { reported_.clear(); }
+    // Forgets which names were already reported missing and which sounds were found
+    // (tests; a new asset set).
+    void resetReportedNames() {
+        reported_.clear();
+        audioFound_.clear();
+    }
 
 private:
     std::string find(const std::string& name, bool audioFallback, bool report);
@@ -81,7 +88,8 @@ private:
 
     std::vector<std::string> roots_;
     std::string override_;
-    std::set<std::string> reported_;  // names already logged as missing or refused
+    std::set<std::string> reported_;                           // names already logged as missing or refused
+    std::unordered_map<std::string, std::string> audioFound_;  // sound name -> its file
 };
 
 }  // namespace engine

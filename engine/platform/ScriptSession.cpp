@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/NumberText.h"
+#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/FileUtils.h"
@@ -70,17 +71,6 @@ private:
     ScriptExtensions* m_extensions;
     ReplayRecorder* m_recorder;
 };
-
-// Puts the generator where glibc starts an unseeded process (the state srand48 never
-// touched), so an in-process session draws the numbers a fresh program draws.
-void restoreUnseededRandom() {
-    unsigned short state[3] = {0x330E, 0xABCD, 0x1234};
-    seed48(state);
-}
-
-}  // namespace
-
-namespace {
 
 // Reads a store-init document event by event: the top level must be an object whose values
 // are 32-bit integers, and the first thing that is not stops the reading. Nothing nested is

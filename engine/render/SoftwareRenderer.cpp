@@ -11,6 +11,13 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -52,6 +59,8 @@ struct Tri {
     uint32_t flat[4] = {};    // premultiplied flat colour, per channel
     uint32_t flatPacked = 0;  // the same packed
     bool grey = false;        // flat colour is white times an alpha: one scale for all channels
+    bool opaque = false;      // every source pixel has alpha 255 (an opaque texture, alpha blend)
+    bool vector = false;      // the spans may take the four-pixel loops
 };
 
 constexpr uint32_t kRB = 0x00FF00FFu;
@@ -180,6 +189,220 @@ void spanPixels(const Tri& t, uint32_t* dst, int n, int32_t u, int32_t v, int32_
     }
 }
 
+#if defined(__SSE2__)
+// The same pixels four at a time in SSE2's 16-bit lanes (one channel a lane, two pixels a
+// register). Every step is the scalar formula above, lane by lane: the lerp's sums stay
+// under 65,281 and the rounding scale's under 65,408, so nothing wraps, and the blend's
+// final sum is a 32-bit add of packed words as blendPixel's is. A span whose texels need
+// clamping, or whose colour varies, keeps the scalar loop.
+namespace sse2 {
+
+inline __m128i widenLo(__m128i x) {
+    return _mm_unpacklo_epi8(x, _mm_setzero_si128());
+}
+inline __m128i widenHi(__m128i x) {
+    return _mm_unpackhi_epi8(x, _mm_setzero_si128());
+}
+
+// (a (256 - f) + b f) >> 8 per lane: lerpPacked. Written as (a << 8) + (b - a) f, which
+// is the same sum modulo 2^16, and the sum itself is under 2^16.
+inline __m128i lerp(__m128i a, __m128i b, __m128i f) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), f)), 8);
+}
+
+// x s / 255 rounded per lane: mul255 and scalePacked.
+inline __m128i scale(__m128i x, __m128i s) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, s), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Two pixels' weights, each in its four lanes.
+inline __m128i pairWeights(uint32_t f0, uint32_t f1) {
+    return _mm_set_epi16(static_cast<short>(f1), static_cast<short>(f1), static_cast<short>(f1),
+                         static_cast<short>(f1), static_cast<short>(f0), static_cast<short>(f0),
+                         static_cast<short>(f0), static_cast<short>(f0));
+}
+
+inline __m128i load4(const uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline __m128i load2(const uint32_t* p) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+inline __m128i gather4(const uint32_t* base, const int idx[4]) {
+    return _mm_set_epi32(static_cast<int>(base[idx[3]]), static_cast<int>(base[idx[2]]),
+                         static_cast<int>(base[idx[1]]), static_cast<int>(base[idx[0]]));
+}
+
+// Texels idx[i] and idx[i] + 1 of a row for four pixels: left holds the first of each
+// pair, right the second (one 64-bit load a pixel, not two 32-bit ones).
+inline void gatherPairs(const uint32_t* row, const int idx[4], __m128i& left, __m128i& right) {
+    const __m128i p01 = _mm_unpacklo_epi32(load2(row + idx[0]), load2(row + idx[1]));
+    const __m128i p23 = _mm_unpacklo_epi32(load2(row + idx[2]), load2(row + idx[3]));
+    left = _mm_unpacklo_epi64(p01, p23);
+    right = _mm_unpackhi_epi64(p01, p23);
+}
+
+// How the texture coordinates move along a span: anyhow (a turned sprite), along one
+// texture row (v fixed: an unturned sprite), or one texel a pixel along a row (unturned
+// at scale 1, where the fetches are plain loads).
+enum class Walk { Any, Row, Unit };
+
+// Source pixels (premultiplied, 16-bit lanes: lo = pixels 0-1, hi = 2-3) for the next
+// four pixels of a span whose coordinates start at (u, v); pixels from `lanes` on (a
+// span's last, short block) repeat the last real one, so no fetch leaves the texels the
+// span reads.
+template <bool Bilinear, Walk W>
+[[gnu::always_inline]] inline void fetch4(const Tri& t, int32_t u, int32_t v, int32_t du, int32_t dv,
+                                          int lanes, __m128i& lo, __m128i& hi) {
+    if constexpr (!Bilinear) {
+        __m128i texels;
+        if constexpr (W == Walk::Unit) {
+            texels = load4(t.tex + static_cast<size_t>(v >> 16) * t.tw + (u >> 16));
+        } else {
+            int idx[4];
+            const int rowStart = (v >> 16) * t.tw;
+            for (int i = 0; i < 4; ++i) {
+                idx[i] = (W == Walk::Row ? rowStart : (v >> 16) * t.tw) + (u >> 16);
+                if (i + 1 < lanes) u += du, v += dv;
+            }
+            texels = gather4(t.tex, idx);
+        }
+        lo = widenLo(texels);
+        hi = widenHi(texels);
+        return;
+    }
+    __m128i t00, t01, t10, t11, fxLo, fxHi, fyLo, fyHi;
+    if constexpr (W == Walk::Any) {
+        int i00[4], i10[4];
+        uint32_t fx[4], fy[4];
+        for (int i = 0; i < 4; ++i) {
+            const int32_t uu = u - 0x8000, vv = v - 0x8000;
+            i00[i] = (vv >> 16) * t.tw + (uu >> 16);
+            i10[i] = i00[i] + t.tw;
+            fx[i] = (static_cast<uint32_t>(uu) >> 8) & 0xFF;
+            fy[i] = (static_cast<uint32_t>(vv) >> 8) & 0xFF;
+            if (i + 1 < lanes) u += du, v += dv;
+        }
+        gatherPairs(t.tex, i00, t00, t01);
+        gatherPairs(t.tex, i10, t10, t11);
+        fxLo = pairWeights(fx[0], fx[1]), fxHi = pairWeights(fx[2], fx[3]);
+        fyLo = pairWeights(fy[0], fy[1]), fyHi = pairWeights(fy[2], fy[3]);
+    } else {
+        const int32_t vv = v - 0x8000;
+        const uint32_t* r0 = t.tex + static_cast<size_t>(vv >> 16) * t.tw;
+        const uint32_t* r1 = r0 + t.tw;
+        fyLo = fyHi = _mm_set1_epi16(static_cast<short>((static_cast<uint32_t>(vv) >> 8) & 0xFF));
+        if constexpr (W == Walk::Row) {
+            int idx[4];
+            uint32_t fx[4];
+            for (int i = 0; i < 4; ++i) {
+                const int32_t uu = u - 0x8000;
+                idx[i] = uu >> 16;
+                fx[i] = (static_cast<uint32_t>(uu) >> 8) & 0xFF;
+                if (i + 1 < lanes) u += du;
+            }
+            gatherPairs(r0, idx, t00, t01);
+            gatherPairs(r1, idx, t10, t11);
+            fxLo = pairWeights(fx[0], fx[1]), fxHi = pairWeights(fx[2], fx[3]);
+        } else {
+            const int32_t uu = u - 0x8000;
+            const int x = uu >> 16;
+            t00 = load4(r0 + x), t01 = load4(r0 + x + 1), t10 = load4(r1 + x), t11 = load4(r1 + x + 1);
+            fxLo = fxHi = _mm_set1_epi16(static_cast<short>((static_cast<uint32_t>(uu) >> 8) & 0xFF));
+        }
+    }
+    lo = lerp(lerp(widenLo(t00), widenLo(t01), fxLo), lerp(widenLo(t10), widenLo(t11), fxLo), fyLo);
+    hi = lerp(lerp(widenHi(t00), widenHi(t01), fxHi), lerp(widenHi(t10), widenHi(t11), fxHi), fyHi);
+}
+
+// Four pixels of a flat-coloured textured span at out. Opaque: every source pixel has
+// alpha 255 (an opaque texture, untinted or tinted at full opacity), so it replaces what
+// is there without reading it.
+template <bool Bilinear, bool Modulate, BlendMode Blend, bool Opaque, Walk W>
+[[gnu::always_inline]] inline void block4(const Tri& t, uint32_t* out, int32_t u, int32_t v, int32_t du,
+                                          int32_t dv, int lanes, __m128i tint) {
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i lo, hi;
+    fetch4<Bilinear, W>(t, u, v, du, dv, lanes, lo, hi);
+    if constexpr (Modulate) {
+        lo = scale(lo, tint);
+        hi = scale(hi, tint);
+    }
+    const __m128i src = _mm_packus_epi16(lo, hi);
+    __m128i* at = reinterpret_cast<__m128i*>(out);
+    if constexpr (Opaque) {
+        _mm_storeu_si128(at, src);
+    } else if constexpr (Blend == BlendMode::Alpha) {
+        // Four opaque pixels replace what is there, four clear ones leave it.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alphaMask), alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(at, src);
+            return;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_setzero_si128())) == 0xFFFF) return;
+        // src + dst (255 - src alpha) / 255: blendPixel's shortcuts (alpha 255, a clear
+        // texel) are this formula's own results.
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i full = _mm_set1_epi16(255);
+        const __m128i aLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+        const __m128i aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+        const __m128i keep = _mm_packus_epi16(scale(widenLo(d), _mm_sub_epi16(full, aLo)),
+                                              scale(widenHi(d), _mm_sub_epi16(full, aHi)));
+        _mm_storeu_si128(at, _mm_add_epi32(src, keep));
+    } else {
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i sum = _mm_adds_epu8(src, d);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(alphaMask, sum), _mm_and_si128(alphaMask, d)));
+    }
+}
+
+// A flat-coloured textured span four pixels at a time; its last short block is drawn
+// into a copy of its pixels and copied back.
+template <bool Bilinear, bool Modulate, BlendMode Blend, bool Opaque, Walk W>
+void span4(const Tri& t, uint32_t* dst, int n, int32_t u, int32_t v, int32_t du, int32_t dv) {
+    const __m128i tint = _mm_set_epi16(static_cast<short>(t.flat[3]), static_cast<short>(t.flat[2]),
+                                       static_cast<short>(t.flat[1]), static_cast<short>(t.flat[0]),
+                                       static_cast<short>(t.flat[3]), static_cast<short>(t.flat[2]),
+                                       static_cast<short>(t.flat[1]), static_cast<short>(t.flat[0]));
+    int k = 0;
+    for (; k + 4 <= n; k += 4, dst += 4, u += 4 * du, v += 4 * dv)
+        block4<Bilinear, Modulate, Blend, Opaque, W>(t, dst, u, v, du, dv, 4, tint);
+    if (const int rest = n - k; rest > 0) {
+        uint32_t part[4] = {};
+        for (int i = 0; i < rest; ++i) part[i] = dst[i];
+        // A row of single texels reads four at once: the short block fetches one by one.
+        constexpr Walk tail = W == Walk::Unit ? Walk::Row : W;
+        block4<Bilinear, Modulate, Blend, Opaque, tail>(t, part, u, v, du, dv, rest, tint);
+        for (int i = 0; i < rest; ++i) dst[i] = part[i];
+    }
+}
+
+template <bool Bilinear, bool Modulate, BlendMode Blend, bool Opaque>
+void spanWalk(const Tri& t, uint32_t* dst, int n, int32_t u, int32_t v, int32_t du, int32_t dv) {
+    if (dv != 0) return span4<Bilinear, Modulate, Blend, Opaque, Walk::Any>(t, dst, n, u, v, du, dv);
+    if (du != 0x10000) return span4<Bilinear, Modulate, Blend, Opaque, Walk::Row>(t, dst, n, u, v, du, dv);
+    span4<Bilinear, Modulate, Blend, Opaque, Walk::Unit>(t, dst, n, u, v, du, dv);
+}
+
+}  // namespace sse2
+#endif
+
+#if defined(__SSE2__)
+template <bool Bilinear, bool Modulate, BlendMode Blend>
+void vectorSpan(const Tri& t, uint32_t* dst, int n, int32_t u, int32_t v, int32_t du, int32_t dv) {
+    if constexpr (Bilinear) {
+        // One texel a pixel with the samples on texel centres: every weight is 0, so the
+        // bilinear result is the nearest texel.
+        if (dv == 0 && du == 0x10000 && (((u - 0x8000) | (v - 0x8000)) & 0xFF00) == 0)
+            return vectorSpan<false, Modulate, Blend>(t, dst, n, u - 0x8000, v - 0x8000, du, dv);
+    }
+    if constexpr (Blend == BlendMode::Alpha) {
+        if (t.opaque) return sse2::spanWalk<Bilinear, Modulate, Blend, true>(t, dst, n, u, v, du, dv);
+    }
+    sse2::spanWalk<Bilinear, Modulate, Blend, false>(t, dst, n, u, v, du, dv);
+}
+#endif
+
 // One span of n pixels starting at pixel (px, py).
 template <bool Textured, bool Bilinear, bool Flat, bool Modulate, BlendMode Blend>
 void drawSpan(const Tri& t, uint32_t* dst, int px, int py, int n) {
@@ -194,6 +417,30 @@ void drawSpan(const Tri& t, uint32_t* dst, int px, int py, int n) {
     float c[4] = {};
     if constexpr (!Flat)
         for (int i = 0; i < 4; ++i) c[i] = t.c0[i] + t.cdx[i] * cx + t.cdy[i] * cy;
+#if defined(__SSE2__)
+    if constexpr (Textured && Flat) {
+        if (t.vector) {
+            // A sprite that shows its whole texture samples past the texture's edge at its
+            // first and last pixels only: those are clamped one by one, the pixels between
+            // go four at a time. The coordinates are linear along the span, so once both
+            // ends of [a, b) read inside the texture, every pixel between does.
+            auto at = [](int32_t start, int32_t step, int k) {
+                return static_cast<int32_t>(int64_t{start} + int64_t{step} * k);
+            };
+            int a = 0, b = n;
+            while (a < b && !spanInside(t, Bilinear, at(u, du, a), at(v, dv, a), du, dv, 1)) ++a;
+            while (b > a && !spanInside(t, Bilinear, at(u, du, b - 1), at(v, dv, b - 1), du, dv, 1)) --b;
+            if (a > 0)
+                spanPixels<Textured, Bilinear, Flat, Modulate, Blend, true>(t, dst, a, u, v, du, dv, c);
+            if (b > a)
+                vectorSpan<Bilinear, Modulate, Blend>(t, dst + a, b - a, at(u, du, a), at(v, dv, a), du, dv);
+            if (b < n)
+                spanPixels<Textured, Bilinear, Flat, Modulate, Blend, true>(t, dst + b, n - b, at(u, du, b),
+                                                                            at(v, dv, b), du, dv, c);
+            return;
+        }
+    }
+#endif
     if constexpr (Textured) {
         if (spanInside(t, Bilinear, u, v, du, dv, n))
             return spanPixels<Textured, Bilinear, Flat, Modulate, Blend, false>(t, dst, n, u, v, du, dv, c);
@@ -261,10 +508,23 @@ void fillRows(const Setup& s, int rowBegin, int rowEnd, uint32_t* pixels, int wi
     int64_t rowE[3];
     const int64_t skipped = rowBegin - s.y0;
     for (int i = 0; i < 3; ++i) rowE[i] = s.rowE[i] + skipped * s.stepY[i];
+    // An edge whose value does not change from row to row (a vertical one: an unturned
+    // sprite's sides) bounds every row alike, so it is clipped against once; the span is
+    // the intersection of the edges' ranges in any order.
+    int64_t spanLo = 0, spanHi = s.x1 - s.x0;
+    int moving[3], movingCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (s.stepY[i] != 0) {
+            moving[movingCount++] = i;
+        } else if (!clipSpan(rowE[i], s.stepX[i], spanLo, spanHi)) {
+            return;
+        }
+    }
     for (int py = rowBegin; py <= rowEnd; ++py) {
-        int64_t lo = 0, hi = s.x1 - s.x0;
-        bool any = clipSpan(rowE[0], s.stepX[0], lo, hi) && clipSpan(rowE[1], s.stepX[1], lo, hi) &&
-                   clipSpan(rowE[2], s.stepX[2], lo, hi);
+        int64_t lo = spanLo, hi = spanHi;
+        bool any = true;
+        for (int j = 0; j < movingCount && any; ++j)
+            any = clipSpan(rowE[moving[j]], s.stepX[moving[j]], lo, hi);
         if (any) {
             int px = s.x0 + static_cast<int>(lo);
             int n = static_cast<int>(hi - lo + 1);
@@ -355,17 +615,27 @@ private:
     bool m_stop = false;
 };
 
-// The texture's pixels premultiplied, one word per texel, made once and kept on the texture.
+// The texture's pixels premultiplied, one word per texel, and whether every one is opaque.
+struct Premultiplied {
+    std::vector<uint32_t> texels;
+    bool opaque = true;
+};
+
+// Made once and kept on the texture.
 std::shared_ptr<void> premultipliedCopy(const Texture& texture, uint64_t slot) {
     if (auto data = texture.backendData(slot)) return data;
     const Image& img = texture.image();
-    auto pm = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(img.width) * img.height);
-    for (size_t i = 0; i < pm->size(); ++i) {
+    auto pm = std::make_shared<Premultiplied>();
+    pm->texels.resize(static_cast<size_t>(img.width) * img.height);
+    uint32_t allAlpha = 255;
+    for (size_t i = 0; i < pm->texels.size(); ++i) {
         const uint8_t* p = &img.rgba[i * 4];
         uint32_t a = p[3];
+        allAlpha &= a;
         uint32_t c[4] = {mul255(p[0], a), mul255(p[1], a), mul255(p[2], a), a};
-        (*pm)[i] = pack(c);
+        pm->texels[i] = pack(c);
     }
+    pm->opaque = allAlpha == 255;
     texture.setBackendData(slot, pm);
     return pm;
 }
@@ -388,6 +658,7 @@ struct SoftwareRenderer::Frame {
     bool clearPending = false;
     uint32_t clearWord = 0;
     unsigned threads = 0;                  // as set; 0 picks
+    bool plainSpans = false;               // setPlainSpans
     std::unique_ptr<BandWorkers> workers;  // started on the first frame that needs them
 
     // Nothing left to fill (the lists keep their room for the next frame).
@@ -406,6 +677,7 @@ struct SoftwareRenderer::TextureRef {
     const uint32_t* texels = nullptr;  // null: draw solid
     int width = 0, height = 0;
     bool bilinear = false;
+    bool opaque = false;
 };
 
 SoftwareRenderer::SoftwareRenderer(int width, int height, Size design)
@@ -431,9 +703,25 @@ void SoftwareRenderer::setThreads(unsigned threads) {
     m_frame->workers.reset();  // the next frame that wants helpers starts as many as it wants
 }
 
+unsigned SoftwareRenderer::usableProcessors() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void SoftwareRenderer::setPlainSpans(bool plain) {
+    m_frame->plainSpans = plain;
+}
+
 unsigned SoftwareRenderer::threadsPerFrame() const {
     unsigned threads = m_frame->threads;
-    if (threads == 0) threads = std::thread::hardware_concurrency();
+    if (threads == 0) threads = usableProcessors();
     threads = std::clamp(threads, 1u, kMaxThreads);
     threads = std::min(threads, static_cast<unsigned>(m_height / kMinBandRows));
     if (threads < 2) return 1;
@@ -573,7 +861,9 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
         tex.looked = true;
         if (tex.texture && !tex.texture->image().empty()) {
             std::shared_ptr<void> data = premultipliedCopy(*tex.texture, sharedBackendId());
-            tex.texels = static_cast<const std::vector<uint32_t>*>(data.get())->data();
+            const auto* pm = static_cast<const Premultiplied*>(data.get());
+            tex.texels = pm->texels.data();
+            tex.opaque = pm->opaque;
             tex.width = tex.texture->getPixelsWide();
             tex.height = tex.texture->getPixelsHigh();
             tex.bilinear = tex.texture->getFilter() == TextureFilter::Linear;
@@ -618,6 +908,8 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
     }
     bool modulate = !(flat && c0.r == 255 && c0.g == 255 && c0.b == 255 && c0.a == 255);
     s.opaqueFill = !textured && flat && c0.a == 255 && blend == BlendMode::Alpha;
+    t.opaque = textured && tex.opaque && flat && c0.a == 255 && blend == BlendMode::Alpha;
+    t.vector = !m_frame->plainSpans;
     s.span = pickSpan(textured, tex.bilinear, flat, modulate, blend);
 
     // Edge values at the centre of pixel (x0, y0), and their steps per pixel.

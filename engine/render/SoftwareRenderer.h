@@ -39,11 +39,19 @@ public:
     size_t trianglesThisFrame() const override { return m_triangles; }
 
     // Threads that fill the frame (the calling one among them), at most 8: 0 (the
-    // default) picks from the machine; 1 draws everything on the calling thread, as
-    // images under 32 rows always are.
+    // default) picks from the processors this process may run on (its affinity mask, so
+    // `taskset -c 0-1` gives 2); 1 draws everything on the calling thread, as images
+    // under 32 rows always are.
     void setThreads(unsigned threads);
     // Threads the next frame of this size will be filled by.
     unsigned threadsPerFrame() const;
+    // Processors this process may run on (at least 1).
+    static unsigned usableProcessors();
+    // true: every span is drawn by the plain one-pixel-at-a-time loops, which the fast
+    // paths (four pixels at a time in SSE2, opaque textures written without blending,
+    // the nearest texel where a bilinear sample sits on texel centres) match byte for
+    // byte; for the tests that compare them. From the next triangle drawn.
+    void setPlainSpans(bool plain);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -406,7 +406,7 @@ std::unordered_map<std::string, Made>& definitions() {
 bool particleDefinition(const std::string& plistFile, ParticleDefinition& out) {
     FileUtils& files = FileUtils::getInstance();
     // Quiet lookup: the one line about a missing system is ours and names what it is.
-    std::string path = files.isFileExist(plistFile) ? files.fullPathForFilename(plistFile) : std::string();
+    std::string path = files.findQuietly(plistFile);
     if (path.empty()) {
         logError("particle system '%s': file not found", plistFile.c_str());
         return false;

@@ -1,17 +1,42 @@
 #include "game/classic/ClassicRules.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/base/Random.h"
 
 namespace classic {
 
-int ScanLine(std::span<const BoardCell, kCells> cells, int c, int (&across)[kColumns], int (&down)[kRows]) {
-    if (c < 0 || c >= kCells) return kNoLine;
-    const int k = cells[static_cast<size_t>(c)].kind;
+namespace {
+
+// ScanLine over the kinds kindAt(i) gives: the board's own cells, or the cells as a swap
+// would leave them, read in place (a swap's check is asked of ~100 candidate pairs a move
+// by the lab's searching players; a copy of the board for each was most of their time).
+// The match code of h in a row and v in a column through one cell.
+int codeOfRuns(int h, int v) {
+    if (h < 3 && v < 3) return kNoLine;
+    if (h < 3) return v == 3 ? kThree : v == 4 ? kFourDown : kFiveOrMore;
+    if (v >= 3) return kBothWays;
+    return h == 3 ? kThree : h == 4 ? kFourAcross : kFiveOrMore;
+}
+
+// ScanLine's code alone (a swap's check needs no lists of cells).
+template <class KindAt>
+int lineCodeOf(const KindAt& kindAt, int c) {
+    const int k = kindAt(c);
     if (!IsScannedKind(k)) return kNoLine;
-    auto kindAt = [&](int i) { return cells[static_cast<size_t>(i)].kind; };
+    const int row = c / kColumns;
+    int h = 1, v = 1;
+    for (int i = c - 1; i >= 0 && i / kColumns == row && kindAt(i) == k; --i) ++h;
+    for (int i = c + 1; i < kCells && i / kColumns == row && kindAt(i) == k; ++i) ++h;
+    for (int i = c - kColumns; i >= 0 && kindAt(i) == k; i -= kColumns) ++v;
+    for (int i = c + kColumns; i < kCells && kindAt(i) == k; i += kColumns) ++v;
+    return codeOfRuns(h, v);
+}
+
+template <class KindAt>
+int scanLineOf(const KindAt& kindAt, int c, int (&across)[kColumns], int (&down)[kRows]) {
+    const int k = kindAt(c);
+    if (!IsScannedKind(k)) return kNoLine;
 
     const int row = c / kColumns;
     int h = 0;
@@ -28,13 +53,18 @@ int ScanLine(std::span<const BoardCell, kCells> cells, int c, int (&across)[kCol
     if (v < kRows) down[v] = -1;
 
     if (h < 3 && v < 3) return kNoLine;
-    if (h < 3) {
+    if (h < 3)
         across[0] = across[1] = -1;
-        return v == 3 ? kThree : v == 4 ? kFourDown : kFiveOrMore;
-    }
-    if (v >= 3) return kBothWays;
-    down[0] = down[1] = -1;
-    return h == 3 ? kThree : h == 4 ? kFourAcross : kFiveOrMore;
+    else if (v < 3)
+        down[0] = down[1] = -1;
+    return codeOfRuns(h, v);
+}
+
+}  // namespace
+
+int ScanLine(std::span<const BoardCell, kCells> cells, int c, int (&across)[kColumns], int (&down)[kRows]) {
+    if (c < 0 || c >= kCells) return kNoLine;
+    return scanLineOf([&](int i) { return cells[static_cast<size_t>(i)].kind; }, c, across, down);
 }
 
 bool AreNeighbours(int a, int b) {
@@ -57,10 +87,8 @@ int SwapResult(std::span<const BoardCell, kCells> cells, int a, int b, bool both
     const BoardCell& cb = cells[static_cast<size_t>(b)];
     // Only a cell with a piece in it has something to move.
     if (ca.state != 1 || cb.state != 1 || ca.kind == 0 || cb.kind == 0) return 0;
-    std::array<BoardCell, kCells> after;
-    std::copy(cells.begin(), cells.end(), after.begin());
-    std::swap(after[static_cast<size_t>(a)].kind, after[static_cast<size_t>(b)].kind);
-    switch (RuleOfSwap(after[static_cast<size_t>(b)].kind, after[static_cast<size_t>(a)].kind, bothMarked)) {
+    // The kinds as the swap leaves them: a's piece in b's cell, b's in a's.
+    switch (RuleOfSwap(ca.kind, cb.kind, bothMarked)) {
         case SwapRule::Refused:
             return 0;
         case SwapRule::TwoRainbows:
@@ -70,8 +98,9 @@ int SwapResult(std::span<const BoardCell, kCells> cells, int a, int b, bool both
         case SwapRule::Lines:
             break;
     }
-    int across[kColumns], down[kRows];
-    return std::max(ScanLine(after, b, across, down), ScanLine(after, a, across, down));
+    const int ka = ca.kind, kb = cb.kind;
+    auto after = [&](int i) { return i == a ? kb : i == b ? ka : cells[static_cast<size_t>(i)].kind; };
+    return std::max(lineCodeOf(after, b), lineCodeOf(after, a));
 }
 
 std::optional<Move> FindPossibleMove(std::span<const BoardCell, kCells> cells) {

@@ -56,6 +56,15 @@ size_t peakResident() {
 
 class SessionMemory : public BoardFixture {
 protected:
+    // Lets the screen play for that long without drawing, then draws one frame: whatever
+    // a draw makes and keeps (vertices, glyphs) is made, at a fraction of drawing every
+    // one of the frames (which is most of this test's time under the sanitizers).
+    void playThenDraw(double seconds) {
+        director()->setFrameDrawing(false);
+        advance(seconds);
+        director()->setFrameDrawing(true);
+        frames(1);
+    }
     // Opens each level as the level select does (a new scene in the old one's place), lets
     // its popups and tutorial pictures come up, and decodes every picture loaded so far.
     void openEveryLevel() {
@@ -63,13 +72,13 @@ protected:
         for (int level = 0; level < kLevels; ++level) {
             GlobalStatic::instance()->setCurrentLevel(level);
             director()->replaceScene(GamePlayingLayer::sceneWithLevelFile("LevelOfClassic.plist"));
-            advance(4.6);  // the target popup has gone and the first tutorial step is up
+            playThenDraw(4.6);  // the target popup has gone and the first tutorial step is up
             cache->decodeAll();
             m_peakHeap = std::max(m_peakHeap, heapInUse());
         }
         // And the slice board of the stored slice level, as its menu button opens it.
         director()->replaceScene(SceneFlow::CreateSliceBoardScene());
-        advance(3.0);
+        playThenDraw(3.0);
         cache->decodeAll();
         m_peakHeap = std::max(m_peakHeap, heapInUse());
         director()->replaceScene(engine::Scene::create());

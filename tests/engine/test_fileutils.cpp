@@ -142,6 +142,23 @@ TEST_F(AssetRoots, AudioNamesFallBackToAnotherExtensionRootByRoot) {
     EXPECT_EQ(files.fullPathForFilename("Music/MainBGM.mp3"), "");
 }
 
+// An effect plays hundreds of times a level: a sound found is not looked for again while
+// the roots stay, a missing one is looked for at every play (it may still come), and new
+// roots look again.
+TEST_F(AssetRoots, ASoundIsLookedUpOncePerNameUntilTheRootsChange) {
+    put("generated", "Music/Drop.ogg");
+    const std::string found = dir / "generated/Music/Drop.ogg";
+    EXPECT_EQ(files.fullPathForAudioFile("Music/Drop.mp3"), found);
+    put("override", "Music/Drop.wav");  // comes mid-level: the next level's lookup sees it
+    EXPECT_EQ(files.fullPathForAudioFile("Music/Drop.mp3"), found);
+    LogCapture log;
+    EXPECT_EQ(files.fullPathForAudioFile("Music/Late.mp3"), "");
+    put("generated", "Music/Late.ogg");
+    EXPECT_EQ(files.fullPathForAudioFile("Music/Late.mp3"), dir / "generated/Music/Late.ogg");
+    files.setSearchRoots(dir / "override", dir / "generated", dir / "data");
+    EXPECT_EQ(files.fullPathForAudioFile("Music/Drop.mp3"), dir / "override/Music/Drop.wav");
+}
+
 TEST(FileUtilsDefaults, OverrideDirectoryComesFromTheEnvironment) {
     TempDir dir;
     services_test::ScopedEnv env("ZINDLEMARK_ASSETS", dir.path().c_str());

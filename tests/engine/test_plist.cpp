@@ -347,3 +347,23 @@ TEST(PlistCacheTest, SharesADocumentUntilTheFileChanges) {
     std::filesystem::remove(path);
     EXPECT_FALSE(engine::PlistCache::readFile(path)->ok());
 }
+
+// A file last written long before it is read (the committed level file) is handed out on
+// its identity alone, with no read; one just written is read again at every call, since a
+// second write in the same tick could not be told apart by its times.
+TEST(PlistCacheTest, AnOldFileIsNotReadAgainAndAFreshOneIs) {
+    const std::string levels = ZM_SOURCE_DIR "/data/LevelOfGuanKaList.plist";
+    auto first = engine::PlistCache::readFile(levels);
+    ASSERT_TRUE(first->ok()) << first->error;
+    const size_t before = engine::PlistCache::reads();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(engine::PlistCache::readFile(levels).get(), first.get());
+    EXPECT_EQ(engine::PlistCache::reads(), before);
+
+    TempDir dir;
+    const std::string path = dir / "fresh.plist";
+    services_test::writeFile(path, "<plist><dict><key>a</key><string>1</string></dict></plist>");
+    auto fresh = engine::PlistCache::readFile(path);
+    const size_t afterFirst = engine::PlistCache::reads();
+    EXPECT_EQ(engine::PlistCache::readFile(path).get(), fresh.get());
+    EXPECT_EQ(engine::PlistCache::reads(), afterFirst + 1);
+}

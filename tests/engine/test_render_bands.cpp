@@ -1,8 +1,12 @@
 // The software renderer fills a frame in bands on several threads: whatever is drawn, the
 // bytes must be the ones a single thread draws, and textures, reads in the middle of a
 // frame and a renderer moved or dropped mid-frame must all behave as with one thread.
+// Its fast span loops (four pixels at a time, opaque textures, nearest texels on texel
+// centres) must likewise draw the bytes of the plain one-pixel loops.
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -32,8 +36,9 @@ struct Lcg {
     bool chance(float p) { return unit() < p; }
 };
 
-// A picture with every kind of texel: opaque, translucent and fully clear ones.
-RefPtr<Texture> makeTexture(int w, int h, uint32_t seed, engine::TextureFilter filter) {
+// A picture with every kind of texel: opaque, translucent and fully clear ones (or, with
+// opaque, only opaque ones).
+RefPtr<Texture> makeTexture(int w, int h, uint32_t seed, engine::TextureFilter filter, bool opaque = false) {
     engine::Image img;
     img.width = w;
     img.height = h;
@@ -45,9 +50,10 @@ RefPtr<Texture> makeTexture(int w, int h, uint32_t seed, engine::TextureFilter f
             p[0] = static_cast<uint8_t>(x * 255 / w), p[1] = static_cast<uint8_t>(y * 255 / h);
             p[2] = rng.byte();
             const uint32_t kind = rng.next() >> 30;
-            p[3] = kind == 0 ? 0 : kind == 1 ? rng.byte() : 255;
+            p[3] = opaque ? 255 : kind == 0 ? 0 : kind == 1 ? rng.byte() : 255;
         }
-    auto tex = RefPtr<Texture>::adopt(new Texture(std::move(img), "bands-" + std::to_string(seed)));
+    auto tex = RefPtr<Texture>::adopt(
+        new Texture(std::move(img), "bands-" + std::to_string(seed) + (opaque ? "-opaque" : "")));
     tex->setFilter(filter);
     return tex;
 }
@@ -220,6 +226,110 @@ TEST(SoftwareBandsTest, EveryPixelIsTheOneASingleThreadDraws) {
         for (uint32_t p : one.premultipliedPixels()) changed += p != one.premultipliedPixels()[0];
         EXPECT_GT(changed, one.premultipliedPixels().size() / 4);
     }
+}
+
+// Unturned sprites as the boards draw them: at one texel a pixel on texel centres (the
+// design size), half a texel off, and scaled up, down and mirrored; opaque and
+// translucent textures, with every kind of flat colour (none, a grey opacity, a tint at
+// full and at part opacity), alpha and additive, over a translucent sprite or two.
+std::vector<Step> unturnedScene(uint32_t seed, int textures, const std::vector<RefPtr<Texture>>& tex) {
+    Lcg rng{seed};
+    std::vector<Step> steps;
+    const Color4B tints[] = {{255, 255, 255, 255},
+                             {255, 255, 255, 130},
+                             {255, 255, 255, 0},
+                             {200, 120, 40, 255},
+                             {90, 200, 255, 77}};
+    for (int n = 0; n < 400; ++n) {
+        Step st;
+        st.texture = static_cast<int>(rng.next() % static_cast<uint32_t>(textures));
+        st.blend = rng.chance(0.2f) ? BlendMode::Additive : BlendMode::Alpha;
+        const Texture& t = *tex[static_cast<size_t>(st.texture)];
+        const float tw = static_cast<float>(t.getPixelsWide()), th = static_cast<float>(t.getPixelsHigh());
+        // A texel-aligned part of the texture.
+        const float tx0 = std::floor(rng.range(0, tw * 0.5f)), ty0 = std::floor(rng.range(0, th * 0.5f));
+        const float tx1 = std::floor(rng.range(tx0 + 1, tw)), ty1 = std::floor(rng.range(ty0 + 1, th));
+        const int how = static_cast<int>(rng.next() % 4);
+        float scale = how == 0   ? 1.f
+                      : how == 1 ? rng.range(1.05f, 4.f)
+                      : how == 2 ? rng.range(0.2f, 0.95f)
+                                 : -1.f;
+        Vec2 at{std::floor(rng.range(-20, 470)), std::floor(rng.range(-20, 790))};
+        if (rng.chance(0.3f)) at += Vec2{0.5f, 0.5f};  // between pixel corners
+        if (how > 0 && rng.chance(0.5f)) at += Vec2{rng.unit(), rng.unit()};
+        const float w = (tx1 - tx0) * std::abs(scale), h = (ty1 - ty0) * std::abs(scale);
+        float u0 = tx0 / tw, u1 = tx1 / tw;
+        if (scale < 0) std::swap(u0, u1);  // mirrored
+        const float v0 = ty0 / th, v1 = ty1 / th;
+        const Color4B col = tints[rng.next() % 5];
+        const Vertex q[4] = {{{at.x, at.y}, col, {u0, v1}},
+                             {{at.x + w, at.y}, col, {u1, v1}},
+                             {{at.x + w, at.y + h}, col, {u1, v0}},
+                             {{at.x, at.y + h}, col, {u0, v0}}};
+        st.vertices = {q[0], q[1], q[2], q[0], q[2], q[3]};
+        steps.push_back(std::move(st));
+        if (rng.chance(0.05f)) {
+            Step clip;
+            clip.kind = Step::Clip;
+            if (rng.chance(0.5f)) clip.clip = engine::Rect(rng.range(0, 200), rng.range(0, 400), 250, 300);
+            steps.push_back(std::move(clip));
+        }
+    }
+    return steps;
+}
+
+TEST(SoftwareFastPathsTest, EveryPixelIsTheOneThePlainLoopsDraw) {
+    struct Case {
+        int width, height;
+    };
+    // The design size (one texel a pixel), the window's size on a display without direct
+    // rendering, a full-HD window and an odd one.
+    const Case cases[] = {{480, 800}, {553, 922}, {1920, 1080}, {301, 487}};
+    std::vector<RefPtr<Texture>> textures = sceneTextures();
+    textures.push_back(makeTexture(64, 64, 5, engine::TextureFilter::Linear, true));
+    textures.push_back(makeTexture(37, 21, 6, engine::TextureFilter::Nearest, true));
+    textures.push_back(makeTexture(200, 120, 7, engine::TextureFilter::Linear, true));
+    const int count = static_cast<int>(textures.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const uint32_t seed = static_cast<uint32_t>(c.width * 7 + c.height);
+        SoftwareRenderer plain(c.width, c.height), fast(c.width, c.height);
+        plain.setPlainSpans(true);
+        // The unturned scene over a translucent clear (an empty frame first), the turned one
+        // over an opaque clear.
+        const std::vector<std::vector<std::vector<Step>>> runs = {{{}, unturnedScene(seed, count, textures)},
+                                                                  {randomScene(seed + 1, count)}};
+        for (const auto& frames : runs) {
+            const std::vector<Color4B> readPlain = play(plain, frames, textures),
+                                       readFast = play(fast, frames, textures);
+            EXPECT_EQ(firstDifference(plain, fast), "");
+            EXPECT_EQ(readPlain, readFast);
+            size_t changed = 0;
+            for (uint32_t p : fast.premultipliedPixels()) changed += p != fast.premultipliedPixels()[0];
+            EXPECT_GT(changed, fast.premultipliedPixels().size() / 8);
+        }
+    }
+}
+
+// The default thread count is the processors the process may run on, not the machine's:
+// under `taskset -c 0-1` a frame is filled by two threads, not by one per core.
+TEST(SoftwareBandsTest, TheDefaultThreadCountFollowsTheAffinityMask) {
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    if (CPU_COUNT(&before) < 2) GTEST_SKIP() << "one processor: nothing to narrow";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, picked = 0; cpu < CPU_SETSIZE && picked < 2; ++cpu)
+        if (CPU_ISSET(cpu, &before)) CPU_SET(cpu, &two), ++picked;
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const unsigned usable = SoftwareRenderer::usableProcessors();
+    SoftwareRenderer r(553, 922);
+    const unsigned threads = r.threadsPerFrame();
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(usable, 2u);
+    EXPECT_EQ(threads, 2u);
+    EXPECT_EQ(SoftwareRenderer::usableProcessors(), static_cast<unsigned>(CPU_COUNT(&before)));
 }
 
 // A texture may go before the frame that drew it is filled (a sprite removed and its

@@ -20,13 +20,6 @@
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 const std::string kData = std::string(ZM_SOURCE_DIR) + "/data/";
 
 TEST(LevelFiles, CommittedFilesPassTheChecker) {
@@ -35,23 +28,9 @@ TEST(LevelFiles, CommittedFilesPassTheChecker) {
     for (const auto& p : levels::checkSliceFile(kData + levels::kSliceFileName)) ADD_FAILURE() << p.line();
 }
 
-TEST(LevelFiles, GeneratingTwiceGivesTheCommittedFiles) {
-    auto classic = levels::buildClassicLevels();
-    auto slice = levels::buildSliceLevels();
-    EXPECT_EQ(levels::classicFileText(classic), levels::classicFileText(levels::buildClassicLevels()));
-    EXPECT_EQ(levels::sliceFileText(slice), levels::sliceFileText(levels::buildSliceLevels()));
-    // The committed files are what the design table and the hand-made levels make today (run
-    // `zindlemark-levels generate`).
-    levels::HandMadeLevels hand;
-    std::string error;
-    ASSERT_TRUE(levels::readHandMade(levels::defaultHandMadePath(), hand, error)) << error;
-    ASSERT_TRUE(levels::applyHandMade(hand, classic, slice, error)) << error;
-    std::string c1 = levels::classicFileText(classic), s1 = levels::sliceFileText(slice),
-                t1 = levels::tutorialTable(classic);
-    EXPECT_TRUE(c1 == readText(kData + levels::kClassicFileName)) << "data/LevelOfClassic.plist is stale";
-    EXPECT_TRUE(s1 == readText(kData + levels::kSliceFileName)) << "data/LevelOfGuanKaList.plist is stale";
-    EXPECT_TRUE(t1 == readText(kData + levels::kTutorialFileName)) << "data/tutorials.txt is stale";
-}
+// That the committed files are what the design table makes today, and that making them is
+// deterministic, is checked by generating them with the optimised tool
+// (LevelFiles.GeneratingTwiceGivesTheCommittedFiles, tests/levels/generated_files.cmake).
 
 TEST(LevelRules, TheBarsSlackAndTheSureScoreOfAWin) {
     EXPECT_EQ(levels::barShortfall(356), 28);

@@ -154,8 +154,7 @@ public:
 // reset and the window closed).
 inline bool startDesktopSideLikeHeadless(const std::string& dataDir) {
     engine::Director::reset();
-    unsigned short fresh[3] = {0x330E, 0xABCD, 0x1234};
-    seed48(fresh);
+    engine::restoreUnseededRandom();
     if (!engine::KeyValueStore::getInstance().open(dataDir)) return false;
     engine::AudioEngine::installHeadless();
     engine::AudioEngine::setFrameSource([] { return engine::Director::getInstance()->getTotalFrames(); });

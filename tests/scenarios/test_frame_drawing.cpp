@@ -1,7 +1,9 @@
 // Headless runs draw no frame unless something looks at it (a screenshot walks the scene
 // itself). Drawing must change nothing the game does: each recorded session, replayed in
 // this process once drawing every frame into the null renderer and once drawing nothing,
-// gives byte-identical dumps at every checkpoint of its check script.
+// gives byte-identical dumps at every checkpoint of its check script. And a session run in
+// this process is the program's own game: its dumps are the goldens the program gave (the
+// random generator starts where a fresh program's does, whatever this process drew before).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +45,14 @@ TEST_P(FrameDrawing, ChangesNoDumpOfARecordedSession) {
     }
     EXPECT_GT(out[0].size(), 1000u);
     EXPECT_TRUE(out[0] == out[1]) << "the dumps differ when every frame is drawn";
+    // The goldens of the check script's dumps, in its order.
+    std::string golden;
+    const std::string check = zmtest::readFile((session / "check.txt").string());
+    const std::regex dumpLine(R"(^dump \w+ (\S+))", std::regex::multiline);
+    for (auto it = std::sregex_iterator(check.begin(), check.end(), dumpLine); it != std::sregex_iterator();
+         ++it)
+        golden += zmtest::readFile((session / "golden" / (*it)[1].str()).string());
+    EXPECT_TRUE(out[0] == golden) << "the session in this process is not the program's game";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, FrameDrawing, ::testing::Values("won-level-1", "lost-level-10"));

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -55,6 +57,55 @@ constexpr const char* kPlay =
     "foreground\n"
     "key back\n"
     "wait 1\n";
+
+// A fresh process's first draws, printed by this test binary started again with
+// ZM_PRINT_FIRST_DRAWS set: before main, before anything in the process could draw.
+const bool kPrintsFirstDraws = [] {
+    if (!std::getenv("ZM_PRINT_FIRST_DRAWS")) return false;
+    const long first = lrand48(), second = lrand48();
+    std::printf("%ld %ld\n", first, second);
+    std::fflush(stdout);
+    std::_Exit(0);
+}();
+
+// The application of a session that notes the first two draws of the game.
+class FirstDrawsApp : public engine::Application {
+public:
+    long first = -1, second = -1;
+    bool applicationDidFinishLaunching() override {
+        first = lrand48();
+        second = lrand48();
+        engine::Director::getInstance()->runWithScene(engine::Scene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+// An in-process session (a test, a tool, a benchmark) plays the program's game: it starts
+// the generator where a fresh program finds it, whatever this process drew before.
+TEST(RecordReplayTest, AnInProcessSessionDrawsWhatAFreshProgramDraws) {
+    (void)kPrintsFirstDraws;
+    TempDir dir("first-draws");
+    zmtest::ProgramSetup setup;
+    setup.program = "/proc/self/exe";
+    setup.env["ZM_PRINT_FIRST_DRAWS"] = "1";
+    const zmtest::ProgramRun fresh = zmtest::runProgram(dir, {}, setup);
+    ASSERT_EQ(fresh.code, 0) << fresh.err;
+    long first = -1, second = -1;
+    ASSERT_EQ(std::sscanf(fresh.out.c_str(), "%ld %ld", &first, &second), 2) << fresh.out;
+
+    srand48(20260104);  // this process has drawn numbers of its own
+    (void)lrand48();
+    FirstDrawsApp app;
+    engine::ScriptSessionOptions o;
+    o.dataDir = dir.file("data");
+    o.scriptText = "frames 1\n";
+    const engine::ScriptSessionResult r = engine::runScriptSessionCaptured(app, o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(app.first, first);
+    EXPECT_EQ(app.second, second);
+}
 
 TEST(RecordReplayTest, ReplayGivesTheSameDumpsAsTheRecordedRun) {
     TempDir dir;

@@ -246,8 +246,7 @@ TEST(ScriptRandomTest, SeedReseedsAndEachSessionStartsUnseeded) {
     TempDir dir;
     srand48(7);
     long afterSeven = lrand48();
-    unsigned short fresh[3] = {0x330E, 0xABCD, 0x1234};
-    seed48(fresh);
+    engine::restoreUnseededRandom();
     long unseeded = lrand48();
 
     RunOutcome seeded = runScript(dir, "seed 7\ndraw\n", true);

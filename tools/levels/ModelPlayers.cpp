@@ -201,7 +201,11 @@ public:
             int node = 0;
             // Down the tree by UCB1 among the swaps this playout's board offers.
             for (int d = 0; d < depth_ && !b.decided() && !b.touchOff(); ++d) {
-                const auto swaps = b.acceptedSwaps();
+                // At the root every playout's board is the root's (only the refills to come
+                // differ), so its swaps are the ones worked out once above.
+                std::vector<Swap> deeper;
+                if (d > 0) deeper = b.acceptedSwaps();
+                const std::vector<Swap>& swaps = d == 0 ? first : deeper;
                 if (swaps.empty()) break;
                 const int child = select(node, swaps, b);
                 b.play(nodes_[static_cast<size_t>(child)].swap);

@@ -1,6 +1,8 @@
 // The level lab's hot paths: one swap resolved on the board model from a resting board (the
-// unit of work of every player's search), and a whole greedy run of a level. The counters
-// are swaps and runs per second of one core.
+// unit of work of every player's search), a whole greedy run of a level, and one decision
+// of the MCTS player (80 % of the lab's time) on a level's opening board. The counters are
+// swaps, runs and decisions per second of one core; the label is the swap the decision
+// chose, which a faster search must leave the same.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -8,6 +10,7 @@
 #include "tools/levels/BoardModel.h"
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/LabRun.h"
+#include "tools/levels/ModelPlayers.h"
 #include "tools/levels/Rng.h"
 
 namespace {
@@ -50,6 +53,24 @@ void BM_GreedyRun(benchmark::State& state) {
     state.counters["swaps/s"] = benchmark::Counter(static_cast<double>(swaps), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GreedyRun)->Arg(3)->Arg(53)->Arg(120)->Arg(200)->Arg(260);
+
+void BM_MctsDecision(benchmark::State& state) {
+    const levels::ClassicLevel level =
+        levels::buildClassicLevel(levels::recipeFor(static_cast<int>(state.range(0))));
+    levels::BoardModel start = levels::BoardModel::start(level, 1);
+    start.settle();
+    int64_t decisions = 0;
+    levels::Swap chosen{};
+    for (auto _ : state) {
+        auto player = levels::makePlayer("mcts", 11);  // the same search every time
+        chosen = player->choose(start, 0);
+        ++decisions;
+    }
+    state.counters["decisions/s"] =
+        benchmark::Counter(static_cast<double>(decisions), benchmark::Counter::kIsRate);
+    state.SetLabel("chose " + std::to_string(chosen.a) + "-" + std::to_string(chosen.b));
+}
+BENCHMARK(BM_MctsDecision)->Arg(3)->Arg(53)->Arg(120)->Arg(200)->Arg(260)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
