@@ -489,8 +489,8 @@ void checkSliceLevel(const engine::PlistValue& entry, Sink& sink) {
                                             f.y <= 580 && (580 - f.y) % 60 == 0;
                         const int cell = onGrid ? (580 - f.y) / 60 * 7 + (f.x - 60) / 60 : -1;
                         sink.addAt(cell, "LineData",
-                                   "record " + std::to_string(touched + 1) + " (" + std::to_string(f.x) + ", " +
-                                       std::to_string(f.y) +
+                                   "record " + std::to_string(touched + 1) + " (" + std::to_string(f.x) +
+                                       ", " + std::to_string(f.y) +
                                        "): the tutorial finger glides over it, a fruit no target asks for: "
                                        "following it loses the level");
                     }
