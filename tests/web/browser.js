@@ -232,7 +232,7 @@ cases.classic = async (o, b, site, restart) => {
   console.log("classic: level 1 won with " + touches + " touches; kept across a reload and a killed browser");
 };
 
-// Slice level 1 won with one stroke of the finger across its two target fruit.
+// Slice level 1 won with one stroke of the finger across its target fruit.
 cases.slice = async (o, b, site) => {
   const game = await openGame(b, site.url + "index.html?host=scripted&hold=1");
   await run(game, "wait 1.5");
@@ -240,13 +240,23 @@ cases.slice = async (o, b, site) => {
   await run(game, "wait 3");
   const board = JSON.parse(await run(game, "dump board"));
   check(board.board === "slice" && board.m_nLevel === 0, "the slice board did not open: " + board.board);
-  await touch(game, "touchStart", 320, 480);
-  for (let x = 330; x <= 470; x += 10) {
-    await run(game, "frames 1");
-    await touch(game, "touchMove", x, 480);
+  // The stroke goes from target fruit to target fruit as the board holds them (the first
+  // level's layouts keep every target on one line the tutorial finger can follow).
+  const targets = board.m_mapFruit.filter((f) => board.m_vecTarget.includes(f.type))
+    .sort((a, b) => a.posX - b.posX || b.posY - a.posY);
+  check(targets.length > 0, "slice level 1 shows no target fruit");
+  const points = targets.map((f) => [f.posX, f.posY]);
+  await touch(game, "touchStart", points[0][0], points[0][1]);
+  let last = points[0];
+  for (const [x, y] of points.slice(1)) {
+    for (let i = 1; i <= 6; ++i) {
+      await run(game, "frames 1");
+      await touch(game, "touchMove", last[0] + (x - last[0]) * i / 6, last[1] + (y - last[1]) * i / 6);
+    }
+    last = [x, y];
   }
   await run(game, "frames 1");
-  await touch(game, "touchEnd", 470, 480);
+  await touch(game, "touchEnd", last[0], last[1]);
   await run(game, "wait 4");
   const store = JSON.parse(await run(game, "dump store"));
   check(store.SliceMode1_Level === 1, "slice level 1 was not won: store " + JSON.stringify(store));
