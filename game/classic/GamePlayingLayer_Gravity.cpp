@@ -8,6 +8,7 @@
 #include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
@@ -51,7 +52,7 @@ void GamePlayingLayer::Check_Blank_Data(float) {
             }
             ShowPraise(pic, sound, Vec2{240.f, 540.f}, 1.2f, 0.5f);
             m_nCombo = 0;
-            scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.3f, "SetStartDrop");
+            scheduleOnce([this](float dt) { SetStartDrop(dt); }, classic::kPraiseDelay, "SetStartDrop");
         }
         return;
     }
@@ -102,7 +103,8 @@ void GamePlayingLayer::Check_Blank_Data(float) {
 void GamePlayingLayer::CreateNewFruit(int i, int n) {
     if (i < 0 || i >= kCells) return;
     const int column = n + 7;
-    const Vec2 start{static_cast<float>(60 * column + 60), 650.f};
+    const Vec2 start{static_cast<float>(classic::kCellSize * column + classic::kFirstColumnX),
+                     static_cast<float>(classic::kRefillStartY)};
     const long r0 = engine::Random();
 
     engine::Sprite* s = nullptr;
@@ -142,8 +144,9 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
     s->setScale(0.5f);
     s->setOpacity(140);
     addChild(s, -2, i);
-    s->runAction(engine::ScaleTo::create(0.1f, 1.0f));
-    m_mapFruit.insert(s, FruitData{kind, (kind - 1) % 3 + 1, static_cast<int>(start.x), 650});
+    s->runAction(engine::ScaleTo::create(classic::kRefillFadeIn, 1.0f));
+    m_mapFruit.insert(s,
+                      FruitData{kind, (kind - 1) % 3 + 1, static_cast<int>(start.x), classic::kRefillStartY});
     s->setClipRect(kFruitArea);
     m_cell[i].state = 1;
     m_cell[i].sprite = s;
@@ -158,8 +161,10 @@ void GamePlayingLayer::DropFruitDown(Node* s, int i, int, int) {
     s->setTag(i);
     const Vec2 to = m_cell[i].centre();
     engine::FiniteTimeAction* fall = engine::EaseSineInOut::create(engine::Sequence::create(
-        {engine::MoveTo::create(0.18f, Vec2{to.x, to.y - 6.f}), engine::MoveTo::create(0.04f, to)}));
-    if (s->getOpacity() < 255) fall = engine::Spawn::create({fall, engine::FadeTo::create(0.1f, 255)});
+        {engine::MoveTo::create(classic::kFallTime, Vec2{to.x, to.y - classic::kFallDip}),
+         engine::MoveTo::create(classic::kFallSettle, to)}));
+    if (s->getOpacity() < 255)
+        fall = engine::Spawn::create({fall, engine::FadeTo::create(classic::kRefillFadeIn, 255)});
     auto* seq =
         engine::Sequence::create({fall, engine::CallFuncN::create([this](Node* n) { MoveOverSetBlank(n); })});
     seq->setTag(ClassicTag::kFallAction);
@@ -168,8 +173,8 @@ void GamePlayingLayer::DropFruitDown(Node* s, int i, int, int) {
 
 void GamePlayingLayer::MoveOverSetBlank(Node* s) {
     if (!s) return;
-    s->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.15f, 1.25f, 0.75f), engine::ScaleTo::create(0.15f, 1.f, 1.f)}));
+    s->runAction(engine::Sequence::create({engine::ScaleTo::create(classic::kLandingSquash, 1.25f, 0.75f),
+                                           engine::ScaleTo::create(classic::kLandingSquash, 1.f, 1.f)}));
     const int tag = s->getTag();
     const int r = CheckTheLine(tag, 1);
     if (r >= 1) {
@@ -218,5 +223,5 @@ void GamePlayingLayer::SetStartDrop(float) {
         }
     }
     m_bSwapDone = 0;
-    scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 1.0f, "CheckTargetOver");
+    scheduleOnce([this](float dt) { CheckTargetOver(dt); }, classic::kTargetCheckDelay, "CheckTargetOver");
 }

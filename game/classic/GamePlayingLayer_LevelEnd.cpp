@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/CompletePlayingLayer.h"
 #include "game/classic/GamePlayingLayer.h"
@@ -85,26 +86,27 @@ void GamePlayingLayer::LevelCompleteShow(float) {
         [this](float) {
             // A win on the last move has no bonus: the end check waits for the bar.
             if (m_nMoves < 1)
-                schedule([this](float dt) { LevelShowOver(dt); }, 3.f, "LevelShowOver");
+                schedule([this](float dt) { LevelShowOver(dt); }, classic::kLevelShowNoBonus,
+                         "LevelShowOver");
             else
                 BlastTimeStart(0.f);
         },
-        3.f, "LevelCompleteShowNext");
+        classic::kLevelClearShow, "LevelCompleteShowNext");
 }
 
 void GamePlayingLayer::BlastTimeStart(float) {
     SoundManager::instance()->PlaySoundEffect("Music/BlastTime.mp3");
     if (m_nMoves < 4) {
-        scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 0.5f, "BlastTimeBow");
+        scheduleOnce([this](float dt) { BlastTimeBow(dt); }, classic::kBonusShortDelay, "BlastTimeBow");
         return;
     }
     SoundManager::instance()->PlaySoundEffect("Music/WowAwesome.mp3");
     // The bonus refills faster than play does.
-    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.03f, "Check_Blank_Data");
+    schedule([this](float dt) { Check_Blank_Data(dt); }, classic::kBonusGravityInterval, "Check_Blank_Data");
     DropBanner(this, "Game_BlastTime.png", 0.3f, 1.5f, 0.2f);
     BlastTimeShin(0.f);
     schedule([this](float dt) { BlastTimeShin(dt); }, 0.6f, "BlastTimeShin");
-    scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 3.f, "BlastTimeBow");
+    scheduleOnce([this](float dt) { BlastTimeBow(dt); }, classic::kBonusStartDelay, "BlastTimeBow");
 }
 
 void GamePlayingLayer::BlastTimeShin(float) {
@@ -131,7 +133,7 @@ void GamePlayingLayer::BlastTimeShin(float) {
 
 void GamePlayingLayer::BlastTimeBow(float) {
     BlastTimeCheck(0.f);
-    schedule([this](float dt) { BlastTimeCheck(dt); }, 1.4f, "BlastTimeCheck");
+    schedule([this](float dt) { BlastTimeCheck(dt); }, classic::kBonusCheckInterval, "BlastTimeCheck");
 }
 
 void GamePlayingLayer::BlastTimeCheck(float) {
@@ -166,7 +168,7 @@ void GamePlayingLayer::BlastTimeCheck(float) {
     }
 
     unschedule("BlastTimeCheck");
-    schedule([this](float dt) { LevelShowOver(dt); }, 2.5f, "LevelShowOver");
+    schedule([this](float dt) { LevelShowOver(dt); }, classic::kLevelShowInterval, "LevelShowOver");
 }
 
 int GamePlayingLayer::BlastTimeCheckBow() {
@@ -321,8 +323,8 @@ void GamePlayingLayer::ContinueGameStart() {
         }
     }
     setTouchEnabled(true);
-    schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.02f, "Check_Fruit_Cut");
-    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.06f, "Check_Blank_Data");
+    schedule([this](float dt) { Check_Fruit_Cut(dt); }, classic::kHitTestInterval, "Check_Fruit_Cut");
+    schedule([this](float dt) { Check_Blank_Data(dt); }, classic::kReviveGravityInterval, "Check_Blank_Data");
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(true);
     m_bGameOver = 0;
 }

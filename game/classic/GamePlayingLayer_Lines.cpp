@@ -10,6 +10,7 @@
 #include "engine/scene/Armature.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
@@ -218,13 +219,14 @@ void GamePlayingLayer::CutMarkers(Node* s, Vec2 P, int c, int t) {
     if (!knife) return;
     m_bBoardSettled = 1;
     m_pKnife = knife;
-    knife->setScale(0.5f);
+    knife->setScale(classic::kKnifeStartScale);
     knife->setPosition(P);
     addChild(knife, 2);
     const float turn = -(720.f + 20.f * static_cast<float>(engine::Random() % 18));
     knife->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::ScaleTo::create(0.7f, 1.0f), engine::RotateBy::create(0.7f, turn)}),
-         engine::DelayTime::create(0.2f),
+        {engine::Spawn::create({engine::ScaleTo::create(classic::kKnifeGrow, 1.0f),
+                                engine::RotateBy::create(classic::kKnifeGrow, turn)}),
+         engine::DelayTime::create(classic::kKnifeLinger),
          engine::CallFuncN::create([this](Node* n) { KnifeRemoveItself(n); })}));
     if (auto* anim = engine::Armature::create("anim1")) {
         anim->setPosition(P);
@@ -316,7 +318,7 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
             hl->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
             s->addChild(hl, 1, ClassicTag::kRainbowMark);
         }
-        s->runAction(engine::ScaleTo::create(0.2f, 1.1f));
+        s->runAction(engine::ScaleTo::create(classic::kLitGrow, 1.1f));
     };
     mark(SpriteInCell(c));
     if (k == 7 && m_nSelectFirst >= 0) mark(SpriteInCell(m_nSelectFirst));
@@ -328,8 +330,8 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
         if (!light) return;
         light->setTag(base + i);
         light->runAction(
-            engine::Sequence::create({engine::DelayTime::create(static_cast<float>(n) * 0.08f),
-                                      engine::MoveTo::create(0.3f, m_cell[i].centre()),
+            engine::Sequence::create({engine::DelayTime::create(static_cast<float>(n) * classic::kLightStep),
+                                      engine::MoveTo::create(classic::kLightFlight, m_cell[i].centre()),
                                       engine::CallFuncN::create([this](Node* l) { FlyToSameType(l); })}));
     };
     if (k != 7) {
@@ -340,8 +342,8 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
         int n = 0;
         for (int i = 0; i < kCells; ++i)
             if (m_cell[i].state > 0 && m_cell[i].kind == k) launch(i, base, n++);
-        scheduleOnce([this](float dt) { LightBowType(dt); }, static_cast<float>(n) * 0.08f + 0.5f,
-                     "LightBowType");
+        scheduleOnce([this](float dt) { LightBowType(dt); },
+                     static_cast<float>(n) * classic::kLightStep + classic::kLightsEnd, "LightBowType");
     } else {
         int n1 = 0, n2 = 0;
         for (int i = 0; i <= 27; ++i)
@@ -351,7 +353,8 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
             if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7)
                 launch(i, ClassicTag::kRainbowLight, n2++);
         scheduleOnce([this](float dt) { LightBowType(dt); },
-                     static_cast<float>(std::max(n1, n2)) * 0.08f + 0.5f, "LightBowType");
+                     static_cast<float>(std::max(n1, n2)) * classic::kLightStep + classic::kLightsEnd,
+                     "LightBowType");
     }
     m_nLastMatchKind = 0;
 }

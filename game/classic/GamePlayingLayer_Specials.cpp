@@ -171,7 +171,7 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
             fruit->addChild(hl, 1, ClassicTag::kRainbowMark);
         }
     }
-    fruit->runAction(engine::ScaleTo::create(0.2f, 1.1f));
+    fruit->runAction(engine::ScaleTo::create(classic::kLitGrow, 1.1f));
 }
 
 void GamePlayingLayer::LightBowType(float) {

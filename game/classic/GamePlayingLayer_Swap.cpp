@@ -8,6 +8,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
@@ -94,7 +95,7 @@ void GamePlayingLayer::touchEnded(engine::Touch*) {
     }
     m_bTipWaiting = 0;
     if (m_nMoves < 1) setTouchEnabled(false);
-    scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.4f, "SetStartDrop");
+    scheduleOnce([this](float dt) { SetStartDrop(dt); }, classic::kEndOfMoveDelay, "SetStartDrop");
 }
 
 float GamePlayingLayer::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
@@ -111,10 +112,11 @@ float GamePlayingLayer::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
 // a row is ignored.
 
 void GamePlayingLayer::Check_Fruit_Cut(float) {
-    int radius = 32;
+    int radius = classic::kFingerReach;
     if (m_pKnife) {
         m_ptTouch = m_pKnife->getPosition();
-        radius = static_cast<int>(m_pKnife->getScale() * 100 + 10);
+        radius =
+            static_cast<int>(m_pKnife->getScale() * classic::kKnifeReachPerScale + classic::kKnifeReachBase);
     }
     if (m_ptTouch.x == 0.f && m_ptTouch.y == 0.f) return;
 
@@ -222,13 +224,14 @@ void GamePlayingLayer::SwitchFruitTag(int a, int b) {
     second->setTag(a);
     m_nSelectSecond = b;
 
-    auto* go = engine::Sequence::create(
-        {engine::MoveTo::create(0.2f, pb), engine::CallFuncN::create([this](Node* n) { FruitMoveCheck(n); }),
-         engine::MoveTo::create(0.2f, pa), engine::CallFuncN::create([this](Node* n) { FruitMoveOver(n); })});
+    auto* go = engine::Sequence::create({engine::MoveTo::create(classic::kSwapLeg, pb),
+                                         engine::CallFuncN::create([this](Node* n) { FruitMoveCheck(n); }),
+                                         engine::MoveTo::create(classic::kSwapLeg, pa),
+                                         engine::CallFuncN::create([this](Node* n) { FruitMoveOver(n); })});
     go->setTag(ClassicTag::kSwapAction);
     first->runAction(go);
-    auto* back =
-        engine::Sequence::create({engine::MoveTo::create(0.2f, pa), engine::MoveTo::create(0.2f, pb)});
+    auto* back = engine::Sequence::create(
+        {engine::MoveTo::create(classic::kSwapLeg, pa), engine::MoveTo::create(classic::kSwapLeg, pb)});
     back->setTag(ClassicTag::kSwapAction);
     second->runAction(back);
 }
@@ -292,14 +295,14 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
         };
         // The striped one fires its rows or columns around the thunder fruit.
         auto thunderWith = [&](Node* thunder, Node* other) {
-            removeMarker(thunder, 2);
+            removeMarker(thunder, ClassicTag::kThunder);
             m_nCombo += 2;
             if (other->getChildByTag(ClassicTag::kStripeAcross)) {
-                removeMarker(other, 0);
+                removeMarker(other, ClassicTag::kStripeAcross);
                 rows();
             }
             if (other->getChildByTag(ClassicTag::kStripeDown)) {
-                removeMarker(other, 1);
+                removeMarker(other, ClassicTag::kStripeDown);
                 columns();
             }
         };
@@ -319,8 +322,8 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
             FruitCutedBow(o);
             FruitCutedBow(p);
         } else if (p->getChildByTag(ClassicTag::kThunder) && o->getChildByTag(ClassicTag::kThunder)) {
-            removeMarker(p, 2);
-            removeMarker(o, 2);
+            removeMarker(p, ClassicTag::kThunder);
+            removeMarker(o, ClassicTag::kThunder);
             m_nCombo += 2;
             for (float d : {-60.f, 0.f, 60.f}) {
                 CrossFruitBow(Vec2{xb, yb + d}, 0, 0);

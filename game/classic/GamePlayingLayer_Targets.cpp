@@ -11,6 +11,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/classic/PlayingNumShow.h"
@@ -141,8 +142,9 @@ void GamePlayingLayer::FruitFlyToTarget(Node* sprite, int target) {
     sprite->setClipRect(std::nullopt);
     if (sprite->getParent()) sprite->getParent()->reorderChild(sprite, 1);
     // Fruit from the three top rows have the shorter way; half of them go a little faster.
-    const float duration =
-        (sprite->getTag() >= 0 && sprite->getTag() < 21 && engine::Random() % 2 == 0) ? 0.7f : 0.8f;
+    const float duration = (sprite->getTag() >= 0 && sprite->getTag() < 21 && engine::Random() % 2 == 0)
+                               ? classic::kShortFlight
+                               : classic::kFlight;
     sprite->stopAllActions();
     m_setTargetFlights.insert(sprite->getSerial());
     auto* path =
@@ -196,10 +198,10 @@ void GamePlayingLayer::TheKeyFlyToTarget(Node* sprite, int cell) {
     }
 
     const Vec2 from = m_cell[cell].centre();
-    auto* path = engine::CardinalSplineTo::create(1.7f, {from, m_ptTarget[0]}, 0.3f);
-    sprite->runAction(
-        engine::Sequence::create({engine::DelayTime::create(0.5f), engine::EaseOut::create(path, 0.5f),
-                                  engine::CallFuncN::create([this](Node* n) { TargetUpdate(n); })}));
+    auto* path = engine::CardinalSplineTo::create(classic::kKeyFlight, {from, m_ptTarget[0]}, 0.3f);
+    sprite->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(classic::kKeyFlightDelay), engine::EaseOut::create(path, 0.5f),
+         engine::CallFuncN::create([this](Node* n) { TargetUpdate(n); })}));
 }
 
 void GamePlayingLayer::TargetUpdate(Node* sprite) {
@@ -216,11 +218,13 @@ void GamePlayingLayer::TargetUpdate(Node* sprite) {
         if (m_setKeyFlights.empty()) m_bKeyFlying = 0;
         // Its own timer: the end-of-move check may be waiting too, and neither must
         // push the other back.
-        scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOverAfterKey");
+        scheduleOnce([this](float dt) { CheckTargetOver(dt); }, classic::kRecheckDelay,
+                     "CheckTargetOverAfterKey");
     } else if (counted) {
         // A fruit or ice arriving may be the last one the level needed: the test that
         // waited for it runs again.
-        scheduleOnce([this](float dt) { RecheckTargetOver(dt); }, 0.4f, "RecheckTargetOver");
+        scheduleOnce([this](float dt) { RecheckTargetOver(dt); }, classic::kRecheckDelay,
+                     "RecheckTargetOver");
     }
     for (int i = 0; i < TargetCount(); ++i) {
         // Flights end exactly on the icon; half a unit covers the path's rounding.
@@ -291,7 +295,8 @@ void GamePlayingLayer::DecideTargetOver(bool warn) {
     // still collect or score). Until then the test looks again.
     auto outOfMoves = [this] {
         if (!m_setTargetFlights.empty() || !BoardAtRest()) {
-            scheduleOnce([this](float dt) { RecheckTargetOver(dt); }, 0.4f, "RecheckTargetOver");
+            scheduleOnce([this](float dt) { RecheckTargetOver(dt); }, classic::kRecheckDelay,
+                         "RecheckTargetOver");
             return;
         }
         setTouchEnabled(false);
