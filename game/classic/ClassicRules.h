@@ -1,12 +1,16 @@
 // The classic rules that need no scene, timer or sprite, as plain functions over the
 // board's cell records: the line scan and its match codes, which cells are neighbours,
-// whether a swap is accepted, the search for a possible move that decides a reshuffle,
-// and the kind a refill makes. GamePlayingLayer's members (CheckTheLine, AddCutedTag,
-// FruitMoveCheck, Switch_Check_Blank, CreateNewFruit) call them, and the level tools
-// judge their boards with the same functions, so a level the checker passes plays the
-// same in the game.
+// whether a swap is accepted and what two specials swapped do, the wood a cut hits and the
+// block a blast stops at, one step of the gravity scan, the search for a possible move that
+// decides a reshuffle, and the kind a refill makes. GamePlayingLayer's members
+// (CheckTheLine, AddCutedTag, FruitMoveCheck, FruitCutedBow, GetHObstaleNum,
+// Check_Blank_Data, Switch_Check_Blank, CreateNewFruit) call them, and so does the level
+// lab's board model, so a rule changed here changes the game and the lab together.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -57,6 +61,75 @@ SwapRule RuleOfSwap(int movedKind, int otherKind, bool bothMarked);
 // neighbours, a cell without a piece, wood, or no line); 1..5 the better match code of the
 // two cells; 6 a rainbow or two marked fruit.
 int SwapResult(std::span<const BoardCell, kCells> cells, int a, int b, bool bothMarked = false);
+
+// ---- two specials swapped ---------------------------------------------------------------------
+// A fruit's stripe and thunder markers as bits: bit t is set when it carries the marker of
+// child tag t (ClassicTag::kStripeAcross 0, kStripeDown 1, kThunder 2).
+constexpr std::uint8_t kMarkerAcross = 1;
+constexpr std::uint8_t kMarkerDown = 2;
+constexpr std::uint8_t kMarkerThunder = 4;
+
+// One step of the swap of two marked fruit, in the order the board takes them. `moved` is
+// the fruit the finger moved, now in the second cell of the swap; the blasts go through
+// that cell's centre.
+struct PairStep {
+    enum What : std::uint8_t {
+        Unmark,  // the fruit loses the marker `marker`
+        Turn,    // its marker `marker` becomes the other stripe (across <-> down)
+        Blast,   // a blast along a row (direction 0) or a column (1), `offset` pixels from
+                 // the centre: a row through y + offset, a column through x + offset
+        Cut,     // the fruit is cut (its stripes fire as any cut's do)
+    };
+    What what = Unmark;
+    bool moved = false;
+    int marker = 0;  // 0 across, 1 down, 2 thunder (the markers' child tags)
+    float offset = 0.f;
+    int direction = 0;
+    bool operator==(const PairStep&) const = default;
+};
+struct PairPlan {
+    int combo = 0;  // what the swap adds to the combo
+    std::vector<PairStep> steps;
+};
+// Two stripes: two equal ones make a cross (the other's turns), and both fruit are cut,
+// the other first. Two thunder fruit: three rows and three columns. Thunder with a stripe:
+// three rows for an across stripe, three columns for a down one. Empty when one of the two
+// carries no marker.
+PairPlan PlanTwoSpecials(std::uint8_t moved, std::uint8_t other);
+
+// ---- wood ---------------------------------------------------------------------------------------------
+// The cells a fruit cut in `cell` hits when they hold a wooden block, in the order it hits
+// them: left, above, below, right; -1 for none. The last cell of a row and the first of the
+// next share no side.
+std::array<int, 4> WoodNeighbours(int cell);
+
+// The wooden block (kind < 0) nearest to `cell`, the cell itself included, where a blast
+// through it stops: in its row to the left (direction 1) or right (2); in its column below
+// (1) or above (2). -1 for none, or for a cell off the board.
+int BlockerAcross(std::span<const BoardCell, kCells> cells, int cell, int direction);
+int BlockerDown(std::span<const BoardCell, kCells> cells, int cell, int direction);
+
+// ---- gravity ---------------------------------------------------------------------------------------------
+// One gravity scan (Check_Blank_Data): from the last cell up to the first, the first empty
+// cell gets the nearest piece above it (empty cells and holes are passed over), or a new
+// fruit when there is none; one per scan. A piece in the middle of a swap is waited for.
+// Each occupied cell the scan passes before that (except the first one it meets outside
+// the top row, and a key still swapping) is handed to `passed`, where the board collects a
+// key that has come down.
+struct GravityStep {
+    enum What : std::uint8_t {
+        Settled,  // no empty cell: the board is at rest
+        Wait,     // the piece above is still swapping
+        Fall,     // cells[to] now holds what cells[from] held (state, sprite, kind); `from` is empty
+        Refill,   // cells[to] needs a new fruit, made in `column`
+    };
+    What what = Settled;
+    int to = -1;
+    int from = -1;
+    int column = -1;
+};
+GravityStep ScanGravity(std::span<BoardCell, kCells> cells, const std::function<bool(int)>& swapping,
+                        const std::function<void(int)>& passed);
 
 // ---- the stuck board ----------------------------------------------------------------------
 // The board's own look for a swap that would make a line (Switch_Check_Blank): a rainbow

@@ -58,45 +58,20 @@ void GamePlayingLayer::Check_Blank_Data(float) {
     }
     if (m_pKnife) return;
 
-    m_bBoardSettled = 1;
-    bool firstOccupied = true;
-    for (int i = kCells - 1; i >= 0; --i) {
-        BoardCell& cell = m_cell[i];
-        if (cell.state == 0) {
-            m_bBoardSettled = 0;
-            for (int k = 1; k <= 7; ++k) {
-                const int n = i - 7 * k;
-                if (n < 0) {
-                    CreateNewFruit(i, n);
-                    return;
-                }
-                BoardCell& above = m_cell[n];
-                if (above.state == 1) {
-                    if (IsSwapping(above.sprite)) return;
-                    Node* s = above.sprite;
-                    cell.state = 1;
-                    cell.sprite = s;
-                    cell.kind = above.kind;
-                    above.state = 0;
-                    above.sprite = nullptr;
-                    above.kind = 0;
-                    if (s && s->getChildByTag(ClassicTag::kBombNumber)) {
-                        m_nBombCount[i] = m_nBombCount[n];
-                        m_nBombCount[n] = -1;
-                    }
-                    DropFruitDown(s, i, 0, 0);
-                    TheKeyIsDown(i);
-                    return;
-                }
-                // Empty cells and holes are passed over: the fruit falls through them.
-            }
-        } else if (cell.state == 1) {
-            // A key on its way through a swap is collected once it has come to rest (only
-            // keys are collected, so only they are asked).
-            if (!(firstOccupied && i / kColumns != 0) && (cell.kind != 9 || !IsSwapping(cell.sprite)))
-                TheKeyIsDown(i);
-            firstOccupied = false;
+    const classic::GravityStep step = classic::ScanGravity(
+        m_cell, [this](int c) { return IsSwapping(m_cell[c].sprite); }, [this](int c) { TheKeyIsDown(c); });
+    m_bBoardSettled = step.what == classic::GravityStep::Settled ? 1 : 0;
+    if (step.what == classic::GravityStep::Refill) {
+        CreateNewFruit(step.to, step.column - kColumns);
+    } else if (step.what == classic::GravityStep::Fall) {
+        const int i = step.to, n = step.from;
+        Node* s = m_cell[i].sprite;
+        if (s && s->getChildByTag(ClassicTag::kBombNumber)) {
+            m_nBombCount[i] = m_nBombCount[n];
+            m_nBombCount[n] = -1;
         }
+        DropFruitDown(s, i, 0, 0);
+        TheKeyIsDown(i);
     }
 }
 

@@ -110,10 +110,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     BreakIce(ice);
     // A fruit cut beside a wooden block hits it.
     if (m_bHasWood && t >= 1 && t <= 6 && c >= 0 && c < kCells) {
-        if (c % kColumns != 0) setObscaleBow(c - 1);
-        if (c - 7 >= 0) setObscaleBow(c - 7);
-        if (c + 7 < kCells) setObscaleBow(c + 7);
-        if (c % kColumns != 6) setObscaleBow(c + 1);
+        for (int n : classic::WoodNeighbours(c)) setObscaleBow(n);
     }
     m_mapFruit.erase(s);
 }

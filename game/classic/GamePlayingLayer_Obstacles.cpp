@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
 #include "game/classic/BoardConstants.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/BoardNodes.h"
@@ -48,28 +49,11 @@ void GamePlayingLayer::setObscaleBow(int c) {
 }
 
 int GamePlayingLayer::GetHObstaleNum(int cell, int direction) {
-    if (cell < 0 || cell >= kCells) return -1;
-    const int rowStart = cell / kColumns * kColumns;
-    if (direction == 1) {
-        for (int i = cell; i >= rowStart; --i)
-            if (m_cell[i].kind < 0) return i;
-    } else if (direction == 2) {
-        for (int i = cell; i < rowStart + kColumns; ++i)
-            if (m_cell[i].kind < 0) return i;
-    }
-    return -1;
+    return classic::BlockerAcross(m_cell, cell, direction);
 }
 
 int GamePlayingLayer::GetVObstaleNum(int cell, int direction) {
-    if (cell < 0 || cell >= kCells) return -1;
-    if (direction == 1) {
-        for (int i = cell; i < kCells; i += kColumns)
-            if (m_cell[i].kind < 0) return i;
-    } else if (direction == 2) {
-        for (int i = cell; i >= 0; i -= kColumns)
-            if (m_cell[i].kind < 0) return i;
-    }
-    return -1;
+    return classic::BlockerDown(m_cell, cell, direction);
 }
 
 void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {

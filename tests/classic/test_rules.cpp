@@ -309,3 +309,193 @@ TEST(Rules, TheRefillsKind) {
 
 }  // namespace
 }  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+TEST(BoardRules, WoodNeighboursNeverWrapRoundARow) {
+    struct Case {
+        int cell;
+        std::array<int, 4> hit;  // left, above, below, right
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, {-1, -1, 7, 1}},     // the top left corner
+             {6, {5, -1, 13, -1}},    // the end of row 0: not cell 7
+             {7, {-1, 0, 14, 8}},     // the start of row 1: not cell 6
+             {24, {23, 17, 31, 25}},  // the middle
+             {55, {54, 48, -1, -1}},  // the bottom right corner
+             {-1, {-1, -1, -1, -1}},
+             {56, {-1, -1, -1, -1}},
+         }) {
+        EXPECT_EQ(classic::WoodNeighbours(c.cell), c.hit) << "cell " << c.cell;
+    }
+}
+
+TEST(BoardRules, BlockersAreSearchedFromTheCellItselfAndStayInItsRow) {
+    // Wood in cells 13 and 20 (the ends of rows 1 and 2), 16 and 44 (column 2).
+    Cells cells = stuckWith({{13, "W"}, {16, "W"}, {20, "W"}, {44, "W"}});
+    struct Case {
+        int cell, direction, across, down;  // direction 1: left and below, 2: right and above
+    };
+    for (const Case& c : std::vector<Case>{
+             {15, 1, -1, -1},
+             {15, 2, 16, -1},
+             {21, 1, -1, -1},  // the block ending row 2 is not left of row 3's first cell
+             {17, 2, 20, -1},
+             {9, 2, 13, -1},
+             {16, 1, 16, 16},  // the cell itself counts
+             {2, 1, -1, 16},
+             {23, 1, -1, 44},
+             {-1, 1, -1, -1},
+         }) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(classic::BlockerAcross(cells, c.cell, c.direction), c.across);
+        EXPECT_EQ(classic::BlockerDown(cells, c.cell, c.direction), c.down);
+    }
+}
+
+TEST(BoardRules, WhatEachPairOfSpecialsDoes) {
+    using classic::PairStep;
+    const std::uint8_t A = classic::kMarkerAcross, D = classic::kMarkerDown, T = classic::kMarkerThunder;
+    auto unmark = [](bool moved, int marker) { return PairStep{PairStep::Unmark, moved, marker, 0.f, 0}; };
+    auto turn = [](int marker) { return PairStep{PairStep::Turn, false, marker, 0.f, 0}; };
+    auto cut = [](bool moved) { return PairStep{PairStep::Cut, moved, 0, 0.f, 0}; };
+    auto blast = [](float offset, int direction) {
+        return PairStep{PairStep::Blast, false, 0, offset, direction};
+    };
+    auto three = [&](int direction) {
+        return std::vector<PairStep>{blast(-60.f, direction), blast(0.f, direction), blast(60.f, direction)};
+    };
+    auto cat = [](std::vector<PairStep> a, const std::vector<PairStep>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        std::uint8_t moved, other;
+        int combo;
+        std::vector<PairStep> steps;
+    };
+    const std::vector<Case> cases = {
+        {"across x across", A, A, 2, {turn(0), cut(false), cut(true)}},
+        {"down x down", D, D, 2, {turn(1), cut(false), cut(true)}},
+        {"across x down", A, D, 2, {cut(false), cut(true)}},
+        {"both x across", static_cast<std::uint8_t>(A | D), A, 2, {turn(0), cut(false), cut(true)}},
+        {"thunder x across", T, A, 2, cat({unmark(true, 2), unmark(false, 0)}, three(0))},
+        {"down x thunder", D, T, 2, cat({unmark(false, 2), unmark(true, 1)}, three(1))},
+        {"thunder x both", T, static_cast<std::uint8_t>(A | D), 2,
+         cat(cat({unmark(true, 2), unmark(false, 0)}, three(0)), cat({unmark(false, 1)}, three(1)))},
+        {"thunder x thunder",
+         T,
+         T,
+         2,
+         {unmark(true, 2), unmark(false, 2), blast(-60.f, 0), blast(-60.f, 1), blast(0.f, 0), blast(0.f, 1),
+          blast(60.f, 0), blast(60.f, 1)}},
+        {"stripe x nothing", A, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const classic::PairPlan plan = classic::PlanTwoSpecials(c.moved, c.other);
+        EXPECT_EQ(plan.combo, c.combo);
+        EXPECT_EQ(plan.steps, c.steps);
+    }
+}
+
+// The gravity scan, one call at a time: what it moves, what it waits for, which cells it
+// hands on for a key, and where it stops.
+TEST(BoardRules, TheGravityScanMovesOnePieceAndStops) {
+    using classic::GravityStep;
+    auto down = [](int from, int to) {
+        std::vector<int> v;
+        for (int i = from; i >= to; --i) v.push_back(i);
+        return v;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::string>> changes;
+        int swapping;  // the cell whose piece is mid-swap, -1 none
+        GravityStep::What what;
+        int to, from, column;
+        std::vector<int> passed;  // the first occupied cell met (55 here) is never handed on
+    };
+    const std::vector<Case> cases = {
+        {"a full board", {}, -1, GravityStep::Settled, -1, -1, -1, down(54, 0)},
+        {"the lowest empty cell takes the piece above",
+         {{45, "_"}},
+         -1,
+         GravityStep::Fall,
+         45,
+         38,
+         -1,
+         down(54, 46)},
+        {"holes and empty cells are fallen through",
+         {{45, "_"}, {38, "."}, {31, "_"}},
+         -1,
+         GravityStep::Fall,
+         45,
+         24,
+         -1,
+         down(54, 46)},
+        {"a top row cell is refilled in its column",
+         {{3, "_"}},
+         -1,
+         GravityStep::Refill,
+         3,
+         -1,
+         3,
+         down(54, 4)},
+        {"a swapping piece above is waited for",
+         {{45, "_"}},
+         38,
+         GravityStep::Wait,
+         45,
+         38,
+         -1,
+         down(54, 46)},
+        // Under a column of holes nothing can come: the scan goes on to the next cell.
+        {"a cell under holes is passed over",
+         {{55, "_"}, {48, "."}, {41, "."}, {34, "."}, {27, "."}, {20, "."}, {13, "."}, {6, "."}, {54, "_"}},
+         -1,
+         GravityStep::Fall,
+         54,
+         47,
+         -1,
+         {}},
+        // A key still swapping is not handed on; the fruit beside it are.
+        {"a swapping key is left alone",
+         {{53, "9"}, {45, "_"}},
+         53,
+         GravityStep::Fall,
+         45,
+         38,
+         -1,
+         {54, 52, 51, 50, 49, 48, 47, 46}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cells cells = stuckWith(c.changes);
+        const Cells before = cells;
+        std::vector<int> passed;
+        const GravityStep step = classic::ScanGravity(
+            cells, [&](int cell) { return cell == c.swapping; }, [&](int cell) { passed.push_back(cell); });
+        EXPECT_EQ(step.what, c.what);
+        EXPECT_EQ(step.to, c.to);
+        EXPECT_EQ(step.from, c.from);
+        EXPECT_EQ(step.column, c.column);
+        EXPECT_EQ(passed, c.passed);
+        for (int i = 0; i < classic::kCells; ++i) {
+            const bool moved = step.what == GravityStep::Fall && (i == c.to || i == c.from);
+            if (moved) continue;
+            EXPECT_EQ(cells[static_cast<size_t>(i)].state, before[static_cast<size_t>(i)].state) << i;
+        }
+        if (step.what == GravityStep::Fall) {
+            EXPECT_EQ(cells[static_cast<size_t>(c.to)].kind, before[static_cast<size_t>(c.from)].kind);
+            EXPECT_EQ(cells[static_cast<size_t>(c.to)].state, 1);
+            EXPECT_EQ(cells[static_cast<size_t>(c.from)].state, 0);
+            EXPECT_EQ(cells[static_cast<size_t>(c.from)].kind, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zmtest

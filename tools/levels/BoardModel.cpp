@@ -452,10 +452,7 @@ struct ModelSim {
 
         // A fruit cut beside a wooden block hits it.
         if (m.hasWood_ && t >= 1 && t <= 6 && onBoard) {
-            if (c % 7 != 0) setObscaleBow(c - 1);
-            if (c - 7 >= 0) setObscaleBow(c - 7);
-            if (c + 7 < kCells) setObscaleBow(c + 7);
-            if (c % 7 != 6) setObscaleBow(c + 1);
+            for (int n : classic::WoodNeighbours(c)) setObscaleBow(n);
         }
         eraseFromMap(p);
     }
@@ -527,28 +524,6 @@ struct ModelSim {
         pieceAction(p, kForever);
     }
 
-    int obstacleAcross(int c, int direction) const {
-        const int rowStart = c / 7 * 7;
-        if (direction == 1) {
-            for (int i = c; i >= rowStart; --i)
-                if (m.cells_[static_cast<size_t>(i)].kind < 0) return i;
-        } else if (direction == 2) {
-            for (int i = c; i < rowStart + 7; ++i)
-                if (m.cells_[static_cast<size_t>(i)].kind < 0) return i;
-        }
-        return -1;
-    }
-    int obstacleDown(int c, int direction) const {
-        if (direction == 1) {
-            for (int i = c; i < kCells; i += 7)
-                if (m.cells_[static_cast<size_t>(i)].kind < 0) return i;
-        } else if (direction == 2) {
-            for (int i = c; i >= 0; i -= 7)
-                if (m.cells_[static_cast<size_t>(i)].kind < 0) return i;
-        }
-        return -1;
-    }
-
     // CrossFruitBow: a stripe fires along its row (0) or column (1) through `pos`.
     void crossFruitBow(float posX, float posY, int c, int direction) {
         m.specialCheck_ = 1;
@@ -563,8 +538,10 @@ struct ModelSim {
         }
         int low = -1, high = -1;
         if (m.hasWood_ && c >= 0 && c < kCells) {
-            low = direction == 0 ? obstacleAcross(c, 1) : obstacleDown(c, 1);
-            high = direction == 0 ? obstacleAcross(c, 2) : obstacleDown(c, 2);
+            low = direction == 0 ? classic::BlockerAcross(m.cells_, c, 1)
+                                 : classic::BlockerDown(m.cells_, c, 1);
+            high = direction == 0 ? classic::BlockerAcross(m.cells_, c, 2)
+                                  : classic::BlockerDown(m.cells_, c, 2);
         }
         // The impulse running out on the low side of a row (the high side of a column)
         // lets the board fall when it ends.
@@ -874,44 +851,26 @@ struct ModelSim {
             return;
         }
         if (m.knife_ >= 0) return;
-        m.boardSettled_ = 1;
-        bool firstOccupied = true;
-        for (int i = kCells - 1; i >= 0; --i) {
-            auto& here = cell(i);
-            if (here.state == 0) {
-                m.boardSettled_ = 0;
-                for (int k = 1; k <= 7; ++k) {
-                    const int n = i - 7 * k;
-                    if (n < 0) {
-                        createNewFruit(i, n);
-                        return;
-                    }
-                    auto& above = cell(n);
-                    if (above.state == 1) {
-                        if (swapping(m.pieceAt_[static_cast<size_t>(n)])) return;
-                        const int p = m.pieceAt_[static_cast<size_t>(n)];
-                        here.state = 1;
-                        m.pieceAt_[static_cast<size_t>(i)] = p;
-                        here.kind = above.kind;
-                        above.state = 0;
-                        m.pieceAt_[static_cast<size_t>(n)] = -1;
-                        above.kind = 0;
-                        if (p >= 0 && piece(p).bomb) {
-                            m.bombCount_[static_cast<size_t>(i)] = m.bombCount_[static_cast<size_t>(n)];
-                            m.bombCount_[static_cast<size_t>(n)] = -1;
-                        }
-                        dropFruitDown(p, i);
-                        theKeyIsDown(i);
-                        return;
-                    }
-                }
-            } else if (here.state == 1) {
+        const classic::GravityStep step = classic::ScanGravity(
+            m.cells_, [this](int c) { return swapping(m.pieceAt_[static_cast<size_t>(c)]); },
+            [this](int c) {
                 // Only a key on a portal is collected; a level without portals has none.
-                if (m.hasPortal_ && !(firstOccupied && i / 7 != 0) &&
-                    (here.kind != 9 || !swapping(m.pieceAt_[static_cast<size_t>(i)])))
-                    theKeyIsDown(i);
-                firstOccupied = false;
+                if (m.hasPortal_) theKeyIsDown(c);
+            });
+        m.boardSettled_ = step.what == classic::GravityStep::Settled ? 1 : 0;
+        if (step.what == classic::GravityStep::Refill) {
+            createNewFruit(step.to, step.column - kCols);
+        } else if (step.what == classic::GravityStep::Fall) {
+            const int i = step.to, n = step.from;
+            const int p = m.pieceAt_[static_cast<size_t>(n)];
+            m.pieceAt_[static_cast<size_t>(i)] = p;
+            m.pieceAt_[static_cast<size_t>(n)] = -1;
+            if (p >= 0 && piece(p).bomb) {
+                m.bombCount_[static_cast<size_t>(i)] = m.bombCount_[static_cast<size_t>(n)];
+                m.bombCount_[static_cast<size_t>(n)] = -1;
             }
+            dropFruitDown(p, i);
+            theKeyIsDown(i);
         }
     }
 
@@ -1245,47 +1204,30 @@ struct ModelSim {
                 return;
             case classic::SwapRule::TwoSpecials: {
                 settle();
-                auto rows = [&] {
-                    for (float d : {-60.f, 0.f, 60.f}) crossFruitBow(xb, yb + d, 0, 0);
-                };
-                auto columns = [&] {
-                    for (float d : {-60.f, 0.f, 60.f}) crossFruitBow(xb + d, yb, 0, 1);
-                };
-                auto thunderWith = [&](int thunder, int other) {
-                    piece(thunder).marks &= static_cast<uint8_t>(~kMarkThunder);
-                    m.combo_ += 2;
-                    if (piece(other).marks & kMarkAcross) {
-                        piece(other).marks &= static_cast<uint8_t>(~kMarkAcross);
-                        rows();
+                const classic::PairPlan plan = classic::PlanTwoSpecials(mp, mo);
+                m.combo_ += plan.combo;
+                for (const classic::PairStep& step : plan.steps) {
+                    const int q = step.moved ? p : o;
+                    const auto bit = static_cast<uint8_t>(1u << step.marker);
+                    switch (step.what) {
+                        case classic::PairStep::Unmark:
+                            piece(q).marks &= static_cast<uint8_t>(~bit);
+                            break;
+                        case classic::PairStep::Turn:
+                            if (piece(q).marks & bit)
+                                piece(q).marks = static_cast<uint8_t>(
+                                    (piece(q).marks & ~bit) | (bit == kMarkAcross ? kMarkDown : kMarkAcross));
+                            break;
+                        case classic::PairStep::Blast:
+                            if (step.direction == 0)
+                                crossFruitBow(xb, yb + step.offset, 0, 0);
+                            else
+                                crossFruitBow(xb + step.offset, yb, 0, 1);
+                            break;
+                        case classic::PairStep::Cut:
+                            fruitCutedBow(q);
+                            break;
                     }
-                    if (piece(other).marks & kMarkDown) {
-                        piece(other).marks &= static_cast<uint8_t>(~kMarkDown);
-                        columns();
-                    }
-                };
-                const bool stripeP = mp & (kMarkAcross | kMarkDown), stripeO = mo & (kMarkAcross | kMarkDown);
-                if (stripeP && stripeO) {
-                    m.combo_ += 2;
-                    // Two equal stripes make a cross.
-                    if ((mp & kMarkAcross) && (mo & kMarkAcross)) {
-                        piece(o).marks = static_cast<uint8_t>((piece(o).marks & ~kMarkAcross) | kMarkDown);
-                    } else if ((mp & kMarkDown) && (mo & kMarkDown)) {
-                        piece(o).marks = static_cast<uint8_t>((piece(o).marks & ~kMarkDown) | kMarkAcross);
-                    }
-                    fruitCutedBow(o);
-                    fruitCutedBow(p);
-                } else if ((mp & kMarkThunder) && (mo & kMarkThunder)) {
-                    piece(p).marks &= static_cast<uint8_t>(~kMarkThunder);
-                    piece(o).marks &= static_cast<uint8_t>(~kMarkThunder);
-                    m.combo_ += 2;
-                    for (float d : {-60.f, 0.f, 60.f}) {
-                        crossFruitBow(xb, yb + d, 0, 0);
-                        crossFruitBow(xb + d, yb, 0, 1);
-                    }
-                } else if (mp & kMarkThunder) {
-                    thunderWith(p, o);
-                } else if (mo & kMarkThunder) {
-                    thunderWith(o, p);
                 }
                 close();
                 return;
