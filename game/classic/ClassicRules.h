@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -128,8 +127,39 @@ struct GravityStep {
     int from = -1;
     int column = -1;
 };
-GravityStep ScanGravity(std::span<BoardCell, kCells> cells, const std::function<bool(int)>& swapping,
-                        const std::function<void(int)>& passed);
+// A template, so the lab's model, which scans thousands of times a second, calls its
+// callbacks directly.
+template <class Swapping, class Passed>
+GravityStep ScanGravity(std::span<BoardCell, kCells> cells, Swapping&& swapping, Passed&& passed) {
+    bool firstOccupied = true;
+    for (int i = kCells - 1; i >= 0; --i) {
+        BoardCell& here = cells[static_cast<size_t>(i)];
+        if (here.state == 0) {
+            for (int k = 1; k <= kRows - 1; ++k) {
+                const int n = i - kColumns * k;
+                if (n < 0) return {GravityStep::Refill, i, -1, n + kColumns};
+                BoardCell& above = cells[static_cast<size_t>(n)];
+                if (above.state != 1) continue;  // empty cells and holes are fallen through
+                if (swapping(n)) return {GravityStep::Wait, i, n, -1};
+                here.state = 1;
+                here.sprite = above.sprite;
+                here.kind = above.kind;
+                above.state = 0;
+                above.sprite = nullptr;
+                above.kind = 0;
+                return {GravityStep::Fall, i, n, -1};
+            }
+            // Nothing but empty cells and holes up to the top row: the scan goes on.
+            continue;
+        }
+        if (here.state == 1) {
+            // A key on its way through a swap is handed on once it has come to rest.
+            if (!(firstOccupied && i / kColumns != 0) && (here.kind != 9 || !swapping(i))) passed(i);
+            firstOccupied = false;
+        }
+    }
+    return {};
+}
 
 // ---- the stuck board ----------------------------------------------------------------------
 // The board's own look for a swap that would make a line (Switch_Check_Blank): a rainbow
