@@ -8,6 +8,7 @@
 // lab's board model, so a rule changed here changes the game and the lab together.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "game/classic/BoardCell.h"
+#include "game/classic/ClassicTags.h"
 
 namespace classic {
 
@@ -39,6 +41,23 @@ constexpr bool IsScannedKind(int kind) {
 // when the other direction has a line. Returns the match code; kNoLine and nothing written
 // when the cell is off the board or its kind is not scanned. Only kinds are compared.
 int ScanLine(std::span<const BoardCell, kCells> cells, int cell, int (&across)[kColumns], int (&down)[kRows]);
+
+// A line's cut (LineFruitBow): every cell of the scan's lists, across first, each entry
+// cleared before its cell is cut (a cut can scan again into the same lists). A run of four
+// or more keeps the cell it was made through, where its special appears.
+template <class Cut>
+void CutLineLists(int code, int cell, int* across, int* down, Cut&& cut) {
+    auto cutList = [&](int* list, int n) {
+        for (int i = 0; i < n && list[i] != -1; ++i) {
+            const int e = list[i];
+            list[i] = -1;
+            if (code >= kFourAcross && e == cell) continue;
+            cut(e);
+        }
+    };
+    cutList(across, kColumns);
+    cutList(down, kRows);
+}
 
 // ---- neighbours and the swap ---------------------------------------------------------------
 // Two cells on the board, one above the other or side by side in one row.
@@ -95,6 +114,54 @@ struct PairPlan {
 // three rows for an across stripe, three columns for a down one. Empty when one of the two
 // carries no marker.
 PairPlan PlanTwoSpecials(std::uint8_t moved, std::uint8_t other);
+
+// ---- a rainbow ----------------------------------------------------------------------------------
+// The first tag of the lights a rainbow sends when it meets a fruit carrying `marker` (0 or
+// 1 a stripe, 2 thunder, -1 none): the light gives each fruit it reaches that marker.
+constexpr int RainbowLightBase(int marker) {
+    return (marker == ClassicTag::kStripeAcross || marker == ClassicTag::kStripeDown)
+               ? ClassicTag::kRainbowStripeLight
+           : marker == ClassicTag::kThunder ? ClassicTag::kRainbowThunderLight
+                                            : ClassicTag::kRainbowLight;
+}
+// The lights of a rainbow, in the order they leave (CutAllSameType): against a kind, one to
+// every cell of that kind in cell order; against another rainbow (kind 7), one to every
+// fruit and rainbow in two waves that leave side by side, the top half from cell 0 on and
+// the bottom half from the last cell back. `launch(cell, n)` gets each with its place in
+// its wave. Returns how long after the first leaves the lit fruit are cut.
+template <class Launch>
+float SendRainbowLights(std::span<const BoardCell, kCells> cells, int kind, Launch&& launch) {
+    auto at = [&](int i) -> const BoardCell& { return cells[static_cast<size_t>(i)]; };
+    if (kind != 7) {
+        int n = 0;
+        for (int i = 0; i < kCells; ++i)
+            if (at(i).state > 0 && at(i).kind == kind) launch(i, n++);
+        return static_cast<float>(n) * kLightStep + kLightsEnd;
+    }
+    constexpr int kHalf = kCells / 2;
+    int n1 = 0, n2 = 0;
+    for (int i = 0; i < kHalf; ++i)
+        if (at(i).state > 0 && at(i).kind >= 1 && at(i).kind <= 7) launch(i, n1++);
+    for (int i = kCells - 1; i >= kHalf; --i)
+        if (at(i).state > 0 && at(i).kind >= 1 && at(i).kind <= 7) launch(i, n2++);
+    return static_cast<float>(std::max(n1, n2)) * kLightStep + kLightsEnd;
+}
+
+// ---- bombs ---------------------------------------------------------------------------------------
+// The end of a move counts every bomb down by one, in cell order: `explode(cell)` at 0,
+// `show(cell, count)` otherwise. A cell without a bomb holds 0 or less.
+template <class Explode, class Show>
+void CountDownBombs(std::span<int, kCells> counts, Explode&& explode, Show&& show) {
+    for (int k = 0; k < kCells; ++k) {
+        int& count = counts[static_cast<size_t>(k)];
+        if (count <= 0) continue;
+        count -= 1;
+        if (count == 0)
+            explode(k);
+        else
+            show(k, count);
+    }
+}
 
 // ---- wood ---------------------------------------------------------------------------------------------
 // The cells a fruit cut in `cell` hits when they hold a wooden block, in the order it hits

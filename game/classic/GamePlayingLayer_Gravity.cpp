@@ -187,16 +187,9 @@ void GamePlayingLayer::SetStartDrop(float) {
     if (pic) ShowPraise(pic, sound, Vec2{240.f, 580.f}, 2.f, 0.8f);
     m_bSpecialCheck = 0;
     if (m_bHasGround) JudgeBigFlyBow();
-    if (m_levelData.nBombRate > 0 && m_bSwapDone) {
-        for (int k = 0; k < kCells; ++k) {
-            if (m_nBombCount[k] <= 0) continue;
-            m_nBombCount[k] -= 1;
-            if (m_nBombCount[k] == 0)
-                BombFruitBow(k);
-            else
-                SetBombFruit(k, m_nBombCount[k]);
-        }
-    }
+    if (m_levelData.nBombRate > 0 && m_bSwapDone)
+        classic::CountDownBombs(
+            m_nBombCount, [this](int k) { BombFruitBow(k); }, [this](int k, int n) { SetBombFruit(k, n); });
     m_bSwapDone = 0;
     scheduleOnce([this](float dt) { CheckTargetOver(dt); }, classic::kTargetCheckDelay, "CheckTargetOver");
 }

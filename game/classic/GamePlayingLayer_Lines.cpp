@@ -33,16 +33,9 @@ int GamePlayingLayer::CheckTheLine(int c, int set) {
 void GamePlayingLayer::LineFruitBow(int code, int cell, int set) {
     int* H = set == 2 ? m_nLineH2 : m_nLineH1;
     int* V = set == 2 ? m_nLineV2 : m_nLineV1;
-    auto cutList = [&](int* list, int n) {
-        for (int i = 0; i < n && list[i] != -1; ++i) {
-            const int e = list[i];
-            list[i] = -1;
-            if (code >= 2 && e == cell) continue;
-            if (Node* s = SpriteInCell(e)) FruitCutedBow(s);
-        }
-    };
-    cutList(H, 7);
-    cutList(V, 8);
+    classic::CutLineLists(code, cell, H, V, [this](int e) {
+        if (Node* s = SpriteInCell(e)) FruitCutedBow(s);
+    });
     if (code >= 2) CreatSpecialFruit(code, cell);
 }
 
@@ -331,28 +324,10 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
                                       engine::MoveTo::create(classic::kLightFlight, m_cell[i].centre()),
                                       engine::CallFuncN::create([this](Node* l) { FlyToSameType(l); })}));
     };
-    if (k != 7) {
-        const int base = (m == ClassicTag::kStripeAcross || m == ClassicTag::kStripeDown)
-                             ? ClassicTag::kRainbowStripeLight
-                         : m == ClassicTag::kThunder ? ClassicTag::kRainbowThunderLight
-                                                     : ClassicTag::kRainbowLight;
-        int n = 0;
-        for (int i = 0; i < kCells; ++i)
-            if (m_cell[i].state > 0 && m_cell[i].kind == k) launch(i, base, n++);
-        scheduleOnce([this](float dt) { LightBowType(dt); },
-                     static_cast<float>(n) * classic::kLightStep + classic::kLightsEnd, "LightBowType");
-    } else {
-        int n1 = 0, n2 = 0;
-        for (int i = 0; i <= 27; ++i)
-            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7)
-                launch(i, ClassicTag::kRainbowLight, n1++);
-        for (int i = 55; i >= 28; --i)
-            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7)
-                launch(i, ClassicTag::kRainbowLight, n2++);
-        scheduleOnce([this](float dt) { LightBowType(dt); },
-                     static_cast<float>(std::max(n1, n2)) * classic::kLightStep + classic::kLightsEnd,
-                     "LightBowType");
-    }
+    // Against another rainbow the lights carry no marker.
+    const int base = classic::RainbowLightBase(k == 7 ? -1 : m);
+    const float cutAfter = classic::SendRainbowLights(m_cell, k, [&](int i, int n) { launch(i, base, n); });
+    scheduleOnce([this](float dt) { LightBowType(dt); }, cutAfter, "LightBowType");
     m_nLastMatchKind = 0;
 }
 

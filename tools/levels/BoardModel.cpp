@@ -374,17 +374,10 @@ struct ModelSim {
     // LineFruitBow: cuts the scanned run (all of it for three, all but the cell that becomes
     // the special for more) and makes the special.
     void lineFruitBow(int code, int c, int (&across)[kCols], int (&down)[kRows]) {
-        auto cutList = [&](int* list, int n) {
-            for (int i = 0; i < n && list[i] != -1; ++i) {
-                const int e = list[i];
-                list[i] = -1;
-                if (code >= 2 && e == c) continue;
-                const int p = spriteInCell(e);
-                if (p >= 0) fruitCutedBow(p);
-            }
-        };
-        cutList(across, kCols);
-        cutList(down, kRows);
+        classic::CutLineLists(code, c, across, down, [this](int e) {
+            const int p = spriteInCell(e);
+            if (p >= 0) fruitCutedBow(p);
+        });
         if (code >= 2) creatSpecialFruit(code, c);
     }
 
@@ -610,22 +603,10 @@ struct ModelSim {
             addEvent(Ev::LightArrive, a, true,
                      framesFor(static_cast<float>(n) * classic::kLightStep + classic::kLightFlight));
         };
-        if (kind != 7) {
-            const int base = (marker == 0 || marker == 1) ? 1200 : marker == 2 ? 1300 : 1100;
-            int n = 0;
-            for (int i = 0; i < kCells; ++i)
-                if (cell(i).state > 0 && cell(i).kind == kind) launch(i, base, n++);
-            schedule(Tm::LightBowType, static_cast<float>(n) * classic::kLightStep + classic::kLightsEnd,
-                     false);
-        } else {
-            int n1 = 0, n2 = 0;
-            for (int i = 0; i <= 27; ++i)
-                if (cell(i).state > 0 && cell(i).kind >= 1 && cell(i).kind <= 7) launch(i, 1100, n1++);
-            for (int i = kCells - 1; i >= 28; --i)
-                if (cell(i).state > 0 && cell(i).kind >= 1 && cell(i).kind <= 7) launch(i, 1100, n2++);
-            schedule(Tm::LightBowType,
-                     static_cast<float>(std::max(n1, n2)) * classic::kLightStep + classic::kLightsEnd, false);
-        }
+        const int base = classic::RainbowLightBase(kind == 7 ? -1 : marker);
+        schedule(Tm::LightBowType,
+                 classic::SendRainbowLights(m.cells_, kind, [&](int i, int n) { launch(i, base, n); }),
+                 false);
         m.lastMatchKind_ = 0;
     }
 
@@ -977,13 +958,9 @@ struct ModelSim {
         if (m.levelDone_ == 1) return;
         m.specialCheck_ = 0;
         if (m.hasGround_) judgeBigFlyBow();
-        if (m.level_.bomb > 0 && m.swapDone_) {
-            for (int k = 0; k < kCells; ++k) {
-                if (m.bombCount_[static_cast<size_t>(k)] <= 0) continue;
-                m.bombCount_[static_cast<size_t>(k)] -= 1;
-                if (m.bombCount_[static_cast<size_t>(k)] == 0) bombFruitBow(k);
-            }
-        }
+        if (m.level_.bomb > 0 && m.swapDone_)
+            classic::CountDownBombs(
+                m.bombCount_, [this](int k) { bombFruitBow(k); }, [](int, int) {});
         m.swapDone_ = 0;
         schedule(Tm::CheckTargetOver, classic::kTargetCheckDelay, false);
     }
