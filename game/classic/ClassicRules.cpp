@@ -275,4 +275,22 @@ int BlockerDown(std::span<const BoardCell, kCells> cells, int c, int direction) 
     return -1;
 }
 
+Verdict TargetVerdict(bool scoreLevel, int score, std::span<const int, 5> targetLeft, int targetCount,
+                      int moves) {
+    if (scoreLevel) {
+        if (score >= targetLeft[0]) return Verdict::Won;
+        return moves < 1 ? Verdict::OutOfMoves : Verdict::Playing;
+    }
+    bool left = false;
+    for (int i = 0; i < targetCount && i < 5; ++i) left = left || targetLeft[static_cast<size_t>(i)] > 0;
+    if (!left) return Verdict::Won;
+    return moves < 1 ? Verdict::OutOfMoves : Verdict::Playing;
+}
+
+int TutorialStepAfterMove(int tipsCount, int tipsLeft) {
+    if ((tipsCount == 2 && tipsLeft == 1) || (tipsCount == 3 && tipsLeft == 2)) return 2;
+    if (tipsCount == 3 && tipsLeft == 1) return 3;
+    return 0;
+}
+
 }  // namespace classic

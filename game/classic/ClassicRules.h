@@ -228,6 +228,29 @@ GravityStep ScanGravity(std::span<BoardCell, kCells> cells, Swapping&& swapping,
     return {};
 }
 
+// ---- score and the level's end ------------------------------------------------------------------
+// What a cut scores: the more fruit one line check sets off, the more each is worth (10 for
+// the first four, 20 from the fifth, ... 60 from the 25th). Pieces of type 15 and up (the
+// placed keys) score nothing.
+constexpr int CutValue(int cutCount) {
+    return 10 * (std::min(cutCount / 5, 5) + 1);
+}
+constexpr bool CutScores(int type) {
+    return type < 15;
+}
+
+// The win or loss test (DecideTargetOver) on the level's numbers: a score level is won once
+// its score reaches the target (targetLeft[0]), a collection level once none of its
+// targets wants more; otherwise a level with no move left is out of moves (a loss once
+// nothing on the board still counts), and play goes on while moves are left.
+enum class Verdict : std::uint8_t { Playing, Won, OutOfMoves };
+Verdict TargetVerdict(bool scoreLevel, int score, std::span<const int, 5> targetLeft, int targetCount,
+                      int moves);
+
+// The tutorial step a move that scored shows next (2 or 3), 0 for none: the level has
+// `tipsCount` steps (up to 3), `tipsLeft` of them not shown yet (the first shows at the start).
+int TutorialStepAfterMove(int tipsCount, int tipsLeft);
+
 // ---- the stuck board ----------------------------------------------------------------------
 // The board's own look for a swap that would make a line (Switch_Check_Blank): a rainbow
 // beside any piece, or one of the patterns of two equal fruit with a third one step away.

@@ -173,8 +173,8 @@ void GamePlayingLayer::CutRiders(Node* s) {
 void GamePlayingLayer::CutScore(Vec2 P, int t) {
     // The more fruit one line check sets off, the more each is worth.
     m_nCutCount += 1;
-    if (t >= 15) return;  // keys score nothing
-    const int value = 10 * (std::min(m_nCutCount / 5, 5) + 1);
+    if (!classic::CutScores(t)) return;
+    const int value = classic::CutValue(m_nCutCount);
     if (engine::Sprite* add = engine::ui::createPicture(engine::format("Game_ScoreAdd-%d.png", value))) {
         add->setPosition(P + Vec2{0.f, 20.f});
         addChild(add, 1);

@@ -12,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
 #include "game/classic/BoardConstants.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/classic/PlayingNumShow.h"
@@ -255,11 +256,7 @@ void GamePlayingLayer::CheckTargetOver(float) {
     // first of them stays until the player's next touch.
     if (m_nTipsLeft > 0) {
         if (m_nScore <= 0) return;
-        int step = 0;
-        if ((m_nTipsCount == 2 && m_nTipsLeft == 1) || (m_nTipsCount == 3 && m_nTipsLeft == 2))
-            step = 2;
-        else if (m_nTipsCount == 3 && m_nTipsLeft == 1)
-            step = 3;
+        const int step = classic::TutorialStepAfterMove(m_nTipsCount, m_nTipsLeft);
         if (step > 0 && !m_bTipWaiting) {
             TeachTipShow(step);
             m_bTipWaiting = 1;
@@ -304,8 +301,10 @@ void GamePlayingLayer::DecideTargetOver(bool warn) {
         m_bGameOver = 1;
     };
 
+    const classic::Verdict verdict = classic::TargetVerdict(m_levelData.bScoreTarget != 0, m_nScore,
+                                                            m_nTargetLeft, TargetCount(), m_nMoves);
     if (m_levelData.bScoreTarget) {
-        if (m_nScore >= m_nTargetLeft[0]) {
+        if (verdict == classic::Verdict::Won) {
             setTouchEnabled(false);
             if (m_bLevelDone == 0) {
                 m_bLevelDone = 1;
@@ -313,18 +312,16 @@ void GamePlayingLayer::DecideTargetOver(bool warn) {
             }
             m_bGameOver = 1;
         }
-        if (m_nMoves < 1 && m_bGameOver == 0) outOfMoves();
+        if (verdict == classic::Verdict::OutOfMoves && m_bGameOver == 0) outOfMoves();
         if (warn && m_nMoves == 3) ShowWarningToOver(0.f);
         return;
     }
 
-    bool left = false;
-    for (int i = 0; i < TargetCount(); ++i) left = left || m_nTargetLeft[i] > 0;
-    if (left) {
-        if (m_nMoves >= 1) {
-            if (warn && m_nMoves == 3) ShowWarningToOver(0.f);
-            return;
-        }
+    if (verdict == classic::Verdict::Playing) {
+        if (warn && m_nMoves == 3) ShowWarningToOver(0.f);
+        return;
+    }
+    if (verdict == classic::Verdict::OutOfMoves) {
         outOfMoves();
         return;
     }

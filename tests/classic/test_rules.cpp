@@ -497,5 +497,50 @@ TEST(BoardRules, TheGravityScanMovesOnePieceAndStops) {
     }
 }
 
+TEST(BoardRules, TheWinOrLossTestOnTheLevelsNumbers) {
+    using classic::Verdict;
+    struct Case {
+        const char* name;
+        bool scoreLevel;
+        int score;
+        std::array<int, 5> left;
+        int targets, moves;
+        Verdict verdict;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"score reached with moves left", true, 500, {500}, 0, 4, Verdict::Won},
+             {"score reached on the last move", true, 510, {500}, 0, 0, Verdict::Won},
+             {"score short, moves left", true, 490, {500}, 0, 1, Verdict::Playing},
+             {"score short, no move left", true, 490, {500}, 0, 0, Verdict::OutOfMoves},
+             {"every target met", false, 0, {0, 0, 0, 0, 0}, 2, 3, Verdict::Won},
+             {"every target met on the last move", false, 0, {0, 0}, 2, 0, Verdict::Won},
+             {"one target still wanted", false, 900, {0, 1}, 2, 2, Verdict::Playing},
+             {"one target still wanted, no move left", false, 900, {0, 1}, 2, 0, Verdict::OutOfMoves},
+             // Only the level's own targets count; what lies beyond them does not.
+             {"a count past the targets", false, 0, {0, 0, 7}, 2, 0, Verdict::Won},
+         }) {
+        EXPECT_EQ(classic::TargetVerdict(c.scoreLevel, c.score, c.left, c.targets, c.moves), c.verdict)
+            << c.name;
+    }
+}
+
+TEST(BoardRules, CutsScoreMoreTheLongerALineCheckRuns) {
+    const std::vector<std::pair<int, int>> ladder = {{1, 10},  {4, 10},  {5, 20},  {9, 20},
+                                                     {10, 30}, {24, 50}, {25, 60}, {99, 60}};
+    for (const auto& [count, value] : ladder) EXPECT_EQ(classic::CutValue(count), value) << count;
+    EXPECT_TRUE(classic::CutScores(6));
+    EXPECT_TRUE(classic::CutScores(9));
+    EXPECT_FALSE(classic::CutScores(99));
+}
+
+TEST(BoardRules, TutorialStepsAfterAScoringMove) {
+    // (steps the level has, steps not shown yet) -> the step shown now
+    const std::vector<std::array<int, 3>> cases = {{1, 0, 0}, {2, 1, 2}, {2, 0, 0},
+                                                   {3, 2, 2}, {3, 1, 3}, {3, 0, 0}};
+    for (const auto& [count, left, step] : cases)
+        EXPECT_EQ(classic::TutorialStepAfterMove(count, left), step)
+            << count << " steps, " << left << " left";
+}
+
 }  // namespace
 }  // namespace zmtest

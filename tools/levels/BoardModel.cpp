@@ -398,7 +398,7 @@ struct ModelSim {
         const bool isBomb = q.bomb;
 
         m.cutCount_ += 1;
-        if (t < 15) addScore(10 * (std::min(m.cutCount_ / 5, 5) + 1));
+        if (classic::CutScores(t)) addScore(classic::CutValue(m.cutCount_));
 
         const bool onBoard = c >= 0 && c < kCells;
         int iceLayers = onBoard ? m.ice_[static_cast<size_t>(c)] : 0;
@@ -762,9 +762,7 @@ struct ModelSim {
         const int tipsCount = static_cast<int>(std::min<size_t>(3, m.level_.tips.size()));
         if (m.tipsLeft_ > 0) {
             if (m.score_ <= 0) return;
-            const bool step = (tipsCount == 2 && m.tipsLeft_ == 1) || (tipsCount == 3 && m.tipsLeft_ == 2) ||
-                              (tipsCount == 3 && m.tipsLeft_ == 1);
-            if (step && !m.tipWaiting_) {
+            if (classic::TutorialStepAfterMove(tipsCount, m.tipsLeft_) > 0 && !m.tipWaiting_) {
                 --m.tipsLeft_;
                 m.tipWaiting_ = true;
             }
@@ -798,19 +796,10 @@ struct ModelSim {
             m.touchOff_ = true;
             m.gameOver_ = 1;
         };
-        if (m.scoreLevel_) {
-            if (m.score_ >= m.targetLeft_[0]) win();
-            if (m.moves_ < 1 && m.gameOver_ == 0) outOfMoves();
-            return;
-        }
-        bool left = false;
-        for (int i = 0; i < m.targetCount_; ++i) left = left || m.targetLeft_[static_cast<size_t>(i)] > 0;
-        if (left) {
-            if (m.moves_ >= 1) return;
-            outOfMoves();
-            return;
-        }
-        win();
+        const classic::Verdict verdict =
+            classic::TargetVerdict(m.scoreLevel_, m.score_, m.targetLeft_, m.targetCount_, m.moves_);
+        if (verdict == classic::Verdict::Won) win();
+        if (verdict == classic::Verdict::OutOfMoves && m.gameOver_ == 0) outOfMoves();
     }
     void win() {
         m.touchOff_ = true;
