@@ -228,6 +228,49 @@ GravityStep ScanGravity(std::span<BoardCell, kCells> cells, Swapping&& swapping,
     return {};
 }
 
+// ---- ground -------------------------------------------------------------------------------------------
+// The ground patches a move uncovered (JudgeBigFlyBow): a patch is the 3 x 3 block around a
+// centre cell coded 5 or 6 (rows 1..6, columns 1..5); once no cell of the block is iced
+// (`iced(cell)`), `uncovered(centre)` is called and the centre's code goes to 0. A centre
+// found skips the two columns its block covers.
+template <class Iced, class Uncovered>
+void UncoverGround(std::span<BoardCell, kCells> cells, Iced&& iced, Uncovered&& uncovered) {
+    for (int row = 1; row <= kRows - 2; ++row) {
+        int col = 1;
+        while (col <= kColumns - 2) {
+            const int c = row * kColumns + col;
+            BoardCell& centre = cells[static_cast<size_t>(c)];
+            if (centre.state >= 0 && (centre.cube == 5 || centre.cube == 6)) {
+                bool anyIce = false;
+                for (int dr = -1; dr <= 1 && !anyIce; ++dr)
+                    for (int dc = -1; dc <= 1 && !anyIce; ++dc) anyIce = iced(c + dr * kColumns + dc);
+                if (!anyIce) {
+                    uncovered(c);
+                    centre.cube = 0;
+                }
+                col += 3;
+            } else {
+                col += 1;
+            }
+        }
+    }
+}
+
+// ---- Blast Time and gifts -----------------------------------------------------------------------
+// The plain fruit a Blast Time fairy or a gift picks (GetFlyDotNum): up to 20 draws, each
+// naming a cell of the diagonal, 8 x (draw mod 7) (row k, column k); the first that holds
+// a fruit of kind 1..6 that `plain(cell)` finds without stripes or a second layer. -1 when
+// none of the draws found one.
+template <class Draw, class Plain>
+int PickFlyDot(std::span<const BoardCell, kCells> cells, Draw&& draw, Plain&& plain) {
+    for (int i = 0; i < 20; ++i) {
+        const int c = (kColumns + 1) * static_cast<int>(draw() % kColumns);
+        const BoardCell& cell = cells[static_cast<size_t>(c)];
+        if (cell.state == 1 && cell.kind >= 1 && cell.kind <= 6 && plain(c)) return c;
+    }
+    return -1;
+}
+
 // ---- score and the level's end ------------------------------------------------------------------
 // What a cut scores: the more fruit one line check sets off, the more each is worth (10 for
 // the first four, 20 from the fifth, ... 60 from the 25th). Pieces of type 15 and up (the

@@ -17,6 +17,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Picture.h"
 #include "game/classic/BoardConstants.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/LevelBeginLayer.h"
@@ -465,16 +466,13 @@ void GamePlayingLayer::DrawCellBacks() {
 }
 
 int GamePlayingLayer::GetFlyDotNum() {
-    for (int i = 0; i < 20; ++i) {
-        const int c = 8 * static_cast<int>(engine::Random() % 7);
-        const BoardCell& cell = m_cell[c];
-        Node* s = SpriteInCell(c);
-        if (cell.state == 1 && cell.sprite && s && cell.kind >= 1 && cell.kind <= 6 &&
-            !s->getChildByTag(ClassicTag::kStripeAcross) && !s->getChildByTag(ClassicTag::kStripeDown) &&
-            !s->getChildByTag(ClassicTag::kSecondLayer))
-            return c;
-    }
-    return -1;
+    return classic::PickFlyDot(
+        m_cell, [] { return engine::Random(); },
+        [this](int c) {
+            Node* s = SpriteInCell(c);
+            return m_cell[c].sprite && s && !s->getChildByTag(ClassicTag::kStripeAcross) &&
+                   !s->getChildByTag(ClassicTag::kStripeDown) && !s->getChildByTag(ClassicTag::kSecondLayer);
+        });
 }
 
 // ---------------------------------------------------------------------------------------

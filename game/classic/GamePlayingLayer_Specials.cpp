@@ -9,6 +9,7 @@
 #include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
@@ -247,25 +248,11 @@ void GamePlayingLayer::BombFruitBow(int cell) {
 }
 
 void GamePlayingLayer::JudgeBigFlyBow() {
-    for (int row = 1; row <= 6; ++row) {
-        int col = 1;
-        while (col <= 5) {
-            const int c = row * kColumns + col;
-            if (m_cell[c].state >= 0 && (m_cell[c].cube == 5 || m_cell[c].cube == 6)) {
-                bool iced = false;
-                for (int dr = -1; dr <= 1 && !iced; ++dr)
-                    for (int dc = -1; dc <= 1 && !iced; ++dc)
-                        iced = getChildByTag(ClassicTag::kIce + c + dr * kColumns + dc) != nullptr;
-                if (!iced) {
-                    if (Node* ground = getChildByTag(ClassicTag::kGround + c)) TheKeyFlyToTarget(ground, c);
-                    m_cell[c].cube = 0;
-                }
-                col += 3;
-            } else {
-                col += 1;
-            }
-        }
-    }
+    classic::UncoverGround(
+        m_cell, [this](int c) { return getChildByTag(ClassicTag::kIce + c) != nullptr; },
+        [this](int c) {
+            if (Node* ground = getChildByTag(ClassicTag::kGround + c)) TheKeyFlyToTarget(ground, c);
+        });
 }
 
 void GamePlayingLayer::SpecialFreezeEnd(float) {

@@ -4,9 +4,11 @@
 // on cell records alone, without a scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -540,6 +542,51 @@ TEST(BoardRules, TutorialStepsAfterAScoringMove) {
     for (const auto& [count, left, step] : cases)
         EXPECT_EQ(classic::TutorialStepAfterMove(count, left), step)
             << count << " steps, " << left << " left";
+}
+
+TEST(BoardRules, AGroundPatchIsUncoveredOnceNoCellOfItsBlockIsIced) {
+    // Patches centred on 9 (row 1, column 2) and 12 (row 1, column 5); 40 a third one.
+    Cells cells = stuckWith({});
+    for (int c : {9, 12, 40}) cells[static_cast<size_t>(c)].cube = 5;
+    struct Case {
+        const char* name;
+        std::set<int> ice;
+        std::vector<int> uncovered;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"no ice", {}, {9, 12, 40}},
+             {"ice on a corner of one block", {17}, {12, 40}},  // 17 is row 2, column 3: 9's block
+             {"ice just outside the blocks", {14, 27}, {9, 12, 40}},
+             {"ice on a centre", {40}, {9, 12}},
+         }) {
+        SCOPED_TRACE(c.name);
+        Cells board = cells;
+        std::vector<int> got;
+        classic::UncoverGround(
+            board, [&](int cell) { return c.ice.count(cell) > 0; }, [&](int cell) { got.push_back(cell); });
+        EXPECT_EQ(got, c.uncovered);
+        for (int centre : {9, 12, 40}) {
+            const bool done = std::find(got.begin(), got.end(), centre) != got.end();
+            EXPECT_EQ(board[static_cast<size_t>(centre)].cube, done ? 0 : 5) << centre;
+        }
+    }
+}
+
+TEST(BoardRules, TheFlyDotIsAPlainFruitOnTheDiagonal) {
+    Cells cells = stuckWith({{0, "9"}, {8, "7"}, {16, "W"}});
+    std::vector<long> draws = {0, 1, 2, 3};  // cells 0 (a key), 8 (a rainbow), 16 (wood), 24
+    size_t next = 0;
+    auto draw = [&] { return draws[next++ % draws.size()]; };
+    EXPECT_EQ(classic::PickFlyDot(cells, draw, [](int) { return true; }), 24);
+    EXPECT_EQ(next, 4u);
+    // 24 striped: every draw misses, twenty of them.
+    next = 0;
+    EXPECT_EQ(classic::PickFlyDot(cells, draw, [](int c) { return c != 24; }), -1);
+    EXPECT_EQ(next, 20u);
+    // A draw of 7 or more wraps round to the diagonal's start.
+    draws = {11};  // 11 mod 7 = 4: cell 32
+    next = 0;
+    EXPECT_EQ(classic::PickFlyDot(cells, draw, [](int) { return true; }), 32);
 }
 
 }  // namespace

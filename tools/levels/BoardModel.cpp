@@ -671,27 +671,13 @@ struct ModelSim {
     }
 
     void judgeBigFlyBow() {
-        for (int row = 1; row <= 6; ++row) {
-            int col = 1;
-            while (col <= 5) {
-                const int c = row * 7 + col;
-                if (cell(c).state >= 0 && (cell(c).cube == 5 || cell(c).cube == 6)) {
-                    bool iced = false;
-                    for (int dr = -1; dr <= 1 && !iced; ++dr)
-                        for (int dc = -1; dc <= 1 && !iced; ++dc)
-                            iced = m.ice_[static_cast<size_t>(c + dr * 7 + dc)] > 0;
-                    if (!iced) {
-                        // The patch's ground flies to the icon; it stays on the board (under its
-                        // own tag) until it arrives.
-                        if (m.groundShown_[static_cast<size_t>(c)]) keyFlyToTarget(c);
-                        cell(c).cube = 0;
-                    }
-                    col += 3;
-                } else {
-                    col += 1;
-                }
-            }
-        }
+        classic::UncoverGround(
+            m.cells_, [this](int c) { return m.ice_[static_cast<size_t>(c)] > 0; },
+            [this](int c) {
+                // The patch's ground flies to the icon; it stays on the board (under its own
+                // tag) until it arrives.
+                if (m.groundShown_[static_cast<size_t>(c)]) keyFlyToTarget(c);
+            });
     }
 
     void bombFruitBow(int c) {
@@ -1263,14 +1249,12 @@ struct ModelSim {
         schedule(Tm::BlastTimeCheck, classic::kBonusCheckInterval, true);
     }
     int getFlyDotNum() {
-        for (int i = 0; i < 20; ++i) {
-            const int c = 8 * static_cast<int>(static_cast<unsigned long>(m.draws_.next()) % 7u);
-            const int p = spriteInCell(c);
-            if (p >= 0 && cell(c).state == 1 && p >= 0 && cell(c).kind >= 1 && cell(c).kind <= 6 &&
-                !(piece(p).marks & (kMarkAcross | kMarkDown)) && !piece(p).band)
-                return c;
-        }
-        return -1;
+        return classic::PickFlyDot(
+            m.cells_, [this] { return m.draws_.next(); },
+            [this](int c) {
+                const int p = spriteInCell(c);
+                return p >= 0 && !(piece(p).marks & (kMarkAcross | kMarkDown)) && !piece(p).band;
+            });
     }
     void blastTimeCheck() {
         if (blastTimeCheckBow() > 0) return;
