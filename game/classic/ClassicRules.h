@@ -271,6 +271,31 @@ int PickFlyDot(std::span<const BoardCell, kCells> cells, Draw&& draw, Plain&& pl
     return -1;
 }
 
+// Blast Time, each step (BlastTimeCheckBow): the first rainbow or thunder fruit in cell order
+// fires alone; the cell, or -1 when there is none (then every striped fruit fires at once).
+// `thunder(cell)` says whether the cell's piece carries the thunder marker.
+template <class Thunder>
+int FirstBonusSpecial(std::span<const BoardCell, kCells> cells, Thunder&& thunder) {
+    for (int c = 0; c < kCells; ++c) {
+        const BoardCell& cell = cells[static_cast<size_t>(c)];
+        if (cell.state <= 0) continue;
+        if (cell.kind == 7 || thunder(c)) return c;
+    }
+    return -1;
+}
+// With nothing left to fire, up to three moves left become fairies; the n-th of a step
+// (0, 1, 2) gives an across stripe, a down stripe, and one drawn at random (an odd draw
+// gives down). The tag base of its fairy (ClassicTag::kFairyAcross or kFairyDown).
+constexpr int BonusFairies(int movesLeft) {
+    return movesLeft >= 3 ? 3 : movesLeft;
+}
+template <class Draw>
+int BonusFairyBase(int n, Draw&& draw) {
+    if (n == 0) return ClassicTag::kFairyAcross;
+    if (n == 1) return ClassicTag::kFairyDown;
+    return (draw() % 2) ? ClassicTag::kFairyDown : ClassicTag::kFairyAcross;
+}
+
 // ---- score and the level's end ------------------------------------------------------------------
 // What a cut scores: the more fruit one line check sets off, the more each is worth (10 for
 // the first four, 20 from the fifth, ... 60 from the 25th). Pieces of type 15 and up (the

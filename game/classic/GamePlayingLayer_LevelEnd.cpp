@@ -18,6 +18,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Picture.h"
 #include "game/classic/BoardConstants.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/CompletePlayingLayer.h"
 #include "game/classic/GamePlayingLayer.h"
@@ -141,7 +142,7 @@ void GamePlayingLayer::BlastTimeCheck(float) {
     if (BlastTimeCheckBow() > 0) return;
 
     if (m_nMoves > 0) {
-        const int n = m_nMoves >= 3 ? 3 : m_nMoves;
+        const int n = classic::BonusFairies(m_nMoves);
         m_nMoves -= n;
         UpdateLimitMove(-n);
         for (int j = 0; j < n; ++j) {
@@ -152,8 +153,7 @@ void GamePlayingLayer::BlastTimeCheck(float) {
             if (!fruit) continue;
             engine::Sprite* fairy = engine::ui::createPicture("Game_Fairy.png");
             if (!fairy) continue;
-            int base = j == 0 ? ClassicTag::kFairyAcross : ClassicTag::kFairyDown;
-            if (j == 2) base = (engine::Random() % 2) ? ClassicTag::kFairyDown : ClassicTag::kFairyAcross;
+            const int base = classic::BonusFairyBase(j, [] { return engine::Random(); });
             fairy->setScale(1.2f);
             const Vec2 from{94.f, 700.f};
             fairy->setPosition(from);
@@ -174,20 +174,18 @@ void GamePlayingLayer::BlastTimeCheck(float) {
 int GamePlayingLayer::BlastTimeCheckBow() {
     int fired = 0;
     // A rainbow or a thunder fruit first, one per step.
-    for (int c = 0; c < kCells; ++c) {
-        if (m_cell[c].state <= 0) continue;
+    const int first = classic::FirstBonusSpecial(m_cell, [this](int c) {
         Node* s = SpriteInCell(c);
-        if (m_cell[c].kind == 7) {
+        return s && s->getChildByTag(ClassicTag::kThunder);
+    });
+    if (first >= 0) {
+        if (m_cell[first].kind == 7) {
             const int kind = static_cast<int>(engine::Random() % 4) + 1;
-            CutAllSameType(c, kind, -1);
-            fired = 1;
-            break;
+            CutAllSameType(first, kind, -1);
+        } else {
+            FruitCutedBow(SpriteInCell(first));
         }
-        if (s && s->getChildByTag(ClassicTag::kThunder)) {
-            FruitCutedBow(s);
-            fired = 1;
-            break;
-        }
+        fired = 1;
     }
     if (fired == 0) {
         // Every striped fruit at once. A blast may cut a fruit of this list before its

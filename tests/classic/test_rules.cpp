@@ -589,5 +589,25 @@ TEST(BoardRules, TheFlyDotIsAPlainFruitOnTheDiagonal) {
     EXPECT_EQ(classic::PickFlyDot(cells, draw, [](int) { return true; }), 32);
 }
 
+TEST(BoardRules, BlastTimeFiresTheFirstRainbowOrThunderFruitThenMakesFairies) {
+    const Cells rainbowAt30 = stuckWith({{30, "7"}, {5, "_"}});
+    EXPECT_EQ(classic::FirstBonusSpecial(rainbowAt30, [](int) { return false; }), 30);
+    EXPECT_EQ(classic::FirstBonusSpecial(rainbowAt30, [](int c) { return c == 12 || c == 40; }), 12);
+    // An empty cell's piece is not asked about; nothing to fire gives -1.
+    EXPECT_EQ(classic::FirstBonusSpecial(stuckWith({{5, "_"}}), [](int c) { return c == 5; }), -1);
+
+    EXPECT_EQ(classic::BonusFairies(7), 3);
+    EXPECT_EQ(classic::BonusFairies(2), 2);
+    int draws = 0;
+    auto odd = [&] { return ++draws, 3L; };
+    auto even = [&] { return ++draws, 4L; };
+    EXPECT_EQ(classic::BonusFairyBase(0, odd), ClassicTag::kFairyAcross);
+    EXPECT_EQ(classic::BonusFairyBase(1, odd), ClassicTag::kFairyDown);
+    EXPECT_EQ(draws, 0) << "only the third fairy draws";
+    EXPECT_EQ(classic::BonusFairyBase(2, odd), ClassicTag::kFairyDown);
+    EXPECT_EQ(classic::BonusFairyBase(2, even), ClassicTag::kFairyAcross);
+    EXPECT_EQ(draws, 2);
+}
+
 }  // namespace
 }  // namespace zmtest

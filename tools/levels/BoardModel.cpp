@@ -1259,15 +1259,14 @@ struct ModelSim {
     void blastTimeCheck() {
         if (blastTimeCheckBow() > 0) return;
         if (m.moves_ > 0) {
-            const int n = m.moves_ >= 3 ? 3 : m.moves_;
+            const int n = classic::BonusFairies(m.moves_);
             m.moves_ -= n;
             for (int j = 0; j < n; ++j) {
                 const int c = getFlyDotNum();
                 if (c < 0) continue;
                 const int p = spriteInCell(c);
                 if (p < 0) continue;
-                int base = j == 0 ? 600 : 650;
-                if (j == 2) base = (m.draws_.next() % 2) ? 650 : 600;
+                const int base = classic::BonusFairyBase(j, [this] { return m.draws_.next(); });
                 float x = 0, y = 0;
                 position(p, x, y);
                 const int distance = distanceOf(94.f, 700.f, x, y);
@@ -1281,17 +1280,16 @@ struct ModelSim {
         schedule(Tm::LevelShowOver, classic::kLevelShowInterval, true);
     }
     int blastTimeCheckBow() {
-        for (int c = 0; c < kCells; ++c) {
-            if (cell(c).state <= 0) continue;
+        const int first = classic::FirstBonusSpecial(m.cells_, [this](int c) {
             const int p = spriteInCell(c);
-            if (cell(c).kind == 7) {
-                cutAllSameType(c, static_cast<int>(m.draws_.next() % 4) + 1, -1);
-                return 1;
-            }
-            if (p >= 0 && (piece(p).marks & kMarkThunder)) {
-                fruitCutedBow(p);
-                return 1;
-            }
+            return p >= 0 && (piece(p).marks & kMarkThunder);
+        });
+        if (first >= 0) {
+            if (cell(first).kind == 7)
+                cutAllSameType(first, static_cast<int>(m.draws_.next() % 4) + 1, -1);
+            else
+                fruitCutedBow(spriteInCell(first));
+            return 1;
         }
         std::vector<int> striped;
         for (int c = 0; c < kCells; ++c) {
