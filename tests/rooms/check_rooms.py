@@ -52,6 +52,7 @@ PLAIN = (
     "game/classic/ClassicRules.cpp",
     "game/classic/BoardCell.h",
     "game/classic/BoardConstants.h",
+    "game/classic/ClassicTags.h",
 )
 NOT_FOR_PLAIN = ("engine/scene/", "engine/action/", "engine/director/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
