@@ -24,8 +24,8 @@ namespace classic {
 // Match codes of a line scan (CheckTheLine), handed on to CreatSpecialFruit.
 constexpr int kNoLine = 0;      // no line of three
 constexpr int kThree = 1;       // exactly three in a row, either way
-constexpr int kFourAcross = 2;  // four across (down below three): a horizontal stripe
-constexpr int kFourDown = 3;    // four down (across below three): a vertical stripe
+constexpr int kFourAcross = 2;  // four across (down below three): a down stripe, across the run
+constexpr int kFourDown = 3;    // four down (across below three): an across stripe
 constexpr int kFiveOrMore = 4;  // five or more one way, the other below three: a rainbow
 constexpr int kBothWays = 5;    // three or more both ways (L, T, cross): a thunder fruit
 
@@ -57,6 +57,19 @@ void CutLineLists(int code, int cell, int* across, int* down, Cut&& cut) {
     };
     cutList(across, kColumns);
     cutList(down, kRows);
+}
+
+// The stripe a run of four leaves on the fruit it was made through (CreatSpecialFruit): a
+// stripe across the run, so kFourAcross asks for a down stripe and kFourDown for an across
+// one; a fruit that already has that one gets the other. The marker's tag (0 across, 1
+// down), or -1 when the fruit has both or the code is not a four.
+constexpr int StripeForRun(int code, std::uint8_t markers) {
+    if (code != kFourAcross && code != kFourDown) return -1;
+    const int wanted = code == kFourDown ? ClassicTag::kStripeAcross : ClassicTag::kStripeDown;
+    const int other =
+        wanted == ClassicTag::kStripeAcross ? ClassicTag::kStripeDown : ClassicTag::kStripeAcross;
+    const int tag = (markers & (1u << wanted)) ? other : wanted;
+    return (markers & (1u << tag)) ? -1 : tag;
 }
 
 // ---- neighbours and the swap ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The board's special fruit: turning a fruit into a striped, rainbow or thunder fruit, the
 // marking step of a rainbow's effect, the bombs' countdown picture and explosion, and the
 // uncovering of ground patches.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -105,10 +106,11 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
     if (type == 2 || type == 3) {
         // The stripe the run asks for, or the other one when the fruit already has it; a
         // fruit with both stripes has nothing more to take.
-        const int across = ClassicTag::kStripeAcross, down = ClassicTag::kStripeDown;
-        const int wanted = type == 3 ? across : down;
-        const int tag = fruit->getChildByTag(wanted) ? (wanted == across ? down : across) : wanted;
-        if (!fruit->getChildByTag(tag)) AddStripeMarker(fruit, tag, kind, false);
+        std::uint8_t markers = 0;
+        if (fruit->getChildByTag(ClassicTag::kStripeAcross)) markers |= classic::kMarkerAcross;
+        if (fruit->getChildByTag(ClassicTag::kStripeDown)) markers |= classic::kMarkerDown;
+        const int tag = classic::StripeForRun(type, markers);
+        if (tag >= 0) AddStripeMarker(fruit, tag, kind, false);
         return;
     }
     // Thunder.

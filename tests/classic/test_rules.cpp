@@ -609,5 +609,26 @@ TEST(BoardRules, BlastTimeFiresTheFirstRainbowOrThunderFruitThenMakesFairies) {
     EXPECT_EQ(draws, 2);
 }
 
+TEST(BoardRules, ARunOfFourLeavesAStripeAcrossItself) {
+    const std::uint8_t none = 0, A = classic::kMarkerAcross, D = classic::kMarkerDown;
+    struct Case {
+        int code;
+        std::uint8_t markers;
+        int stripe;
+    };
+    for (const Case& c : std::vector<Case>{
+             {classic::kFourAcross, none, ClassicTag::kStripeDown},  // four in a row: a down stripe
+             {classic::kFourDown, none, ClassicTag::kStripeAcross},
+             {classic::kFourAcross, D, ClassicTag::kStripeAcross},  // it has that one: the other
+             {classic::kFourDown, A, ClassicTag::kStripeDown},
+             {classic::kFourAcross, A, ClassicTag::kStripeDown},
+             {classic::kFourDown, static_cast<std::uint8_t>(A | D), -1},  // nothing left to take
+             {classic::kThree, none, -1},
+             {classic::kFiveOrMore, none, -1},
+         }) {
+        EXPECT_EQ(classic::StripeForRun(c.code, c.markers), c.stripe) << c.code << " on " << int(c.markers);
+    }
+}
+
 }  // namespace
 }  // namespace zmtest

@@ -506,10 +506,8 @@ struct ModelSim {
         }
         auto& q = piece(p);
         if (type == 2 || type == 3) {
-            const uint8_t wanted = type == 3 ? kMarkAcross : kMarkDown;
-            const uint8_t other = type == 3 ? kMarkDown : kMarkAcross;
-            const uint8_t tag = (q.marks & wanted) ? other : wanted;
-            q.marks |= tag;
+            const int tag = classic::StripeForRun(type, q.marks & (kMarkAcross | kMarkDown));
+            if (tag >= 0) q.marks |= static_cast<uint8_t>(1u << tag);
             return;
         }
         if (type != 5 || (q.marks & kMarkThunder)) return;
