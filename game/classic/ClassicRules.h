@@ -360,6 +360,25 @@ struct RefillWants {
     int drawMod = 3;
 };
 
+// A new fruit's bomb and lock, drawn after its kind in the order the refill has always
+// drawn them: one draw in `bombRate` makes it a bomb; `show(bomb)` then makes what shows it
+// (false: nothing could be shown); one draw in `lockRate` locks it; a bomb that shows
+// draws its count, 15..20. A rate of 0 or less draws nothing.
+struct RefillPiece {
+    bool bomb = false;
+    bool lock = false;
+    int bombCount = -1;
+};
+template <class Draw, class Show>
+RefillPiece DrawRefillPiece(int bombRate, int lockRate, Draw&& draw, Show&& show) {
+    RefillPiece piece;
+    if (bombRate >= 1) piece.bomb = draw() % bombRate == 0;
+    const bool shown = show(piece.bomb);
+    piece.lock = lockRate > 0 && draw() % lockRate == 0 && shown;
+    if (piece.bomb && shown) piece.bombCount = static_cast<int>(draw() % 6) + 15;
+    return piece;
+}
+
 // The kind of a new fruit (1..6), or 0 when it cannot make one this tick. `firstDraw` is
 // the draw the refill took first; the rest are drawn here with engine::Random, in the
 // order the game always drew them.

@@ -93,17 +93,20 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
                                                             m_nTargetLeft, m_nTargetDrawMod});
         if (kind == 0) return;  // nothing this tick; the next scan tries again
 
-        bool bomb = false;
-        if (m_levelData.nBombRate >= 1) bomb = engine::Random() % m_levelData.nBombRate == 0;
-        s = engine::ui::createPicture(engine::format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
-        if (m_levelData.nLockRate > 0 && engine::Random() % m_levelData.nLockRate == 0 && s) {
+        const classic::RefillPiece piece = classic::DrawRefillPiece(
+            m_levelData.nBombRate, m_levelData.nLockRate, [] { return engine::Random(); },
+            [&](bool bomb) {
+                s = engine::ui::createPicture(engine::format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
+                return s != nullptr;
+            });
+        if (piece.lock) {
             if (engine::Sprite* lock = engine::ui::createPicture("Lock.png")) {
                 lock->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
                 s->addChild(lock, 1, ClassicTag::kLock);
             }
         }
-        if (bomb && s) {
-            const int count = static_cast<int>(engine::Random() % 6) + 15;
+        if (piece.bombCount > 0) {
+            const int count = piece.bombCount;
             const auto& sz = s->getContentSize();
             if (engine::Sprite* num = engine::ui::createPicture(engine::format("Bomb_Num_%d.png", count))) {
                 num->setPosition(sz.width / 2, sz.height / 2);

@@ -630,5 +630,40 @@ TEST(BoardRules, ARunOfFourLeavesAStripeAcrossItself) {
     }
 }
 
+TEST(BoardRules, ANewFruitDrawsItsBombThenItsLockThenTheBombsCount) {
+    struct Case {
+        const char* name;
+        int bombRate, lockRate;
+        std::vector<long> draws;
+        bool shows;
+        bool bomb, lock;
+        int count;
+        size_t used;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"no rates: no draw", 0, 0, {}, true, false, false, -1, 0},
+             {"a bomb, not locked", 4, 3, {8, 1, 9}, true, true, false, 18, 3},  // 9 mod 6 + 15
+             {"locked, no bomb", 4, 3, {5, 6}, true, false, true, -1, 2},
+             {"lock rate only", 0, 2, {4}, true, false, true, -1, 1},
+             // Nothing could show it: the lock's draw is still taken, the count's is not.
+             {"a bomb that cannot show", 4, 3, {8, 3, 7}, false, true, false, -1, 2},
+         }) {
+        SCOPED_TRACE(c.name);
+        size_t next = 0;
+        bool shownAsBomb = false;
+        const classic::RefillPiece p = classic::DrawRefillPiece(
+            c.bombRate, c.lockRate, [&] { return c.draws.at(next++); },
+            [&](bool bomb) {
+                shownAsBomb = bomb;
+                return c.shows;
+            });
+        EXPECT_EQ(p.bomb, c.bomb);
+        EXPECT_EQ(shownAsBomb, c.bomb) << "the picture is chosen after the bomb's draw";
+        EXPECT_EQ(p.lock, c.lock);
+        EXPECT_EQ(p.bombCount, c.count);
+        EXPECT_EQ(next, c.used);
+    }
+}
+
 }  // namespace
 }  // namespace zmtest

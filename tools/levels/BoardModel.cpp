@@ -850,10 +850,11 @@ struct ModelSim {
                     draw.kind = classic::RefillKind(r0, wants);
                 }
                 if (draw.kind >= 1 && draw.kind <= 6) {
-                    const int bombRate = m.level_.bomb;
-                    const bool isBomb = bombRate >= 1 && m.draws_.next() % bombRate == 0;
-                    draw.lock = m.level_.lock > 0 && m.draws_.next() % m.level_.lock == 0;
-                    if (isBomb) draw.bombCount = static_cast<int>(m.draws_.next() % 6) + 15;
+                    const classic::RefillPiece made = classic::DrawRefillPiece(
+                        m.level_.bomb, m.level_.lock, [this] { return m.draws_.next(); },
+                        [](bool) { return true; });
+                    draw.lock = made.lock;
+                    draw.bombCount = made.bombCount;
                 }
             }
             kind = draw.kind;
