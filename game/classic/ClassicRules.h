@@ -233,9 +233,12 @@ GravityStep ScanGravity(std::span<BoardCell, kCells> cells, Swapping&& swapping,
             continue;
         }
         if (here.state == 1) {
+            if (firstOccupied) {
+                firstOccupied = false;
+                if (i >= kColumns) continue;
+            }
             // A key on its way through a swap is handed on once it has come to rest.
-            if (!(firstOccupied && i / kColumns != 0) && (here.kind != 9 || !swapping(i))) passed(i);
-            firstOccupied = false;
+            if (here.kind != 9 || !swapping(i)) passed(i);
         }
     }
     return {};
