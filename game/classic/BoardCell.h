@@ -6,18 +6,11 @@
 #include <cstdint>
 
 #include "engine/base/Types.h"
+#include "game/classic/BoardConstants.h"
 
 namespace engine {
 class Node;
 }
-
-namespace classic {
-
-constexpr int kColumns = 7;
-constexpr int kRows = 8;
-constexpr int kCells = kColumns * kRows;
-
-}  // namespace classic
 
 struct BoardCell {
     std::int32_t state = -1;         // -1 no cell (a hole), 0 empty, 1 occupied

@@ -221,4 +221,105 @@ int RefillKind(long firstDraw, const RefillWants& w) {
     return (kind >= 1 && kind <= 6) ? kind : 0;
 }
 
+PairPlan PlanTwoSpecials(std::uint8_t moved, std::uint8_t other) {
+    PairPlan plan;
+    auto& steps = plan.steps;
+    constexpr std::uint8_t kStripes = kMarkerAcross | kMarkerDown;
+    constexpr float kNear[3] = {-static_cast<float>(kCellSize), 0.f, static_cast<float>(kCellSize)};
+    auto unmark = [&](bool isMoved, int marker) {
+        steps.push_back({PairStep::Unmark, isMoved, marker, 0.f, 0});
+    };
+    auto blasts = [&](int direction) {
+        for (float d : kNear) steps.push_back({PairStep::Blast, false, 0, d, direction});
+    };
+    // The striped one fires three of its lines around the thunder fruit.
+    auto thunderWith = [&](bool thunderMoved, std::uint8_t stripes) {
+        unmark(thunderMoved, 2);
+        plan.combo += 2;
+        if (stripes & kMarkerAcross) {
+            unmark(!thunderMoved, 0);
+            blasts(0);
+        }
+        if (stripes & kMarkerDown) {
+            unmark(!thunderMoved, 1);
+            blasts(1);
+        }
+    };
+    if ((moved & kStripes) && (other & kStripes)) {
+        plan.combo += 2;
+        if ((moved & kMarkerAcross) && (other & kMarkerAcross))
+            steps.push_back({PairStep::Turn, false, 0, 0.f, 0});
+        else if ((moved & kMarkerDown) && (other & kMarkerDown))
+            steps.push_back({PairStep::Turn, false, 1, 0.f, 0});
+        steps.push_back({PairStep::Cut, false, 0, 0.f, 0});
+        steps.push_back({PairStep::Cut, true, 0, 0.f, 0});
+    } else if ((moved & kMarkerThunder) && (other & kMarkerThunder)) {
+        unmark(true, 2);
+        unmark(false, 2);
+        plan.combo += 2;
+        for (float d : kNear) {
+            steps.push_back({PairStep::Blast, false, 0, d, 0});
+            steps.push_back({PairStep::Blast, false, 0, d, 1});
+        }
+    } else if (moved & kMarkerThunder) {
+        thunderWith(true, other);
+    } else if (other & kMarkerThunder) {
+        thunderWith(false, moved);
+    }
+    return plan;
+}
+
+std::array<int, 4> WoodNeighbours(int c) {
+    std::array<int, 4> out{-1, -1, -1, -1};
+    if (c < 0 || c >= kCells) return out;
+    if (c % kColumns != 0) out[0] = c - 1;
+    if (c - kColumns >= 0) out[1] = c - kColumns;
+    if (c + kColumns < kCells) out[2] = c + kColumns;
+    if (c % kColumns != kColumns - 1) out[3] = c + 1;
+    return out;
+}
+
+int BlockerAcross(std::span<const BoardCell, kCells> cells, int c, int direction) {
+    if (c < 0 || c >= kCells) return -1;
+    const int rowStart = c / kColumns * kColumns;
+    if (direction == 1) {
+        for (int i = c; i >= rowStart; --i)
+            if (cells[static_cast<size_t>(i)].kind < 0) return i;
+    } else if (direction == 2) {
+        for (int i = c; i < rowStart + kColumns; ++i)
+            if (cells[static_cast<size_t>(i)].kind < 0) return i;
+    }
+    return -1;
+}
+
+int BlockerDown(std::span<const BoardCell, kCells> cells, int c, int direction) {
+    if (c < 0 || c >= kCells) return -1;
+    if (direction == 1) {
+        for (int i = c; i < kCells; i += kColumns)
+            if (cells[static_cast<size_t>(i)].kind < 0) return i;
+    } else if (direction == 2) {
+        for (int i = c; i >= 0; i -= kColumns)
+            if (cells[static_cast<size_t>(i)].kind < 0) return i;
+    }
+    return -1;
+}
+
+Verdict TargetVerdict(bool scoreLevel, int score, std::span<const int, 5> targetLeft, int targetCount,
+                      int moves) {
+    if (scoreLevel) {
+        if (score >= targetLeft[0]) return Verdict::Won;
+        return moves < 1 ? Verdict::OutOfMoves : Verdict::Playing;
+    }
+    bool left = false;
+    for (int i = 0; i < targetCount && i < 5; ++i) left = left || targetLeft[static_cast<size_t>(i)] > 0;
+    if (!left) return Verdict::Won;
+    return moves < 1 ? Verdict::OutOfMoves : Verdict::Playing;
+}
+
+int TutorialStepAfterMove(int tipsCount, int tipsLeft) {
+    if ((tipsCount == 2 && tipsLeft == 1) || (tipsCount == 3 && tipsLeft == 2)) return 2;
+    if (tipsCount == 3 && tipsLeft == 1) return 3;
+    return 0;
+}
+
 }  // namespace classic

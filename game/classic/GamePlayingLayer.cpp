@@ -16,6 +16,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/LevelBeginLayer.h"
@@ -464,16 +466,13 @@ void GamePlayingLayer::DrawCellBacks() {
 }
 
 int GamePlayingLayer::GetFlyDotNum() {
-    for (int i = 0; i < 20; ++i) {
-        const int c = 8 * static_cast<int>(engine::Random() % 7);
-        const BoardCell& cell = m_cell[c];
-        Node* s = SpriteInCell(c);
-        if (cell.state == 1 && cell.sprite && s && cell.kind >= 1 && cell.kind <= 6 &&
-            !s->getChildByTag(ClassicTag::kStripeAcross) && !s->getChildByTag(ClassicTag::kStripeDown) &&
-            !s->getChildByTag(ClassicTag::kSecondLayer))
-            return c;
-    }
-    return -1;
+    return classic::PickFlyDot(
+        m_cell, [] { return engine::Random(); },
+        [this](int c) {
+            Node* s = SpriteInCell(c);
+            return m_cell[c].sprite && s && !s->getChildByTag(ClassicTag::kStripeAcross) &&
+                   !s->getChildByTag(ClassicTag::kStripeDown) && !s->getChildByTag(ClassicTag::kSecondLayer);
+        });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -482,11 +481,12 @@ int GamePlayingLayer::GetFlyDotNum() {
 void GamePlayingLayer::StartPlayGame() {
     if (m_bLevelRefused) return;
     setTouchEnabled(true);
-    schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.02f, "Check_Fruit_Cut");
-    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.07f, "Check_Blank_Data");
-    schedule([this](float dt) { UpdateTotalScore(dt); }, 0.5f, "UpdateTotalScore");
-    schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");
-    schedule([this](float dt) { HintCheck(dt); }, 0.1f, "HintCheck");
+    schedule([this](float dt) { Check_Fruit_Cut(dt); }, classic::kHitTestInterval, "Check_Fruit_Cut");
+    schedule([this](float dt) { Check_Blank_Data(dt); }, classic::kGravityInterval, "Check_Blank_Data");
+    schedule([this](float dt) { UpdateTotalScore(dt); }, classic::kScoreBarInterval, "UpdateTotalScore");
+    schedule([this](float dt) { Switch_Check_Blank(dt); }, classic::kStuckCheckInterval,
+             "Switch_Check_Blank");
+    schedule([this](float dt) { HintCheck(dt); }, classic::kHintInterval, "HintCheck");
     if (m_nTipsCount > 0) TeachTipShow(1);
     ApplyGiftAtStart();
 }

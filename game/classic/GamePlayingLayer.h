@@ -131,8 +131,8 @@ public:
     void HintCheck(float dt);
     void StopHint();
 
-    // ---- level flow: targets, score, HUD, specials, popups (filled by the level-flow work;
-    // the board's own rules never rely on what they do) -------------------------------------
+    // ---- level flow: targets, score, HUD, specials, popups (_Targets, _Score, _Specials; the
+    // board's own rules never rely on what they do) ---------------------------------------
     void Init_LevelTarget_Positon();
     void ShowTargetLayer(float dt) override;
     void FruitFlyToTarget(engine::Node* sprite, int target);
@@ -206,7 +206,7 @@ public:
     int m_nLineH2[7];
     int m_nLineV2[8];
 
-    // ---- level flow (owned by the level-flow Parts; the board only adds to them) -----------
+    // ---- level flow: the score, the targets still wanted, the end (the board only adds to them)
     int m_nScore = 0;  // the level's score
     int m_nTargetLeft[5] = {0, 0, 0, 0, 0};
     int m_bGameOver = 0;

@@ -8,6 +8,7 @@
 #include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
@@ -51,58 +52,34 @@ void GamePlayingLayer::Check_Blank_Data(float) {
             }
             ShowPraise(pic, sound, Vec2{240.f, 540.f}, 1.2f, 0.5f);
             m_nCombo = 0;
-            scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.3f, "SetStartDrop");
+            scheduleOnce([this](float dt) { SetStartDrop(dt); }, classic::kPraiseDelay, "SetStartDrop");
         }
         return;
     }
     if (m_pKnife) return;
 
-    m_bBoardSettled = 1;
-    bool firstOccupied = true;
-    for (int i = kCells - 1; i >= 0; --i) {
-        BoardCell& cell = m_cell[i];
-        if (cell.state == 0) {
-            m_bBoardSettled = 0;
-            for (int k = 1; k <= 7; ++k) {
-                const int n = i - 7 * k;
-                if (n < 0) {
-                    CreateNewFruit(i, n);
-                    return;
-                }
-                BoardCell& above = m_cell[n];
-                if (above.state == 1) {
-                    if (IsSwapping(above.sprite)) return;
-                    Node* s = above.sprite;
-                    cell.state = 1;
-                    cell.sprite = s;
-                    cell.kind = above.kind;
-                    above.state = 0;
-                    above.sprite = nullptr;
-                    above.kind = 0;
-                    if (s && s->getChildByTag(ClassicTag::kBombNumber)) {
-                        m_nBombCount[i] = m_nBombCount[n];
-                        m_nBombCount[n] = -1;
-                    }
-                    DropFruitDown(s, i, 0, 0);
-                    TheKeyIsDown(i);
-                    return;
-                }
-                // Empty cells and holes are passed over: the fruit falls through them.
-            }
-        } else if (cell.state == 1) {
-            // A key on its way through a swap is collected once it has come to rest (only
-            // keys are collected, so only they are asked).
-            if (!(firstOccupied && i / kColumns != 0) && (cell.kind != 9 || !IsSwapping(cell.sprite)))
-                TheKeyIsDown(i);
-            firstOccupied = false;
+    const classic::GravityStep step = classic::ScanGravity(
+        m_cell, [this](int c) { return IsSwapping(m_cell[c].sprite); }, [this](int c) { TheKeyIsDown(c); });
+    m_bBoardSettled = step.what == classic::GravityStep::Settled ? 1 : 0;
+    if (step.what == classic::GravityStep::Refill) {
+        CreateNewFruit(step.to, step.column - kColumns);
+    } else if (step.what == classic::GravityStep::Fall) {
+        const int i = step.to, n = step.from;
+        Node* s = m_cell[i].sprite;
+        if (s && s->getChildByTag(ClassicTag::kBombNumber)) {
+            m_nBombCount[i] = m_nBombCount[n];
+            m_nBombCount[n] = -1;
         }
+        DropFruitDown(s, i, 0, 0);
+        TheKeyIsDown(i);
     }
 }
 
 void GamePlayingLayer::CreateNewFruit(int i, int n) {
     if (i < 0 || i >= kCells) return;
     const int column = n + 7;
-    const Vec2 start{static_cast<float>(60 * column + 60), 650.f};
+    const Vec2 start{static_cast<float>(classic::kCellSize * column + classic::kFirstColumnX),
+                     static_cast<float>(classic::kRefillStartY)};
     const long r0 = engine::Random();
 
     engine::Sprite* s = nullptr;
@@ -116,17 +93,20 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
                                                             m_nTargetLeft, m_nTargetDrawMod});
         if (kind == 0) return;  // nothing this tick; the next scan tries again
 
-        bool bomb = false;
-        if (m_levelData.nBombRate >= 1) bomb = engine::Random() % m_levelData.nBombRate == 0;
-        s = engine::ui::createPicture(engine::format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
-        if (m_levelData.nLockRate > 0 && engine::Random() % m_levelData.nLockRate == 0 && s) {
+        const classic::RefillPiece piece = classic::DrawRefillPiece(
+            m_levelData.nBombRate, m_levelData.nLockRate, [] { return engine::Random(); },
+            [&](bool bomb) {
+                s = engine::ui::createPicture(engine::format(bomb ? "Bomb%d.png" : "Fruit%d.png", kind));
+                return s != nullptr;
+            });
+        if (piece.lock) {
             if (engine::Sprite* lock = engine::ui::createPicture("Lock.png")) {
                 lock->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
                 s->addChild(lock, 1, ClassicTag::kLock);
             }
         }
-        if (bomb && s) {
-            const int count = static_cast<int>(engine::Random() % 6) + 15;
+        if (piece.bombCount > 0) {
+            const int count = piece.bombCount;
             const auto& sz = s->getContentSize();
             if (engine::Sprite* num = engine::ui::createPicture(engine::format("Bomb_Num_%d.png", count))) {
                 num->setPosition(sz.width / 2, sz.height / 2);
@@ -142,8 +122,9 @@ void GamePlayingLayer::CreateNewFruit(int i, int n) {
     s->setScale(0.5f);
     s->setOpacity(140);
     addChild(s, -2, i);
-    s->runAction(engine::ScaleTo::create(0.1f, 1.0f));
-    m_mapFruit.insert(s, FruitData{kind, (kind - 1) % 3 + 1, static_cast<int>(start.x), 650});
+    s->runAction(engine::ScaleTo::create(classic::kRefillFadeIn, 1.0f));
+    m_mapFruit.insert(s,
+                      FruitData{kind, (kind - 1) % 3 + 1, static_cast<int>(start.x), classic::kRefillStartY});
     s->setClipRect(kFruitArea);
     m_cell[i].state = 1;
     m_cell[i].sprite = s;
@@ -158,8 +139,10 @@ void GamePlayingLayer::DropFruitDown(Node* s, int i, int, int) {
     s->setTag(i);
     const Vec2 to = m_cell[i].centre();
     engine::FiniteTimeAction* fall = engine::EaseSineInOut::create(engine::Sequence::create(
-        {engine::MoveTo::create(0.18f, Vec2{to.x, to.y - 6.f}), engine::MoveTo::create(0.04f, to)}));
-    if (s->getOpacity() < 255) fall = engine::Spawn::create({fall, engine::FadeTo::create(0.1f, 255)});
+        {engine::MoveTo::create(classic::kFallTime, Vec2{to.x, to.y - classic::kFallDip}),
+         engine::MoveTo::create(classic::kFallSettle, to)}));
+    if (s->getOpacity() < 255)
+        fall = engine::Spawn::create({fall, engine::FadeTo::create(classic::kRefillFadeIn, 255)});
     auto* seq =
         engine::Sequence::create({fall, engine::CallFuncN::create([this](Node* n) { MoveOverSetBlank(n); })});
     seq->setTag(ClassicTag::kFallAction);
@@ -168,8 +151,8 @@ void GamePlayingLayer::DropFruitDown(Node* s, int i, int, int) {
 
 void GamePlayingLayer::MoveOverSetBlank(Node* s) {
     if (!s) return;
-    s->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.15f, 1.25f, 0.75f), engine::ScaleTo::create(0.15f, 1.f, 1.f)}));
+    s->runAction(engine::Sequence::create({engine::ScaleTo::create(classic::kLandingSquash, 1.25f, 0.75f),
+                                           engine::ScaleTo::create(classic::kLandingSquash, 1.f, 1.f)}));
     const int tag = s->getTag();
     const int r = CheckTheLine(tag, 1);
     if (r >= 1) {
@@ -207,16 +190,9 @@ void GamePlayingLayer::SetStartDrop(float) {
     if (pic) ShowPraise(pic, sound, Vec2{240.f, 580.f}, 2.f, 0.8f);
     m_bSpecialCheck = 0;
     if (m_bHasGround) JudgeBigFlyBow();
-    if (m_levelData.nBombRate > 0 && m_bSwapDone) {
-        for (int k = 0; k < kCells; ++k) {
-            if (m_nBombCount[k] <= 0) continue;
-            m_nBombCount[k] -= 1;
-            if (m_nBombCount[k] == 0)
-                BombFruitBow(k);
-            else
-                SetBombFruit(k, m_nBombCount[k]);
-        }
-    }
+    if (m_levelData.nBombRate > 0 && m_bSwapDone)
+        classic::CountDownBombs(
+            m_nBombCount, [this](int k) { BombFruitBow(k); }, [this](int k, int n) { SetBombFruit(k, n); });
     m_bSwapDone = 0;
-    scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 1.0f, "CheckTargetOver");
+    scheduleOnce([this](float dt) { CheckTargetOver(dt); }, classic::kTargetCheckDelay, "CheckTargetOver");
 }

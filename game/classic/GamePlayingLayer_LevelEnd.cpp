@@ -17,6 +17,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/CompletePlayingLayer.h"
 #include "game/classic/GamePlayingLayer.h"
@@ -85,26 +87,27 @@ void GamePlayingLayer::LevelCompleteShow(float) {
         [this](float) {
             // A win on the last move has no bonus: the end check waits for the bar.
             if (m_nMoves < 1)
-                schedule([this](float dt) { LevelShowOver(dt); }, 3.f, "LevelShowOver");
+                schedule([this](float dt) { LevelShowOver(dt); }, classic::kLevelShowNoBonus,
+                         "LevelShowOver");
             else
                 BlastTimeStart(0.f);
         },
-        3.f, "LevelCompleteShowNext");
+        classic::kLevelClearShow, "LevelCompleteShowNext");
 }
 
 void GamePlayingLayer::BlastTimeStart(float) {
     SoundManager::instance()->PlaySoundEffect("Music/BlastTime.mp3");
     if (m_nMoves < 4) {
-        scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 0.5f, "BlastTimeBow");
+        scheduleOnce([this](float dt) { BlastTimeBow(dt); }, classic::kBonusShortDelay, "BlastTimeBow");
         return;
     }
     SoundManager::instance()->PlaySoundEffect("Music/WowAwesome.mp3");
     // The bonus refills faster than play does.
-    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.03f, "Check_Blank_Data");
+    schedule([this](float dt) { Check_Blank_Data(dt); }, classic::kBonusGravityInterval, "Check_Blank_Data");
     DropBanner(this, "Game_BlastTime.png", 0.3f, 1.5f, 0.2f);
     BlastTimeShin(0.f);
     schedule([this](float dt) { BlastTimeShin(dt); }, 0.6f, "BlastTimeShin");
-    scheduleOnce([this](float dt) { BlastTimeBow(dt); }, 3.f, "BlastTimeBow");
+    scheduleOnce([this](float dt) { BlastTimeBow(dt); }, classic::kBonusStartDelay, "BlastTimeBow");
 }
 
 void GamePlayingLayer::BlastTimeShin(float) {
@@ -131,7 +134,7 @@ void GamePlayingLayer::BlastTimeShin(float) {
 
 void GamePlayingLayer::BlastTimeBow(float) {
     BlastTimeCheck(0.f);
-    schedule([this](float dt) { BlastTimeCheck(dt); }, 1.4f, "BlastTimeCheck");
+    schedule([this](float dt) { BlastTimeCheck(dt); }, classic::kBonusCheckInterval, "BlastTimeCheck");
 }
 
 void GamePlayingLayer::BlastTimeCheck(float) {
@@ -139,7 +142,7 @@ void GamePlayingLayer::BlastTimeCheck(float) {
     if (BlastTimeCheckBow() > 0) return;
 
     if (m_nMoves > 0) {
-        const int n = m_nMoves >= 3 ? 3 : m_nMoves;
+        const int n = classic::BonusFairies(m_nMoves);
         m_nMoves -= n;
         UpdateLimitMove(-n);
         for (int j = 0; j < n; ++j) {
@@ -150,8 +153,7 @@ void GamePlayingLayer::BlastTimeCheck(float) {
             if (!fruit) continue;
             engine::Sprite* fairy = engine::ui::createPicture("Game_Fairy.png");
             if (!fairy) continue;
-            int base = j == 0 ? ClassicTag::kFairyAcross : ClassicTag::kFairyDown;
-            if (j == 2) base = (engine::Random() % 2) ? ClassicTag::kFairyDown : ClassicTag::kFairyAcross;
+            const int base = classic::BonusFairyBase(j, [] { return engine::Random(); });
             fairy->setScale(1.2f);
             const Vec2 from{94.f, 700.f};
             fairy->setPosition(from);
@@ -166,26 +168,24 @@ void GamePlayingLayer::BlastTimeCheck(float) {
     }
 
     unschedule("BlastTimeCheck");
-    schedule([this](float dt) { LevelShowOver(dt); }, 2.5f, "LevelShowOver");
+    schedule([this](float dt) { LevelShowOver(dt); }, classic::kLevelShowInterval, "LevelShowOver");
 }
 
 int GamePlayingLayer::BlastTimeCheckBow() {
     int fired = 0;
     // A rainbow or a thunder fruit first, one per step.
-    for (int c = 0; c < kCells; ++c) {
-        if (m_cell[c].state <= 0) continue;
+    const int first = classic::FirstBonusSpecial(m_cell, [this](int c) {
         Node* s = SpriteInCell(c);
-        if (m_cell[c].kind == 7) {
+        return s && s->getChildByTag(ClassicTag::kThunder);
+    });
+    if (first >= 0) {
+        if (m_cell[first].kind == 7) {
             const int kind = static_cast<int>(engine::Random() % 4) + 1;
-            CutAllSameType(c, kind, -1);
-            fired = 1;
-            break;
+            CutAllSameType(first, kind, -1);
+        } else {
+            FruitCutedBow(SpriteInCell(first));
         }
-        if (s && s->getChildByTag(ClassicTag::kThunder)) {
-            FruitCutedBow(s);
-            fired = 1;
-            break;
-        }
+        fired = 1;
     }
     if (fired == 0) {
         // Every striped fruit at once. A blast may cut a fruit of this list before its
@@ -326,8 +326,8 @@ void GamePlayingLayer::ContinueGameStart() {
         }
     }
     setTouchEnabled(true);
-    schedule([this](float dt) { Check_Fruit_Cut(dt); }, 0.02f, "Check_Fruit_Cut");
-    schedule([this](float dt) { Check_Blank_Data(dt); }, 0.06f, "Check_Blank_Data");
+    schedule([this](float dt) { Check_Fruit_Cut(dt); }, classic::kHitTestInterval, "Check_Fruit_Cut");
+    schedule([this](float dt) { Check_Blank_Data(dt); }, classic::kReviveGravityInterval, "Check_Blank_Data");
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(true);
     m_bGameOver = 0;
 }

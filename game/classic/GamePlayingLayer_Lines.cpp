@@ -10,6 +10,7 @@
 #include "engine/scene/Armature.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
@@ -32,16 +33,9 @@ int GamePlayingLayer::CheckTheLine(int c, int set) {
 void GamePlayingLayer::LineFruitBow(int code, int cell, int set) {
     int* H = set == 2 ? m_nLineH2 : m_nLineH1;
     int* V = set == 2 ? m_nLineV2 : m_nLineV1;
-    auto cutList = [&](int* list, int n) {
-        for (int i = 0; i < n && list[i] != -1; ++i) {
-            const int e = list[i];
-            list[i] = -1;
-            if (code >= 2 && e == cell) continue;
-            if (Node* s = SpriteInCell(e)) FruitCutedBow(s);
-        }
-    };
-    cutList(H, 7);
-    cutList(V, 8);
+    classic::CutLineLists(code, cell, H, V, [this](int e) {
+        if (Node* s = SpriteInCell(e)) FruitCutedBow(s);
+    });
     if (code >= 2) CreatSpecialFruit(code, cell);
 }
 
@@ -109,10 +103,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     BreakIce(ice);
     // A fruit cut beside a wooden block hits it.
     if (m_bHasWood && t >= 1 && t <= 6 && c >= 0 && c < kCells) {
-        if (c % kColumns != 0) setObscaleBow(c - 1);
-        if (c - 7 >= 0) setObscaleBow(c - 7);
-        if (c + 7 < kCells) setObscaleBow(c + 7);
-        if (c % kColumns != 6) setObscaleBow(c + 1);
+        for (int n : classic::WoodNeighbours(c)) setObscaleBow(n);
     }
     m_mapFruit.erase(s);
 }
@@ -182,8 +173,8 @@ void GamePlayingLayer::CutRiders(Node* s) {
 void GamePlayingLayer::CutScore(Vec2 P, int t) {
     // The more fruit one line check sets off, the more each is worth.
     m_nCutCount += 1;
-    if (t >= 15) return;  // keys score nothing
-    const int value = 10 * (std::min(m_nCutCount / 5, 5) + 1);
+    if (!classic::CutScores(t)) return;
+    const int value = classic::CutValue(m_nCutCount);
     if (engine::Sprite* add = engine::ui::createPicture(engine::format("Game_ScoreAdd-%d.png", value))) {
         add->setPosition(P + Vec2{0.f, 20.f});
         addChild(add, 1);
@@ -218,13 +209,14 @@ void GamePlayingLayer::CutMarkers(Node* s, Vec2 P, int c, int t) {
     if (!knife) return;
     m_bBoardSettled = 1;
     m_pKnife = knife;
-    knife->setScale(0.5f);
+    knife->setScale(classic::kKnifeStartScale);
     knife->setPosition(P);
     addChild(knife, 2);
     const float turn = -(720.f + 20.f * static_cast<float>(engine::Random() % 18));
     knife->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::ScaleTo::create(0.7f, 1.0f), engine::RotateBy::create(0.7f, turn)}),
-         engine::DelayTime::create(0.2f),
+        {engine::Spawn::create({engine::ScaleTo::create(classic::kKnifeGrow, 1.0f),
+                                engine::RotateBy::create(classic::kKnifeGrow, turn)}),
+         engine::DelayTime::create(classic::kKnifeLinger),
          engine::CallFuncN::create([this](Node* n) { KnifeRemoveItself(n); })}));
     if (auto* anim = engine::Armature::create("anim1")) {
         anim->setPosition(P);
@@ -316,7 +308,7 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
             hl->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
             s->addChild(hl, 1, ClassicTag::kRainbowMark);
         }
-        s->runAction(engine::ScaleTo::create(0.2f, 1.1f));
+        s->runAction(engine::ScaleTo::create(classic::kLitGrow, 1.1f));
     };
     mark(SpriteInCell(c));
     if (k == 7 && m_nSelectFirst >= 0) mark(SpriteInCell(m_nSelectFirst));
@@ -328,31 +320,14 @@ void GamePlayingLayer::CutAllSameType(int c, int k, int m) {
         if (!light) return;
         light->setTag(base + i);
         light->runAction(
-            engine::Sequence::create({engine::DelayTime::create(static_cast<float>(n) * 0.08f),
-                                      engine::MoveTo::create(0.3f, m_cell[i].centre()),
+            engine::Sequence::create({engine::DelayTime::create(static_cast<float>(n) * classic::kLightStep),
+                                      engine::MoveTo::create(classic::kLightFlight, m_cell[i].centre()),
                                       engine::CallFuncN::create([this](Node* l) { FlyToSameType(l); })}));
     };
-    if (k != 7) {
-        const int base = (m == ClassicTag::kStripeAcross || m == ClassicTag::kStripeDown)
-                             ? ClassicTag::kRainbowStripeLight
-                         : m == ClassicTag::kThunder ? ClassicTag::kRainbowThunderLight
-                                                     : ClassicTag::kRainbowLight;
-        int n = 0;
-        for (int i = 0; i < kCells; ++i)
-            if (m_cell[i].state > 0 && m_cell[i].kind == k) launch(i, base, n++);
-        scheduleOnce([this](float dt) { LightBowType(dt); }, static_cast<float>(n) * 0.08f + 0.5f,
-                     "LightBowType");
-    } else {
-        int n1 = 0, n2 = 0;
-        for (int i = 0; i <= 27; ++i)
-            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7)
-                launch(i, ClassicTag::kRainbowLight, n1++);
-        for (int i = 55; i >= 28; --i)
-            if (m_cell[i].state > 0 && m_cell[i].kind >= 1 && m_cell[i].kind <= 7)
-                launch(i, ClassicTag::kRainbowLight, n2++);
-        scheduleOnce([this](float dt) { LightBowType(dt); },
-                     static_cast<float>(std::max(n1, n2)) * 0.08f + 0.5f, "LightBowType");
-    }
+    // Against another rainbow the lights carry no marker.
+    const int base = classic::RainbowLightBase(k == 7 ? -1 : m);
+    const float cutAfter = classic::SendRainbowLights(m_cell, k, [&](int i, int n) { launch(i, base, n); });
+    scheduleOnce([this](float dt) { LightBowType(dt); }, cutAfter, "LightBowType");
     m_nLastMatchKind = 0;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/shell/BoardNodes.h"
@@ -47,28 +49,11 @@ void GamePlayingLayer::setObscaleBow(int c) {
 }
 
 int GamePlayingLayer::GetHObstaleNum(int cell, int direction) {
-    if (cell < 0 || cell >= kCells) return -1;
-    const int rowStart = cell / kColumns * kColumns;
-    if (direction == 1) {
-        for (int i = cell; i >= rowStart; --i)
-            if (m_cell[i].kind < 0) return i;
-    } else if (direction == 2) {
-        for (int i = cell; i < rowStart + kColumns; ++i)
-            if (m_cell[i].kind < 0) return i;
-    }
-    return -1;
+    return classic::BlockerAcross(m_cell, cell, direction);
 }
 
 int GamePlayingLayer::GetVObstaleNum(int cell, int direction) {
-    if (cell < 0 || cell >= kCells) return -1;
-    if (direction == 1) {
-        for (int i = cell; i < kCells; i += kColumns)
-            if (m_cell[i].kind < 0) return i;
-    } else if (direction == 2) {
-        for (int i = cell; i >= 0; i -= kColumns)
-            if (m_cell[i].kind < 0) return i;
-    }
-    return -1;
+    return classic::BlockerDown(m_cell, cell, direction);
 }
 
 void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
@@ -104,12 +89,13 @@ void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
     auto impulse = [&](float rotation, Vec2 dir, int bound, bool carriesEnd) {
         Node* im = engine::ui::createPicture("Game_Impulse.png");
         if (!im && carriesEnd) im = Node::create();
-        float dist = 400.f;
+        float dist = classic::kBlastReach;
         if (bound > 0 && bound < kCells) {
             const Vec2 b = m_cell[bound].centre();
             dist = std::abs(direction == 0 ? b.x - pos.x : b.y - pos.y);
         }
-        const float time = std::max(0.1f, 0.7f * dist / 400.f);
+        const float time =
+            std::max(classic::kImpulseMinTime, classic::kImpulseTime * dist / classic::kBlastReach);
         if (im) {
             im->setPosition(pos);
             im->setRotation(rotation);
@@ -124,7 +110,7 @@ void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
         }
         if (Node* p = shell::AddParticle(this, "StripParticle.plist", pos, 1))
             p->runAction(
-                engine::Sequence::create({engine::MoveTo::create(1.f, pos + dir * 400.f),
+                engine::Sequence::create({engine::MoveTo::create(1.f, pos + dir * classic::kBlastReach),
                                           engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
     };
     if (direction == 0) {
@@ -162,14 +148,15 @@ void GamePlayingLayer::CrossLineBow(Vec2 pos, int direction, int low, int high) 
     }
     int n = 0;
     for (int tag : hits) CrossStartBow(tag, ++n);
-    scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.1f * static_cast<float>(n) + 0.4f, "SetStartDrop");
+    scheduleOnce([this](float dt) { SetStartDrop(dt); },
+                 classic::kBlastEndPerCut * static_cast<float>(n) + classic::kBlastEndDelay, "SetStartDrop");
 }
 
 void GamePlayingLayer::CrossStartBow(int cell, int order) {
     m_bSpecialCheck = 1;
     Node* s = SpriteInCell(cell);
     if (!s) return;
-    s->runAction(
-        engine::Sequence::create({engine::DelayTime::create(0.09f * static_cast<float>(order)),
-                                  engine::CallFuncN::create([this](Node* n) { FruitCutedBow(n); })}));
+    s->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(classic::kBlastCutStep * static_cast<float>(order)),
+         engine::CallFuncN::create([this](Node* n) { FruitCutedBow(n); })}));
 }

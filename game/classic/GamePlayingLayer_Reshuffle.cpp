@@ -7,6 +7,7 @@
 #include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
@@ -99,11 +100,11 @@ void GamePlayingLayer::Switch_The_Blank() {
         m_nBombCount[i] = -1;
         if (m_cell[i].kind >= 1 && m_cell[i].kind <= 7 && m_cell[i].sprite) {
             m_cell[i].sprite->runAction(engine::Sequence::create(
-                {engine::MoveTo::create(0.3f, Vec2{240.f, 400.f}),
+                {engine::MoveTo::create(classic::kGatherTime, Vec2{240.f, 400.f}),
                  engine::CallFuncN::create([this](Node* n) { SwitchRemoveItself(n); })}));
         }
     }
-    scheduleOnce([this](float dt) { Switch_Over_Fly(dt); }, 2.0f, "Switch_Over_Fly");
+    scheduleOnce([this](float dt) { Switch_Over_Fly(dt); }, classic::kReshuffleShow, "Switch_Over_Fly");
 }
 
 void GamePlayingLayer::SwitchRemoveItself(Node* s) {
@@ -149,8 +150,10 @@ void GamePlayingLayer::Switch_Over_Fly(float) {
     if (Node* n = getChildByTag(ClassicTag::kReorderCaption)) n->setTag(Node::kInvalidTag);
     for (int i = 0; i < kCells; ++i) {
         if (m_cell[i].state == 1 && m_cell[i].kind < 11 && m_cell[i].sprite)
-            m_cell[i].sprite->runAction(engine::MoveTo::create(0.3f, m_cell[i].centre()));
+            m_cell[i].sprite->runAction(
+                engine::MoveTo::create(classic::kReshuffleReturn, m_cell[i].centre()));
     }
-    scheduleOnce([this](float dt) { Check_Blank_Bow(dt); }, 0.5f, "Check_Blank_Bow");
-    schedule([this](float dt) { Switch_Check_Blank(dt); }, 3.0f, "Switch_Check_Blank");
+    scheduleOnce([this](float dt) { Check_Blank_Bow(dt); }, classic::kReshuffleLinesDelay, "Check_Blank_Bow");
+    schedule([this](float dt) { Switch_Check_Blank(dt); }, classic::kStuckCheckInterval,
+             "Switch_Check_Blank");
 }

@@ -1,6 +1,7 @@
 // The board's special fruit: turning a fruit into a striped, rainbow or thunder fruit, the
 // marking step of a rainbow's effect, the bombs' countdown picture and explosion, and the
 // uncovering of ground patches.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/host/HostBridge.h"
@@ -104,10 +106,11 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
     if (type == 2 || type == 3) {
         // The stripe the run asks for, or the other one when the fruit already has it; a
         // fruit with both stripes has nothing more to take.
-        const int across = ClassicTag::kStripeAcross, down = ClassicTag::kStripeDown;
-        const int wanted = type == 3 ? across : down;
-        const int tag = fruit->getChildByTag(wanted) ? (wanted == across ? down : across) : wanted;
-        if (!fruit->getChildByTag(tag)) AddStripeMarker(fruit, tag, kind, false);
+        std::uint8_t markers = 0;
+        if (fruit->getChildByTag(ClassicTag::kStripeAcross)) markers |= classic::kMarkerAcross;
+        if (fruit->getChildByTag(ClassicTag::kStripeDown)) markers |= classic::kMarkerDown;
+        const int tag = classic::StripeForRun(type, markers);
+        if (tag >= 0) AddStripeMarker(fruit, tag, kind, false);
         return;
     }
     // Thunder.
@@ -171,7 +174,7 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
             fruit->addChild(hl, 1, ClassicTag::kRainbowMark);
         }
     }
-    fruit->runAction(engine::ScaleTo::create(0.2f, 1.1f));
+    fruit->runAction(engine::ScaleTo::create(classic::kLitGrow, 1.1f));
 }
 
 void GamePlayingLayer::LightBowType(float) {
@@ -247,25 +250,11 @@ void GamePlayingLayer::BombFruitBow(int cell) {
 }
 
 void GamePlayingLayer::JudgeBigFlyBow() {
-    for (int row = 1; row <= 6; ++row) {
-        int col = 1;
-        while (col <= 5) {
-            const int c = row * kColumns + col;
-            if (m_cell[c].state >= 0 && (m_cell[c].cube == 5 || m_cell[c].cube == 6)) {
-                bool iced = false;
-                for (int dr = -1; dr <= 1 && !iced; ++dr)
-                    for (int dc = -1; dc <= 1 && !iced; ++dc)
-                        iced = getChildByTag(ClassicTag::kIce + c + dr * kColumns + dc) != nullptr;
-                if (!iced) {
-                    if (Node* ground = getChildByTag(ClassicTag::kGround + c)) TheKeyFlyToTarget(ground, c);
-                    m_cell[c].cube = 0;
-                }
-                col += 3;
-            } else {
-                col += 1;
-            }
-        }
-    }
+    classic::UncoverGround(
+        m_cell, [this](int c) { return getChildByTag(ClassicTag::kIce + c) != nullptr; },
+        [this](int c) {
+            if (Node* ground = getChildByTag(ClassicTag::kGround + c)) TheKeyFlyToTarget(ground, c);
+        });
 }
 
 void GamePlayingLayer::SpecialFreezeEnd(float) {

@@ -2,12 +2,14 @@
 // (or under the flying knife), the swap of two neighbours and the decision taken half-way
 // through it.
 #include <cmath>
+#include <cstdint>
 
 #include "engine/action/Actions.h"
 #include "engine/base/StringFormat.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
@@ -26,8 +28,14 @@ int firstMarker(Node* s) {
     return -1;
 }
 
-bool hasStripe(Node* s) {
-    return s && (s->getChildByTag(ClassicTag::kStripeAcross) || s->getChildByTag(ClassicTag::kStripeDown));
+// The stripe and thunder markers a fruit carries, as the rules' bits.
+std::uint8_t markers(Node* s) {
+    if (!s) return 0;
+    std::uint8_t m = 0;
+    if (s->getChildByTag(ClassicTag::kStripeAcross)) m |= classic::kMarkerAcross;
+    if (s->getChildByTag(ClassicTag::kStripeDown)) m |= classic::kMarkerDown;
+    if (s->getChildByTag(ClassicTag::kThunder)) m |= classic::kMarkerThunder;
+    return m;
 }
 
 }  // namespace
@@ -94,7 +102,7 @@ void GamePlayingLayer::touchEnded(engine::Touch*) {
     }
     m_bTipWaiting = 0;
     if (m_nMoves < 1) setTouchEnabled(false);
-    scheduleOnce([this](float dt) { SetStartDrop(dt); }, 0.4f, "SetStartDrop");
+    scheduleOnce([this](float dt) { SetStartDrop(dt); }, classic::kEndOfMoveDelay, "SetStartDrop");
 }
 
 float GamePlayingLayer::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
@@ -111,10 +119,11 @@ float GamePlayingLayer::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
 // a row is ignored.
 
 void GamePlayingLayer::Check_Fruit_Cut(float) {
-    int radius = 32;
+    int radius = classic::kFingerReach;
     if (m_pKnife) {
         m_ptTouch = m_pKnife->getPosition();
-        radius = static_cast<int>(m_pKnife->getScale() * 100 + 10);
+        radius =
+            static_cast<int>(m_pKnife->getScale() * classic::kKnifeReachPerScale + classic::kKnifeReachBase);
     }
     if (m_ptTouch.x == 0.f && m_ptTouch.y == 0.f) return;
 
@@ -222,13 +231,14 @@ void GamePlayingLayer::SwitchFruitTag(int a, int b) {
     second->setTag(a);
     m_nSelectSecond = b;
 
-    auto* go = engine::Sequence::create(
-        {engine::MoveTo::create(0.2f, pb), engine::CallFuncN::create([this](Node* n) { FruitMoveCheck(n); }),
-         engine::MoveTo::create(0.2f, pa), engine::CallFuncN::create([this](Node* n) { FruitMoveOver(n); })});
+    auto* go = engine::Sequence::create({engine::MoveTo::create(classic::kSwapLeg, pb),
+                                         engine::CallFuncN::create([this](Node* n) { FruitMoveCheck(n); }),
+                                         engine::MoveTo::create(classic::kSwapLeg, pa),
+                                         engine::CallFuncN::create([this](Node* n) { FruitMoveOver(n); })});
     go->setTag(ClassicTag::kSwapAction);
     first->runAction(go);
-    auto* back =
-        engine::Sequence::create({engine::MoveTo::create(0.2f, pa), engine::MoveTo::create(0.2f, pb)});
+    auto* back = engine::Sequence::create(
+        {engine::MoveTo::create(classic::kSwapLeg, pa), engine::MoveTo::create(classic::kSwapLeg, pb)});
     back->setTag(ClassicTag::kSwapAction);
     second->runAction(back);
 }
@@ -280,56 +290,30 @@ void GamePlayingLayer::FruitMoveCheck(Node* p) {
     if (rule == classic::SwapRule::TwoSpecials) {
         settle();
         const Vec2 centreB = m_cell[b].centre();
-        const float xb = centreB.x, yb = centreB.y;
-        auto rows = [&] {
-            for (float d : {-60.f, 0.f, 60.f}) CrossFruitBow(Vec2{xb, yb + d}, 0, 0);
-        };
-        auto columns = [&] {
-            for (float d : {-60.f, 0.f, 60.f}) CrossFruitBow(Vec2{xb + d, yb}, 0, 1);
-        };
-        auto removeMarker = [](Node* s, int tag) {
-            if (Node* m = s->getChildByTag(tag)) m->removeFromParentAndCleanup(true);
-        };
-        // The striped one fires its rows or columns around the thunder fruit.
-        auto thunderWith = [&](Node* thunder, Node* other) {
-            removeMarker(thunder, 2);
-            m_nCombo += 2;
-            if (other->getChildByTag(ClassicTag::kStripeAcross)) {
-                removeMarker(other, 0);
-                rows();
+        const classic::PairPlan plan = classic::PlanTwoSpecials(markers(p), markers(o));
+        m_nCombo += plan.combo;
+        for (const classic::PairStep& step : plan.steps) {
+            Node* s = step.moved ? p : o;
+            switch (step.what) {
+                case classic::PairStep::Unmark:
+                    if (Node* m = s->getChildByTag(step.marker)) m->removeFromParentAndCleanup(true);
+                    break;
+                case classic::PairStep::Turn:
+                    if (Node* m = s->getChildByTag(step.marker)) {
+                        m->setTag(step.marker == ClassicTag::kStripeAcross ? ClassicTag::kStripeDown
+                                                                           : ClassicTag::kStripeAcross);
+                        m->setRotation(m->getRotation() + 90.f);
+                    }
+                    break;
+                case classic::PairStep::Blast:
+                    CrossFruitBow(step.direction == 0 ? Vec2{centreB.x, centreB.y + step.offset}
+                                                      : Vec2{centreB.x + step.offset, centreB.y},
+                                  0, step.direction);
+                    break;
+                case classic::PairStep::Cut:
+                    FruitCutedBow(s);
+                    break;
             }
-            if (other->getChildByTag(ClassicTag::kStripeDown)) {
-                removeMarker(other, 1);
-                columns();
-            }
-        };
-        if (hasStripe(p) && hasStripe(o)) {
-            m_nCombo += 2;
-            // Two equal stripes make a cross.
-            if (p->getChildByTag(ClassicTag::kStripeAcross) && o->getChildByTag(ClassicTag::kStripeAcross)) {
-                Node* m = o->getChildByTag(ClassicTag::kStripeAcross);
-                m->setTag(ClassicTag::kStripeDown);
-                m->setRotation(m->getRotation() + 90.f);
-            } else if (p->getChildByTag(ClassicTag::kStripeDown) &&
-                       o->getChildByTag(ClassicTag::kStripeDown)) {
-                Node* m = o->getChildByTag(ClassicTag::kStripeDown);
-                m->setTag(ClassicTag::kStripeAcross);
-                m->setRotation(m->getRotation() + 90.f);
-            }
-            FruitCutedBow(o);
-            FruitCutedBow(p);
-        } else if (p->getChildByTag(ClassicTag::kThunder) && o->getChildByTag(ClassicTag::kThunder)) {
-            removeMarker(p, 2);
-            removeMarker(o, 2);
-            m_nCombo += 2;
-            for (float d : {-60.f, 0.f, 60.f}) {
-                CrossFruitBow(Vec2{xb, yb + d}, 0, 0);
-                CrossFruitBow(Vec2{xb + d, yb}, 0, 1);
-            }
-        } else if (p->getChildByTag(ClassicTag::kThunder)) {
-            thunderWith(p, o);
-        } else if (o->getChildByTag(ClassicTag::kThunder)) {
-            thunderWith(o, p);
         }
         close();
         return;

@@ -11,6 +11,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
+#include "game/classic/BoardConstants.h"
+#include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/classic/PlayingNumShow.h"
@@ -141,8 +143,9 @@ void GamePlayingLayer::FruitFlyToTarget(Node* sprite, int target) {
     sprite->setClipRect(std::nullopt);
     if (sprite->getParent()) sprite->getParent()->reorderChild(sprite, 1);
     // Fruit from the three top rows have the shorter way; half of them go a little faster.
-    const float duration =
-        (sprite->getTag() >= 0 && sprite->getTag() < 21 && engine::Random() % 2 == 0) ? 0.7f : 0.8f;
+    const float duration = (sprite->getTag() >= 0 && sprite->getTag() < 21 && engine::Random() % 2 == 0)
+                               ? classic::kShortFlight
+                               : classic::kFlight;
     sprite->stopAllActions();
     m_setTargetFlights.insert(sprite->getSerial());
     auto* path =
@@ -196,10 +199,10 @@ void GamePlayingLayer::TheKeyFlyToTarget(Node* sprite, int cell) {
     }
 
     const Vec2 from = m_cell[cell].centre();
-    auto* path = engine::CardinalSplineTo::create(1.7f, {from, m_ptTarget[0]}, 0.3f);
-    sprite->runAction(
-        engine::Sequence::create({engine::DelayTime::create(0.5f), engine::EaseOut::create(path, 0.5f),
-                                  engine::CallFuncN::create([this](Node* n) { TargetUpdate(n); })}));
+    auto* path = engine::CardinalSplineTo::create(classic::kKeyFlight, {from, m_ptTarget[0]}, 0.3f);
+    sprite->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(classic::kKeyFlightDelay), engine::EaseOut::create(path, 0.5f),
+         engine::CallFuncN::create([this](Node* n) { TargetUpdate(n); })}));
 }
 
 void GamePlayingLayer::TargetUpdate(Node* sprite) {
@@ -216,11 +219,13 @@ void GamePlayingLayer::TargetUpdate(Node* sprite) {
         if (m_setKeyFlights.empty()) m_bKeyFlying = 0;
         // Its own timer: the end-of-move check may be waiting too, and neither must
         // push the other back.
-        scheduleOnce([this](float dt) { CheckTargetOver(dt); }, 0.4f, "CheckTargetOverAfterKey");
+        scheduleOnce([this](float dt) { CheckTargetOver(dt); }, classic::kRecheckDelay,
+                     "CheckTargetOverAfterKey");
     } else if (counted) {
         // A fruit or ice arriving may be the last one the level needed: the test that
         // waited for it runs again.
-        scheduleOnce([this](float dt) { RecheckTargetOver(dt); }, 0.4f, "RecheckTargetOver");
+        scheduleOnce([this](float dt) { RecheckTargetOver(dt); }, classic::kRecheckDelay,
+                     "RecheckTargetOver");
     }
     for (int i = 0; i < TargetCount(); ++i) {
         // Flights end exactly on the icon; half a unit covers the path's rounding.
@@ -251,11 +256,7 @@ void GamePlayingLayer::CheckTargetOver(float) {
     // first of them stays until the player's next touch.
     if (m_nTipsLeft > 0) {
         if (m_nScore <= 0) return;
-        int step = 0;
-        if ((m_nTipsCount == 2 && m_nTipsLeft == 1) || (m_nTipsCount == 3 && m_nTipsLeft == 2))
-            step = 2;
-        else if (m_nTipsCount == 3 && m_nTipsLeft == 1)
-            step = 3;
+        const int step = classic::TutorialStepAfterMove(m_nTipsCount, m_nTipsLeft);
         if (step > 0 && !m_bTipWaiting) {
             TeachTipShow(step);
             m_bTipWaiting = 1;
@@ -291,7 +292,8 @@ void GamePlayingLayer::DecideTargetOver(bool warn) {
     // still collect or score). Until then the test looks again.
     auto outOfMoves = [this] {
         if (!m_setTargetFlights.empty() || !BoardAtRest()) {
-            scheduleOnce([this](float dt) { RecheckTargetOver(dt); }, 0.4f, "RecheckTargetOver");
+            scheduleOnce([this](float dt) { RecheckTargetOver(dt); }, classic::kRecheckDelay,
+                         "RecheckTargetOver");
             return;
         }
         setTouchEnabled(false);
@@ -299,8 +301,10 @@ void GamePlayingLayer::DecideTargetOver(bool warn) {
         m_bGameOver = 1;
     };
 
+    const classic::Verdict verdict = classic::TargetVerdict(m_levelData.bScoreTarget != 0, m_nScore,
+                                                            m_nTargetLeft, TargetCount(), m_nMoves);
     if (m_levelData.bScoreTarget) {
-        if (m_nScore >= m_nTargetLeft[0]) {
+        if (verdict == classic::Verdict::Won) {
             setTouchEnabled(false);
             if (m_bLevelDone == 0) {
                 m_bLevelDone = 1;
@@ -308,18 +312,16 @@ void GamePlayingLayer::DecideTargetOver(bool warn) {
             }
             m_bGameOver = 1;
         }
-        if (m_nMoves < 1 && m_bGameOver == 0) outOfMoves();
+        if (verdict == classic::Verdict::OutOfMoves && m_bGameOver == 0) outOfMoves();
         if (warn && m_nMoves == 3) ShowWarningToOver(0.f);
         return;
     }
 
-    bool left = false;
-    for (int i = 0; i < TargetCount(); ++i) left = left || m_nTargetLeft[i] > 0;
-    if (left) {
-        if (m_nMoves >= 1) {
-            if (warn && m_nMoves == 3) ShowWarningToOver(0.f);
-            return;
-        }
+    if (verdict == classic::Verdict::Playing) {
+        if (warn && m_nMoves == 3) ShowWarningToOver(0.f);
+        return;
+    }
+    if (verdict == classic::Verdict::OutOfMoves) {
         outOfMoves();
         return;
     }

@@ -4,9 +4,11 @@
 // on cell records alone, without a scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -305,6 +307,362 @@ TEST(Rules, TheRefillsKind) {
         EXPECT_EQ(extra, 0) << "drew more than scripted";
     }
     engine::setRandomSource({});
+}
+
+}  // namespace
+}  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+TEST(BoardRules, WoodNeighboursNeverWrapRoundARow) {
+    struct Case {
+        int cell;
+        std::array<int, 4> hit;  // left, above, below, right
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, {-1, -1, 7, 1}},     // the top left corner
+             {6, {5, -1, 13, -1}},    // the end of row 0: not cell 7
+             {7, {-1, 0, 14, 8}},     // the start of row 1: not cell 6
+             {24, {23, 17, 31, 25}},  // the middle
+             {55, {54, 48, -1, -1}},  // the bottom right corner
+             {-1, {-1, -1, -1, -1}},
+             {56, {-1, -1, -1, -1}},
+         }) {
+        EXPECT_EQ(classic::WoodNeighbours(c.cell), c.hit) << "cell " << c.cell;
+    }
+}
+
+TEST(BoardRules, BlockersAreSearchedFromTheCellItselfAndStayInItsRow) {
+    // Wood in cells 13 and 20 (the ends of rows 1 and 2), 16 and 44 (column 2).
+    Cells cells = stuckWith({{13, "W"}, {16, "W"}, {20, "W"}, {44, "W"}});
+    struct Case {
+        int cell, direction, across, down;  // direction 1: left and below, 2: right and above
+    };
+    for (const Case& c : std::vector<Case>{
+             {15, 1, -1, -1},
+             {15, 2, 16, -1},
+             {21, 1, -1, -1},  // the block ending row 2 is not left of row 3's first cell
+             {17, 2, 20, -1},
+             {9, 2, 13, -1},
+             {16, 1, 16, 16},  // the cell itself counts
+             {2, 1, -1, 16},
+             {23, 1, -1, 44},
+             {-1, 1, -1, -1},
+         }) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(classic::BlockerAcross(cells, c.cell, c.direction), c.across);
+        EXPECT_EQ(classic::BlockerDown(cells, c.cell, c.direction), c.down);
+    }
+}
+
+TEST(BoardRules, WhatEachPairOfSpecialsDoes) {
+    using classic::PairStep;
+    const std::uint8_t A = classic::kMarkerAcross, D = classic::kMarkerDown, T = classic::kMarkerThunder;
+    auto unmark = [](bool moved, int marker) { return PairStep{PairStep::Unmark, moved, marker, 0.f, 0}; };
+    auto turn = [](int marker) { return PairStep{PairStep::Turn, false, marker, 0.f, 0}; };
+    auto cut = [](bool moved) { return PairStep{PairStep::Cut, moved, 0, 0.f, 0}; };
+    auto blast = [](float offset, int direction) {
+        return PairStep{PairStep::Blast, false, 0, offset, direction};
+    };
+    auto three = [&](int direction) {
+        return std::vector<PairStep>{blast(-60.f, direction), blast(0.f, direction), blast(60.f, direction)};
+    };
+    auto cat = [](std::vector<PairStep> a, const std::vector<PairStep>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        std::uint8_t moved, other;
+        int combo;
+        std::vector<PairStep> steps;
+    };
+    const std::vector<Case> cases = {
+        {"across x across", A, A, 2, {turn(0), cut(false), cut(true)}},
+        {"down x down", D, D, 2, {turn(1), cut(false), cut(true)}},
+        {"across x down", A, D, 2, {cut(false), cut(true)}},
+        {"both x across", static_cast<std::uint8_t>(A | D), A, 2, {turn(0), cut(false), cut(true)}},
+        {"thunder x across", T, A, 2, cat({unmark(true, 2), unmark(false, 0)}, three(0))},
+        {"down x thunder", D, T, 2, cat({unmark(false, 2), unmark(true, 1)}, three(1))},
+        {"thunder x both", T, static_cast<std::uint8_t>(A | D), 2,
+         cat(cat({unmark(true, 2), unmark(false, 0)}, three(0)), cat({unmark(false, 1)}, three(1)))},
+        {"thunder x thunder",
+         T,
+         T,
+         2,
+         {unmark(true, 2), unmark(false, 2), blast(-60.f, 0), blast(-60.f, 1), blast(0.f, 0), blast(0.f, 1),
+          blast(60.f, 0), blast(60.f, 1)}},
+        {"stripe x nothing", A, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const classic::PairPlan plan = classic::PlanTwoSpecials(c.moved, c.other);
+        EXPECT_EQ(plan.combo, c.combo);
+        EXPECT_EQ(plan.steps, c.steps);
+    }
+}
+
+// The gravity scan, one call at a time: what it moves, what it waits for, which cells it
+// hands on for a key, and where it stops.
+TEST(BoardRules, TheGravityScanMovesOnePieceAndStops) {
+    using classic::GravityStep;
+    auto down = [](int from, int to) {
+        std::vector<int> v;
+        for (int i = from; i >= to; --i) v.push_back(i);
+        return v;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::string>> changes;
+        int swapping;  // the cell whose piece is mid-swap, -1 none
+        GravityStep::What what;
+        int to, from, column;
+        std::vector<int> passed;  // the first occupied cell met (55 here) is never handed on
+    };
+    const std::vector<Case> cases = {
+        {"a full board", {}, -1, GravityStep::Settled, -1, -1, -1, down(54, 0)},
+        {"the lowest empty cell takes the piece above",
+         {{45, "_"}},
+         -1,
+         GravityStep::Fall,
+         45,
+         38,
+         -1,
+         down(54, 46)},
+        {"holes and empty cells are fallen through",
+         {{45, "_"}, {38, "."}, {31, "_"}},
+         -1,
+         GravityStep::Fall,
+         45,
+         24,
+         -1,
+         down(54, 46)},
+        {"a top row cell is refilled in its column",
+         {{3, "_"}},
+         -1,
+         GravityStep::Refill,
+         3,
+         -1,
+         3,
+         down(54, 4)},
+        {"a swapping piece above is waited for",
+         {{45, "_"}},
+         38,
+         GravityStep::Wait,
+         45,
+         38,
+         -1,
+         down(54, 46)},
+        // Under a column of holes nothing can come: the scan goes on to the next cell.
+        {"a cell under holes is passed over",
+         {{55, "_"}, {48, "."}, {41, "."}, {34, "."}, {27, "."}, {20, "."}, {13, "."}, {6, "."}, {54, "_"}},
+         -1,
+         GravityStep::Fall,
+         54,
+         47,
+         -1,
+         {}},
+        // A key still swapping is not handed on; the fruit beside it are.
+        {"a swapping key is left alone",
+         {{53, "9"}, {45, "_"}},
+         53,
+         GravityStep::Fall,
+         45,
+         38,
+         -1,
+         {54, 52, 51, 50, 49, 48, 47, 46}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cells cells = stuckWith(c.changes);
+        const Cells before = cells;
+        std::vector<int> passed;
+        const GravityStep step = classic::ScanGravity(
+            cells, [&](int cell) { return cell == c.swapping; }, [&](int cell) { passed.push_back(cell); });
+        EXPECT_EQ(step.what, c.what);
+        EXPECT_EQ(step.to, c.to);
+        EXPECT_EQ(step.from, c.from);
+        EXPECT_EQ(step.column, c.column);
+        EXPECT_EQ(passed, c.passed);
+        for (int i = 0; i < classic::kCells; ++i) {
+            const bool moved = step.what == GravityStep::Fall && (i == c.to || i == c.from);
+            if (moved) continue;
+            EXPECT_EQ(cells[static_cast<size_t>(i)].state, before[static_cast<size_t>(i)].state) << i;
+        }
+        if (step.what == GravityStep::Fall) {
+            EXPECT_EQ(cells[static_cast<size_t>(c.to)].kind, before[static_cast<size_t>(c.from)].kind);
+            EXPECT_EQ(cells[static_cast<size_t>(c.to)].state, 1);
+            EXPECT_EQ(cells[static_cast<size_t>(c.from)].state, 0);
+            EXPECT_EQ(cells[static_cast<size_t>(c.from)].kind, 0);
+        }
+    }
+}
+
+TEST(BoardRules, TheWinOrLossTestOnTheLevelsNumbers) {
+    using classic::Verdict;
+    struct Case {
+        const char* name;
+        bool scoreLevel;
+        int score;
+        std::array<int, 5> left;
+        int targets, moves;
+        Verdict verdict;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"score reached with moves left", true, 500, {500}, 0, 4, Verdict::Won},
+             {"score reached on the last move", true, 510, {500}, 0, 0, Verdict::Won},
+             {"score short, moves left", true, 490, {500}, 0, 1, Verdict::Playing},
+             {"score short, no move left", true, 490, {500}, 0, 0, Verdict::OutOfMoves},
+             {"every target met", false, 0, {0, 0, 0, 0, 0}, 2, 3, Verdict::Won},
+             {"every target met on the last move", false, 0, {0, 0}, 2, 0, Verdict::Won},
+             {"one target still wanted", false, 900, {0, 1}, 2, 2, Verdict::Playing},
+             {"one target still wanted, no move left", false, 900, {0, 1}, 2, 0, Verdict::OutOfMoves},
+             // Only the level's own targets count; what lies beyond them does not.
+             {"a count past the targets", false, 0, {0, 0, 7}, 2, 0, Verdict::Won},
+         }) {
+        EXPECT_EQ(classic::TargetVerdict(c.scoreLevel, c.score, c.left, c.targets, c.moves), c.verdict)
+            << c.name;
+    }
+}
+
+TEST(BoardRules, CutsScoreMoreTheLongerALineCheckRuns) {
+    const std::vector<std::pair<int, int>> ladder = {{1, 10},  {4, 10},  {5, 20},  {9, 20},
+                                                     {10, 30}, {24, 50}, {25, 60}, {99, 60}};
+    for (const auto& [count, value] : ladder) EXPECT_EQ(classic::CutValue(count), value) << count;
+    EXPECT_TRUE(classic::CutScores(6));
+    EXPECT_TRUE(classic::CutScores(9));
+    EXPECT_FALSE(classic::CutScores(99));
+}
+
+TEST(BoardRules, TutorialStepsAfterAScoringMove) {
+    // (steps the level has, steps not shown yet) -> the step shown now
+    const std::vector<std::array<int, 3>> cases = {{1, 0, 0}, {2, 1, 2}, {2, 0, 0},
+                                                   {3, 2, 2}, {3, 1, 3}, {3, 0, 0}};
+    for (const auto& [count, left, step] : cases)
+        EXPECT_EQ(classic::TutorialStepAfterMove(count, left), step)
+            << count << " steps, " << left << " left";
+}
+
+TEST(BoardRules, AGroundPatchIsUncoveredOnceNoCellOfItsBlockIsIced) {
+    // Patches centred on 9 (row 1, column 2) and 12 (row 1, column 5); 40 a third one.
+    Cells cells = stuckWith({});
+    for (int c : {9, 12, 40}) cells[static_cast<size_t>(c)].cube = 5;
+    struct Case {
+        const char* name;
+        std::set<int> ice;
+        std::vector<int> uncovered;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"no ice", {}, {9, 12, 40}},
+             {"ice on a corner of one block", {17}, {12, 40}},  // 17 is row 2, column 3: 9's block
+             {"ice just outside the blocks", {14, 27}, {9, 12, 40}},
+             {"ice on a centre", {40}, {9, 12}},
+         }) {
+        SCOPED_TRACE(c.name);
+        Cells board = cells;
+        std::vector<int> got;
+        classic::UncoverGround(
+            board, [&](int cell) { return c.ice.count(cell) > 0; }, [&](int cell) { got.push_back(cell); });
+        EXPECT_EQ(got, c.uncovered);
+        for (int centre : {9, 12, 40}) {
+            const bool done = std::find(got.begin(), got.end(), centre) != got.end();
+            EXPECT_EQ(board[static_cast<size_t>(centre)].cube, done ? 0 : 5) << centre;
+        }
+    }
+}
+
+TEST(BoardRules, TheFlyDotIsAPlainFruitOnTheDiagonal) {
+    Cells cells = stuckWith({{0, "9"}, {8, "7"}, {16, "W"}});
+    std::vector<long> draws = {0, 1, 2, 3};  // cells 0 (a key), 8 (a rainbow), 16 (wood), 24
+    size_t next = 0;
+    auto draw = [&] { return draws[next++ % draws.size()]; };
+    EXPECT_EQ(classic::PickFlyDot(cells, draw, [](int) { return true; }), 24);
+    EXPECT_EQ(next, 4u);
+    // 24 striped: every draw misses, twenty of them.
+    next = 0;
+    EXPECT_EQ(classic::PickFlyDot(cells, draw, [](int c) { return c != 24; }), -1);
+    EXPECT_EQ(next, 20u);
+    // A draw of 7 or more wraps round to the diagonal's start.
+    draws = {11};  // 11 mod 7 = 4: cell 32
+    next = 0;
+    EXPECT_EQ(classic::PickFlyDot(cells, draw, [](int) { return true; }), 32);
+}
+
+TEST(BoardRules, BlastTimeFiresTheFirstRainbowOrThunderFruitThenMakesFairies) {
+    const Cells rainbowAt30 = stuckWith({{30, "7"}, {5, "_"}});
+    EXPECT_EQ(classic::FirstBonusSpecial(rainbowAt30, [](int) { return false; }), 30);
+    EXPECT_EQ(classic::FirstBonusSpecial(rainbowAt30, [](int c) { return c == 12 || c == 40; }), 12);
+    // An empty cell's piece is not asked about; nothing to fire gives -1.
+    EXPECT_EQ(classic::FirstBonusSpecial(stuckWith({{5, "_"}}), [](int c) { return c == 5; }), -1);
+
+    EXPECT_EQ(classic::BonusFairies(7), 3);
+    EXPECT_EQ(classic::BonusFairies(2), 2);
+    int draws = 0;
+    auto odd = [&] { return ++draws, 3L; };
+    auto even = [&] { return ++draws, 4L; };
+    EXPECT_EQ(classic::BonusFairyBase(0, odd), ClassicTag::kFairyAcross);
+    EXPECT_EQ(classic::BonusFairyBase(1, odd), ClassicTag::kFairyDown);
+    EXPECT_EQ(draws, 0) << "only the third fairy draws";
+    EXPECT_EQ(classic::BonusFairyBase(2, odd), ClassicTag::kFairyDown);
+    EXPECT_EQ(classic::BonusFairyBase(2, even), ClassicTag::kFairyAcross);
+    EXPECT_EQ(draws, 2);
+}
+
+TEST(BoardRules, ARunOfFourLeavesAStripeAcrossItself) {
+    const std::uint8_t none = 0, A = classic::kMarkerAcross, D = classic::kMarkerDown;
+    struct Case {
+        int code;
+        std::uint8_t markers;
+        int stripe;
+    };
+    for (const Case& c : std::vector<Case>{
+             {classic::kFourAcross, none, ClassicTag::kStripeDown},  // four in a row: a down stripe
+             {classic::kFourDown, none, ClassicTag::kStripeAcross},
+             {classic::kFourAcross, D, ClassicTag::kStripeAcross},  // it has that one: the other
+             {classic::kFourDown, A, ClassicTag::kStripeDown},
+             {classic::kFourAcross, A, ClassicTag::kStripeDown},
+             {classic::kFourDown, static_cast<std::uint8_t>(A | D), -1},  // nothing left to take
+             {classic::kThree, none, -1},
+             {classic::kFiveOrMore, none, -1},
+         }) {
+        EXPECT_EQ(classic::StripeForRun(c.code, c.markers), c.stripe) << c.code << " on " << int(c.markers);
+    }
+}
+
+TEST(BoardRules, ANewFruitDrawsItsBombThenItsLockThenTheBombsCount) {
+    struct Case {
+        const char* name;
+        int bombRate, lockRate;
+        std::vector<long> draws;
+        bool shows;
+        bool bomb, lock;
+        int count;
+        size_t used;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"no rates: no draw", 0, 0, {}, true, false, false, -1, 0},
+             {"a bomb, not locked", 4, 3, {8, 1, 9}, true, true, false, 18, 3},  // 9 mod 6 + 15
+             {"locked, no bomb", 4, 3, {5, 6}, true, false, true, -1, 2},
+             {"lock rate only", 0, 2, {4}, true, false, true, -1, 1},
+             // Nothing could show it: the lock's draw is still taken, the count's is not.
+             {"a bomb that cannot show", 4, 3, {8, 3, 7}, false, true, false, -1, 2},
+         }) {
+        SCOPED_TRACE(c.name);
+        size_t next = 0;
+        bool shownAsBomb = false;
+        const classic::RefillPiece p = classic::DrawRefillPiece(
+            c.bombRate, c.lockRate, [&] { return c.draws.at(next++); },
+            [&](bool bomb) {
+                shownAsBomb = bomb;
+                return c.shows;
+            });
+        EXPECT_EQ(p.bomb, c.bomb);
+        EXPECT_EQ(shownAsBomb, c.bomb) << "the picture is chosen after the bomb's draw";
+        EXPECT_EQ(p.lock, c.lock);
+        EXPECT_EQ(p.bombCount, c.count);
+        EXPECT_EQ(next, c.used);
+    }
 }
 
 }  // namespace

@@ -48,7 +48,13 @@ ROOMS = [
 # such as a library's header named in quotes).
 OURS = ("engine", "game", "apps", "tools", "bench", "tests")
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".inl")
-PLAIN = ("game/classic/ClassicRules.h", "game/classic/ClassicRules.cpp", "game/classic/BoardCell.h")
+PLAIN = (
+    "game/classic/ClassicRules.h",
+    "game/classic/ClassicRules.cpp",
+    "game/classic/BoardCell.h",
+    "game/classic/BoardConstants.h",
+    "game/classic/ClassicTags.h",
+)
 NOT_FOR_PLAIN = ("engine/scene/", "engine/action/", "engine/director/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

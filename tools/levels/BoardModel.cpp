@@ -7,6 +7,7 @@
 #include <span>
 
 #include "engine/base/Random.h"
+#include "game/classic/BoardConstants.h"
 #include "game/classic/ClassicRules.h"
 #include "tools/levels/SwipeProtocol.h"
 
@@ -18,7 +19,6 @@ constexpr float kDt = 1.f / 60.f;  // the headless frame, as the director hands 
 constexpr float kEps = 1e-5f;      // the engine's "reached" slack for timers and actions
 constexpr float kPi = 3.14159265358979323846f;
 constexpr int32_t kForever = std::numeric_limits<int32_t>::max();
-constexpr int kNoCell = -1;
 
 // The time an action or timer has seen after k frames, summed in floats as the engine sums it.
 struct FrameSums {
@@ -143,7 +143,7 @@ struct ModelSim {
 
     BoardCell& cell(int c) { return m.cells_[static_cast<size_t>(c)]; }
     M::Piece& piece(int p) { return m.pieces_[static_cast<size_t>(p)]; }
-    int pieceIn(int c) const { return (c >= 0 && c < 56) ? m.pieceAt_[static_cast<size_t>(c)] : -1; }
+    int pieceIn(int c) const { return (c >= 0 && c < kCells) ? m.pieceAt_[static_cast<size_t>(c)] : -1; }
     // The layer's child tagged c: the piece that stands for cell c.
     int spriteInCell(int c) const {
         const int p = pieceIn(c);
@@ -273,8 +273,8 @@ struct ModelSim {
         fallPosition(q, k, x, y);
     }
     static void fallPosition(const M::Piece& q, int32_t k, float& x, float& y) {
-        const float inner = 0.18f + 0.04f;
-        const float spawn = std::max(inner, 0.1f);
+        const float inner = classic::kFallTime + classic::kFallSettle;
+        const float spawn = std::max(inner, classic::kRefillFadeIn);
         const float d = q.fadeFall ? spawn : inner;
         const float local = sums().s[static_cast<size_t>(std::min<int32_t>(k, 4095))];
         if (local + kEps >= d) {
@@ -291,20 +291,20 @@ struct ModelSim {
             return;
         }
         const float l = e * inner;
-        const float midY = q.toY - 6.f;
-        if (l + kEps < 0.18f) {
-            x = lerp(q.fromX, q.toX, l / 0.18f);
-            y = lerp(q.fromY, midY, l / 0.18f);
+        const float midY = q.toY - classic::kFallDip;
+        if (l + kEps < classic::kFallTime) {
+            x = lerp(q.fromX, q.toX, l / classic::kFallTime);
+            y = lerp(q.fromY, midY, l / classic::kFallTime);
             return;
         }
-        const float l2 = l - 0.18f;
-        if (l2 + kEps >= 0.04f) {
+        const float l2 = l - classic::kFallTime;
+        if (l2 + kEps >= classic::kFallSettle) {
             x = q.toX;
             y = q.toY;
             return;
         }
-        x = lerp(q.toX, q.toX, l2 / 0.04f);
-        y = lerp(midY, q.toY, l2 / 0.04f);
+        x = lerp(q.toX, q.toX, l2 / classic::kFallSettle);
+        y = lerp(midY, q.toY, l2 / classic::kFallSettle);
     }
     bool swapping(int p) const { return p >= 0 && m.pieces_[static_cast<size_t>(p)].motion == 2; }
     void eraseFromMap(int p) { piece(p).inMap = false; }
@@ -325,7 +325,7 @@ struct ModelSim {
     // The bar's ticks before now (and this frame's when the bar's turn has come) run lazily,
     // before anything changes the score.
     void runBar(bool includeThisFrame) {
-        const int32_t p = framesFor(0.5f);
+        const int32_t p = framesFor(classic::kScoreBarInterval);
         const int32_t upTo = includeThisFrame ? now() : now() - 1;
         int32_t next = m.barAnchor_ + p;
         if (next <= m.barDoneUpTo_) next = m.barAnchor_ + ((m.barDoneUpTo_ - m.barAnchor_) / p + 1) * p;
@@ -363,8 +363,8 @@ struct ModelSim {
 
     // ---- the shared rules ------------------------------------------------------------------------
     // CheckTheLine: the line scan through a cell; a scanned kind restarts the cut count.
-    int checkTheLine(int c, int (&across)[7], int (&down)[8]) {
-        if (c < 0 || c >= 56) return 0;
+    int checkTheLine(int c, int (&across)[kCols], int (&down)[kRows]) {
+        if (c < 0 || c >= kCells) return 0;
         if (!classic::IsScannedKind(cell(c).kind)) return 0;
         m.cutCount_ = 0;
         const auto r = records();
@@ -373,18 +373,11 @@ struct ModelSim {
 
     // LineFruitBow: cuts the scanned run (all of it for three, all but the cell that becomes
     // the special for more) and makes the special.
-    void lineFruitBow(int code, int c, int (&across)[7], int (&down)[8]) {
-        auto cutList = [&](int* list, int n) {
-            for (int i = 0; i < n && list[i] != -1; ++i) {
-                const int e = list[i];
-                list[i] = -1;
-                if (code >= 2 && e == c) continue;
-                const int p = spriteInCell(e);
-                if (p >= 0) fruitCutedBow(p);
-            }
-        };
-        cutList(across, 7);
-        cutList(down, 8);
+    void lineFruitBow(int code, int c, int (&across)[kCols], int (&down)[kRows]) {
+        classic::CutLineLists(code, c, across, down, [this](int e) {
+            const int p = spriteInCell(e);
+            if (p >= 0) fruitCutedBow(p);
+        });
         if (code >= 2) creatSpecialFruit(code, c);
     }
 
@@ -405,9 +398,9 @@ struct ModelSim {
         const bool isBomb = q.bomb;
 
         m.cutCount_ += 1;
-        if (t < 15) addScore(10 * (std::min(m.cutCount_ / 5, 5) + 1));
+        if (classic::CutScores(t)) addScore(classic::CutValue(m.cutCount_));
 
-        const bool onBoard = c >= 0 && c < 56;
+        const bool onBoard = c >= 0 && c < kCells;
         int iceLayers = onBoard ? m.ice_[static_cast<size_t>(c)] : 0;
 
         // Markers fire.
@@ -420,7 +413,7 @@ struct ModelSim {
             m.boardSettled_ = 1;
             const int k = newActor(px, py);
             m.knife_ = k;
-            addEvent(Ev::KnifeEnd, k, true, framesFor(0.7f + 0.2f));
+            addEvent(Ev::KnifeEnd, k, true, framesFor(classic::kKnifeGrow + classic::kKnifeLinger));
         }
 
         // Targets: the fruit, or its ice, flies to the first target it counts for.
@@ -452,10 +445,7 @@ struct ModelSim {
 
         // A fruit cut beside a wooden block hits it.
         if (m.hasWood_ && t >= 1 && t <= 6 && onBoard) {
-            if (c % 7 != 0) setObscaleBow(c - 1);
-            if (c - 7 >= 0) setObscaleBow(c - 7);
-            if (c + 7 < 56) setObscaleBow(c + 7);
-            if (c % 7 != 6) setObscaleBow(c + 1);
+            for (int n : classic::WoodNeighbours(c)) setObscaleBow(n);
         }
         eraseFromMap(p);
     }
@@ -464,7 +454,7 @@ struct ModelSim {
     void endSwapOf(int p) {
         if (!swapping(p)) return;
         for (int c : {m.selectFirst_, m.selectSecond_}) {
-            if (c < 0 || c >= 56) continue;
+            if (c < 0 || c >= kCells) continue;
             const int n = m.pieceAt_[static_cast<size_t>(c)];
             if (n >= 0 && swapping(n)) settleAt(n, c);
         }
@@ -484,7 +474,8 @@ struct ModelSim {
     void flight(int target, bool isShort) {
         m.targetFlights_ += 1;
         const int a = newActor(0, 0);
-        addEvent(Ev::FlightEnd, a, true, framesFor(isShort ? 0.7f : 0.8f), target);
+        addEvent(Ev::FlightEnd, a, true, framesFor(isShort ? classic::kShortFlight : classic::kFlight),
+                 target);
     }
     void fruitFlyToTarget(int p, int target, bool fromTop) {
         // Fruit from the three top rows have the shorter way; half of them go a little faster.
@@ -497,7 +488,7 @@ struct ModelSim {
 
     // ---- specials -------------------------------------------------------------------------------
     void creatSpecialFruit(int type, int c) {
-        if (c < 0 || c >= 56) return;
+        if (c < 0 || c >= kCells) return;
         const int p = spriteInCell(c);
         if (p < 0 || cell(c).kind == 0) return;
         if (type == 4) {
@@ -515,10 +506,8 @@ struct ModelSim {
         }
         auto& q = piece(p);
         if (type == 2 || type == 3) {
-            const uint8_t wanted = type == 3 ? kMarkAcross : kMarkDown;
-            const uint8_t other = type == 3 ? kMarkDown : kMarkAcross;
-            const uint8_t tag = (q.marks & wanted) ? other : wanted;
-            q.marks |= tag;
+            const int tag = classic::StripeForRun(type, q.marks & (kMarkAcross | kMarkDown));
+            if (tag >= 0) q.marks |= static_cast<uint8_t>(1u << tag);
             return;
         }
         if (type != 5 || (q.marks & kMarkThunder)) return;
@@ -526,34 +515,12 @@ struct ModelSim {
         pieceAction(p, kForever);
     }
 
-    int obstacleAcross(int c, int direction) const {
-        const int rowStart = c / 7 * 7;
-        if (direction == 1) {
-            for (int i = c; i >= rowStart; --i)
-                if (m.cells_[static_cast<size_t>(i)].kind < 0) return i;
-        } else if (direction == 2) {
-            for (int i = c; i < rowStart + 7; ++i)
-                if (m.cells_[static_cast<size_t>(i)].kind < 0) return i;
-        }
-        return -1;
-    }
-    int obstacleDown(int c, int direction) const {
-        if (direction == 1) {
-            for (int i = c; i < 56; i += 7)
-                if (m.cells_[static_cast<size_t>(i)].kind < 0) return i;
-        } else if (direction == 2) {
-            for (int i = c; i >= 0; i -= 7)
-                if (m.cells_[static_cast<size_t>(i)].kind < 0) return i;
-        }
-        return -1;
-    }
-
     // CrossFruitBow: a stripe fires along its row (0) or column (1) through `pos`.
     void crossFruitBow(float posX, float posY, int c, int direction) {
         m.specialCheck_ = 1;
-        if (c < 0 || c >= 56 || static_cast<int>(posX) != m.cellX_[static_cast<size_t>(c)] ||
+        if (c < 0 || c >= kCells || static_cast<int>(posX) != m.cellX_[static_cast<size_t>(c)] ||
             static_cast<int>(posY) != m.cellY_[static_cast<size_t>(c)]) {
-            for (int i = 0; i < 56; ++i)
+            for (int i = 0; i < kCells; ++i)
                 if (cell(i).state >= 0 && m.cellX_[static_cast<size_t>(i)] == static_cast<int>(posX) &&
                     m.cellY_[static_cast<size_t>(i)] == static_cast<int>(posY)) {
                     c = i;
@@ -561,18 +528,21 @@ struct ModelSim {
                 }
         }
         int low = -1, high = -1;
-        if (m.hasWood_ && c >= 0 && c < 56) {
-            low = direction == 0 ? obstacleAcross(c, 1) : obstacleDown(c, 1);
-            high = direction == 0 ? obstacleAcross(c, 2) : obstacleDown(c, 2);
+        if (m.hasWood_ && c >= 0 && c < kCells) {
+            low = direction == 0 ? classic::BlockerAcross(m.cells_, c, 1)
+                                 : classic::BlockerDown(m.cells_, c, 1);
+            high = direction == 0 ? classic::BlockerAcross(m.cells_, c, 2)
+                                  : classic::BlockerDown(m.cells_, c, 2);
         }
         // The impulse running out on the low side of a row (the high side of a column)
         // lets the board fall when it ends.
         const int bound = direction == 0 ? low : high;
         float dist = 400.f;
-        if (bound > 0 && bound < 56)
+        if (bound > 0 && bound < kCells)
             dist = std::abs(direction == 0 ? static_cast<float>(m.cellX_[static_cast<size_t>(bound)]) - posX
                                            : static_cast<float>(m.cellY_[static_cast<size_t>(bound)]) - posY);
-        const float time = std::max(0.1f, 0.7f * dist / 400.f);
+        const float time =
+            std::max(classic::kImpulseMinTime, classic::kImpulseTime * dist / classic::kBlastReach);
         addEvent(Ev::ImpulseEnd, newActor(posX, posY), true, framesFor(time));
         crossLineBow(posX, posY, direction, low, high);
     }
@@ -580,8 +550,8 @@ struct ModelSim {
     void crossLineBow(float posX, float posY, int direction, int low, int high) {
         m.specialCheck_ = 1;
         const bool bounded = m.hasWood_;
-        const bool lowOpen = low <= 0 || low >= 56;
-        const bool highOpen = high <= 0 || high >= 56;
+        const bool lowOpen = low <= 0 || low >= kCells;
+        const bool highOpen = high <= 0 || high >= kCells;
         auto along = [&](int c) {
             return direction == 0 ? m.cellX_[static_cast<size_t>(c)] : m.cellY_[static_cast<size_t>(c)];
         };
@@ -603,23 +573,24 @@ struct ModelSim {
         }
         int n = 0;
         for (int tag : hits) crossStartBow(tag, ++n);
-        schedule(Tm::SetStartDrop, 0.1f * static_cast<float>(n) + 0.4f, false);
+        schedule(Tm::SetStartDrop, classic::kBlastEndPerCut * static_cast<float>(n) + classic::kBlastEndDelay,
+                 false);
     }
 
     void crossStartBow(int c, int order) {
         m.specialCheck_ = 1;
         const int p = spriteInCell(c);
         if (p < 0) return;
-        addEvent(Ev::BlastCut, p, false, framesFor(0.09f * static_cast<float>(order)));
+        addEvent(Ev::BlastCut, p, false, framesFor(classic::kBlastCutStep * static_cast<float>(order)));
     }
 
     // CutAllSameType: the rainbow in cell c sends a light to every fruit of `kind`.
     void cutAllSameType(int c, int kind, int marker) {
-        if (c < 0 || c >= 56) return;
+        if (c < 0 || c >= kCells) return;
         auto mark = [&](int p) {
             if (p < 0) return;
             piece(p).marks |= kMarkLight;
-            pieceAction(p, now() + framesFor(0.2f));
+            pieceAction(p, now() + framesFor(classic::kLitGrow));
         };
         mark(spriteInCell(c));
         if (kind == 7 && m.selectFirst_ >= 0) mark(spriteInCell(m.selectFirst_));
@@ -627,22 +598,13 @@ struct ModelSim {
             const int a = newActor(0, 0);
             m.actors_[static_cast<size_t>(a)].cell = i;
             m.actors_[static_cast<size_t>(a)].base = base;
-            addEvent(Ev::LightArrive, a, true, framesFor(static_cast<float>(n) * 0.08f + 0.3f));
+            addEvent(Ev::LightArrive, a, true,
+                     framesFor(static_cast<float>(n) * classic::kLightStep + classic::kLightFlight));
         };
-        if (kind != 7) {
-            const int base = (marker == 0 || marker == 1) ? 1200 : marker == 2 ? 1300 : 1100;
-            int n = 0;
-            for (int i = 0; i < 56; ++i)
-                if (cell(i).state > 0 && cell(i).kind == kind) launch(i, base, n++);
-            schedule(Tm::LightBowType, static_cast<float>(n) * 0.08f + 0.5f, false);
-        } else {
-            int n1 = 0, n2 = 0;
-            for (int i = 0; i <= 27; ++i)
-                if (cell(i).state > 0 && cell(i).kind >= 1 && cell(i).kind <= 7) launch(i, 1100, n1++);
-            for (int i = 55; i >= 28; --i)
-                if (cell(i).state > 0 && cell(i).kind >= 1 && cell(i).kind <= 7) launch(i, 1100, n2++);
-            schedule(Tm::LightBowType, static_cast<float>(std::max(n1, n2)) * 0.08f + 0.5f, false);
-        }
+        const int base = classic::RainbowLightBase(kind == 7 ? -1 : marker);
+        schedule(Tm::LightBowType,
+                 classic::SendRainbowLights(m.cells_, kind, [&](int i, int n) { launch(i, base, n); }),
+                 false);
         m.lastMatchKind_ = 0;
     }
 
@@ -651,7 +613,7 @@ struct ModelSim {
         const auto light = m.actors_[static_cast<size_t>(a)];
         const int c = light.cell;
         const int p = spriteInCell(c);
-        const int k = (c >= 0 && c < 56) ? cell(c).kind : 0;
+        const int k = (c >= 0 && c < kCells) ? cell(c).kind : 0;
         if (p < 0 || k < 1 || k > 6) return;
         auto& q = piece(p);
         if (light.base == 1200) {
@@ -662,12 +624,12 @@ struct ModelSim {
             q.marks |= kMarkThunder;
         }
         q.marks |= kMarkLight;
-        pieceAction(p, now() + framesFor(0.2f));
+        pieceAction(p, now() + framesFor(classic::kLitGrow));
     }
 
     // LightBowType: every fruit a light marked is cut.
     void lightBowType() {
-        for (int c = 0; c < 56; ++c) {
+        for (int c = 0; c < kCells; ++c) {
             const int p = spriteInCell(c);
             if (p >= 0 && (piece(p).marks & kMarkLight)) {
                 piece(p).marks &= static_cast<uint8_t>(~kMarkLight);
@@ -689,7 +651,7 @@ struct ModelSim {
 
     // ---- obstacles ------------------------------------------------------------------------------
     void setObscaleBow(int c) {
-        if (c < 0 || c >= 56) return;
+        if (c < 0 || c >= kCells) return;
         if (cell(c).state != 1 || m.pieceAt_[static_cast<size_t>(c)] < 0) return;
         const int p = m.pieceAt_[static_cast<size_t>(c)];
         if (!piece(p).inMap) return;
@@ -707,27 +669,13 @@ struct ModelSim {
     }
 
     void judgeBigFlyBow() {
-        for (int row = 1; row <= 6; ++row) {
-            int col = 1;
-            while (col <= 5) {
-                const int c = row * 7 + col;
-                if (cell(c).state >= 0 && (cell(c).cube == 5 || cell(c).cube == 6)) {
-                    bool iced = false;
-                    for (int dr = -1; dr <= 1 && !iced; ++dr)
-                        for (int dc = -1; dc <= 1 && !iced; ++dc)
-                            iced = m.ice_[static_cast<size_t>(c + dr * 7 + dc)] > 0;
-                    if (!iced) {
-                        // The patch's ground flies to the icon; it stays on the board (under its
-                        // own tag) until it arrives.
-                        if (m.groundShown_[static_cast<size_t>(c)]) keyFlyToTarget(c);
-                        cell(c).cube = 0;
-                    }
-                    col += 3;
-                } else {
-                    col += 1;
-                }
-            }
-        }
+        classic::UncoverGround(
+            m.cells_, [this](int c) { return m.ice_[static_cast<size_t>(c)] > 0; },
+            [this](int c) {
+                // The patch's ground flies to the icon; it stays on the board (under its own
+                // tag) until it arrives.
+                if (m.groundShown_[static_cast<size_t>(c)]) keyFlyToTarget(c);
+            });
     }
 
     void bombFruitBow(int c) {
@@ -735,7 +683,7 @@ struct ModelSim {
         if (p < 0) return;
         eraseFromMap(p);
         removePiece(p);
-        if (c >= 0 && c < 56) emptyCell(c);
+        if (c >= 0 && c < kCells) emptyCell(c);
         m.boardSettled_ = 0;
         if (m.gameOver_ != 0) return;
         m.touchOff_ = true;
@@ -744,7 +692,7 @@ struct ModelSim {
 
     // ---- targets ----------------------------------------------------------------------------------
     void theKeyIsDown(int c) {
-        if (c < 0 || c >= 56) return;
+        if (c < 0 || c >= kCells) return;
         auto& k = cell(c);
         if (k.state != 1 || k.kind != 9 || k.cube != 2 || m.pieceAt_[static_cast<size_t>(c)] < 0) return;
         const int p = m.pieceAt_[static_cast<size_t>(c)];
@@ -759,7 +707,8 @@ struct ModelSim {
         m.keyFlights_ += 1;
         m.targetFlights_ += 1;
         const int a = newActor(0, 0);
-        addEvent(Ev::KeyFlightEnd, a, true, framesFor(0.5f + 1.7f), groundCell);
+        addEvent(Ev::KeyFlightEnd, a, true, framesFor(classic::kKeyFlightDelay + classic::kKeyFlight),
+                 groundCell);
     }
     int kind0() const { return m.scoreLevel_ ? 0 : (m.level_.targets.empty() ? 0 : m.level_.targets[0]); }
 
@@ -771,10 +720,10 @@ struct ModelSim {
         const int k0 = kind0();
         if (k0 == 15 || k0 == 16) {
             if (k0 == 15 && m.keyColumn_ == -1) m.keyColumn_ = chooseTheKeyTag();
-            schedule(Tm::CheckTargetOverAfterKey, 0.4f, false);
+            schedule(Tm::CheckTargetOverAfterKey, classic::kRecheckDelay, false);
         } else if (counted) {
             // A piece arriving may be the last one the level needed: the test looks again.
-            schedule(Tm::RecheckTargetOver, 0.4f, false);
+            schedule(Tm::RecheckTargetOver, classic::kRecheckDelay, false);
         }
         if (target >= 0 && target < m.targetCount_ && !m.scoreLevel_ &&
             m.targetLeft_[static_cast<size_t>(target)] > 0)
@@ -783,7 +732,7 @@ struct ModelSim {
     int chooseTheKeyTag() {
         int candidates[10];
         int n = 0;
-        for (int c = 55; c >= 21 && n < 10; --c)
+        for (int c = kCells - 1; c >= 21 && n < 10; --c)
             if (cell(c).state == 1 && cell(c).cube == 2) candidates[n++] = c;
         if (n == 0) return -1;
         int column = -1;
@@ -797,9 +746,7 @@ struct ModelSim {
         const int tipsCount = static_cast<int>(std::min<size_t>(3, m.level_.tips.size()));
         if (m.tipsLeft_ > 0) {
             if (m.score_ <= 0) return;
-            const bool step = (tipsCount == 2 && m.tipsLeft_ == 1) || (tipsCount == 3 && m.tipsLeft_ == 2) ||
-                              (tipsCount == 3 && m.tipsLeft_ == 1);
-            if (step && !m.tipWaiting_) {
+            if (classic::TutorialStepAfterMove(tipsCount, m.tipsLeft_) > 0 && !m.tipWaiting_) {
                 --m.tipsLeft_;
                 m.tipWaiting_ = true;
             }
@@ -827,32 +774,23 @@ struct ModelSim {
         // the board rests; until then the test looks again.
         auto outOfMoves = [this] {
             if (m.targetFlights_ > 0 || !boardAtRest()) {
-                schedule(Tm::RecheckTargetOver, 0.4f, false);
+                schedule(Tm::RecheckTargetOver, classic::kRecheckDelay, false);
                 return;
             }
             m.touchOff_ = true;
             m.gameOver_ = 1;
         };
-        if (m.scoreLevel_) {
-            if (m.score_ >= m.targetLeft_[0]) win();
-            if (m.moves_ < 1 && m.gameOver_ == 0) outOfMoves();
-            return;
-        }
-        bool left = false;
-        for (int i = 0; i < m.targetCount_; ++i) left = left || m.targetLeft_[static_cast<size_t>(i)] > 0;
-        if (left) {
-            if (m.moves_ >= 1) return;
-            outOfMoves();
-            return;
-        }
-        win();
+        const classic::Verdict verdict =
+            classic::TargetVerdict(m.scoreLevel_, m.score_, m.targetLeft_, m.targetCount_, m.moves_);
+        if (verdict == classic::Verdict::Won) win();
+        if (verdict == classic::Verdict::OutOfMoves && m.gameOver_ == 0) outOfMoves();
     }
     void win() {
         m.touchOff_ = true;
         if (m.levelDone_ == 0) {
             m.levelDone_ = 1;
             m.movesAtWin_ = m.moves_;
-            schedule(Tm::LevelCompleteNext, 3.f, false);
+            schedule(Tm::LevelCompleteNext, classic::kLevelClearShow, false);
         }
         m.gameOver_ = 1;
     }
@@ -862,55 +800,38 @@ struct ModelSim {
         if ((m.specialCheck_ == 1 || m.boardSettled_ == 1) && m.levelDone_ == 0) {
             if (m.combo_ > 2) {
                 m.combo_ = 0;
-                schedule(Tm::SetStartDrop, 0.3f, false);
+                schedule(Tm::SetStartDrop, classic::kPraiseDelay, false);
             }
             return;
         }
         if (m.knife_ >= 0) return;
-        m.boardSettled_ = 1;
-        bool firstOccupied = true;
-        for (int i = 55; i >= 0; --i) {
-            auto& here = cell(i);
-            if (here.state == 0) {
-                m.boardSettled_ = 0;
-                for (int k = 1; k <= 7; ++k) {
-                    const int n = i - 7 * k;
-                    if (n < 0) {
-                        createNewFruit(i, n);
-                        return;
-                    }
-                    auto& above = cell(n);
-                    if (above.state == 1) {
-                        if (swapping(m.pieceAt_[static_cast<size_t>(n)])) return;
-                        const int p = m.pieceAt_[static_cast<size_t>(n)];
-                        here.state = 1;
-                        m.pieceAt_[static_cast<size_t>(i)] = p;
-                        here.kind = above.kind;
-                        above.state = 0;
-                        m.pieceAt_[static_cast<size_t>(n)] = -1;
-                        above.kind = 0;
-                        if (p >= 0 && piece(p).bomb) {
-                            m.bombCount_[static_cast<size_t>(i)] = m.bombCount_[static_cast<size_t>(n)];
-                            m.bombCount_[static_cast<size_t>(n)] = -1;
-                        }
-                        dropFruitDown(p, i);
-                        theKeyIsDown(i);
-                        return;
-                    }
-                }
-            } else if (here.state == 1) {
+        const classic::GravityStep step = classic::ScanGravity(
+            m.cells_, [this](int c) { return swapping(m.pieceAt_[static_cast<size_t>(c)]); },
+            [this](int c) {
                 // Only a key on a portal is collected; a level without portals has none.
-                if (m.hasPortal_ && !(firstOccupied && i / 7 != 0) &&
-                    (here.kind != 9 || !swapping(m.pieceAt_[static_cast<size_t>(i)])))
-                    theKeyIsDown(i);
-                firstOccupied = false;
+                if (m.hasPortal_) theKeyIsDown(c);
+            });
+        m.boardSettled_ = step.what == classic::GravityStep::Settled ? 1 : 0;
+        if (step.what == classic::GravityStep::Refill) {
+            createNewFruit(step.to, step.column - kCols);
+        } else if (step.what == classic::GravityStep::Fall) {
+            const int i = step.to, n = step.from;
+            const int p = m.pieceAt_[static_cast<size_t>(n)];
+            m.pieceAt_[static_cast<size_t>(i)] = p;
+            m.pieceAt_[static_cast<size_t>(n)] = -1;
+            if (p >= 0 && piece(p).bomb) {
+                m.bombCount_[static_cast<size_t>(i)] = m.bombCount_[static_cast<size_t>(n)];
+                m.bombCount_[static_cast<size_t>(n)] = -1;
             }
+            dropFruitDown(p, i);
+            theKeyIsDown(i);
         }
     }
 
     void createNewFruit(int i, int n) {
         const int column = n + 7;
-        const float sx = static_cast<float>(60 * column + 60), sy = 650.f;
+        const float sx = static_cast<float>(classic::kCellSize * column + classic::kFirstColumnX),
+                    sy = static_cast<float>(classic::kRefillStartY);
         const long r0 = m.draws_.next();
         int kind = 0, type = 0;
         RefillDraw draw;
@@ -929,10 +850,11 @@ struct ModelSim {
                     draw.kind = classic::RefillKind(r0, wants);
                 }
                 if (draw.kind >= 1 && draw.kind <= 6) {
-                    const int bombRate = m.level_.bomb;
-                    const bool isBomb = bombRate >= 1 && m.draws_.next() % bombRate == 0;
-                    draw.lock = m.level_.lock > 0 && m.draws_.next() % m.level_.lock == 0;
-                    if (isBomb) draw.bombCount = static_cast<int>(m.draws_.next() % 6) + 15;
+                    const classic::RefillPiece made = classic::DrawRefillPiece(
+                        m.level_.bomb, m.level_.lock, [this] { return m.draws_.next(); },
+                        [](bool) { return true; });
+                    draw.lock = made.lock;
+                    draw.bombCount = made.bombCount;
                 }
             }
             kind = draw.kind;
@@ -955,13 +877,13 @@ struct ModelSim {
     }
 
     void dropFruitDown(int p, int i) {
-        if (p < 0 || i < 0 || i >= 56) return;
+        if (p < 0 || i < 0 || i >= kCells) return;
         auto& q = piece(p);
         float x = 0, y = 0;
         position(p, x, y);
         if (q.motion == 1) {
             // The fall in progress stops where it is; a fade that had not finished stays unfinished.
-            if (q.fadeFall && now() - q.moveFrame >= framesFor(0.1f)) q.faded = true;
+            if (q.fadeFall && now() - q.moveFrame >= framesFor(classic::kRefillFadeIn)) q.faded = true;
             stopEvents(p, Ev::FallEnd, Ev::FallEnd);
         }
         q.tag = i;
@@ -972,8 +894,9 @@ struct ModelSim {
         q.toX = static_cast<float>(m.cellX_[static_cast<size_t>(i)]);
         q.toY = static_cast<float>(m.cellY_[static_cast<size_t>(i)]);
         q.fadeFall = !q.faded;
-        const float inner = 0.18f + 0.04f;
-        addEvent(Ev::FallEnd, p, false, framesFor(q.fadeFall ? std::max(inner, 0.1f) : inner));
+        const float inner = classic::kFallTime + classic::kFallSettle;
+        addEvent(Ev::FallEnd, p, false,
+                 framesFor(q.fadeFall ? std::max(inner, classic::kRefillFadeIn) : inner));
     }
 
     void moveOverSetBlank(int p) {
@@ -982,9 +905,9 @@ struct ModelSim {
         q.faded = true;
         q.x = q.toX;
         q.y = q.toY;
-        pieceAction(p, now() + framesFor(0.15f + 0.15f));  // the squash
+        pieceAction(p, now() + framesFor(classic::kLandingSquash + classic::kLandingSquash));  // the squash
         const int tag = q.tag;
-        int across[7], down[8];
+        int across[kCols], down[kRows];
         const int r = checkTheLine(tag, across, down);
         if (r >= 1) {
             m.combo_ += 1;
@@ -994,9 +917,9 @@ struct ModelSim {
     }
 
     void checkBlankBow() {
-        for (int i = 0; i < 56; ++i) {
+        for (int i = 0; i < kCells; ++i) {
             if (cell(i).state != 1 || m.pieceAt_[static_cast<size_t>(i)] < 0 || cell(i).kind > 6) continue;
-            int across[7], down[8];
+            int across[kCols], down[kRows];
             const int r = checkTheLine(i, across, down);
             if (r > 0) {
                 lineFruitBow(r, i, across, down);
@@ -1009,15 +932,11 @@ struct ModelSim {
         if (m.levelDone_ == 1) return;
         m.specialCheck_ = 0;
         if (m.hasGround_) judgeBigFlyBow();
-        if (m.level_.bomb > 0 && m.swapDone_) {
-            for (int k = 0; k < 56; ++k) {
-                if (m.bombCount_[static_cast<size_t>(k)] <= 0) continue;
-                m.bombCount_[static_cast<size_t>(k)] -= 1;
-                if (m.bombCount_[static_cast<size_t>(k)] == 0) bombFruitBow(k);
-            }
-        }
+        if (m.level_.bomb > 0 && m.swapDone_)
+            classic::CountDownBombs(
+                m.bombCount_, [this](int k) { bombFruitBow(k); }, [](int, int) {});
         m.swapDone_ = 0;
-        schedule(Tm::CheckTargetOver, 1.0f, false);
+        schedule(Tm::CheckTargetOver, classic::kTargetCheckDelay, false);
     }
 
     // ---- the reshuffle --------------------------------------------------------------------------------
@@ -1033,20 +952,20 @@ struct ModelSim {
     void switchTheBlank() {
         m.reshuffling_ = true;
         m.reshuffles_ += 1;
-        for (int i = 0; i < 56; ++i) {
+        for (int i = 0; i < kCells; ++i) {
             if (cell(i).state != 1) continue;
             m.bombCount_[static_cast<size_t>(i)] = -1;
             const int p = m.pieceAt_[static_cast<size_t>(i)];
             if (cell(i).kind >= 1 && cell(i).kind <= 7 && p >= 0)
-                addEvent(Ev::GatherEnd, p, false, framesFor(0.3f));
+                addEvent(Ev::GatherEnd, p, false, framesFor(classic::kGatherTime));
         }
-        schedule(Tm::SwitchOverFly, 2.0f, false);
+        schedule(Tm::SwitchOverFly, classic::kReshuffleShow, false);
     }
     void switchRemoveItself(int p) {
         const int c = piece(p).tag;
         eraseFromMap(p);
         removePiece(p);
-        if (c < 0 || c >= 56) return;
+        if (c < 0 || c >= kCells) return;
         if (m.pieceAt_[static_cast<size_t>(c)] == p) {
             m.pieceAt_[static_cast<size_t>(c)] = -1;
             cell(c).state = 0;
@@ -1066,16 +985,16 @@ struct ModelSim {
     }
     void switchOverFly() {
         m.reshuffling_ = false;
-        for (int i = 0; i < 56; ++i) {
+        for (int i = 0; i < kCells; ++i) {
             const int p = m.pieceAt_[static_cast<size_t>(i)];
             if (cell(i).state == 1 && cell(i).kind < 11 && p >= 0) {
                 piece(p).x = static_cast<float>(m.cellX_[static_cast<size_t>(i)]);
                 piece(p).y = static_cast<float>(m.cellY_[static_cast<size_t>(i)]);
-                pieceAction(p, now() + framesFor(0.3f));
+                pieceAction(p, now() + framesFor(classic::kReshuffleReturn));
             }
         }
-        schedule(Tm::CheckBlankBow, 0.5f, false);
-        schedule(Tm::ReshuffleCheck, 3.0f, true);
+        schedule(Tm::CheckBlankBow, classic::kReshuffleLinesDelay, false);
+        schedule(Tm::ReshuffleCheck, classic::kStuckCheckInterval, true);
     }
 
     // ---- the finger and the swap ------------------------------------------------------------------------
@@ -1106,11 +1025,12 @@ struct ModelSim {
         m.cutCount_ = 0;
         m.tipWaiting_ = false;
         if (m.moves_ < 1) m.touchOff_ = true;
-        schedule(Tm::SetStartDrop, 0.4f, false);
+        schedule(Tm::SetStartDrop, classic::kEndOfMoveDelay, false);
     }
 
     bool swapRunning() const {
-        if (m.selectFirst_ < 0 || m.selectFirst_ >= 56 || m.selectSecond_ < 0 || m.selectSecond_ >= 56)
+        if (m.selectFirst_ < 0 || m.selectFirst_ >= kCells || m.selectSecond_ < 0 ||
+            m.selectSecond_ >= kCells)
             return false;
         return swapping(m.pieceAt_[static_cast<size_t>(m.selectFirst_)]) ||
                swapping(m.pieceAt_[static_cast<size_t>(m.selectSecond_)]);
@@ -1118,7 +1038,7 @@ struct ModelSim {
 
     // Check_Fruit_Cut: the hit test under the finger, or under the knife.
     void checkFruitCut() {
-        int radius = 32;
+        int radius = classic::kFingerReach;
         if (m.knife_ >= 0) {
             const auto& k = m.actors_[static_cast<size_t>(m.knife_)];
             m.touchActive_ = true;
@@ -1126,12 +1046,15 @@ struct ModelSim {
             m.touchY_ = k.y;
             // The knife grows from half to full size over 0.7 s.
             const int32_t steps = now() - k.startFrame;
-            float scale = 0.5f;
+            float scale = classic::kKnifeStartScale;
             if (steps >= 1) {
                 const float local = sums().s[static_cast<size_t>(std::min<int32_t>(steps, 4095))];
-                scale = local + kEps >= 0.7f ? 1.f : lerp(0.5f, 1.f, (local / 0.7f * 0.7f) / 0.7f);
+                scale = local + kEps >= classic::kKnifeGrow
+                            ? 1.f
+                            : lerp(classic::kKnifeStartScale, 1.f,
+                                   (local / classic::kKnifeGrow * classic::kKnifeGrow) / classic::kKnifeGrow);
             }
-            radius = static_cast<int>(scale * 100 + 10);
+            radius = static_cast<int>(scale * classic::kKnifeReachPerScale + classic::kKnifeReachBase);
         }
         if (!m.touchActive_ || (m.touchX_ == 0.f && m.touchY_ == 0.f)) return;
         int hit = -1;
@@ -1166,7 +1089,7 @@ struct ModelSim {
     }
 
     void switchFruitTag(int a, int b) {
-        if (a < 0 || a >= 56 || b < 0 || b >= 56) return;
+        if (a < 0 || a >= kCells || b < 0 || b >= kCells) return;
         const int first = m.pieceAt_[static_cast<size_t>(a)], second = m.pieceAt_[static_cast<size_t>(b)];
         if (first < 0 || second < 0 || swapping(first) || swapping(second)) return;
         std::swap(cell(a).kind, cell(b).kind);
@@ -1179,10 +1102,10 @@ struct ModelSim {
             piece(p).motion = 2;
             piece(p).moveFrame = now();
         }
-        addEvent(Ev::SwapMid, first, false, framesFor(0.2f));
-        addEvent(Ev::SwapBack, first, false, framesFor(0.2f + 0.2f));
-        pieceAction(second, now() + framesFor(0.2f + 0.2f));
-        addEvent(Ev::SwapBack, second, false, framesFor(0.2f + 0.2f), 1);
+        addEvent(Ev::SwapMid, first, false, framesFor(classic::kSwapLeg));
+        addEvent(Ev::SwapBack, first, false, framesFor(classic::kSwapLeg + classic::kSwapLeg));
+        pieceAction(second, now() + framesFor(classic::kSwapLeg + classic::kSwapLeg));
+        addEvent(Ev::SwapBack, second, false, framesFor(classic::kSwapLeg + classic::kSwapLeg), 1);
     }
 
     static int firstMarker(uint8_t marks) {
@@ -1197,7 +1120,7 @@ struct ModelSim {
         const int a = m.selectFirst_;
         if (a == -1 || m.selectSecond_ == -1) return;
         const int b = piece(p).tag;
-        if (b < 0 || b >= 56) return;
+        if (b < 0 || b >= kCells) return;
         const int o = m.pieceAt_[static_cast<size_t>(a)];
         const int k1 = cell(b).kind, k2 = cell(a).kind;
         const uint8_t mp = piece(p).marks & 7, mo = o >= 0 ? piece(o).marks & 7 : 0;
@@ -1232,47 +1155,30 @@ struct ModelSim {
                 return;
             case classic::SwapRule::TwoSpecials: {
                 settle();
-                auto rows = [&] {
-                    for (float d : {-60.f, 0.f, 60.f}) crossFruitBow(xb, yb + d, 0, 0);
-                };
-                auto columns = [&] {
-                    for (float d : {-60.f, 0.f, 60.f}) crossFruitBow(xb + d, yb, 0, 1);
-                };
-                auto thunderWith = [&](int thunder, int other) {
-                    piece(thunder).marks &= static_cast<uint8_t>(~kMarkThunder);
-                    m.combo_ += 2;
-                    if (piece(other).marks & kMarkAcross) {
-                        piece(other).marks &= static_cast<uint8_t>(~kMarkAcross);
-                        rows();
+                const classic::PairPlan plan = classic::PlanTwoSpecials(mp, mo);
+                m.combo_ += plan.combo;
+                for (const classic::PairStep& step : plan.steps) {
+                    const int q = step.moved ? p : o;
+                    const auto bit = static_cast<uint8_t>(1u << step.marker);
+                    switch (step.what) {
+                        case classic::PairStep::Unmark:
+                            piece(q).marks &= static_cast<uint8_t>(~bit);
+                            break;
+                        case classic::PairStep::Turn:
+                            if (piece(q).marks & bit)
+                                piece(q).marks = static_cast<uint8_t>(
+                                    (piece(q).marks & ~bit) | (bit == kMarkAcross ? kMarkDown : kMarkAcross));
+                            break;
+                        case classic::PairStep::Blast:
+                            if (step.direction == 0)
+                                crossFruitBow(xb, yb + step.offset, 0, 0);
+                            else
+                                crossFruitBow(xb + step.offset, yb, 0, 1);
+                            break;
+                        case classic::PairStep::Cut:
+                            fruitCutedBow(q);
+                            break;
                     }
-                    if (piece(other).marks & kMarkDown) {
-                        piece(other).marks &= static_cast<uint8_t>(~kMarkDown);
-                        columns();
-                    }
-                };
-                const bool stripeP = mp & (kMarkAcross | kMarkDown), stripeO = mo & (kMarkAcross | kMarkDown);
-                if (stripeP && stripeO) {
-                    m.combo_ += 2;
-                    // Two equal stripes make a cross.
-                    if ((mp & kMarkAcross) && (mo & kMarkAcross)) {
-                        piece(o).marks = static_cast<uint8_t>((piece(o).marks & ~kMarkAcross) | kMarkDown);
-                    } else if ((mp & kMarkDown) && (mo & kMarkDown)) {
-                        piece(o).marks = static_cast<uint8_t>((piece(o).marks & ~kMarkDown) | kMarkAcross);
-                    }
-                    fruitCutedBow(o);
-                    fruitCutedBow(p);
-                } else if ((mp & kMarkThunder) && (mo & kMarkThunder)) {
-                    piece(p).marks &= static_cast<uint8_t>(~kMarkThunder);
-                    piece(o).marks &= static_cast<uint8_t>(~kMarkThunder);
-                    m.combo_ += 2;
-                    for (float d : {-60.f, 0.f, 60.f}) {
-                        crossFruitBow(xb, yb + d, 0, 0);
-                        crossFruitBow(xb + d, yb, 0, 1);
-                    }
-                } else if (mp & kMarkThunder) {
-                    thunderWith(p, o);
-                } else if (mo & kMarkThunder) {
-                    thunderWith(o, p);
                 }
                 close();
                 return;
@@ -1281,7 +1187,7 @@ struct ModelSim {
             case classic::SwapRule::Refused:
                 break;
         }
-        int across1[7], down1[8], across2[7], down2[8];
+        int across1[kCols], down1[kRows], across2[kCols], down2[kRows];
         const int r1 = checkTheLine(b, across1, down1);
         const int r2 = checkTheLine(a, across2, down2);
         if (r1 <= 0 && r2 <= 0) return;
@@ -1327,42 +1233,39 @@ struct ModelSim {
     // ---- Blast Time -------------------------------------------------------------------------------------
     void levelCompleteNext() {
         if (m.moves_ < 1) {
-            schedule(Tm::LevelShowOver, 3.f, true);
+            schedule(Tm::LevelShowOver, classic::kLevelShowNoBonus, true);
             return;
         }
         if (m.moves_ < 4) {
-            schedule(Tm::BlastTimeBow, 0.5f, false);
+            schedule(Tm::BlastTimeBow, classic::kBonusShortDelay, false);
             return;
         }
-        schedule(Tm::Gravity, 0.03f, true);  // the bonus refills faster than play does
-        schedule(Tm::BlastTimeBow, 3.f, false);
+        schedule(Tm::Gravity, classic::kBonusGravityInterval, true);
+        schedule(Tm::BlastTimeBow, classic::kBonusStartDelay, false);
     }
     void blastTimeBow() {
         blastTimeCheck();
-        schedule(Tm::BlastTimeCheck, 1.4f, true);
+        schedule(Tm::BlastTimeCheck, classic::kBonusCheckInterval, true);
     }
     int getFlyDotNum() {
-        for (int i = 0; i < 20; ++i) {
-            const int c = 8 * static_cast<int>(static_cast<unsigned long>(m.draws_.next()) % 7u);
-            const int p = spriteInCell(c);
-            if (p >= 0 && cell(c).state == 1 && p >= 0 && cell(c).kind >= 1 && cell(c).kind <= 6 &&
-                !(piece(p).marks & (kMarkAcross | kMarkDown)) && !piece(p).band)
-                return c;
-        }
-        return -1;
+        return classic::PickFlyDot(
+            m.cells_, [this] { return m.draws_.next(); },
+            [this](int c) {
+                const int p = spriteInCell(c);
+                return p >= 0 && !(piece(p).marks & (kMarkAcross | kMarkDown)) && !piece(p).band;
+            });
     }
     void blastTimeCheck() {
         if (blastTimeCheckBow() > 0) return;
         if (m.moves_ > 0) {
-            const int n = m.moves_ >= 3 ? 3 : m.moves_;
+            const int n = classic::BonusFairies(m.moves_);
             m.moves_ -= n;
             for (int j = 0; j < n; ++j) {
                 const int c = getFlyDotNum();
                 if (c < 0) continue;
                 const int p = spriteInCell(c);
                 if (p < 0) continue;
-                int base = j == 0 ? 600 : 650;
-                if (j == 2) base = (m.draws_.next() % 2) ? 650 : 600;
+                const int base = classic::BonusFairyBase(j, [this] { return m.draws_.next(); });
                 float x = 0, y = 0;
                 position(p, x, y);
                 const int distance = distanceOf(94.f, 700.f, x, y);
@@ -1373,23 +1276,22 @@ struct ModelSim {
             return;
         }
         unschedule(Tm::BlastTimeCheck);
-        schedule(Tm::LevelShowOver, 2.5f, true);
+        schedule(Tm::LevelShowOver, classic::kLevelShowInterval, true);
     }
     int blastTimeCheckBow() {
-        for (int c = 0; c < 56; ++c) {
-            if (cell(c).state <= 0) continue;
+        const int first = classic::FirstBonusSpecial(m.cells_, [this](int c) {
             const int p = spriteInCell(c);
-            if (cell(c).kind == 7) {
-                cutAllSameType(c, static_cast<int>(m.draws_.next() % 4) + 1, -1);
-                return 1;
-            }
-            if (p >= 0 && (piece(p).marks & kMarkThunder)) {
-                fruitCutedBow(p);
-                return 1;
-            }
+            return p >= 0 && (piece(p).marks & kMarkThunder);
+        });
+        if (first >= 0) {
+            if (cell(first).kind == 7)
+                cutAllSameType(first, static_cast<int>(m.draws_.next() % 4) + 1, -1);
+            else
+                fruitCutedBow(spriteInCell(first));
+            return 1;
         }
         std::vector<int> striped;
-        for (int c = 0; c < 56; ++c) {
+        for (int c = 0; c < kCells; ++c) {
             const int p = spriteInCell(c);
             if (p >= 0 && (piece(p).marks & (kMarkAcross | kMarkDown))) striped.push_back(p);
         }
@@ -1527,7 +1429,7 @@ struct ModelSim {
                 targetUpdate(e.arg, false);
                 break;
             case Ev::KeyFlightEnd:
-                if (e.arg >= 0 && e.arg < 56) m.groundShown_[static_cast<size_t>(e.arg)] = false;
+                if (e.arg >= 0 && e.arg < kCells) m.groundShown_[static_cast<size_t>(e.arg)] = false;
                 targetUpdate(0, true);
                 break;
             case Ev::KnifeEnd:
@@ -1670,10 +1572,10 @@ void placeTimers(BoardModel& m, std::vector<BoardModel::Timer>& timers, uint32_t
         timers.push_back(t);
     };
     (void)m;
-    add(BoardModel::Tm::HitTest, 0.02f, startBase);
-    add(BoardModel::Tm::Gravity, 0.07f, startBase);
-    add(BoardModel::Tm::Bar, 0.5f, startBase);
-    add(BoardModel::Tm::ReshuffleCheck, 3.0f, reshuffleBase);
+    add(BoardModel::Tm::HitTest, classic::kHitTestInterval, startBase);
+    add(BoardModel::Tm::Gravity, classic::kGravityInterval, startBase);
+    add(BoardModel::Tm::Bar, classic::kScoreBarInterval, startBase);
+    add(BoardModel::Tm::ReshuffleCheck, classic::kStuckCheckInterval, reshuffleBase);
 }
 
 int targetDrawMod(size_t integers) {
@@ -1699,7 +1601,7 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
     m.level_ = level;
     m.draws_ = ModelDraws(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull);
     ModelSim sim(m);
-    for (int c = 0; c < 56; ++c) {
+    for (int c = 0; c < kCells; ++c) {
         m.cellX_[static_cast<size_t>(c)] = m.cells_[static_cast<size_t>(c)].x = cellX(colOf(c));
         m.cellY_[static_cast<size_t>(c)] = m.cells_[static_cast<size_t>(c)].y = cellCentreY(rowOf(c));
     }
@@ -1717,7 +1619,7 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
     m.moves_ = level.moves;
     m.bombCount_.fill(-1);
     // The cells in the level file's order, each fruit drawing its bomb and lock as it is made.
-    for (int c = 0; c < 56; ++c) {
+    for (int c = 0; c < kCells; ++c) {
         if (!level.exists(c)) continue;
         const int code = level.code[static_cast<size_t>(c)];
         auto& cell = m.cells_[static_cast<size_t>(c)];
@@ -1766,7 +1668,7 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
         m.pieceAt_[static_cast<size_t>(c)] = p;
     }
     // Ice, ground and portals go under the cells that show a piece.
-    for (int c = 0; c < 56; ++c) {
+    for (int c = 0; c < kCells; ++c) {
         if (m.pieceAt_[static_cast<size_t>(c)] < 0) continue;
         const int cube = m.cells_[static_cast<size_t>(c)].cube;
         m.ice_[static_cast<size_t>(c)] = iceLayers(cube);
@@ -1797,11 +1699,11 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
         m.level_ = level;
         ModelSim sim(m);
         const auto& cells = j.at("m_cell");
-        if (!cells.is_array() || cells.size() != 56) {
+        if (!cells.is_array() || cells.size() != kCells) {
             error = "m_cell is not 56 records";
             return false;
         }
-        for (int c = 0; c < 56; ++c) {
+        for (int c = 0; c < kCells; ++c) {
             const auto& r = cells[static_cast<size_t>(c)];
             auto& cell = m.cells_[static_cast<size_t>(c)];
             cell.state = r.at("state").get<int>();
@@ -1819,7 +1721,7 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
                 sim.newPiece(e.at("type").get<int>(), e.at("x").get<float>(), e.at("y").get<float>());
             auto& q = m.pieces_[static_cast<size_t>(p)];
             q.tag = tag;
-            if (tag >= 0 && tag < 56 && !cells[static_cast<size_t>(tag)].at("sprite").is_null()) {
+            if (tag >= 0 && tag < kCells && !cells[static_cast<size_t>(tag)].at("sprite").is_null()) {
                 const auto& r = cells[static_cast<size_t>(tag)];
                 for (const auto& mk : r.at("marks")) {
                     const int t = mk.get<int>();
@@ -1935,7 +1837,7 @@ bool BoardModel::quiet() const {
 
 int BoardModel::swapResult(int a, int b) const {
     ModelSim sim(const_cast<BoardModel&>(*this));
-    if (a < 0 || b < 0 || a >= 56 || b >= 56) return 0;
+    if (a < 0 || b < 0 || a >= kCells || b >= kCells) return 0;
     const auto r = sim.records();
     const bool bothMarked = (marks(a) & 7) && (marks(b) & 7);
     return classic::SwapResult(r, a, b, bothMarked);
@@ -1945,9 +1847,9 @@ std::vector<Swap> BoardModel::acceptedSwaps() const {
     std::vector<Swap> out;
     ModelSim sim(const_cast<BoardModel&>(*this));
     const auto r = sim.records();
-    for (int a = 0; a < 56; ++a)
+    for (int a = 0; a < kCells; ++a)
         for (int b : {a + 1, a + 7}) {
-            if (b >= 56 || !classic::AreNeighbours(a, b)) continue;
+            if (b >= kCells || !classic::AreNeighbours(a, b)) continue;
             const bool bothMarked = (marks(a) & 7) && (marks(b) & 7);
             if (classic::SwapResult(r, a, b, bothMarked) > 0) out.push_back({a, b});
         }
@@ -1956,12 +1858,12 @@ std::vector<Swap> BoardModel::acceptedSwaps() const {
 
 int BoardModel::swapCuts(Swap s, std::vector<int>& cut) const {
     cut.clear();
-    if (s.a < 0 || s.b < 0 || s.a >= 56 || s.b >= 56) return 0;
-    std::array<BoardCell, 56> r = cells_;
+    if (s.a < 0 || s.b < 0 || s.a >= kCells || s.b >= kCells) return 0;
+    std::array<BoardCell, kCells> r = cells_;
     const int ka = kind(s.a), kb = kind(s.b);
     if (ka == 7 || kb == 7) {
         const int other = ka == 7 ? kb : ka;
-        for (int c = 0; c < 56; ++c)
+        for (int c = 0; c < kCells; ++c)
             if (cells_[static_cast<size_t>(c)].state > 0 && kind(c) == other && (other != 7 || c != s.a))
                 cut.push_back(c);
         return 4;
@@ -1969,7 +1871,7 @@ int BoardModel::swapCuts(Swap s, std::vector<int>& cut) const {
     const uint8_t ma = marks(s.a) & 7, mb = marks(s.b) & 7;
     if (ma && mb) {
         // Two specials fire along their rows and columns.
-        for (int c = 0; c < 56; ++c) {
+        for (int c = 0; c < kCells; ++c) {
             if (cells_[static_cast<size_t>(c)].state != 1) continue;
             bool hit = false;
             for (int p : {s.a, s.b}) {
@@ -1986,7 +1888,7 @@ int BoardModel::swapCuts(Swap s, std::vector<int>& cut) const {
     std::swap(r[static_cast<size_t>(s.a)].kind, r[static_cast<size_t>(s.b)].kind);
     int code = 0;
     for (int c : {s.a, s.b}) {
-        int across[7], down[8];
+        int across[kCols], down[kRows];
         const int k = classic::ScanLine(r, c, across, down);
         if (k <= 0) continue;
         code = std::max(code, k);
@@ -2019,7 +1921,7 @@ bool BoardModel::settle(int maxFrames) {
 
 bool BoardModel::play(Swap s) {
     ModelSim sim(*this);
-    if (gameOver_ != 0 || touchOff_ || s.a < 0 || s.b < 0 || s.a >= 56 || s.b >= 56) return false;
+    if (gameOver_ != 0 || touchOff_ || s.a < 0 || s.b < 0 || s.a >= kCells || s.b >= kCells) return false;
     auto runTo = [&](int32_t f) {
         while (static_cast<int32_t>(frame_) < f) {
             const int32_t next = sim.nextFrame();
@@ -2107,7 +2009,7 @@ engine::DumpJson BoardModel::describe() const {
     j["m_bGameOver"] = gameOver_;
     j["m_bLevelDone"] = levelDone_;
     engine::DumpJson cells = engine::DumpJson::array();
-    for (int c = 0; c < 56; ++c) {
+    for (int c = 0; c < kCells; ++c) {
         const auto& k = cells_[static_cast<size_t>(c)];
         engine::DumpJson r;
         r["state"] = k.state;

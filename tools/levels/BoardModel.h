@@ -252,19 +252,19 @@ public:
 
 private:
     friend struct ModelSim;
-    static std::array<int, 56> filledWith(int v) {
-        std::array<int, 56> a;
+    static std::array<int, kCells> filledWith(int v) {
+        std::array<int, kCells> a;
         a.fill(v);
         return a;
     }
 
     ClassicLevel level_;
-    std::array<int, 56> cellX_{}, cellY_{};
-    std::array<BoardCell, 56> cells_{};             // the board's own cell records, as the rules read them
-    std::array<int, 56> pieceAt_ = filledWith(-1);  // the piece standing for each cell, -1 none
-    std::array<int, 56> bombCount_{};
-    std::array<int, 56> ice_{};
-    std::array<bool, 56> groundShown_{};
+    std::array<int, kCells> cellX_{}, cellY_{};
+    std::array<BoardCell, kCells> cells_{};  // the board's own cell records, as the rules read them
+    std::array<int, kCells> pieceAt_ = filledWith(-1);  // the piece standing for each cell, -1 none
+    std::array<int, kCells> bombCount_{};
+    std::array<int, kCells> ice_{};
+    std::array<bool, kCells> groundShown_{};
     std::array<int, 6> kinds_{};
     std::array<int, 5> targetLeft_{};
     int targetCount_ = 0, targetDataCount_ = 0, drawMod_ = 3;
