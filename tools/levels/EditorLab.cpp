@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "tools/levels/BoardModel.h"
+#include "tools/levels/Jobs.h"
 #include "tools/levels/LabRun.h"
 #include "tools/levels/LabStats.h"
 #include "tools/levels/SlicePlay.h"
@@ -24,18 +25,6 @@ namespace {
 
 double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-bool writeAll(int fd, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // What a lost run left undone in each cell: ice still on it (an ice or ground target),

@@ -14,8 +14,6 @@
 
 namespace levels {
 
-namespace {
-
 bool writeAll(int fd, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -39,6 +37,8 @@ bool readAll(int fd, void* data, size_t size) {
     }
     return true;
 }
+
+namespace {
 
 // The largest result a worker may send: far above any record of ours, far below trouble.
 constexpr uint32_t kMaxResult = 64u << 20;

@@ -6,11 +6,17 @@
 // made it. A progress bar with the runs done and the time left goes to the terminal.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace levels {
+
+// Writes or reads exactly size bytes on a pipe or file (a signal in between is retried);
+// false when the other end is gone or the bytes ran out.
+bool writeAll(int fd, const void* data, size_t size);
+bool readAll(int fd, void* data, size_t size);
 
 // The number of processors online (at least 1): the default of --jobs.
 int processorCount();
