@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/AlsaQuiet.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerLibrary.h"
 #include "engine/base/Log.h"
@@ -18,6 +19,8 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create(const std::st
     // The library first: without it there is nothing to open the device with.
     const SdlMixerLibrary* mix = SdlMixerLibrary::load(library, error);
     if (!mix) return nullptr;
+    // A missing device is told once, in the warning below, not in ALSA's own lines too.
+    silenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("no audio device (") + SDL_GetError() + ")";
         return nullptr;

@@ -122,7 +122,8 @@ TEST_F(DesktopHostTest, SignInSucceedsAtOnce) {
     h::GoogleLogin();
     EXPECT_EQ(GlobalStatic::instance()->GetSiginFlag(), 0);
     EXPECT_FALSE(item->isEnabled());
-    EXPECT_EQ(logCount("----------Java_com_PlayHelper_onGameCall====0--------"), 1u);
+    // The Java host's trace line belongs to calls from Java; the offline host prints none.
+    EXPECT_EQ(logCount("----------Java_com_PlayHelper_onGameCall====0--------"), 0u);
 }
 
 TEST_F(DesktopHostTest, LeaderboardsKeepTheBestOfEachBoardAcrossRuns) {
