@@ -81,7 +81,13 @@ public:
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
     // The device's menu key: the pause button's press.
+    // The menu key and the back key both press the pause button (and, on the pause popup,
+    // close it: the popup takes them there). The back key leaves a popup to that popup.
     void onKeyMenuClicked() override;
+    void onKeyBackClicked() override;
+    // Whether the pause button acts now: it is on, and no popup waits for the player (the
+    // gift, the revive offer, the pause itself); the targets on their way may be paused.
+    bool PauseButtonActs();
     void touchBegan(engine::Touch* touch);
     void touchMoved(engine::Touch* touch);
     void touchEnded(engine::Touch* touch);

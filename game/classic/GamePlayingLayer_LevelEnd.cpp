@@ -24,6 +24,7 @@
 #include "game/host/HostBridge.h"
 #include "game/screens/PausePlayLayer.h"
 #include "game/screens/ScreenTags.h"
+#include "game/screens/TargetShowLayer.h"
 #include "game/screens/WatchAdLayer.h"
 #include "game/shell/BoardNodes.h"
 #include "game/shell/GlobalStatic.h"
@@ -348,16 +349,33 @@ void GamePlayingLayer::ShowWarningToOver(float) {
 // ---------------------------------------------------------------------------------------
 // The pause
 
+bool GamePlayingLayer::PauseButtonActs() {
+    // The pause popup, the revive offer and the result screen disable the button.
+    auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu);
+    if (!menu || !menu->isEnabled() || !menu->isVisible()) return false;
+    // A popup that waits for a choice keeps the board to itself: a pause over it would
+    // stack two popups.
+    for (Node* child : getChildren())
+        if (child->getTag() == ScreenTag::kPopup && child->isVisible() &&
+            !dynamic_cast<TargetShowLayer*>(child))
+            return false;
+    return true;
+}
+
 void GamePlayingLayer::PauseGameCallback(Node*) {
+    if (!PauseButtonActs()) return;
     PlayPause(nullptr);
 }
 
 void GamePlayingLayer::onKeyMenuClicked() {
-    // Only when the button itself could be pressed: not under the pause popup, the revive
-    // offer or the result screen, which disable it. The back key stays ignored.
-    auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu);
-    if (!menu || !menu->isEnabled() || !menu->isVisible()) return;
-    PlayPause(nullptr);
+    PauseGameCallback(nullptr);
+}
+
+void GamePlayingLayer::onKeyBackClicked() {
+    // Under any popup the back key is that popup's (the targets skip, the gift closes).
+    for (Node* child : getChildren())
+        if (child->getTag() == ScreenTag::kPopup) return;
+    PauseGameCallback(nullptr);
 }
 
 namespace {
