@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 
 #include "engine/audio/RecordingAudioBackend.h"
@@ -22,6 +24,7 @@ struct State {
     std::future<Opened> opening;  // openDesktopInBackground's device
     std::function<uint64_t()> frameSource;
     bool muted = false;
+    float musicVolume = 1.f, effectsVolume = 1.f;
     std::function<bool()> fastForwardSource;
 };
 
@@ -44,6 +47,7 @@ void AudioEngine::install(std::unique_ptr<AudioBackend> backend) {
     s.backend.reset();
     s.backend = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
     if (s.muted) s.backend->setMuted(true);
+    if (s.musicVolume < 1.f || s.effectsVolume < 1.f) s.backend->setVolumes(s.musicVolume, s.effectsVolume);
 }
 
 void AudioEngine::installHeadless() {
@@ -132,6 +136,13 @@ void AudioEngine::setMuted(bool muted) {
 
 bool AudioEngine::isMuted() {
     return state().muted;
+}
+
+void AudioEngine::setVolumes(float music, float effects) {
+    State& s = state();
+    s.musicVolume = std::clamp(music, 0.f, 1.f);
+    s.effectsVolume = std::clamp(effects, 0.f, 1.f);
+    if (s.backend) s.backend->setVolumes(s.musicVolume, s.effectsVolume);
 }
 
 void AudioEngine::setFastForwardSource(std::function<bool()> source) {

@@ -92,6 +92,15 @@ bool DesktopLoop::open(std::string& error) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     Size size = desktopWindowSize({static_cast<float>(usable.w), static_cast<float>(usable.h)}, design,
                                   m_config.scale);
+    if (m_config.scale <= 0.f && m_config.windowWidth > 0 && m_config.windowHeight > 0) {
+        // The size the player left the window at, kept on the display.
+        int w = m_config.windowWidth, h = m_config.windowHeight;
+        if (usable.w > 0 && usable.h > 0) {
+            w = std::min(w, usable.w);
+            h = std::min(h, usable.h);
+        }
+        size = {static_cast<float>(std::max(120, w)), static_cast<float>(std::max(200, h))};
+    }
     // Full screen is asked for once the window exists, the way F11 asks for it: a window
     // made full screen from the start, with no window manager to honour it, would stay
     // its own size while SDL drew for the display's.
@@ -115,7 +124,10 @@ bool DesktopLoop::open(std::string& error) {
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
     if (m_config.fullscreen) {
-        toggleFullscreen();
+        // Asked for at launch: the choice already stands, nobody needs telling.
+        SDL_GetWindowPosition(m_window, &m_lastWindowed.x, &m_lastWindowed.y);
+        SDL_GetWindowSize(m_window, &m_lastWindowed.w, &m_lastWindowed.h);
+        switchFullscreen();
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_WINDOWEVENT);
     }
@@ -194,6 +206,7 @@ void DesktopLoop::showSoftwareFrame() {
 }
 
 void DesktopLoop::close() {
+    if (m_window) m_closedWindowed = windowedBounds();
     if (m_backend || m_software) {
         // The backend borrows the SDL renderer (or the window): it goes first.
         Director::getInstance()->setRenderer(nullptr);
@@ -217,8 +230,39 @@ void DesktopLoop::enterForeground() {
     m_app.applicationWillEnterForeground();
 }
 
+bool DesktopLoop::isFullscreen() const {
+    if (!m_window) return false;
+    return m_manualFullscreen || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void DesktopLoop::setFullscreen(bool on) {
+    if (!m_window || on == isFullscreen()) return;
+    toggleFullscreen();
+    measureSurface();
+}
+
+PixelRect DesktopLoop::windowedBounds() const {
+    if (!m_window) return m_closedWindowed;
+    if (m_manualFullscreen) return m_windowedBounds;
+    if (isFullscreen()) return m_lastWindowed;
+    PixelRect r;
+    SDL_GetWindowPosition(m_window, &r.x, &r.y);
+    SDL_GetWindowSize(m_window, &r.w, &r.h);
+    return r;
+}
+
 void DesktopLoop::toggleFullscreen() {
     if (!m_window) return;
+    const bool was = isFullscreen();
+    if (!was) {
+        SDL_GetWindowPosition(m_window, &m_lastWindowed.x, &m_lastWindowed.y);
+        SDL_GetWindowSize(m_window, &m_lastWindowed.w, &m_lastWindowed.h);
+    }
+    switchFullscreen();
+    if (isFullscreen() != was && m_config.onFullscreenChanged) m_config.onFullscreenChanged(!was);
+}
+
+void DesktopLoop::switchFullscreen() {
     if (m_manualFullscreen) {
         // Back to the window the player had.
         m_manualFullscreen = false;

@@ -34,7 +34,13 @@ enum class WindowRendering { Auto, OpenGl, Software };
 struct DesktopConfig {
     // Window size as a multiple of the design size; 0: about 90% of the display's height.
     float scale = 0.f;
+    // The window's size in points when scale is 0 (the size the player left it at); 0 x 0:
+    // from the display.
+    int windowWidth = 0;
+    int windowHeight = 0;
     bool fullscreen = false;
+    // Told whenever full screen is switched on or off (F11, setFullscreen).
+    std::function<void(bool)> onFullscreenChanged;
     std::string title = "Zindlemark";
     // Stop after this many game steps (-1: run until the window closes).
     long maxSteps = -1;
@@ -75,6 +81,11 @@ public:
     int run();
     // Closes the window (also done by the destructor).
     void close();
+    // Full screen on or off (as F11 switches it); isFullscreen says which it is.
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
+    // The window's size in points while it is not full screen (0 x 0 before it opened).
+    PixelRect windowedBounds() const;
 
     // --- pieces of run(), for tests ---------------------------------------------------
     // Handles every pending event; false once the window was asked to close.
@@ -106,6 +117,7 @@ private:
     void enterBackground();
     void enterForeground();
     void toggleFullscreen();
+    void switchFullscreen();
     void measureSurface();
     void saveScreenshot();
     bool openRenderer(std::string& error);
@@ -130,6 +142,9 @@ private:
     // Full screen made by hand (no window manager), and the window to go back to.
     bool m_manualFullscreen = false;
     PixelRect m_windowedBounds;
+    // The window's place and size before it last went full screen.
+    PixelRect m_lastWindowed;
+    PixelRect m_closedWindowed;  // what windowedBounds() said when the window closed
     double m_accumulator = 0.0;
     uint64_t m_steps = 0;
     bool m_quit = false;
