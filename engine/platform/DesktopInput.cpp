@@ -19,6 +19,24 @@ void updateBackground(DesktopInputState& state, DesktopEventResult& r) {
     }
 }
 
+// Arrows move, Tab steps on (Shift+Tab back), Enter presses.
+NavKey navKeyOf(const SDL_Keysym& k) {
+    switch (k.sym) {
+        case SDLK_UP:
+            return NavKey::Up;
+        case SDLK_DOWN:
+            return NavKey::Down;
+        case SDLK_LEFT:
+            return NavKey::Left;
+        case SDLK_RIGHT:
+            return NavKey::Right;
+        case SDLK_TAB:
+            return (k.mod & KMOD_SHIFT) ? NavKey::Up : NavKey::Down;
+        default:
+            return NavKey::Press;
+    }
+}
+
 }  // namespace
 
 DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& state, const PixelRect& surface,
@@ -75,6 +93,16 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
                 case SDLK_SPACE:
                 case SDLK_MENU:
                     if (!state.background) r.input = InputEvent{InputType::KeyMenu, 0, {}};
+                    break;
+                case SDLK_UP:
+                case SDLK_DOWN:
+                case SDLK_LEFT:
+                case SDLK_RIGHT:
+                case SDLK_TAB:
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    if (!state.background)
+                        r.input = InputEvent{InputType::KeyNav, static_cast<int>(navKeyOf(e.key.keysym)), {}};
                     break;
                 case SDLK_F11:
                     r.command = DesktopCommand::ToggleFullscreen;

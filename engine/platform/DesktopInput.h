@@ -1,7 +1,8 @@
 // DesktopInput: what the desktop window's events mean to the game. The left mouse button
 // is finger 0 (down, moves while held, up); Esc and Backspace are the device's back key;
 // minimising the window or losing focus sends the app to the background and getting both
-// back brings it to the foreground; F11 toggles full screen, F12 asks for a screenshot;
+// back brings it to the foreground; the arrows, Tab and Enter are the digital controls
+// (KeyNav: a direction or the press); F11 toggles full screen, F12 asks for a screenshot;
 // closing the window quits. Window points map to design units through the device surface
 // (the 3:5 rectangle centred in the window, Letterbox.h), y flipped: a press on a bar
 // beside the surface touches nothing. Kept apart from the loop so tests (and record/replay)

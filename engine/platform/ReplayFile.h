@@ -1,7 +1,8 @@
 // Record and replay: a text file of everything that came into the game from outside,
 // one line each, in the order it happened:
 //   mode WORD...                          the host the session ran with (before any frame)
-//   FRAME down|move|up|cancel|back|menu ID X Y an input event, as the director dispatched it
+//   FRAME down|move|up|cancel|back|menu|nav ID X Y an input event, as the director dispatched it
+//                                              (nav: ID is the NavKey, 0 up .. 4 press)
 //   FRAME host METHOD VALUE|missing       the answer of an int host call the game made
 //   FRAME native CODE VALUE               a call of the host's native entry
 // FRAME is the director frame it happened on, ID the touch id, X Y design units (written

@@ -147,6 +147,32 @@ TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
     }
 }
 
+// The digital controls: arrows, Tab (Shift+Tab back) and Enter, one control per press.
+TEST(DesktopInputTest, ArrowsTabAndEnterAreTheDigitalControls) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        engine::NavKey nav;
+    };
+    const Case cases[] = {
+        {SDLK_UP, 0, engine::NavKey::Up},        {SDLK_DOWN, 0, engine::NavKey::Down},
+        {SDLK_LEFT, 0, engine::NavKey::Left},    {SDLK_RIGHT, 0, engine::NavKey::Right},
+        {SDLK_TAB, 0, engine::NavKey::Down},     {SDLK_TAB, KMOD_LSHIFT, engine::NavKey::Up},
+        {SDLK_RETURN, 0, engine::NavKey::Press}, {SDLK_KP_ENTER, 0, engine::NavKey::Press}};
+    engine::DesktopInputState state;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.sym));
+        SDL_Event e = key(c.sym);
+        e.key.keysym.mod = c.mod;
+        engine::DesktopEventResult r = engine::translateSdlEvent(e, state, {0, 0, 480, 800}, {480, 800});
+        ASSERT_TRUE(r.input.has_value());
+        EXPECT_EQ(r.input->type, InputType::KeyNav);
+        EXPECT_EQ(r.input->id, static_cast<int>(c.nav));
+        EXPECT_FALSE(engine::translateSdlEvent(key(c.sym, true), state, {0, 0, 480, 800}, {480, 800}).input)
+            << "a held key repeated";
+    }
+}
+
 TEST(DesktopInputTest, TheSurfaceIsTheLargestCentredThreeByFive) {
     struct Case {
         int w, h;
