@@ -205,6 +205,25 @@ void DesktopLoop::showSoftwareFrame() {
     SDL_UpdateWindowSurface(m_window);
 }
 
+void DesktopLoop::showSoftwareRows(const std::vector<std::pair<int, int>>& rows) {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface) return;
+    const PixelRect& px = m_softwareSurface;
+    if (px.x < 0 || px.y < 0 || px.x + px.w > surface->w || px.y + px.h > surface->h) return;
+    std::vector<SDL_Rect> rects;
+    for (const auto& [first, end] : rows) {
+        if (first >= end || end > px.h) continue;
+        auto* dst = static_cast<uint8_t*>(surface->pixels) +
+                    static_cast<size_t>(px.y + first) * surface->pitch +
+                    static_cast<size_t>(px.x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(px.w, end - first, SDL_PIXELFORMAT_ABGR8888,
+                          m_software->premultipliedPixels().data() + static_cast<size_t>(first) * px.w,
+                          px.w * 4, surface->format->format, dst, surface->pitch);
+        rects.push_back({px.x, px.y + first, px.w, end - first});
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
+}
+
 void DesktopLoop::close() {
     if (m_window) m_closedWindowed = windowedBounds();
     if (m_backend || m_software) {
@@ -326,18 +345,23 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
             break;
         case DesktopCommand::Foreground:
             enterForeground();
+            m_windowStale = true;
             break;
         case DesktopCommand::ToggleFullscreen:
             toggleFullscreen();
             measureSurface();
+            m_windowStale = true;
             break;
         case DesktopCommand::Resized:
             measureSurface();
+            m_windowStale = true;
             break;
         case DesktopCommand::Screenshot:
             m_screenshotWanted = true;
             break;
         case DesktopCommand::Redraw:
+            m_windowStale = true;
+            break;
         case DesktopCommand::None:
             break;
     }
@@ -413,10 +437,17 @@ void DesktopLoop::present() {
         m_screenshotWanted = false;
         saveScreenshot();
     }
-    if (m_softwareDrawing)
-        showSoftwareFrame();
-    else
+    if (m_softwareDrawing) {
+        // A frame at rest was not drawn again; the window still shows it, unless it was
+        // uncovered, resized or is new.
+        if (m_windowStale)
+            showSoftwareFrame();
+        else if (!m_software->frameWasUnchanged())
+            showSoftwareRows(m_software->rowsFilledLastFrame());
+        m_windowStale = false;
+    } else {
         SDL_RenderPresent(m_renderer);
+    }
     if (!m_presented) {
         m_presented = true;
         markLaunchPhase("first-frame");

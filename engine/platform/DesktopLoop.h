@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Types.h"
 #include "engine/platform/DesktopInput.h"
@@ -126,6 +128,9 @@ private:
     SoftwareRenderer* softwareForSurface();
     // Copies the software renderer's frame into the window surface and shows it.
     void showSoftwareFrame();
+    // Copies only these rows of the frame ([first, end) from the top) and shows them: the
+    // rest of the window already shows this frame.
+    void showSoftwareRows(const std::vector<std::pair<int, int>>& rows);
 
     Application& m_app;
     DesktopConfig m_config;
@@ -150,6 +155,9 @@ private:
     bool m_quit = false;
     bool m_screenshotWanted = false;
     bool m_presented = false;
+    // The window's picture must be put up again even if the frame did not change (it was
+    // uncovered, resized, switched to full screen or is new).
+    bool m_windowStale = true;
     bool m_launched = false;
     std::string m_lastScreenshot;
     // The process clock follows the steps while the loop lives.
