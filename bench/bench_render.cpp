@@ -245,9 +245,11 @@ void BM_SoftwareBackend(benchmark::State& state) {
     engine::SoftwareRenderer r;
     r.setThreads(static_cast<unsigned>(state.range(0)));
     std::vector<double> ms;
+    uint8_t shade = 0;  // alternating: every frame is filled whole
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        r.beginFrame({0, 0, 0, 255});
+        shade ^= 1;
+        r.beginFrame({0, 0, shade, 255});
         scene->visit(r, engine::AffineTransform::identity(), 255, false);
         r.endFrame();
         ms.push_back(
@@ -269,9 +271,13 @@ public:
             engine::SoftwareRenderer r(553, 922, director->getWinSize());
             r.setThreads(m_threads);
             std::vector<double> ms, fillMs;
+            // The clear alternates, so every frame is filled whole as during play (a frame
+            // at rest is not filled again at all).
+            uint8_t shade = 0;
             for (auto _ : m_state) {
                 auto t0 = std::chrono::steady_clock::now();
-                r.beginFrame({0, 0, 0, 255});
+                shade ^= 1;
+                r.beginFrame({0, 0, shade, 255});
                 scene->visit(r, engine::AffineTransform::identity(), 255, false);
                 auto t1 = std::chrono::steady_clock::now();
                 r.endFrame();
