@@ -224,7 +224,18 @@ void DesktopLoop::showSoftwareRows(const std::vector<std::pair<int, int>>& rows)
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
 }
 
+void DesktopLoop::startPads() {
+    if (m_padsStarted) return;
+    m_padsStarted = true;
+    // Pads already plugged in arrive as "added" events, as later ones do.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) logWarning("no gamepads: %s", SDL_GetError());
+}
+
 void DesktopLoop::close() {
+    for (auto& [id, pad] : m_pads) SDL_GameControllerClose(pad);
+    m_pads.clear();
+    if (m_padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    m_padsStarted = false;
     if (m_window) m_closedWindowed = windowedBounds();
     if (m_backend || m_software) {
         // The backend borrows the SDL renderer (or the window): it goes first.
@@ -359,6 +370,21 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
         case DesktopCommand::Screenshot:
             m_screenshotWanted = true;
             break;
+        case DesktopCommand::PadAdded:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(r.device)) {
+                const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (m_pads.count(id))
+                    SDL_GameControllerClose(pad);  // opened twice: one reference is enough
+                else
+                    m_pads[id] = pad;
+            }
+            break;
+        case DesktopCommand::PadRemoved:
+            if (auto it = m_pads.find(r.device); it != m_pads.end()) {
+                SDL_GameControllerClose(it->second);
+                m_pads.erase(it);
+            }
+            break;
         case DesktopCommand::Redraw:
             m_windowStale = true;
             break;
@@ -452,6 +478,8 @@ void DesktopLoop::present() {
         m_presented = true;
         markLaunchPhase("first-frame");
         if (m_config.afterFirstFrame) m_config.afterFirstFrame();
+        // Looking for gamepads scans the input devices: after the player sees the game.
+        startPads();
     }
     if (m_config.afterEachFrame) m_config.afterEachFrame();
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,8 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace engine {
 
@@ -112,6 +115,9 @@ public:
     PixelRect outputSize() const { return m_outputSize; }
     // Whether the frames are drawn by the software renderer (known once open() succeeded).
     bool drawsInSoftware() const { return m_softwareDrawing; }
+    // Gamepads open now (plugged in before or while the game runs).
+    size_t padsOpen() const { return m_pads.size(); }
+    bool padUsedLast() const { return m_input.padUsedLast; }
     // The last F12 screenshot's path (empty before any).
     const std::string& lastScreenshot() const { return m_lastScreenshot; }
 
@@ -150,6 +156,10 @@ private:
     // The window's place and size before it last went full screen.
     PixelRect m_lastWindowed;
     PixelRect m_closedWindowed;  // what windowedBounds() said when the window closed
+    // Open gamepads by instance id; their subsystem starts after the first frame.
+    std::map<int, SDL_GameController*> m_pads;
+    bool m_padsStarted = false;
+    void startPads();
     double m_accumulator = 0.0;
     uint64_t m_steps = 0;
     bool m_quit = false;
