@@ -28,6 +28,7 @@ void GamePlayingLayer::ShowKeyCursor() {
         engine::ui::addFocusRing(m_pKeyCursor, kCursorRing);
         addChild(m_pKeyCursor, 4, ClassicTag::kKeyCursor);
     }
+    m_pKeyCursor->setVisible(true);
     m_pKeyCursor->setPosition(m_cell[m_nKeyCursor].centre());
     m_pKeyCursor->removeChildByTag(kPickedRing);
     if (m_bKeyPicked) {
