@@ -122,6 +122,7 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     inputs.add(options.replay, "the --replay file");
     inputs.add(options.storeInit, "the --store-init file");
     inputs.addStore(dataDir + "/" + engine::KeyValueStore::kFileName);
+    inputs.add(dataDir + "/" + PlayerSettings::kFileName, "the settings file");
     if (std::string clash = inputs.conflict(options.record); !clash.empty())
         return fail(2, "--record " + options.record + ": " + clash + "; write elsewhere");
 

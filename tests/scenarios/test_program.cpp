@@ -339,6 +339,14 @@ TEST(ProgramTest, TheWindowKeepsThePlayersSettingsAcrossLaunches) {
     EXPECT_EQ(lines, 1u) << damaged.err;
     EXPECT_NE(damaged.err.find("settings.txt:1: music: 'loud' is not on or off"), std::string::npos)
         << damaged.err;
+
+    // A recording never goes over the settings (they are read at launch and kept).
+    const std::string before = readText(data + "/settings.txt");
+    ProgramRun over =
+        runProgram(dir, {"--data-dir", data, "--frames", "5", "--record", data + "/settings.txt"});
+    EXPECT_EQ(over.code, 2) << over.err;
+    EXPECT_NE(over.err.find("is the settings file of this run"), std::string::npos) << over.err;
+    EXPECT_EQ(readText(data + "/settings.txt"), before);
 }
 
 }  // namespace
