@@ -210,13 +210,15 @@ TEST_F(DesktopHostTest, ShareSavesNumberedScreenshotsOfTheScreen) {
 TEST_F(DesktopHostTest, ExitAsksFirstAndQuitsOnYesOrASecondExit) {
     // What the main menu's back key does is ask the host to exit; the offline host asks
     // the player. Each way of answering, from a fresh question.
-    enum class Answer { BackAgain, Tap, PressYesLiftElsewhere };
+    enum class Answer { BackAgain, Tap, PressYesLiftElsewhere, Keys };
     struct Case {
         const char* what;
         Answer answer;
         engine::Vec2 at;
         bool quits;
+        std::vector<engine::NavKey> keys = {};
     };
+    using engine::NavKey;
     const auto yes = h::QuitConfirmation::kYes, no = h::QuitConfirmation::kNo;
     const Case cases[] = {
         {"the back key again", Answer::BackAgain, {}, true},
@@ -224,6 +226,10 @@ TEST_F(DesktopHostTest, ExitAsksFirstAndQuitsOnYesOrASecondExit) {
         {"No", Answer::Tap, {no.getMidX(), no.getMidY()}, false},
         {"a tap beside the question", Answer::Tap, {240.f, 700.f}, false},
         {"pressed on Yes, lifted off it", Answer::PressYesLiftElsewhere, {240.f, 100.f}, false},
+        // The keys (or a pad): the first only rings No, the safe answer; Enter gives it.
+        {"Enter twice: No", Answer::Keys, {}, false, {NavKey::Press, NavKey::Press}},
+        {"Left, Enter: Yes", Answer::Keys, {}, true, {NavKey::Left, NavKey::Press}},
+        {"Left, Right, Enter: No", Answer::Keys, {}, false, {NavKey::Left, NavKey::Right, NavKey::Press}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,6 +254,13 @@ TEST_F(DesktopHostTest, ExitAsksFirstAndQuitsOnYesOrASecondExit) {
                 frames(2);
                 touchUp(0, c.at.x, c.at.y);
                 frames(1);
+                break;
+            case Answer::Keys:
+                // The menu under the question never hears them (its button would be pressed).
+                for (NavKey k : c.keys) {
+                    director()->queueInput({engine::InputType::KeyNav, static_cast<int>(k), {}});
+                    frames(1);
+                }
                 break;
         }
         frames(1);
