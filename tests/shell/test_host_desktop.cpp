@@ -96,6 +96,12 @@ TEST_F(DesktopHostTest, TheVideoCoversTheButtonsUnderIt) {
     frames(1);
     tap(240.f, 400.f);
     EXPECT_EQ(presses, 1);
+    // Nor do the keys reach it: the first would ring it, the second press it.
+    for (int i = 0; i < 2; ++i) {
+        director()->queueInput({engine::InputType::KeyNav, static_cast<int>(engine::NavKey::Press), {}});
+        frames(1);
+    }
+    EXPECT_EQ(presses, 1) << "Enter pressed a button under the video";
     frames(h::DesktopHost::kVideoFrames);
     tap(240.f, 400.f);
     EXPECT_EQ(presses, 2);
