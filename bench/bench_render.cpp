@@ -296,9 +296,13 @@ bool drawFrames(benchmark::State& state, engine::Scene* scene, int w, int h, int
         engine::SoftwareRenderer r(w, h, design);
         r.setThreads(threads);
         r.setPlainSpans(peer == OursPlain);
+        // The clear alternates, so every frame is filled whole as during play (a frame at
+        // rest is not filled again at all).
+        uint8_t shade = 0;
         for (auto _ : state) {
             auto t0 = std::chrono::steady_clock::now();
-            r.beginFrame({0, 0, 0, 255});
+            shade ^= 1;
+            r.beginFrame({0, 0, shade, 255});
             scene->visit(r, engine::AffineTransform::identity(), 255, false);
             auto t1 = std::chrono::steady_clock::now();
             r.endFrame();

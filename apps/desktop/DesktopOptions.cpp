@@ -82,9 +82,9 @@ const std::vector<Flag>& flags() {
              return {};
          }},
         {"--windowed", nullptr, "open a window (the default)",
-         [](O& o, const std::string&) { return (o.fullscreen = false, ""); }},
+         [](O& o, const std::string&) { return (o.fullscreen = false, o.windowModeGiven = true, ""); }},
         {"--fullscreen", nullptr, "start in full screen (F11 toggles it)",
-         [](O& o, const std::string&) { return (o.fullscreen = true, ""); }},
+         [](O& o, const std::string&) { return (o.fullscreen = true, o.windowModeGiven = true, ""); }},
         {"--scale", "F", "window of F x 480 x 800 pixels (default: 90% of the screen height)",
          [](O& o, const std::string& v) -> std::string {
              if (!parseDouble(v, 0.1, 8.0, o.scale))

@@ -25,6 +25,7 @@ struct DesktopOptions {
     std::string record;             // --record FILE: every input event written with its frame
     std::string offlineHost;        // --offline-host generous|stingy; "" when not given
     bool fullscreen = false;        // --fullscreen / --windowed (the last one given wins)
+    bool windowModeGiven = false;   // one of them was given (it wins over the saved setting)
     double scale = 0.0;             // --scale F: window = F x 480 x 800; 0: 90% of the display height
     std::string renderer = "auto";  // --renderer auto|gl|software: how the window is drawn
 };

@@ -26,6 +26,8 @@
 #include "game/app/ReplayFiles.h"
 #include "game/host/DesktopHost.h"
 #include "game/host/HostTape.h"
+#include "game/shell/GlobalStatic.h"
+#include "game/shell/PlayerSettings.h"
 
 namespace zm::desktop {
 namespace {
@@ -129,12 +131,27 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     inputs.addStore(dataDir + "/" + engine::KeyValueStore::kFileName);
     // A file renamed over the lock would let a second game take a lock of its own.
     inputs.add(dataDir + "/" + engine::InstanceLock::kFileName, "the data directory's lock");
+    inputs.add(dataDir + "/" + PlayerSettings::kFileName, "the settings file");
     if (std::string clash = inputs.conflict(options.record); !clash.empty())
         return fail(2, "--record " + options.record + ": " + clash + "; write elsewhere");
 
+    // The player's settings before the window exists: its size and full screen are theirs
+    // unless the command line says otherwise for this run.
+    GlobalStatic* gs = GlobalStatic::instance();
+    gs->KeepSettingsIn(dataDir + "/" + PlayerSettings::kFileName);
+    const PlayerSettings& saved = gs->Settings();
     engine::DesktopConfig config;
     config.scale = static_cast<float>(options.scale);
-    config.fullscreen = options.fullscreen;
+    config.windowWidth = saved.windowWidth;
+    config.windowHeight = saved.windowHeight;
+    config.fullscreen = options.windowModeGiven ? options.fullscreen : saved.fullscreen;
+    // F11 and the settings popup switch full screen; the choice is kept for next time.
+    config.onFullscreenChanged = [gs](bool on) {
+        PlayerSettings s = gs->Settings();
+        if (s.fullscreen == on) return;
+        s.fullscreen = on;
+        gs->ChangeSettings(s);
+    };
     config.rendering = options.renderer == "gl"         ? engine::WindowRendering::OpenGl
                        : options.renderer == "software" ? engine::WindowRendering::Software
                                                         : engine::WindowRendering::Auto;
@@ -153,6 +170,7 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
             lifecycleRecorder->recordLifecycle(engine::Director::getInstance()->getTotalFrames(), background);
     };
     engine::DesktopLoop loop(app, config);
+    gs->SetFullscreenHook([&loop](bool on) { loop.setFullscreen(on); });
     // The display first: without one the run stops here, before the store or the sound
     // device is touched. The window itself comes after the game's launch (below).
     std::string openError;
@@ -239,6 +257,18 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
                 code = options.replay.empty() ? loop.run() : runReplaying(loop, replay, tape);
             }
             lifecycleRecorder = nullptr;
+            // The window's size as the player left it, for the next launch (a size forced by
+            // --scale is this run's only).
+            if (const engine::PixelRect r = loop.windowedBounds();
+                options.scale <= 0.0 && r.w > 0 && r.h > 0) {
+                PlayerSettings s = gs->Settings();
+                if (s.windowWidth != r.w || s.windowHeight != r.h) {
+                    s.windowWidth = r.w;
+                    s.windowHeight = r.h;
+                    gs->ChangeSettings(s);
+                }
+            }
+            gs->SetFullscreenHook(nullptr);
             if (!recorder.stop(&error) && code == 0) code = fail(1, "--record: " + error);
         }
     }

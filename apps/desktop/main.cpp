@@ -7,11 +7,13 @@
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/WindowedSession.h"
 #include "engine/base/NumberText.h"
+#include "engine/io/DataDir.h"
 #include "engine/platform/LaunchTrace.h"
 #include "engine/platform/ScriptSession.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameScriptCommands.h"
 #include "game/shell/GameVersion.h"
+#include "game/shell/PlayerSettings.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ int runHeadless(const zm::desktop::DesktopOptions& options) {
     // A fresh process already starts unseeded; leave the generator alone.
     s.freshRandom = false;
     zm::AppDelegate app;
+    // The same program without a window keeps the same settings (the switches' part).
+    app.setSettingsFile(engine::resolveDataDir(options.dataDir) + "/" + PlayerSettings::kFileName);
     zm::app::GameScriptExtensions game(options.offlineHost);
     return engine::runScriptSession(app, s, &game, std::cin, std::cout, std::cerr);
 }

@@ -28,6 +28,7 @@
 #include "engine/platform/web/WebLoop.h"
 #include "engine/render/Screenshot.h"
 #include "game/app/AppDelegate.h"
+#include "game/shell/PlayerSettings.h"
 #include "game/app/GameScriptCommands.h"
 #include "game/host/DesktopHost.h"
 
@@ -181,6 +182,8 @@ int main() {
         [] { return engine::Director::getInstance()->getStepsPerFrame() > 1; });
 
     static zm::AppDelegate app;
+    // The player's switches and volumes are kept beside the progress, as on the desktop.
+    app.setSettingsFile(std::string(kDataDir) + "/" + PlayerSettings::kFileName);
     static engine::WebLoop loop(app);
     g_app = &app;
     g_loop = &loop;

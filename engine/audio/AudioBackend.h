@@ -36,6 +36,9 @@ public:
     // Muted: everything goes on as before (music keeps its place, effects get ids), silently.
     virtual void setMuted(bool muted) = 0;
     virtual bool isMuted() const = 0;
+    // Loudness of the music and of the effects, 0 (silent) to 1 (full), for the player's
+    // volume settings. A backend that makes no sound has nothing to turn down.
+    virtual void setVolumes(float /*music*/, float /*effects*/) {}
 };
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 #if ZM_HAVE_SDL
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 
 #include "engine/audio/SdlMixerAudioBackend.h"
@@ -30,6 +32,7 @@ struct State {
 #endif
     std::function<uint64_t()> frameSource;
     bool muted = false;
+    float musicVolume = 1.f, effectsVolume = 1.f;
     std::function<bool()> fastForwardSource;
 };
 
@@ -52,6 +55,7 @@ void AudioEngine::install(std::unique_ptr<AudioBackend> backend) {
     s.backend.reset();
     s.backend = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
     if (s.muted) s.backend->setMuted(true);
+    if (s.musicVolume < 1.f || s.effectsVolume < 1.f) s.backend->setVolumes(s.musicVolume, s.effectsVolume);
 }
 
 void AudioEngine::installHeadless() {
@@ -145,6 +149,13 @@ void AudioEngine::setMuted(bool muted) {
 
 bool AudioEngine::isMuted() {
     return state().muted;
+}
+
+void AudioEngine::setVolumes(float music, float effects) {
+    State& s = state();
+    s.musicVolume = std::clamp(music, 0.f, 1.f);
+    s.effectsVolume = std::clamp(effects, 0.f, 1.f);
+    if (s.backend) s.backend->setVolumes(s.musicVolume, s.effectsVolume);
 }
 
 void AudioEngine::setFastForwardSource(std::function<bool()> source) {

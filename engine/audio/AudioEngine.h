@@ -44,6 +44,8 @@ public:
     // Mutes the current backend and every backend installed later (--mute).
     static void setMuted(bool muted);
     static bool isMuted();
+    // The player's volumes (0..1, clamped) for the current backend and every later one.
+    static void setVolumes(float music, float effects);
     // Whether the game is being fast-forwarded (a skipped level end makes 24 steps a
     // displayed frame): its steps' effects would all sound within a second, so the device
     // backend starts none meanwhile (they get id 0, as an effect that cannot play); music

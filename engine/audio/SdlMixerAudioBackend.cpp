@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AlsaQuiet.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerLibrary.h"
 #include "engine/base/Log.h"
@@ -18,6 +22,8 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create(const std::st
     // The library first: without it there is nothing to open the device with.
     const SdlMixerLibrary* mix = SdlMixerLibrary::load(library, error);
     if (!mix) return nullptr;
+    // A missing device is told once, in the warning below, not in ALSA's own lines too.
+    silenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("no audio device (") + SDL_GetError() + ")";
         return nullptr;
@@ -118,7 +124,7 @@ unsigned SdlMixerAudioBackend::playEffect(const std::string& path, bool loop) {
     unsigned id = nextEffectId_++;
     if (nextEffectId_ == 0) nextEffectId_ = 1;
     channelOwner_[static_cast<size_t>(channel)] = id;
-    if (muted_) mix_.Volume(channel, 0);
+    mix_.Volume(channel, effectsNow());
     return id;
 }
 
@@ -161,8 +167,23 @@ void SdlMixerAudioBackend::unloadEffect(const std::string& path) {
 
 void SdlMixerAudioBackend::setMuted(bool muted) {
     muted_ = muted;
-    mix_.VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
-    mix_.Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+    mix_.VolumeMusic(musicNow());
+    mix_.Volume(-1, effectsNow());
+}
+
+int SdlMixerAudioBackend::deviceMusicVolume() const {
+    return mix_.VolumeMusic(-1);
+}
+
+int SdlMixerAudioBackend::deviceEffectsVolume() const {
+    return mix_.Volume(-1, -1);
+}
+
+void SdlMixerAudioBackend::setVolumes(float music, float effects) {
+    musicLevel_ = static_cast<int>(std::lround(std::clamp(music, 0.f, 1.f) * MIX_MAX_VOLUME));
+    effectsLevel_ = static_cast<int>(std::lround(std::clamp(effects, 0.f, 1.f) * MIX_MAX_VOLUME));
+    mix_.VolumeMusic(musicNow());
+    mix_.Volume(-1, effectsNow());
 }
 
 }  // namespace engine

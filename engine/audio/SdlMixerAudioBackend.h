@@ -44,12 +44,17 @@ public:
 
     void setMuted(bool muted) override;
     bool isMuted() const override { return muted_; }
+    void setVolumes(float music, float effects) override;
 
     // Effects decoded and kept (tests: preload and unload really load and free).
     size_t cachedEffectCount() const { return chunks_.size(); }
     bool hasMusicData() const { return music_ != nullptr; }
     // Channels with an effect on them (paused ones included).
     int playingEffectCount() const;
+    // What the device plays the music and the effects at now, 0..128 (the effects' figure
+    // is their channels' average).
+    int deviceMusicVolume() const;
+    int deviceEffectsVolume() const;
 
     static constexpr int kChannels = 32;
 
@@ -66,6 +71,12 @@ private:
     std::unordered_set<std::string> reported_;
     unsigned nextEffectId_ = 1;
     bool muted_ = false;
+    static constexpr int kFullVolume = 128;  // SDL_mixer's MIX_MAX_VOLUME
+    int musicLevel_ = kFullVolume;           // the player's volumes in SDL_mixer's units
+    int effectsLevel_ = kFullVolume;
+    // What the device plays at now: the player's level, or 0 while muted.
+    int musicNow() const { return muted_ ? 0 : musicLevel_; }
+    int effectsNow() const { return muted_ ? 0 : effectsLevel_; }
 };
 
 }  // namespace engine

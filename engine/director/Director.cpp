@@ -156,6 +156,10 @@ void Director::dispatchInput() {
             case InputType::KeyMenu:
                 m_touchDispatcher->dispatchMenu();
                 break;
+            case InputType::KeyNav:
+                if (e.id >= 0 && e.id < kNavKeyCount)
+                    m_touchDispatcher->dispatchNav(static_cast<NavKey>(e.id));
+                break;
         }
     }
 }

@@ -34,8 +34,13 @@ class TouchDispatcher;
 class TransitionScene;
 
 // KeyBack is the device's back key; KeyMenu its menu key (P or Space on the desktop), which
-// a game may use to pause.
-enum class InputType { TouchDown, TouchMove, TouchUp, TouchCancel, KeyBack, KeyMenu };
+// a game may use to pause. KeyNav is a digital control (arrows, Enter, a gamepad's d-pad
+// and A button): its id is a NavKey.
+enum class InputType { TouchDown, TouchMove, TouchUp, TouchCancel, KeyBack, KeyMenu, KeyNav };
+
+// The digital controls a player without a finger has: four directions and a press.
+enum class NavKey { Up = 0, Down = 1, Left = 2, Right = 3, Press = 4 };
+constexpr int kNavKeyCount = 5;
 // The id of a KeyBack that came from the desktop keyboard (Esc, Backspace) rather than from
 // a device's back key (id 0). A layer that wants the two apart says so
 // (Layer::onKeyEscapeClicked); every other layer takes both as the back key.

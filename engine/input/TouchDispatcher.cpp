@@ -159,6 +159,11 @@ void TouchDispatcher::dispatchMenu() {
         if (stillRegistered(m_keypad, h) && h->menu) h->menu();
 }
 
+void TouchDispatcher::dispatchNav(NavKey key) {
+    for (auto& h : frontMostFirst(m_keypad))
+        if (stillRegistered(m_keypad, h) && h->nav && h->nav(key)) return;
+}
+
 void TouchDispatcher::cancelAll() {
     std::vector<std::pair<int, Vec2>> live;
     for (auto& [id, t] : m_touches) live.emplace_back(id, t->getLocation());

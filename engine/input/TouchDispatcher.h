@@ -37,12 +37,16 @@ struct StandardTouchHandler {
     std::function<void(const std::vector<Touch*>&)> cancelled;
 };
 
+enum class NavKey;
+
 struct KeypadHandler {
     Node* owner = nullptr;
     std::function<void()> back;
     std::function<void()> menu;
     // The back key from the desktop keyboard; without it the keyboard's back is `back`.
     std::function<void()> escape;
+    // A direction or the press; true when the handler used it (no one behind it hears it).
+    std::function<bool(NavKey)> nav;
 };
 
 class TouchDispatcher {
@@ -60,6 +64,9 @@ public:
     void dispatchBack(bool fromKeyboard = false);
     // The menu key, to the same handlers in the same order.
     void dispatchMenu();
+    // A digital control, to the front-most handler that takes it (a popup's menu before
+    // the screen's under it).
+    void dispatchNav(NavKey key);
     // Ends every live touch as cancelled (used when the app leaves or a scene switches).
     void cancelAll();
 

@@ -439,6 +439,24 @@ bool KeyValueStore::flush(std::string* reason) {
     return false;
 }
 
+bool KeyValueStore::removeAll(std::string* reason) {
+    ensureOpen();
+    std::string why;
+    if (!db_) {
+        why = "no database";
+    } else if (run(db_, "DELETE FROM kv") != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+    }
+    if (!why.empty()) {
+        if (reason)
+            *reason = "cannot clear " + (path_.empty() ? std::string("(no file)") : path_) + " (" + why + ")";
+        return false;
+    }
+    values_.clear();
+    dirty_.clear();
+    return true;
+}
+
 std::vector<std::string> KeyValueStore::allKeys() {
     ensureOpen();
     std::vector<std::string> keys;

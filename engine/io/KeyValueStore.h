@@ -66,6 +66,11 @@ public:
     // in *reason instead, when asked for), false.
     bool flush(std::string* reason = nullptr);
 
+    // Forgets every value, on disk too, in one durable commit (the player's "reset
+    // progress"). False with the reason when it cannot be written; the values are then
+    // kept as they were, in memory and on disk.
+    bool removeAll(std::string* reason);
+
     // Every key that has a value, sorted (for the store dump).
     std::vector<std::string> allKeys();
     // Number of values set but not yet flushed.

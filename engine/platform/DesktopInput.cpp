@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,32 @@ void updateBackground(DesktopInputState& state, DesktopEventResult& r) {
         state.mouseDown = false;
         r.input = InputEvent{InputType::TouchCancel, 0, state.lastTouch};
     }
+}
+
+// Arrows move, Tab steps on (Shift+Tab back), Enter presses.
+NavKey navKeyOf(const SDL_Keysym& k) {
+    switch (k.sym) {
+        case SDLK_UP:
+            return NavKey::Up;
+        case SDLK_DOWN:
+            return NavKey::Down;
+        case SDLK_LEFT:
+            return NavKey::Left;
+        case SDLK_RIGHT:
+            return NavKey::Right;
+        case SDLK_TAB:
+            return (k.mod & KMOD_SHIFT) ? NavKey::Up : NavKey::Down;
+        default:
+            return NavKey::Press;
+    }
+}
+
+// A stick is pushed past this (of 32767) to count, and must come back under the other.
+constexpr int kStickPush = 20000;
+constexpr int kStickRest = 10000;
+
+InputEvent navEvent(NavKey k) {
+    return InputEvent{InputType::KeyNav, static_cast<int>(k), {}};
 }
 
 }  // namespace
@@ -64,6 +92,7 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
             }
             break;
         case SDL_KEYDOWN:
+            state.padUsedLast = false;
             if (e.key.repeat) break;  // a held key is one press
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
@@ -79,6 +108,16 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
                 case SDLK_MENU:
                     if (!state.background) r.input = InputEvent{InputType::KeyMenu, 0, {}};
                     break;
+                case SDLK_UP:
+                case SDLK_DOWN:
+                case SDLK_LEFT:
+                case SDLK_RIGHT:
+                case SDLK_TAB:
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    if (!state.background)
+                        r.input = InputEvent{InputType::KeyNav, static_cast<int>(navKeyOf(e.key.keysym)), {}};
+                    break;
                 case SDLK_F11:
                     r.command = DesktopCommand::ToggleFullscreen;
                     break;
@@ -89,6 +128,64 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
                     break;
             }
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+            r.command = DesktopCommand::PadAdded;
+            r.device = e.cdevice.which;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            r.command = DesktopCommand::PadRemoved;
+            r.device = e.cdevice.which;
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (state.background) break;
+            state.padUsedLast = true;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    r.input = navEvent(NavKey::Up);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    r.input = navEvent(NavKey::Down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    r.input = navEvent(NavKey::Left);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    r.input = navEvent(NavKey::Right);
+                    break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    r.input = navEvent(NavKey::Press);
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    r.input = InputEvent{InputType::KeyBack, 0, {}};
+                    break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    r.input = InputEvent{InputType::KeyMenu, 0, {}};
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            if (state.background) break;
+            const bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+            if (!x && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            int& held = x ? state.stickX : state.stickY;
+            const int v = e.caxis.value;
+            if (std::abs(v) < kStickRest) {
+                held = 0;
+                break;
+            }
+            if (std::abs(v) < kStickPush) break;
+            const int dir = v < 0 ? -1 : 1;
+            if (held == dir) break;
+            held = dir;
+            state.padUsedLast = true;
+            // SDL's y axis grows downwards.
+            r.input = navEvent(x ? (dir < 0 ? NavKey::Left : NavKey::Right)
+                                 : (dir < 0 ? NavKey::Up : NavKey::Down));
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || state.mouseDown || state.background) break;
             {

@@ -1,7 +1,10 @@
 // DesktopInput: what the desktop window's events mean to the game. The left mouse button
 // is finger 0 (down, moves while held, up); Esc and Backspace are the device's back key;
 // minimising the window or losing focus sends the app to the background and getting both
-// back brings it to the foreground; F11 toggles full screen, F12 asks for a screenshot;
+// back brings it to the foreground; the arrows, Tab and Enter are the digital controls
+// (KeyNav: a direction or the press); a gamepad's d-pad and left stick move, A presses,
+// B and Back are the back key, Start the menu key (pads come and go while the game runs);
+// F11 toggles full screen, F12 asks for a screenshot;
 // closing the window quits. Window points map to design units through the device surface
 // (the 3:5 rectangle centred in the window, Letterbox.h), y flipped: a press on a bar
 // beside the surface touches nothing. Kept apart from the loop so tests (and record/replay)
@@ -26,7 +29,9 @@ enum class DesktopCommand {
     ToggleFullscreen,
     Screenshot,
     Redraw,
-    Resized,  // the window's size changed: the device surface must be measured again
+    Resized,     // the window's size changed: the device surface must be measured again
+    PadAdded,    // a gamepad was plugged in (device: its device index): open it
+    PadRemoved,  // a gamepad went (device: its instance id): close it
 };
 
 // What the translation remembers between events.
@@ -36,11 +41,17 @@ struct DesktopInputState {
     bool minimized = false;
     bool focused = true;  // a new window is taken as focused until told otherwise
     bool background = false;
+    // The left stick's direction as last taken (-1, 0, 1 per axis): a push past the
+    // threshold is one control, the stick must come back before it counts again.
+    int stickX = 0, stickY = 0;
+    // Which the player touched last: a gamepad or the keyboard and mouse (for prompts).
+    bool padUsedLast = false;
 };
 
 struct DesktopEventResult {
     std::optional<InputEvent> input;  // to queue for the next game step
     DesktopCommand command = DesktopCommand::None;
+    int device = -1;  // for PadAdded / PadRemoved
 };
 
 // surface: the device surface in the units of mouse coordinates.

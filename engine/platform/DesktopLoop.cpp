@@ -88,6 +88,15 @@ bool DesktopLoop::open(std::string& error) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     Size size = desktopWindowSize({static_cast<float>(usable.w), static_cast<float>(usable.h)}, design,
                                   m_config.scale);
+    if (m_config.scale <= 0.f && m_config.windowWidth > 0 && m_config.windowHeight > 0) {
+        // The size the player left the window at, kept on the display.
+        int w = m_config.windowWidth, h = m_config.windowHeight;
+        if (usable.w > 0 && usable.h > 0) {
+            w = std::min(w, usable.w);
+            h = std::min(h, usable.h);
+        }
+        size = {static_cast<float>(std::max(120, w)), static_cast<float>(std::max(200, h))};
+    }
     // Full screen is asked for once the window exists, the way F11 asks for it: a window
     // made full screen from the start, with no window manager to honour it, would stay
     // its own size while SDL drew for the display's.
@@ -111,7 +120,10 @@ bool DesktopLoop::open(std::string& error) {
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
     if (m_config.fullscreen) {
-        toggleFullscreen();
+        // Asked for at launch: the choice already stands, nobody needs telling.
+        SDL_GetWindowPosition(m_window, &m_lastWindowed.x, &m_lastWindowed.y);
+        SDL_GetWindowSize(m_window, &m_lastWindowed.w, &m_lastWindowed.h);
+        switchFullscreen();
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_WINDOWEVENT);
     }
@@ -189,7 +201,38 @@ void DesktopLoop::showSoftwareFrame() {
     SDL_UpdateWindowSurface(m_window);
 }
 
+void DesktopLoop::showSoftwareRows(const std::vector<std::pair<int, int>>& rows) {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface) return;
+    const PixelRect& px = m_softwareSurface;
+    if (px.x < 0 || px.y < 0 || px.x + px.w > surface->w || px.y + px.h > surface->h) return;
+    std::vector<SDL_Rect> rects;
+    for (const auto& [first, end] : rows) {
+        if (first >= end || end > px.h) continue;
+        auto* dst = static_cast<uint8_t*>(surface->pixels) +
+                    static_cast<size_t>(px.y + first) * surface->pitch +
+                    static_cast<size_t>(px.x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(px.w, end - first, SDL_PIXELFORMAT_ABGR8888,
+                          m_software->premultipliedPixels().data() + static_cast<size_t>(first) * px.w,
+                          px.w * 4, surface->format->format, dst, surface->pitch);
+        rects.push_back({px.x, px.y + first, px.w, end - first});
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
+}
+
+void DesktopLoop::startPads() {
+    if (m_padsStarted) return;
+    m_padsStarted = true;
+    // Pads already plugged in arrive as "added" events, as later ones do.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) logWarning("no gamepads: %s", SDL_GetError());
+}
+
 void DesktopLoop::close() {
+    for (auto& [id, pad] : m_pads) SDL_GameControllerClose(pad);
+    m_pads.clear();
+    if (m_padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    m_padsStarted = false;
+    if (m_window) m_closedWindowed = windowedBounds();
     if (m_backend || m_software) {
         // The backend borrows the SDL renderer (or the window): it goes first.
         Director::getInstance()->setRenderer(nullptr);
@@ -215,8 +258,39 @@ void DesktopLoop::enterForeground() {
     if (m_config.onLifecycle) m_config.onLifecycle(false);
 }
 
+bool DesktopLoop::isFullscreen() const {
+    if (!m_window) return false;
+    return m_manualFullscreen || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void DesktopLoop::setFullscreen(bool on) {
+    if (!m_window || on == isFullscreen()) return;
+    toggleFullscreen();
+    measureSurface();
+}
+
+PixelRect DesktopLoop::windowedBounds() const {
+    if (!m_window) return m_closedWindowed;
+    if (m_manualFullscreen) return m_windowedBounds;
+    if (isFullscreen()) return m_lastWindowed;
+    PixelRect r;
+    SDL_GetWindowPosition(m_window, &r.x, &r.y);
+    SDL_GetWindowSize(m_window, &r.w, &r.h);
+    return r;
+}
+
 void DesktopLoop::toggleFullscreen() {
     if (!m_window) return;
+    const bool was = isFullscreen();
+    if (!was) {
+        SDL_GetWindowPosition(m_window, &m_lastWindowed.x, &m_lastWindowed.y);
+        SDL_GetWindowSize(m_window, &m_lastWindowed.w, &m_lastWindowed.h);
+    }
+    switchFullscreen();
+    if (isFullscreen() != was && m_config.onFullscreenChanged) m_config.onFullscreenChanged(!was);
+}
+
+void DesktopLoop::switchFullscreen() {
     if (m_manualFullscreen) {
         // Back to the window the player had.
         m_manualFullscreen = false;
@@ -280,18 +354,38 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
             break;
         case DesktopCommand::Foreground:
             enterForeground();
+            m_windowStale = true;
             break;
         case DesktopCommand::ToggleFullscreen:
             toggleFullscreen();
             measureSurface();
+            m_windowStale = true;
             break;
         case DesktopCommand::Resized:
             measureSurface();
+            m_windowStale = true;
             break;
         case DesktopCommand::Screenshot:
             m_screenshotWanted = true;
             break;
+        case DesktopCommand::PadAdded:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(r.device)) {
+                const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (m_pads.count(id))
+                    SDL_GameControllerClose(pad);  // opened twice: one reference is enough
+                else
+                    m_pads[id] = pad;
+            }
+            break;
+        case DesktopCommand::PadRemoved:
+            if (auto it = m_pads.find(r.device); it != m_pads.end()) {
+                SDL_GameControllerClose(it->second);
+                m_pads.erase(it);
+            }
+            break;
         case DesktopCommand::Redraw:
+            m_windowStale = true;
+            break;
         case DesktopCommand::None:
             break;
     }
@@ -346,14 +440,23 @@ void DesktopLoop::present() {
         m_screenshotWanted = false;
         saveScreenshot();
     }
-    if (m_softwareDrawing)
-        showSoftwareFrame();
-    else
+    if (m_softwareDrawing) {
+        // A frame at rest was not drawn again; the window still shows it, unless it was
+        // uncovered, resized or is new.
+        if (m_windowStale)
+            showSoftwareFrame();
+        else if (!m_software->frameWasUnchanged())
+            showSoftwareRows(m_software->rowsFilledLastFrame());
+        m_windowStale = false;
+    } else {
         SDL_RenderPresent(m_renderer);
+    }
     if (!m_presented) {
         m_presented = true;
         markLaunchPhase("first-frame");
         if (m_config.afterFirstFrame) m_config.afterFirstFrame();
+        // Looking for gamepads scans the input devices: after the player sees the game.
+        startPads();
     }
     if (m_config.afterEachFrame) m_config.afterEachFrame();
 }

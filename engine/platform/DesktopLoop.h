@@ -10,7 +10,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Types.h"
 #include "engine/platform/DesktopInput.h"
@@ -19,6 +22,8 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace engine {
 
@@ -35,7 +40,13 @@ enum class WindowRendering { Auto, OpenGl, Software };
 struct DesktopConfig {
     // Window size as a multiple of the design size; 0: about 90% of the display's height.
     float scale = 0.f;
+    // The window's size in points when scale is 0 (the size the player left it at); 0 x 0:
+    // from the display.
+    int windowWidth = 0;
+    int windowHeight = 0;
     bool fullscreen = false;
+    // Told whenever full screen is switched on or off (F11, setFullscreen).
+    std::function<void(bool)> onFullscreenChanged;
     std::string title = "Zindlemark";
     // Stop after this many game steps (-1: run until the window closes).
     long maxSteps = -1;
@@ -79,6 +90,11 @@ public:
     int run();
     // Closes the window (also done by the destructor).
     void close();
+    // Full screen on or off (as F11 switches it); isFullscreen says which it is.
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
+    // The window's size in points while it is not full screen (0 x 0 before it opened).
+    PixelRect windowedBounds() const;
 
     // --- pieces of run(), for tests ---------------------------------------------------
     // Handles every pending event; false once the window was asked to close.
@@ -107,11 +123,15 @@ public:
     PixelRect outputSize() const { return m_outputSize; }
     // Whether the frames are drawn by the software renderer (known once open() succeeded).
     bool drawsInSoftware() const { return m_softwareDrawing; }
+    // Gamepads open now (plugged in before or while the game runs).
+    size_t padsOpen() const { return m_pads.size(); }
+    bool padUsedLast() const { return m_input.padUsedLast; }
     // The last F12 screenshot's path (empty before any).
     const std::string& lastScreenshot() const { return m_lastScreenshot; }
 
 private:
     void toggleFullscreen();
+    void switchFullscreen();
     void measureSurface();
     void saveScreenshot();
     bool openRenderer(std::string& error);
@@ -120,6 +140,9 @@ private:
     SoftwareRenderer* softwareForSurface();
     // Copies the software renderer's frame into the window surface and shows it.
     void showSoftwareFrame();
+    // Copies only these rows of the frame ([first, end) from the top) and shows them: the
+    // rest of the window already shows this frame.
+    void showSoftwareRows(const std::vector<std::pair<int, int>>& rows);
 
     Application& m_app;
     DesktopConfig m_config;
@@ -137,10 +160,20 @@ private:
     bool m_manualFullscreen = false;
     PixelRect m_windowedBounds;
     FixedStepper m_stepper;
+    // The window's place and size before it last went full screen.
+    PixelRect m_lastWindowed;
+    PixelRect m_closedWindowed;  // what windowedBounds() said when the window closed
+    // Open gamepads by instance id; their subsystem starts after the first frame.
+    std::map<int, SDL_GameController*> m_pads;
+    bool m_padsStarted = false;
+    void startPads();
     uint64_t m_steps = 0;
     bool m_quit = false;
     bool m_screenshotWanted = false;
     bool m_presented = false;
+    // The window's picture must be put up again even if the frame did not change (it was
+    // uncovered, resized, switched to full screen or is new).
+    bool m_windowStale = true;
     bool m_launched = false;
     std::string m_lastScreenshot;
     // The process clock follows the steps while the loop lives.

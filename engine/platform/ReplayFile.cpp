@@ -31,6 +31,8 @@ const char* phaseName(InputType t) {
             return "back";
         case InputType::KeyMenu:
             return "menu";
+        case InputType::KeyNav:
+            return "nav";
     }
     return "?";
 }
@@ -41,7 +43,8 @@ bool phaseFromName(const std::string& s, InputType& t) {
         InputType type;
     } kPhases[] = {{"down", InputType::TouchDown}, {"move", InputType::TouchMove},
                    {"up", InputType::TouchUp},     {"cancel", InputType::TouchCancel},
-                   {"back", InputType::KeyBack},   {"menu", InputType::KeyMenu}};
+                   {"back", InputType::KeyBack},   {"menu", InputType::KeyMenu},
+                   {"nav", InputType::KeyNav}};
     for (const auto& p : kPhases)
         if (s == p.name) {
             t = p.type;
@@ -176,14 +179,18 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
             out.nativeCalls.push_back(c);
         } else {
             if (w.size() != 5)
-                return fail("expected 'FRAME down|move|up|cancel|back|menu ID X Y', got " +
+                return fail("expected 'FRAME down|move|up|cancel|back|menu|nav ID X Y', got " +
                             std::to_string(w.size()) + " fields");
             ReplayEvent ev;
             ev.frame = frame;
             if (!phaseFromName(w[1], ev.event.type))
-                return fail("unknown event " + quotedExcerpt(w[1]) +
-                            " (down, move, up, cancel, back, menu, host, native, background, foreground)");
+                return fail(
+                    "unknown event " + quotedExcerpt(w[1]) +
+                    " (down, move, up, cancel, back, menu, nav, host, native, background, foreground)");
             if (!parseInteger(w[2], ev.event.id)) return fail("bad touch id " + quotedExcerpt(w[2]));
+            if (ev.event.type == InputType::KeyNav && (ev.event.id < 0 || ev.event.id >= kNavKeyCount))
+                return fail("bad nav key " + quotedExcerpt(w[2]) +
+                            " (0 up, 1 down, 2 left, 3 right, 4 press)");
             const std::string range = " (a decimal number from -" +
                                       std::to_string(static_cast<long>(kMaxCoordinate)) + " to " +
                                       std::to_string(static_cast<long>(kMaxCoordinate)) + ")";

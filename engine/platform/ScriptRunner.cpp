@@ -201,10 +201,14 @@ void ScriptRunner::registerBuiltins() {
         return ScriptResult::ok();
     });
     registerCommand("key", [this](ScriptCall& c) {
-        if (!c.expectCount(1, 1, "key back|menu")) return c.error();
-        if (c.arg(0) != "back" && c.arg(0) != "menu")
-            return ScriptResult::scriptError("unknown key '" + c.arg(0) + "' (back or menu)");
-        return touch(c.arg(0) == "back" ? InputType::KeyBack : InputType::KeyMenu, 0, 0, 0);
+        if (!c.expectCount(1, 1, "key back|menu|up|down|left|right|enter")) return c.error();
+        if (c.arg(0) == "back" || c.arg(0) == "menu")
+            return touch(c.arg(0) == "back" ? InputType::KeyBack : InputType::KeyMenu, 0, 0, 0);
+        static const char* const kNav[kNavKeyCount] = {"up", "down", "left", "right", "enter"};
+        for (int k = 0; k < kNavKeyCount; ++k)
+            if (c.arg(0) == kNav[k]) return touch(InputType::KeyNav, k, 0, 0);
+        return ScriptResult::scriptError("unknown key '" + c.arg(0) +
+                                         "' (back, menu, up, down, left, right or enter)");
     });
     registerCommand("background", [](ScriptCall& c) {
         if (!c.expectCount(0, 0, "background")) return c.error();

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -654,6 +655,7 @@ constexpr int kBandsPerThread = 4;
 struct SoftwareRenderer::Frame {
     std::vector<Setup> setups;
     std::vector<std::pair<int, int>> rows;        // each setup's first and last row
+    std::vector<uint64_t> prints;                 // each setup's fingerprint (what it draws)
     std::vector<std::shared_ptr<void>> textures;  // keeps the texels the setups point at
     bool clearPending = false;
     uint32_t clearWord = 0;
@@ -665,6 +667,7 @@ struct SoftwareRenderer::Frame {
     void forget() {
         setups.clear();
         rows.clear();
+        prints.clear();
         textures.clear();
         clearPending = false;
     }
@@ -679,6 +682,28 @@ struct SoftwareRenderer::TextureRef {
     bool bilinear = false;
     bool opaque = false;
 };
+
+namespace {
+
+// A 64-bit running fingerprint of bytes (FNV-1a's step on whole words, mixed).
+uint64_t mixBytes(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; n >= 8; n -= 8, p += 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; n > 0; --n, ++p) h = (h ^ *p) * 0x100000001b3ull;
+    return h;
+}
+
+template <class T>
+uint64_t mixValue(uint64_t h, const T& v) {
+    return mixBytes(h, &v, sizeof v);
+}
+
+}  // namespace
 
 SoftwareRenderer::SoftwareRenderer(int width, int height, Size design)
     : m_width(std::max(1, width)),
@@ -741,15 +766,68 @@ void SoftwareRenderer::beginFrame(Color4B clear) {
 }
 
 void SoftwareRenderer::endFrame() {
+    Frame& f = *m_frame;
+    // Filled mid-frame (a reader looked before the end): the pixels are not one frame's,
+    // and every strip is filled again.
+    if (!f.clearPending) {
+        finish();
+        m_unchanged = false;
+        m_filledAll = true;
+        return;
+    }
+    // Each strip's fingerprint: the clear and, in order, every triangle that reaches it.
+    const int strips = (m_height + kStripRows - 1) / kStripRows;
+    m_stripsNow.assign(static_cast<size_t>(strips), mixValue(0xcbf29ce484222325ull, f.clearWord));
+    for (size_t i = 0; i < f.setups.size(); ++i) {
+        const auto [first, last] = f.rows[i];
+        for (int s = std::max(0, first / kStripRows); s <= std::min(strips - 1, last / kStripRows); ++s)
+            m_stripsNow[static_cast<size_t>(s)] = mixValue(m_stripsNow[static_cast<size_t>(s)], f.prints[i]);
+    }
+    m_stripChanged.assign(static_cast<size_t>(strips), 1);
+    bool any = !m_shownValid;
+    if (m_shownValid)
+        for (int s = 0; s < strips; ++s) {
+            const size_t k = static_cast<size_t>(s);
+            m_stripChanged[k] = m_stripsNow[k] != m_stripsShown[k];
+            any = any || m_stripChanged[k];
+        }
+    m_unchanged = !any;
+    if (m_unchanged) {
+        f.forget();
+        return;
+    }
+    m_fillOnlyChanged = m_shownValid;
+    m_filledAll = !m_shownValid;
     finish();
+    m_fillOnlyChanged = false;
+    m_stripsShown.swap(m_stripsNow);
+    m_shownValid = true;
+}
+
+std::vector<std::pair<int, int>> SoftwareRenderer::rowsFilledLastFrame() const {
+    std::vector<std::pair<int, int>> runs;
+    if (m_unchanged) return runs;
+    if (m_filledAll || m_stripChanged.empty()) return {{0, m_height}};
+    for (int s = 0; s < static_cast<int>(m_stripChanged.size()); ++s) {
+        if (!m_stripChanged[static_cast<size_t>(s)]) continue;
+        const int first = s * kStripRows, end = std::min(m_height, first + kStripRows);
+        if (!runs.empty() && runs.back().second == first)
+            runs.back().second = end;
+        else
+            runs.emplace_back(first, end);
+    }
+    return runs;
 }
 
 void SoftwareRenderer::finish() const {
     Frame& f = *m_frame;
     if (!f.clearPending && f.setups.empty()) return;
+    // Whatever the pixels show after this, it is not the last whole frame's any more
+    // (endFrame says otherwise once it is).
+    m_shownValid = false;
     uint32_t* pixels = m_pixels.data();
     const int width = m_width;
-    auto fill = [&f, pixels, width](int rowBegin, int rowEnd) {  // rows [rowBegin, rowEnd)
+    auto fillAll = [&f, pixels, width](int rowBegin, int rowEnd) {  // rows [rowBegin, rowEnd)
         if (f.clearPending)
             std::fill(pixels + static_cast<size_t>(rowBegin) * width,
                       pixels + static_cast<size_t>(rowEnd) * width, f.clearWord);
@@ -757,6 +835,20 @@ void SoftwareRenderer::finish() const {
             const auto [first, last] = f.rows[i];
             if (last < rowBegin || first >= rowEnd) continue;
             fillRows(f.setups[i], std::max(first, rowBegin), std::min(last, rowEnd - 1), pixels, width);
+        }
+    };
+    // At rest most strips ask for what they show already: only the others are filled. (A
+    // strip is filled whole: a span started part-way would step its colours to other
+    // roundings than the whole frame's.)
+    const bool onlyChanged = m_fillOnlyChanged;
+    const std::vector<char>& changed = m_stripChanged;
+    auto fill = [&fillAll, &changed, onlyChanged](int rowBegin, int rowEnd) {
+        if (!onlyChanged) return fillAll(rowBegin, rowEnd);
+        for (int row = rowBegin; row < rowEnd;) {
+            const int strip = row / kStripRows;
+            const int end = std::min(rowEnd, (strip + 1) * kStripRows);
+            if (changed[static_cast<size_t>(strip)]) fillAll(row, end);
+            row = end;
         }
     };
     unsigned threads = threadsPerFrame();
@@ -784,7 +876,10 @@ void SoftwareRenderer::clipChanged() {
     m_clipX1 = m_width - 1;
     m_clipY1 = m_height - 1;
     const std::optional<Rect>& clip = clipRect();
-    if (!clip) return;
+    if (!clip) {
+        m_clipPrint = 0;
+        return;
+    }
     // The pixels whose centres lie inside: column x has its centre at (x + 0.5) / m_sx.
     auto first = [](float edge) {
         return static_cast<int>(std::ceil(std::clamp(edge, -kMaxCoord, kMaxCoord) - 0.5f));
@@ -794,6 +889,8 @@ void SoftwareRenderer::clipChanged() {
     m_clipX1 = std::min(m_clipX1, first(clip->getMaxX() * m_sx) - 1);
     m_clipY0 = std::max(m_clipY0, first((h - clip->getMaxY()) * m_sy));
     m_clipY1 = std::min(m_clipY1, first((h - clip->getMinY()) * m_sy) - 1);
+    int box[4] = {m_clipX0, m_clipY0, m_clipX1, m_clipY1};
+    m_clipPrint = mixBytes(0x9e3779b97f4a7c15ull, box, sizeof box);
 }
 
 uint64_t SoftwareRenderer::sharedBackendId() {
@@ -807,10 +904,16 @@ uint64_t SoftwareRenderer::sharedBackendId() {
 void SoftwareRenderer::drawTriangles(const Vertex* vertices, size_t count, const Texture* texture,
                                      BlendMode blend) {
     if (!vertices) return;
+    // What a triangle draws: its corners, the picture (pictures never change once made,
+    // so a texture is known by its id and filter), the blend and the clip.
+    uint64_t batch = mixValue(m_clipPrint, texture ? texture->getId() : 0);
+    batch = mixValue(batch, texture ? static_cast<int>(texture->getFilter()) : -1);
+    batch = mixValue(batch, static_cast<int>(blend));
     TextureRef tex;
     tex.texture = texture;
     for (size_t i = 0; i + 2 < count; i += 3) {
         ++m_triangles;
+        m_triangleFingerprint = mixBytes(batch, vertices + i, 3 * sizeof(Vertex));
         drawTriangle(vertices[i], vertices[i + 1], vertices[i + 2], tex, blend);
     }
 }
@@ -925,6 +1028,7 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
     s.y0 = y0;
     m_frame->setups.push_back(s);
     m_frame->rows.emplace_back(y0, y1);
+    m_frame->prints.push_back(m_triangleFingerprint);
 }
 
 Color4B SoftwareRenderer::pixel(int x, int row) const {

@@ -12,11 +12,18 @@
 // worker threads the renderer keeps for its life, each band replaying every triangle in
 // order over its own rows, so the result is byte for byte what one thread draws. The
 // renderer itself is still used from one thread at a time.
+//
+// A strip of 16 rows that asks for exactly what it did in the last frame (the same clear
+// and, in order, the same triangles with their pictures, blends and clips: its
+// fingerprint) is not filled again: its pixels are already there. A screen at rest costs
+// the scene's walk and no filling, a pulsing button only its own rows, and
+// frameWasUnchanged() tells the window it need not copy the picture again.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/io/Image.h"
@@ -37,6 +44,11 @@ public:
     // Fills every pixel the frame's triangles cover.
     void endFrame() override;
     size_t trianglesThisFrame() const override { return m_triangles; }
+    // The last endFrame() found the frame the pixels already show, and filled nothing.
+    bool frameWasUnchanged() const { return m_unchanged; }
+    // The rows the last endFrame() filled, as [first, end) runs from the top (the whole
+    // image when it filled everything; none when the frame was unchanged).
+    std::vector<std::pair<int, int>> rowsFilledLastFrame() const;
 
     // Threads that fill the frame (the calling one among them), at most 8: 0 (the
     // default) picks from the processors this process may run on (its affinity mask, so
@@ -86,6 +98,17 @@ private:
     mutable std::vector<uint32_t> m_pixels;  // premultiplied, R in the low byte, rows from the top
     std::unique_ptr<Frame> m_frame;          // the triangles recorded and the threads
     size_t m_triangles = 0;
+    // The strips' fingerprints: what the pixels show (valid once a whole frame was filled
+    // and nothing was filled mid-frame since) and what this frame asks for.
+    static constexpr int kStripRows = 16;
+    std::vector<uint64_t> m_stripsShown, m_stripsNow;
+    std::vector<char> m_stripChanged;
+    mutable bool m_shownValid = false;
+    bool m_fillOnlyChanged = false;
+    bool m_filledAll = true;  // the last endFrame() filled every row
+    bool m_unchanged = false;
+    uint64_t m_clipPrint = 0;            // the clip's part of a triangle's fingerprint
+    uint64_t m_triangleFingerprint = 0;  // the one being set up
     // The clipping rectangle in pixels, inclusive; x0 > x1 when nothing may show.
     int m_clipX0 = 0, m_clipY0 = 0, m_clipX1 = -1, m_clipY1 = -1;
 };

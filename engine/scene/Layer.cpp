@@ -50,6 +50,7 @@ void Layer::registerHandlers() {
         m_keypadHandler->back = [this] { onKeyBackClicked(); };
         m_keypadHandler->menu = [this] { onKeyMenuClicked(); };
         m_keypadHandler->escape = [this] { onKeyEscapeClicked(); };
+        m_keypadHandler->nav = [this](NavKey key) { return onKeyNav(key); };
         d->addKeypad(m_keypadHandler);
     }
 }
@@ -76,6 +77,9 @@ void Layer::onTouchesEnded(const std::vector<Touch*>&) {}
 void Layer::onTouchesCancelled(const std::vector<Touch*>&) {}
 void Layer::onKeyBackClicked() {}
 void Layer::onKeyMenuClicked() {}
+bool Layer::onKeyNav(NavKey) {
+    return false;
+}
 
 LayerColor::LayerColor(Color4B color) {
     setColor({color.r, color.g, color.b});

@@ -11,6 +11,7 @@
 namespace engine {
 
 struct KeypadHandler;
+enum class NavKey;
 struct StandardTouchHandler;
 
 class Layer : public Node {
@@ -34,6 +35,8 @@ public:
     virtual void onKeyEscapeClicked() { onKeyBackClicked(); }
     // The device's menu key (P or Space on the desktop); nothing unless a layer says.
     virtual void onKeyMenuClicked();
+    // A direction or the press of the digital controls; true when the layer used it.
+    virtual bool onKeyNav(NavKey key);
 
     void onEnter() override;
     void onExit() override;

@@ -1,7 +1,11 @@
 #include "engine/ui/Menu.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/HitTest.h"
 #include "engine/ui/MenuItem.h"
 
@@ -55,11 +59,16 @@ void Menu::onEnter() {
     m_handler->ended = [this](Touch* t) { touchEnded(t); };
     m_handler->cancelled = [this](Touch* t) { touchCancelled(t); };
     Director::getInstance()->getTouchDispatcher()->addTargeted(m_handler);
+    m_navHandler = std::make_shared<KeypadHandler>();
+    m_navHandler->owner = this;
+    m_navHandler->nav = [this](NavKey key) { return navigate(key); };
+    Director::getInstance()->getTouchDispatcher()->addKeypad(m_navHandler);
 }
 
 void Menu::onExit() {
     // Layer::onExit drops every handler of this node, the menu's included.
     m_handler.reset();
+    m_navHandler.reset();
     if (m_selectedItem) m_selectedItem->unselected();
     m_selectedItem = nullptr;
     m_tracking = false;
@@ -68,7 +77,77 @@ void Menu::onExit() {
 
 void Menu::removeChild(Node* child, bool cleanup) {
     if (child && child == m_selectedItem) m_selectedItem = nullptr;
+    if (child && child == m_focused) m_focused = nullptr;
     Layer::removeChild(child, cleanup);
+}
+
+namespace {
+
+Vec2 worldCentre(const Node* item) {
+    const Size s = item->getContentSize();
+    return item->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+}  // namespace
+
+void Menu::focusItem(MenuItem* item) {
+    if (item == m_focused) return;
+    if (m_focused) m_focused->removeChildByTag(kFocusRingTag);
+    m_focused = item;
+    if (item) ui::addFocusRing(item, kFocusRingTag);
+}
+
+bool Menu::navigate(NavKey key) {
+    if (!m_focusable || !m_enabled || !ui::isVisibleInTree(this)) return false;
+    std::vector<MenuItem*> items;
+    for (Node* child : getChildren())
+        if (auto* item = dynamic_cast<MenuItem*>(child);
+            item && item->isEnabled() && item->isVisible() && item->isFocusable())
+            items.push_back(item);
+    if (items.empty()) return false;
+    if (m_focused && (!m_focused->isEnabled() || !m_focused->isVisible())) focusItem(nullptr);
+    if (!m_focused) {
+        // The first control only shows where the focus is: the item nearest the middle.
+        const Size win = Director::getInstance()->getVisibleSize();
+        const Vec2 middle{win.width / 2, win.height / 2};
+        MenuItem* best = nullptr;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (MenuItem* item : items) {
+            const Vec2 c = worldCentre(item);
+            const float d = std::hypot(c.x - middle.x, c.y - middle.y);
+            if (d < bestDistance) bestDistance = d, best = item;
+        }
+        focusItem(best);
+        return true;
+    }
+    if (key == NavKey::Press) {
+        RefPtr<MenuItem> item(m_focused);
+        // Shown pressed and released, as under a finger; the callback may remove the menu.
+        item->selected();
+        item->unselected();
+        item->activate();
+        return true;
+    }
+    if ((key == NavKey::Left || key == NavKey::Right) && m_focused->sideways(key == NavKey::Left ? -1 : 1))
+        return true;
+    // The nearest item that way, an item off to the side counting as farther: a straight
+    // step wins over a diagonal one.
+    const Vec2 from = worldCentre(m_focused);
+    const float dx = key == NavKey::Left ? -1.f : key == NavKey::Right ? 1.f : 0.f;
+    const float dy = key == NavKey::Down ? -1.f : key == NavKey::Up ? 1.f : 0.f;
+    MenuItem* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (MenuItem* item : items) {
+        if (item == m_focused) continue;
+        const Vec2 c = worldCentre(item);
+        const float along = (c.x - from.x) * dx + (c.y - from.y) * dy;
+        if (along <= 1.f) continue;
+        const float aside = std::abs((c.x - from.x) * dy) + std::abs((c.y - from.y) * dx);
+        const float score = along + 2.f * aside;
+        if (score < bestScore) bestScore = score, best = item;
+    }
+    if (best) focusItem(best);
+    return true;
 }
 
 bool Menu::touchBegan(Touch* t) {

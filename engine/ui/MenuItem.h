@@ -28,6 +28,18 @@ public:
     // Fires the callback (when enabled). The callback may remove the item or the menu.
     virtual void activate();
 
+    // The digital controls: whether the focus may rest on this item, and what Left/Right
+    // do while it does (a volume steps down or up); without that they move the focus.
+    void setFocusable(bool on) { m_focusable = on; }
+    bool isFocusable() const { return m_focusable; }
+    void setSideways(std::function<void(int step)> sideways) { m_sideways = std::move(sideways); }
+    // -1 left, +1 right; false when the item has no use for them.
+    bool sideways(int step) {
+        if (!m_sideways) return false;
+        m_sideways(step);
+        return true;
+    }
+
     MenuItem();
 
 protected:
@@ -38,6 +50,8 @@ private:
     Callback m_callback;
     bool m_enabled = true;
     bool m_selected = false;
+    bool m_focusable = true;
+    std::function<void(int)> m_sideways;
 };
 
 }  // namespace engine

@@ -11,7 +11,9 @@ namespace zm {
 bool AppDelegate::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
     director->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::ExactFit);
-    // Both modes' progress is in memory before the first screen reads it.
+    // The player's settings and both modes' progress are in memory before the first screen
+    // reads them (the menu starts its music only when the music switch is on).
+    if (!m_settingsFile.empty()) GlobalStatic::instance()->KeepSettingsIn(m_settingsFile);
     GlobalStatic::instance()->LoadPlayerData();
     director->setAnimationInterval(1.0 / 60.0);
     director->runWithScene(EnterLogoLayer::scene());

@@ -2,6 +2,8 @@
 // background and on coming back.
 #pragma once
 
+#include <string>
+
 #include "engine/platform/Application.h"
 
 namespace zm {
@@ -11,6 +13,14 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // The desktop player's settings file: read at launch, before the first screen, and kept
+    // up to date from then on (see PlayerSettings.h). Unset, as in the library a phone
+    // loads, the switches start on at every launch.
+    void setSettingsFile(std::string path) { m_settingsFile = std::move(path); }
+
+private:
+    std::string m_settingsFile;
 };
 
 }  // namespace zm

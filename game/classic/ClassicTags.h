@@ -20,6 +20,7 @@ constexpr int kReorderCaption = 1001;  // its caption
 constexpr int kMovesWarning = 1002;    // the "three moves left" banner
 constexpr int kPraise = 1003;          // the praise word showing ("Great!", "Cool!", ...)
 constexpr int kLevelEndSkip = 1004;    // over the board from the verdict on: a tap fast-forwards
+constexpr int kKeyCursor = 1005;       // the digital controls' cursor over a cell
 // Rainbow particles, + cell: against a plain kind, a striped fruit's kind (the fruit it
 // reaches gets a stripe) and a thunder fruit's kind (a thunder marker).
 constexpr int kRainbowLight = 1100;

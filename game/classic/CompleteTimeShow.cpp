@@ -54,13 +54,11 @@ bool CompleteTimeShow::init() {
     }
 
     m_nBeyondDraw = static_cast<int>(engine::Random() % 3);
-    if (m_nBeyondDraw == 0) {
-        if (engine::Sprite* plate = engine::Sprite::create("ui-1.png")) {
-            plate->setPosition(240.f, 640.f);
-            addChild(plate, 1);
-        }
+    // "Better than 0% players!" tells the player nothing (every early level's figure is 0),
+    // and a plate with a gap where the figure will be reads as broken: the line shows only
+    // with a figure, plate and figure together.
+    if (m_nBeyondDraw == 0 && BeyondFigure(m_nLevel, GlobalStatic::instance()->GetCurrentGlodMedals()) > 0)
         scheduleOnce([this](float dt) { ShowBeyondNum(dt); }, 1.6f, "ShowBeyondNum");
-    }
     return true;
 }
 
@@ -69,6 +67,10 @@ int CompleteTimeShow::BeyondFigure(int levelIndex, int goldMedals) {
 }
 
 void CompleteTimeShow::ShowBeyondNum(float) {
+    if (engine::Sprite* plate = engine::Sprite::create("ui-1.png")) {
+        plate->setPosition(240.f, 640.f);
+        addChild(plate, 1);
+    }
     const int figure = BeyondFigure(m_nLevel, GlobalStatic::instance()->GetCurrentGlodMedals());
     m_pBeyondLabel = engine::ui::LabelBMFont::create(std::to_string(figure) + "%", "Win_Fnt_BeyondNum.fnt");
     m_pBeyondLabel->setPosition(310.f, 650.f);

@@ -223,6 +223,8 @@ bool GamePlayingLayer::init() {
         pause->setPosition(416.f, 710.f);
         auto* menu = engine::Menu::create({pause});
         menu->setPosition(0.f, 0.f);
+        // P, Space and Esc press it; the arrows are the board's cursor.
+        menu->setKeyboardFocusable(false);
         addChild(menu, 1);
         m_pPauseMenu = menu;
     }

@@ -80,8 +80,26 @@ public:
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
-    // The device's menu key: the pause button's press.
+    // The menu key and the back key both press the pause button (and, on the pause popup,
+    // close it: the popup takes them there). The back key leaves a popup to that popup.
     void onKeyMenuClicked() override;
+    void onKeyBackClicked() override;
+    // Whether the pause button acts now: it is on, and no popup waits for the player (the
+    // gift, the revive offer, the pause itself); the targets on their way may be paused.
+    bool PauseButtonActs();
+    // The digital controls: a cursor over the cells. The first control shows it; arrows
+    // move it; the press picks the fruit under it (again: puts it down); an arrow with a
+    // fruit picked swipes a finger from it to that neighbour, through the same touch path a
+    // finger takes, on the frames that follow.
+    bool onKeyNav(engine::NavKey key) override;
+    void KeySwipeStep(float dt);
+    void ShowKeyCursor();
+    static constexpr int kKeyFinger = 7;  // the touch id of the cursor's finger
+    int m_nKeyCursor = -1;                // the cell under the cursor; -1 before any control
+    bool m_bKeyPicked = false;
+    engine::Node* m_pKeyCursor = nullptr;  // a child while it shows
+    // The cursor's swipe still to come, one event a frame: the phase and where.
+    std::vector<std::pair<int, engine::Vec2>> m_vecKeySwipe;
     void touchBegan(engine::Touch* touch);
     void touchMoved(engine::Touch* touch);
     void touchEnded(engine::Touch* touch);

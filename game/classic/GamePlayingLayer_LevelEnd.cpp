@@ -12,6 +12,7 @@
 #include "engine/base/StringFormat.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -26,6 +27,7 @@
 #include "game/host/HostBridge.h"
 #include "game/screens/PausePlayLayer.h"
 #include "game/screens/ScreenTags.h"
+#include "game/screens/TargetShowLayer.h"
 #include "game/screens/WatchAdLayer.h"
 #include "game/shell/BoardNodes.h"
 #include "game/shell/GlobalStatic.h"
@@ -46,9 +48,30 @@ constexpr int kSkipSpeed = 24;
 class LevelEndSkip : public engine::Layer {
 public:
     const char* typeName() const override { return "LevelEndSkip"; }
-    void onTouchesBegan(const std::vector<engine::Touch*>&) override {
-        engine::Director::getInstance()->setStepsPerFrame(kSkipSpeed);
+    // Says that the wait can be cut short, at the foot of the screen under the board.
+    void onEnter() override {
+        engine::Layer::onEnter();
+        if (m_bWorded) return;
+        m_bWorded = true;
+        if (auto* words = engine::LabelBMFont::create("Tap to skip", "Win_Fnt_BestScore.fnt",
+                                                      engine::TextHAlignment::Center)) {
+            words->setPosition(240.f, 40.f);
+            words->setScale(0.6f);
+            words->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::FadeTo::create(0.8f, 120), engine::FadeTo::create(0.8f, 255)})));
+            addChild(words);
+        }
     }
+    void onTouchesBegan(const std::vector<engine::Touch*>&) override { Skip(); }
+    // Enter, or a gamepad's A, skips as a tap does.
+    bool onKeyNav(engine::NavKey key) override {
+        if (key == engine::NavKey::Press) Skip();
+        return true;
+    }
+
+private:
+    static void Skip() { engine::Director::getInstance()->setStepsPerFrame(kSkipSpeed); }
+    bool m_bWorded = false;
 };
 
 // A banner drops from above the top edge to just under the middle, bounces up a little,
@@ -265,8 +288,11 @@ void GamePlayingLayer::OfferLevelEndSkip(bool on) {
         return;
     }
     if (getChildByTag(ClassicTag::kLevelEndSkip)) return;
+    // The level is decided: the keys' cursor has nothing left to point at.
+    if (m_pKeyCursor) m_pKeyCursor->setVisible(false);
     auto* skip = engine::makeAutoreleased<LevelEndSkip>();
     skip->setTouchEnabled(true);
+    skip->setKeypadEnabled(true);
     addChild(skip, 3, ClassicTag::kLevelEndSkip);
 }
 
@@ -353,16 +379,33 @@ void GamePlayingLayer::ShowWarningToOver(float) {
 // ---------------------------------------------------------------------------------------
 // The pause
 
+bool GamePlayingLayer::PauseButtonActs() {
+    // The pause popup, the revive offer and the result screen disable the button.
+    auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu);
+    if (!menu || !menu->isEnabled() || !menu->isVisible()) return false;
+    // A popup that waits for a choice keeps the board to itself: a pause over it would
+    // stack two popups.
+    for (Node* child : getChildren())
+        if (child->getTag() == ScreenTag::kPopup && child->isVisible() &&
+            !dynamic_cast<TargetShowLayer*>(child))
+            return false;
+    return true;
+}
+
 void GamePlayingLayer::PauseGameCallback(Node*) {
+    if (!PauseButtonActs()) return;
     PlayPause(nullptr);
 }
 
 void GamePlayingLayer::onKeyMenuClicked() {
-    // Only when the button itself could be pressed: not under the pause popup, the revive
-    // offer or the result screen, which disable it. The back key stays ignored.
-    auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu);
-    if (!menu || !menu->isEnabled() || !menu->isVisible()) return;
-    PlayPause(nullptr);
+    PauseGameCallback(nullptr);
+}
+
+void GamePlayingLayer::onKeyBackClicked() {
+    // Under any popup the back key is that popup's (the targets skip, the gift closes).
+    for (Node* child : getChildren())
+        if (child->getTag() == ScreenTag::kPopup) return;
+    PauseGameCallback(nullptr);
 }
 
 namespace {

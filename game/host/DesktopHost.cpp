@@ -124,7 +124,7 @@ void DesktopHost::hostMethod(const std::string& m, const std::vector<HostArg>& a
             return;
         }
         engine::logInfo("offline host: signed in");
-        onGameCall(0, 0);
+        applyGameCall(0, 0);
     } else if (m == "GoogleUploadLB") {
         int value = intArg(args, 0), board = intArg(args, 1);
         if (m_leaderboard.submit(board, value))

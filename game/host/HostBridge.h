@@ -100,7 +100,11 @@ void CopyGameScreenPic(const std::string& path);
 // What the host's onGameCall(code, value) does: code 0 is the sign-in result (value 0 =
 // signed in, which also disables the main menu's sign-in button), code > 0 a reward
 // (value 0 becomes -1), code < 0 the revive flag (value 1 = a revive may be offered).
-// Runs on the engine's main thread.
+// Runs on the engine's main thread. It writes the Java host's trace lines first, which the
+// app's log expects from every call.
 void onGameCall(int code, int value);
+// The same signal without the trace lines: for the desktop's own offline host, whose
+// sign-in is no call from Java and would only print a debugging line on the terminal.
+void applyGameCall(int code, int value);
 
 }  // namespace zm::host

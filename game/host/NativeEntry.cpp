@@ -13,6 +13,11 @@ namespace zm::host {
 
 void onGameCall(int code, int value) {
     engine::log(engine::LogLevel::Info, "----------Java_com_PlayHelper_onGameCall====%d--------", code);
+    if (code < 0) engine::log(engine::LogLevel::Info, "----------onGameCall====%d--------", value);
+    applyGameCall(code, value);
+}
+
+void applyGameCall(int code, int value) {
     HostSignals& signals = hostSignals();
     if (code == 0) {
         // The sign-in result; 0 means signed in, and the menu's button shows it at once.
@@ -22,7 +27,6 @@ void onGameCall(int code, int value) {
         // A reward; the result screen reads any non-zero value, so "none" is told as -1.
         signals.reward = value == 0 ? -1 : value;
     } else {
-        engine::log(engine::LogLevel::Info, "----------onGameCall====%d--------", value);
         signals.relife = value == 1;
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/FocusRing.h"
 
 namespace zm::host {
 namespace {
@@ -56,11 +57,12 @@ void QuitConfirmation::build() {
         {kPanel.origin.x + kBorder, kPanel.origin.y + kBorder, kPanel.size.width - 2 * kBorder,
          kPanel.size.height - 2 * kBorder},
         {255, 248, 232, 255}, 2);
-    box(this, kYes, {70, 170, 80, 255}, 2);
-    box(this, kNo, {220, 90, 110, 255}, 2);
+    m_yesBox = box(this, kYes, {70, 170, 80, 255}, 2);
+    m_noBox = box(this, kNo, {220, 90, 110, 255}, 2);
     text(this, kQuestion, {kPanel.getMidX(), kPanel.getMaxY() - 70.f}, 0.9f);
     text(this, "Yes", centre(kYes), 1.f);
     text(this, "No", centre(kNo), 1.f);
+    setKeypadEnabled(true);
 }
 
 void QuitConfirmation::onEnter() {
@@ -83,6 +85,24 @@ void QuitConfirmation::onEnter() {
     };
     handler->cancelled = [this](engine::Touch*) { m_pressedYes = false; };
     engine::Director::getInstance()->getTouchDispatcher()->addTargeted(handler);
+}
+
+bool QuitConfirmation::onKeyNav(engine::NavKey key) {
+    constexpr int kRing = 0x7f0e;
+    if (key == engine::NavKey::Press && m_ringShown) {
+        if (m_ringOnYes)
+            confirm();
+        else
+            dismiss();
+        return true;
+    }
+    if (key == engine::NavKey::Left) m_ringOnYes = true;
+    if (key == engine::NavKey::Right) m_ringOnYes = false;
+    m_ringShown = true;
+    m_yesBox->removeChildByTag(kRing);
+    m_noBox->removeChildByTag(kRing);
+    engine::ui::addFocusRing(m_ringOnYes ? m_yesBox : m_noBox, kRing);
+    return true;
 }
 
 void QuitConfirmation::dismiss() {

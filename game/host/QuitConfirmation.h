@@ -34,6 +34,9 @@ public:
     void dismiss();
     // Closes it and quits.
     void confirm();
+    // The digital controls answer it too, and reach nothing under it: Left and Right ring
+    // Yes or No (No first), the press gives the ringed answer.
+    bool onKeyNav(engine::NavKey key) override;
 
     explicit QuitConfirmation(std::function<void()> yes) : m_yes(std::move(yes)) {}
 
@@ -42,6 +45,10 @@ private:
 
     std::function<void()> m_yes;
     bool m_pressedYes = false;
+    engine::Node* m_yesBox = nullptr;
+    engine::Node* m_noBox = nullptr;
+    bool m_ringOnYes = false;
+    bool m_ringShown = false;
 };
 
 }  // namespace zm::host

@@ -109,6 +109,11 @@ void VideoOverlay::onEnter() {
     swallow->ended = [](engine::Touch*) {};
     swallow->cancelled = [](engine::Touch*) {};
     engine::Director::getInstance()->getTouchDispatcher()->addTargeted(swallow);
+    // So are the arrows, Enter and a gamepad's buttons: Enter would press a button under it.
+    auto keys = std::make_shared<engine::KeypadHandler>();
+    keys->owner = this;
+    keys->nav = [](engine::NavKey) { return true; };
+    engine::Director::getInstance()->getTouchDispatcher()->addKeypad(keys);
     schedule([this](float) { tick(); }, "video_tick");
 }
 

@@ -6,15 +6,19 @@
 #include "engine/action/Repeat.h"
 #include "engine/action/ScaleActions.h"
 #include "engine/action/Sequence.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Picture.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/ScreenTags.h"
 #include "game/screens/SelectLevelLayer.h"
+#include "game/screens/SettingsLayer.h"
+#include "game/screens/TextButton.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SceneFlow.h"
 #include "game/shell/SoundManager.h"
@@ -107,7 +111,16 @@ bool EnterLogoLayer::init() {
     m_pPlayItem = play;
     m_pSliceItem = slice;
 
-    auto* menu = engine::Menu::createWithArray({rate, share, play, slice, music, sound, signIn, crown, icon});
+    std::vector<engine::MenuItem*> items{rate, share, play, slice, music, sound, signIn, crown, icon};
+    // The desktop keeps the player's settings, and offers them here; a phone has its own.
+    if (GlobalStatic::instance()->SettingsKept()) {
+        auto* settings = TextButton::create(
+            "Settings", {240.f, 245.f}, {190.f, 50.f}, {46, 120, 200, 255},
+            [this](engine::Ref* s) { SettingsCallFor(s); }, 0.65f);
+        settings->setTag(ScreenTag::kSettingsItem);
+        items.push_back(settings);
+    }
+    auto* menu = engine::Menu::createWithArray(items);
     menu->setPosition(0.f, 0.f);
     addChild(menu, 1, ScreenTag::kMainMenu);
 
@@ -137,6 +150,8 @@ void EnterLogoLayer::onEnter() {
 }
 
 void EnterLogoLayer::onKeyBackClicked() {
+    // The settings popup takes the key first and closes.
+    if (SettingsLayer::onRunningScene()) return;
     // The library never quits by itself: the host asks the player or closes the app.
     zm::host::GoogleExitGame();
 }
@@ -207,6 +222,27 @@ void EnterLogoLayer::MusicButtonCallFor(engine::Ref*) {
         gs->SetBackMusicFlag(true);
         SoundManager::instance()->PlayBackMusic(kMenuMusic, true);
     }
+}
+
+void EnterLogoLayer::SettingsCallFor(engine::Ref*) {
+    click();
+    SettingsLayer* popup = SettingsLayer::showOnRunningScene([this] { RefreshSwitches(); });
+    // Opened from the keyboard or a pad, the popup's first button has the focus at once.
+    auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(ScreenTag::kMainMenu));
+    if (popup && menu && menu->focusedItem() && !popup->menu()->getChildren().empty())
+        popup->menu()->focusItem(dynamic_cast<engine::MenuItem*>(popup->menu()->getChildren().front()));
+}
+
+void EnterLogoLayer::RefreshSwitches() {
+    auto* gs = GlobalStatic::instance();
+    if (gs->GetBacakMusicFlagOfGame())
+        removeChildByTag(ScreenTag::kMainMusicOff);
+    else
+        addMusicOverlay();
+    if (gs->GetSoundFlagOfGame())
+        removeChildByTag(ScreenTag::kMainSoundOff);
+    else
+        addSoundOverlay();
 }
 
 void EnterLogoLayer::SoundButtonCallFor(engine::Ref*) {

@@ -36,6 +36,10 @@ public:
     void MenuItemCallBack(engine::Ref* sender);     // Play (tag 1) or Slice (tag 2)
     void MusicButtonCallFor(engine::Ref* sender);
     void SoundButtonCallFor(engine::Ref* sender);
+    // The desktop's settings popup (the button is there only where settings are kept).
+    void SettingsCallFor(engine::Ref* sender);
+    // The switch pictures drawn again from the switches (after the settings popup).
+    void RefreshSwitches();
 
     EnterLogoLayer() = default;
 

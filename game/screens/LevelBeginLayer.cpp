@@ -86,6 +86,7 @@ bool LevelBeginLayer::init() {
     addChild(menu, 1);
 
     SoundManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -138,6 +139,12 @@ void LevelBeginLayer::SpecialToolCallBack(engine::Ref*) {
         m_pBlackMask->removeFromParent();
         m_pBlackMask = nullptr;
     }
+}
+
+void LevelBeginLayer::onKeyBackClicked() {
+    if (m_nState != -1 || !isVisible()) return;
+    m_nState = 0;
+    ReturnToLevelChoose(nullptr);
 }
 
 void LevelBeginLayer::ReturnToLevelChoose(engine::Ref*) {

@@ -21,6 +21,8 @@ public:
     static LevelBeginLayer* create();
     const char* typeName() const override { return "LevelBeginLayer"; }
     bool init();
+    // The back key is the close button (the level select).
+    void onKeyBackClicked() override;
 
     // The play button: the popup leaves upwards and hands over to the target popup.
     void SpecialToolCallBack(engine::Ref* sender);

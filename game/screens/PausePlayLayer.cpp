@@ -3,6 +3,7 @@
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -21,6 +22,20 @@ namespace {
 
 constexpr engine::Vec2 kMusicAt{80.f, 390.f};
 constexpr engine::Vec2 kSoundAt{190.f, 390.f};
+
+// The word under each round button, so the popup reads without guessing at icons.
+constexpr const char* kLabelFont = "Win_Fnt_BestScore.fnt";
+constexpr float kLabelBelow = 50.f;
+constexpr float kLabelScale = 0.6f;
+
+void AddLabel(engine::Node* layer, const char* words, engine::Vec2 button) {
+    // Without the font the buttons still work; the log names the missing file.
+    if (auto* label = engine::LabelBMFont::create(words, kLabelFont, engine::TextHAlignment::Center)) {
+        label->setPosition(button.x, button.y - kLabelBelow);
+        label->setScale(kLabelScale);
+        layer->addChild(label, 3);
+    }
+}
 
 void AddOverlay(engine::Node* layer, const char* picture, engine::Vec2 at, int tag) {
     if (engine::Sprite* s = engine::ui::createPicture(picture)) {
@@ -70,6 +85,11 @@ bool PausePlayLayer::init() {
     auto* menu = engine::Menu::create({ret, replay, close, music, sound});
     menu->setPosition(0.f, 0.f);
     addChild(menu, 1, ScreenTag::kPopupMenu);
+    AddLabel(this, "Music", kMusicAt);
+    AddLabel(this, "Sound", kSoundAt);
+    AddLabel(this, "Levels", ret->getPosition());
+    AddLabel(this, "Replay", replay->getPosition());
+    setKeypadEnabled(true);
 
     zm::host::GoogleShowInterstitial2(1, 1, 1);
     scheduleOnce([this](float dt) { ShowInterstitalAds(dt); }, 0.8f, "ShowInterstitalAds");
@@ -96,11 +116,22 @@ void PausePlayLayer::onExit() {
     engine::Layer::onExit();
 }
 
+void PausePlayLayer::onKeyBackClicked() {
+    NextSceneCallBack(nullptr);
+}
+
+void PausePlayLayer::onKeyMenuClicked() {
+    NextSceneCallBack(nullptr);
+}
+
 void PausePlayLayer::NextSceneCallBack(engine::Ref*) {
     if (m_bLeaving) return;
     m_bLeaving = true;
     SoundManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
     PutAdsBack();
+    // Closed while still sliding in (a key pressed twice quickly): the slide-in stops
+    // where it is, or the two moves would pull the popup both ways.
+    stopAllActions();
     runAction(
         engine::Sequence::create({engine::MoveTo::create(0.3f, {0.f, 700.f}),
                                   engine::CallFuncN::create([this](engine::Node* n) { RemoveItself(n); })}));

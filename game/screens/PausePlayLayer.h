@@ -16,6 +16,10 @@ public:
     const char* typeName() const override { return "PausePlayLayer"; }
     bool init();
     void onExit() override;
+    // The back key and the menu key close the popup, as its close button does: the key
+    // that opened the pause also ends it.
+    void onKeyBackClicked() override;
+    void onKeyMenuClicked() override;
 
     // 0.8 s after set-up: the second interstitial and the native ad, when the host has one.
     void ShowInterstitalAds(float dt);

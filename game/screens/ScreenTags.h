@@ -19,6 +19,7 @@ constexpr int kSliceItem = 2;
 constexpr int kSignInItem = 22;
 constexpr int kMainMusicOff = 8;  // the "off" overlays over the two switches
 constexpr int kMainSoundOff = 6;
+constexpr int kSettingsItem = 30;  // the desktop's settings button (only where settings are kept)
 
 // --- the level select (SelectLevelLayer) ----------------------------------------------------
 constexpr int kSelectLevelLayer = 88;  // the layer in its scene

@@ -6,11 +6,13 @@
 #include "engine/action/MoveActions.h"
 #include "engine/action/Repeat.h"
 #include "engine/action/Sequence.h"
+#include "engine/director/Director.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Layout.h"
@@ -161,6 +163,8 @@ bool SelectLevelLayer::init() {
     back->setScale(kButtonScale);
     m_pBackMenu = engine::Menu::create({back});
     m_pBackMenu->setPosition(0.f, 0.f);
+    // Esc is the way back from the keyboard; the arrows are the levels'.
+    m_pBackMenu->setKeyboardFocusable(false);
     addChild(m_pBackMenu, 2);
 
     auto* goldIcon = engine::ui::ImageView::create("LevelSelect_Gold.png");
@@ -184,6 +188,7 @@ bool SelectLevelLayer::init() {
 }
 
 void SelectLevelLayer::buildPage(int page, int pitchX, int pitchY) {
+    m_vecLevelNodes.resize(static_cast<size_t>(kLevelCount), nullptr);
     auto* layout = engine::ui::Layout::create();
     auto* frame = engine::ui::ImageView::create("Levelbutton_bg.png");
     frame->setPosition(kCentre);
@@ -222,6 +227,7 @@ void SelectLevelLayer::buildPage(int page, int pitchX, int pitchY) {
             num->setPosition({2.f, 2.f});
             button->addChild(num);
             layout->addChild(button);
+            m_vecLevelNodes[static_cast<size_t>(index)] = button;
         } else {
             auto* locked = engine::ui::ImageView::create(kLockedPicture);
             locked->setPosition(pos);
@@ -231,6 +237,7 @@ void SelectLevelLayer::buildPage(int page, int pitchX, int pitchY) {
             num->setPosition({0.f, -2.f});
             locked->addChild(num);
             layout->addChild(locked);
+            m_vecLevelNodes[static_cast<size_t>(index)] = locked;
         }
     }
     m_pPageView->addPage(layout);
@@ -274,12 +281,80 @@ void SelectLevelLayer::chooseCallback(engine::Ref* sender, engine::ui::TouchEven
     if (type != engine::ui::TouchEventType::Ended) return;
     auto* button = dynamic_cast<engine::ui::Widget*>(sender);
     if (!button) return;
+    ChooseLevel(button->getActionTag());
+}
+
+void SelectLevelLayer::ChooseLevel(int index) {
     auto* sm = SoundManager::instance();
     // The board starts its own music.
     if (GlobalStatic::instance()->GetBacakMusicFlagOfGame()) sm->StopCurrentBgMusic(true);
     sm->PlaySoundEffect(kClick);
-    GlobalStatic::instance()->setCurrentLevel(button->getActionTag());
+    GlobalStatic::instance()->setCurrentLevel(index);
     SceneFlow::FadeTo(kToBoardFade, SceneFlow::CreateClassicBoardScene());
+}
+
+namespace {
+constexpr int kFocusTag = 0x7f0d;
+}  // namespace
+
+void SelectLevelLayer::FocusLevel(int index) {
+    index = std::clamp(index, 0, kLevelCount - 1);
+    m_nKeyLevel = index;
+    engine::Node* target = static_cast<size_t>(index) < m_vecLevelNodes.size()
+                               ? m_vecLevelNodes[static_cast<size_t>(index)]
+                               : nullptr;
+    if (target && !m_pKeyRing) {
+        // The ring is the screen's own node, following its level as the pages slide.
+        const engine::Size s = target->getContentSize();
+        const float scale = target->getScaleX();
+        m_pKeyRing = engine::Node::create();
+        m_pKeyRing->setContentSize({s.width * scale, s.height * scale});
+        m_pKeyRing->setAnchorPoint({0.5f, 0.5f});
+        engine::ui::addFocusRing(m_pKeyRing, kFocusTag);
+        addChild(m_pKeyRing, 3);
+        schedule([this](float) { FollowKeyLevel(); }, 0.f, "FollowKeyLevel");
+    }
+    FollowKeyLevel();
+    const int page = index / kLevelsPerPage;
+    if (m_pPageView && page != m_pPageView->getCurPageIndex()) m_pPageView->scrollToPage(page);
+}
+
+void SelectLevelLayer::FollowKeyLevel() {
+    if (!m_pKeyRing || m_nKeyLevel < 0 || static_cast<size_t>(m_nKeyLevel) >= m_vecLevelNodes.size()) return;
+    engine::Node* target = m_vecLevelNodes[static_cast<size_t>(m_nKeyLevel)];
+    if (!target) return;
+    const engine::Size s = target->getContentSize();
+    m_pKeyRing->setPosition(convertToNodeSpace(target->convertToWorldSpace({s.width / 2, s.height / 2})));
+}
+
+bool SelectLevelLayer::onKeyNav(engine::NavKey key) {
+    if (m_vecLevelNodes.empty()) return false;
+    if (m_nKeyLevel < 0) {
+        // The first control rings the newest level, on whatever page it is.
+        FocusLevel(std::clamp(m_nUnlocked, 1, kLevelCount) - 1);
+        return true;
+    }
+    const int j = m_nKeyLevel % kLevelsPerPage;
+    const int col = j % kColumns;
+    switch (key) {
+        case engine::NavKey::Press:
+            if (m_nKeyLevel < m_nUnlocked) ChooseLevel(m_nKeyLevel);
+            return true;
+        case engine::NavKey::Left:
+            // Off the first column: the last column of the page before, same row.
+            FocusLevel(col > 0 ? m_nKeyLevel - 1 : m_nKeyLevel - kLevelsPerPage + kColumns - 1);
+            return true;
+        case engine::NavKey::Right:
+            FocusLevel(col < kColumns - 1 ? m_nKeyLevel + 1 : m_nKeyLevel + kLevelsPerPage - kColumns + 1);
+            return true;
+        case engine::NavKey::Up:
+            if (j >= kColumns) FocusLevel(m_nKeyLevel - kColumns);
+            return true;
+        case engine::NavKey::Down:
+            if (j + kColumns < kLevelsPerPage) FocusLevel(m_nKeyLevel + kColumns);
+            return true;
+    }
+    return true;
 }
 
 void SelectLevelLayer::ExitToMainScreen(engine::Ref*) {

@@ -46,6 +46,10 @@ public:
     // A level button's touches: only a touch that ends on it chooses the level.
     void chooseCallback(engine::Ref* sender, engine::ui::TouchEventType type);
     void ExitToMainScreen(engine::Ref* sender);
+    // The digital controls: a ring over a level (first the newest one); arrows move it,
+    // across pages at the sides; the press chooses an unlocked level as a tap does.
+    bool onKeyNav(engine::NavKey key) override;
+    int GetKeyLevel() const { return m_nKeyLevel; }
 
     int GetUnlockedCount() const { return m_nUnlocked; }
     int GetStartPage() const { return m_nStartPage; }
@@ -58,6 +62,9 @@ public:
 private:
     bool init();
     void buildPage(int page, int pitchX, int pitchY);
+    void ChooseLevel(int index);
+    void FocusLevel(int index);
+    void FollowKeyLevel();
 
     engine::ui::TouchGroup* m_pTouchGroup = nullptr;  // children (or below them)
     engine::ui::PageView* m_pPageView = nullptr;
@@ -69,4 +76,8 @@ private:
     int m_nStartPage = 0;    // page scrolled to once the screen is in
     int m_nCurrentPage = 0;  // page whose dot is highlighted
     int m_nPageGold[kPageCount] = {};
+    int m_nKeyLevel = -1;                // the level under the ring, -1 before any control
+    engine::Node* m_pKeyRing = nullptr;  // a child once the controls were used
+    // Each level's button (or locked picture), children of the pages.
+    std::vector<engine::Node*> m_vecLevelNodes;
 };

@@ -88,6 +88,7 @@ bool TargetShowLayer::init() {
     SoundManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
     scheduleOnce([this](float dt) { TargetFlyStart(dt); }, 1.8f, "TargetFlyStart");
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -99,6 +100,11 @@ void TargetShowLayer::onTouchesBegan(const std::vector<engine::Touch*>&) {
     if (m_nState != -1) return;
     unschedule("TargetFlyStart");
     SpecialToolCallBack(nullptr);
+}
+
+void TargetShowLayer::onKeyBackClicked() {
+    if (!isVisible()) return;
+    onTouchesBegan({});
 }
 
 namespace {

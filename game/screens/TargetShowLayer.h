@@ -35,6 +35,8 @@ public:
     // A finger on the screen while the targets wait sends them on their way at once: the
     // player who wants to play is not kept waiting, and sees the touch was taken.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    // The back key does what a touch does; hidden under the pause, the popup ignores it.
+    void onKeyBackClicked() override;
     void SpecialToolCallBack(engine::Ref* sender);
     // End of one icon's or number's flight; the first arrival starts the popup's exit.
     void FlyToTarget(engine::Node* node);

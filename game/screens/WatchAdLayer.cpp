@@ -47,6 +47,7 @@ bool WatchAdLayer::init() {
     addChild(menu, 1, ScreenTag::kPopupMenu);
 
     SoundManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -64,6 +65,12 @@ void WatchAdLayer::CheckTheRewardNum(float) {
         Leave(true);
     else if (status == 2)
         Leave(false);
+}
+
+void WatchAdLayer::onKeyBackClicked() {
+    // While the video plays the offer waits for its answer.
+    if (isScheduled("CheckTheRewardNum")) return;
+    ReturnToolCallBack(nullptr);
 }
 
 void WatchAdLayer::ReturnToolCallBack(engine::Ref*) {

@@ -18,6 +18,8 @@ public:
 
     void NextSceneCallBack(engine::Ref* sender);   // watch
     void ReturnToolCallBack(engine::Ref* sender);  // close
+    // The back key is the close button.
+    void onKeyBackClicked() override;
     void CheckTheRewardNum(float dt);
     // Ends of the slide-out: the level goes on, or it is lost.
     void ContinueRemoveItself(engine::Node* node);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/host/HostBridge.h"
@@ -36,13 +38,15 @@ GlobalStatic* GlobalStatic::instance() {
 
 void GlobalStatic::resetForTests() {
     slot().reset();
+    engine::AudioEngine::setVolumes(1.f, 1.f);
     zm::host::hostSignals() = {};
 }
 
 void GlobalStatic::LoadPlayerData() {
-    // The switches are not stored: a launch always starts with sound.
-    m_bMusicOn = true;
-    m_bSoundOn = true;
+    // The switches are not in the store: a launch starts with sound, unless the desktop
+    // player's own settings say otherwise.
+    m_bMusicOn = SettingsKept() ? m_settings.music : true;
+    m_bSoundOn = SettingsKept() ? m_settings.sound : true;
     m_nMode = 1;
     // A damaged or hand-edited store may hold anything: a count is kept to what the game
     // can mean by it (the stored values themselves are left alone). The unlocked level is
@@ -158,12 +162,62 @@ int GlobalStatic::GetChance() const {
 }
 void GlobalStatic::SetBackMusicFlag(bool on) {
     m_bMusicOn = on;
+    if (SettingsKept() && m_settings.music != on) {
+        m_settings.music = on;
+        SaveSettings();
+    }
 }
 bool GlobalStatic::GetBacakMusicFlagOfGame() const {
     return m_bMusicOn;
 }
 void GlobalStatic::SetSoundFlagOfGame(bool on) {
     m_bSoundOn = on;
+    if (SettingsKept() && m_settings.sound != on) {
+        m_settings.sound = on;
+        SaveSettings();
+    }
+}
+
+void GlobalStatic::KeepSettingsIn(const std::string& path) {
+    m_settingsPath = path;
+    m_settings = path.empty() ? PlayerSettings{} : loadPlayerSettings(path);
+    if (path.empty()) return;
+    m_bMusicOn = m_settings.music;
+    m_bSoundOn = m_settings.sound;
+    ApplyVolumes();
+}
+
+void GlobalStatic::ChangeSettings(const PlayerSettings& settings) {
+    const bool fullscreenChanged = settings.fullscreen != m_settings.fullscreen;
+    m_settings = settings;
+    m_bMusicOn = settings.music;
+    m_bSoundOn = settings.sound;
+    ApplyVolumes();
+    if (fullscreenChanged && m_fullscreenHook) m_fullscreenHook(settings.fullscreen);
+    if (SettingsKept()) SaveSettings();
+}
+
+void GlobalStatic::ApplyVolumes() const {
+    constexpr float kFull = static_cast<float>(PlayerSettings::kMaxVolume);
+    engine::AudioEngine::setVolumes(static_cast<float>(m_settings.musicVolume) / kFull,
+                                    static_cast<float>(m_settings.effectsVolume) / kFull);
+}
+
+void GlobalStatic::SaveSettings() {
+    // A data directory the store cannot write was announced once at launch ("nothing of this
+    // run will be saved"); the settings beside the store keep that promise and stay quiet.
+    if (store().isReadOnly()) return;
+    savePlayerSettings(m_settingsPath, m_settings);
+}
+
+bool GlobalStatic::ResetProgress() {
+    std::string why;
+    if (!store().removeAll(&why)) {
+        engine::logError("reset progress: %s", why.c_str());
+        return false;
+    }
+    LoadPlayerData();
+    return true;
 }
 bool GlobalStatic::GetSoundFlagOfGame() const {
     return m_bSoundOn;

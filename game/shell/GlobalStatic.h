@@ -5,7 +5,11 @@
 // the key-value store and flushed at once, so a killed app loses nothing.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "game/shell/LevelData.h"
+#include "game/shell/PlayerSettings.h"
 #include "game/shell/TipCounters.h"
 
 // Loads the slice mode's stored progress; GlobalStatic::LoadPlayerData ends with it, since
@@ -70,6 +74,22 @@ public:
     void setCurrentLevelData(LevelData data);
     LevelData GetCurrentLevelData() const;
 
+    // --- the player's settings (the desktop program only) -----------------------------------
+    // From now on the switches are the player's: the file at path is read (the switches and
+    // volumes take its values at once and at every LoadPlayerData) and written whenever a
+    // setting changes. Without it (a phone, the tests) both switches are on at every launch.
+    void KeepSettingsIn(const std::string& path);
+    bool SettingsKept() const { return !m_settingsPath.empty(); }
+    const PlayerSettings& Settings() const { return m_settings; }
+    // Takes new settings: the switches and volumes apply at once, the window's through the
+    // hook the desktop program installed; written to the file when one is kept.
+    void ChangeSettings(const PlayerSettings& settings);
+    // How the window follows a changed full-screen setting (installed by the window).
+    void SetFullscreenHook(std::function<void(bool)> hook) { m_fullscreenHook = std::move(hook); }
+    // Forgets every stored value of both modes and reads the fresh state back, as a first
+    // launch has it (the settings stay). False with one logged line when it cannot be saved.
+    bool ResetProgress();
+
     // Test-only: throws the instance away (and zeroes the host's signals) so the next
     // instance() starts from zero, as a fresh process would.
     static void resetForTests();
@@ -93,4 +113,10 @@ private:
     int m_nLevelScore = 0;
     int m_nFailType = 0;
     int m_nGiftType = 0;
+    std::string m_settingsPath;
+    PlayerSettings m_settings;
+    std::function<void(bool)> m_fullscreenHook;
+
+    void ApplyVolumes() const;
+    void SaveSettings();
 };

@@ -9,8 +9,10 @@
 
 #include "classic/test_level_end_support.h"
 #include "engine/platform/Dump.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/ui/MenuItem.h"
 #include "game/classic/ClassicBoardDump.h"
+#include "game/classic/ClassicTags.h"
 #include "game/classic/PlayingNumShow.h"
 #include "game/screens/WatchAdLayer.h"
 
@@ -364,6 +366,28 @@ TEST_F(LevelEndSkipTest, ATapDuringPlayOrOnAPauseDoesNotFastForward) {
     ASSERT_GT(director()->getStepsPerFrame(), 1);
     tap(416.f, 710.f);  // the pause button
     EXPECT_EQ(director()->getStepsPerFrame(), 1) << "the pause popup at full speed";
+}
+
+// The wait says it can be skipped, and a player without a finger skips it with Enter (or
+// a gamepad's A) as a tap does; the words go with the wait.
+TEST_F(LevelEndSkipTest, TheLevelEndSaysTapToSkipAndEnterSkipsToo) {
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    win(7);
+    frames(1);
+    engine::Node* skip = b->getChildByTag(ClassicTag::kLevelEndSkip);
+    ASSERT_NE(skip, nullptr);
+    bool worded = false;
+    for (engine::Node* c : skip->getChildren())
+        if (auto* l = dynamic_cast<engine::LabelBMFont*>(c))
+            worded = worded || l->getString() == "Tap to skip";
+    EXPECT_TRUE(worded) << "nothing says the wait can be skipped";
+    director()->queueInput({engine::InputType::KeyNav, static_cast<int>(engine::NavKey::Press), {}});
+    frames(1);
+    EXPECT_GT(director()->getStepsPerFrame(), 1) << "Enter did not skip";
+    for (int i = 0; i < 60 * 60 && !result(); ++i) frames(1);
+    ASSERT_NE(result(), nullptr);
+    EXPECT_EQ(b->getChildByTag(ClassicTag::kLevelEndSkip), nullptr) << "the words outstayed the wait";
 }
 
 }  // namespace

@@ -401,6 +401,36 @@ TEST_F(Result, AWinIsCommittedOnce) {
     EXPECT_EQ(TempStore::stored("Mode1_Level"), 2);
 }
 
+// The line comes only with a figure that says something, plate and figure at once: never
+// "Better than 0% players!", never the plate with a gap where the figure will be.
+TEST_F(Result, ThePercentageLineShowsOnlyWithAFigure) {
+    engine::setRandomSource([] { return 3L; });  // every draw divisible by 3: the line is drawn
+    director()->runWithScene(engine::Scene::create());
+    frames(1);
+    struct Case {
+        int level, medals;
+        bool shows;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{1, 2, false}, Case{10, 40, true}}) {
+        SCOPED_TRACE(c.level);
+        GlobalStatic::instance()->setCurrentLevel(c.level);
+        GlobalStatic::instance()->SetCurrentGroupStars(c.medals);
+        CompleteTimeShow* panel = CompleteTimeShow::create();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->m_nBeyondDraw, 0);
+        director()->getRunningScene()->addChild(panel, 50);
+        advance(1.0);
+        EXPECT_EQ(showing(panel, "ui-1.png"), nullptr) << "the plate before its figure";
+        advance(1.0);
+        EXPECT_EQ(showing(panel, "ui-1.png") != nullptr, c.shows);
+        EXPECT_EQ(panel->m_pBeyondLabel != nullptr, c.shows);
+        if (panel->m_pBeyondLabel) {
+            EXPECT_NE(panel->m_pBeyondLabel->getString(), "0%");
+        }
+        panel->removeFromParent();
+    }
+}
+
 TEST_F(Result, StarsAreStoredOnceAndOnlyOnAWin) {
     // A loss stores nothing.
     kv().setIntegerForKey("Mode1_Level0_Star", 1);

@@ -407,6 +407,36 @@ TEST_F(SdlAudio, MutedEffectsStillPlaySilently) {
     EXPECT_FALSE(backend->isMuted());
 }
 
+// The player's volumes reach the device, hold through a mute, and a later backend gets them.
+TEST_F(SdlAudio, ThePlayersVolumesReachTheDeviceAndOutlastAMute) {
+    put("Music/a.wav", wavTone(0.2));
+    backend->setVolumes(0.5f, 0.25f);
+    EXPECT_EQ(backend->deviceMusicVolume(), 64);
+    EXPECT_EQ(backend->deviceEffectsVolume(), 32);
+    EXPECT_NE(backend->playEffect("Music/a.wav", true), 0u);
+    EXPECT_EQ(backend->deviceEffectsVolume(), 32) << "a new effect played at full volume";
+    backend->setMuted(true);
+    EXPECT_EQ(backend->deviceMusicVolume(), 0);
+    EXPECT_EQ(backend->deviceEffectsVolume(), 0);
+    backend->setMuted(false);
+    EXPECT_EQ(backend->deviceMusicVolume(), 64);
+    EXPECT_EQ(backend->deviceEffectsVolume(), 32);
+    backend->setVolumes(2.f, -1.f);  // out of range: held to 0..1
+    EXPECT_EQ(backend->deviceMusicVolume(), 128);
+    EXPECT_EQ(backend->deviceEffectsVolume(), 0);
+
+    // Through the engine: a backend installed afterwards starts at the player's volumes.
+    backend.reset();
+    AudioEngine::setVolumes(0.5f, 0.5f);
+    ASSERT_TRUE(AudioEngine::installDesktop());
+    auto* later = dynamic_cast<SdlMixerAudioBackend*>(&AudioEngine::getInstance());
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->deviceMusicVolume(), 64);
+    AudioEngine::setVolumes(1.f, 1.f);
+    EXPECT_EQ(later->deviceMusicVolume(), 128);
+    AudioEngine::installHeadless();
+}
+
 // A fast-forwarded game starts no effects on the real device while the music plays on; the
 // question is asked when each effect starts. The recording backend still records every call,
 // so headless dumps do not depend on it.

@@ -148,6 +148,32 @@ TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
     }
 }
 
+// The digital controls: arrows, Tab (Shift+Tab back) and Enter, one control per press.
+TEST(DesktopInputTest, ArrowsTabAndEnterAreTheDigitalControls) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        engine::NavKey nav;
+    };
+    const Case cases[] = {
+        {SDLK_UP, 0, engine::NavKey::Up},        {SDLK_DOWN, 0, engine::NavKey::Down},
+        {SDLK_LEFT, 0, engine::NavKey::Left},    {SDLK_RIGHT, 0, engine::NavKey::Right},
+        {SDLK_TAB, 0, engine::NavKey::Down},     {SDLK_TAB, KMOD_LSHIFT, engine::NavKey::Up},
+        {SDLK_RETURN, 0, engine::NavKey::Press}, {SDLK_KP_ENTER, 0, engine::NavKey::Press}};
+    engine::DesktopInputState state;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.sym));
+        SDL_Event e = key(c.sym);
+        e.key.keysym.mod = c.mod;
+        engine::DesktopEventResult r = engine::translateSdlEvent(e, state, {0, 0, 480, 800}, {480, 800});
+        ASSERT_TRUE(r.input.has_value());
+        EXPECT_EQ(r.input->type, InputType::KeyNav);
+        EXPECT_EQ(r.input->id, static_cast<int>(c.nav));
+        EXPECT_FALSE(engine::translateSdlEvent(key(c.sym, true), state, {0, 0, 480, 800}, {480, 800}).input)
+            << "a held key repeated";
+    }
+}
+
 TEST(DesktopInputTest, TheSurfaceIsTheLargestCentredThreeByFive) {
     struct Case {
         int w, h;
@@ -237,6 +263,11 @@ public:
         seen.push_back({'e', t[0]->getLocation()});
     }
     void onKeyBackClicked() override { seen.push_back({'k', {}}); }
+    void onKeyMenuClicked() override { seen.push_back({'m', {}}); }
+    bool onKeyNav(engine::NavKey k) override {
+        seen.push_back({'n', {static_cast<float>(k), 0.f}});
+        return true;
+    }
     std::vector<std::pair<char, Vec2>> seen;
 };
 
@@ -281,6 +312,73 @@ INSTANTIATE_TEST_SUITE_P(BothWays, DesktopDrawingTest,
                              return info.param == engine::WindowRendering::Software ? "Software"
                                                                                     : "SdlRenderer";
                          });
+
+// A gamepad plugged in while the game runs is opened, its buttons and stick are the
+// digital controls, the back key and the menu key, and pulling it out mid-game closes it
+// and the game goes on. SDL's virtual joystick stands in for the device.
+TEST_F(DesktopLoopTest, AGamepadComesAndGoesWhileTheGameRuns) {
+    writePng("red.png", solidImage(48, 80, kRed));
+    TestApp app;
+    engine::DesktopConfig config;
+    config.scale = 0.5f;
+    config.rendering = engine::WindowRendering::Software;
+    engine::DesktopLoop loop(app, config);
+    std::string error;
+    ASSERT_TRUE(loop.open(error)) << error;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    // The dummy video driver's window never has the focus, and SDL drops a pad's input
+    // for a program without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    loop.present();  // the pads' subsystem starts after the first frame
+    EXPECT_EQ(loop.padsOpen(), 0u);
+
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    loop.handleEvents();
+    ASSERT_EQ(loop.padsOpen(), 1u) << "the plugged-in pad was not opened";
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joy, nullptr);
+    auto press = [&](SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(joy, b, 1);
+        SDL_JoystickUpdate();
+        loop.handleEvents();
+        SDL_JoystickSetVirtualButton(joy, b, 0);
+        SDL_JoystickUpdate();
+        loop.handleEvents();
+    };
+    auto stick = [&](SDL_GameControllerAxis a, Sint16 v) {
+        SDL_JoystickSetVirtualAxis(joy, a, v);
+        SDL_JoystickUpdate();
+        loop.handleEvents();
+    };
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    press(SDL_CONTROLLER_BUTTON_A);
+    press(SDL_CONTROLLER_BUTTON_B);
+    press(SDL_CONTROLLER_BUTTON_START);
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 32767);  // one push is one control...
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 0);  // ...until the stick comes back
+    stick(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    EXPECT_TRUE(loop.padUsedLast());
+    loop.advance(1 / 60.0);
+    std::string got;
+    for (const auto& [what, at] : app.layer->seen)
+        got += what == 'n' ? std::string("n") + std::to_string(static_cast<int>(at.x)) : std::string(1, what);
+    EXPECT_EQ(got, "n1n4kmn3n0");
+
+    // Pulled out mid-game: closed, and the game steps on.
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    loop.handleEvents();
+    EXPECT_EQ(loop.padsOpen(), 0u);
+    const uint64_t steps = loop.stepsMade();
+    loop.advance(1 / 60.0);
+    EXPECT_EQ(loop.stepsMade(), steps + 1);
+    loop.handleEvent(key(SDLK_RETURN));
+    EXPECT_FALSE(loop.padUsedLast()) << "the keyboard was used last";
+    loop.close();
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
 
 // The red channel of the window surface's pixel at window point (x, y): what the player sees
 // when the frame was drawn in software.

@@ -383,3 +383,107 @@ TEST(SoftwareBandsTest, AMovedRendererFillsWhatItRecordedAndADroppedOneStopsItsT
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<Step> withoutReads(std::vector<Step> steps) {
+    std::erase_if(steps, [](const Step& s) { return s.kind == Step::Read; });
+    return steps;
+}
+
+// A renderer that has drawn other frames before must show exactly what a fresh one draws
+// of the same frame, however little of it is filled again: the strips a frame leaves alone
+// must be the ones that would come out the same.
+TEST(SoftwareBandsTest, AFrameAtRestIsNotFilledAgainAndAChangeRefillsOnlyItsStripsCorrectly) {
+    const auto textures = sceneTextures();
+    const std::vector<Step> base = withoutReads(randomScene(77, 4));
+    // A small change: one triangle of a draw in the middle moved by a pixel.
+    std::vector<Step> nudged = base;
+    for (Step& s : nudged)
+        if (s.kind == Step::Draw && !s.vertices.empty()) {
+            for (Vertex& v : s.vertices) v.pos.y += 1.f;
+            break;
+        }
+    std::vector<Step> reclipped = base;
+    for (Step& s : reclipped)
+        if (s.kind == Step::Clip) {
+            s.clip = engine::Rect{100.f, 100.f, 50.f, 50.f};
+            break;
+        }
+    std::vector<Step> lastTextureSwapped = base;
+    for (auto it = lastTextureSwapped.rbegin(); it != lastTextureSwapped.rend(); ++it)
+        if (it->kind == Step::Draw && it->texture >= 0) {
+            it->texture = (it->texture + 1) % 4;
+            break;
+        }
+    struct Frame {
+        const char* name;
+        const std::vector<Step>* steps;
+        Color4B clear;
+        bool unchanged;
+    };
+    const Color4B clear{20, 40, 60, 255};
+    const Frame frames[] = {
+        {"first", &base, clear, false},
+        {"again", &base, clear, true},
+        {"nudged", &nudged, clear, false},
+        {"nudged again", &nudged, clear, true},
+        {"back", &base, clear, false},
+        {"another clip", &reclipped, clear, false},
+        {"another picture", &lastTextureSwapped, clear, false},
+        {"another clear", &lastTextureSwapped, {200, 100, 50, 140}, false},
+        {"at rest", &lastTextureSwapped, {200, 100, 50, 140}, true},
+    };
+    SoftwareRenderer kept(553, 922);
+    std::vector<Color4B> reads;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        kept.beginFrame(f.clear);
+        playSteps(kept, *f.steps, textures, reads);
+        kept.endFrame();
+        EXPECT_EQ(kept.frameWasUnchanged(), f.unchanged);
+        EXPECT_EQ(kept.rowsFilledLastFrame().empty(), f.unchanged);
+        SoftwareRenderer fresh(553, 922);
+        fresh.beginFrame(f.clear);
+        playSteps(fresh, *f.steps, textures, reads);
+        fresh.endFrame();
+        EXPECT_EQ(firstDifference(kept, fresh), "");
+    }
+    // The nudge refilled only a few strips, not the frame.
+    kept.beginFrame(clear);
+    playSteps(kept, base, textures, reads);
+    kept.endFrame();
+    kept.beginFrame(clear);
+    playSteps(kept, base, textures, reads);
+    kept.endFrame();
+    kept.beginFrame(clear);
+    playSteps(kept, nudged, textures, reads);
+    kept.endFrame();
+    int rows = 0;
+    for (auto [first, end] : kept.rowsFilledLastFrame()) rows += end - first;
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, 922);
+
+    // A read in the middle of a frame fills part of it: the next frame is filled whole.
+    std::vector<Step> read = base;
+    Step look;
+    look.kind = Step::Read;
+    look.readX = 240.f;
+    look.readY = 400.f;
+    read.insert(read.begin() + static_cast<long>(read.size() / 2), look);
+    kept.beginFrame(clear);
+    playSteps(kept, read, textures, reads);
+    kept.endFrame();
+    EXPECT_FALSE(kept.frameWasUnchanged());
+    kept.beginFrame(clear);
+    playSteps(kept, base, textures, reads);
+    kept.endFrame();
+    EXPECT_FALSE(kept.frameWasUnchanged()) << "a frame read half-drawn counted as the whole one";
+    SoftwareRenderer fresh(553, 922);
+    fresh.beginFrame(clear);
+    playSteps(fresh, base, textures, reads);
+    fresh.endFrame();
+    EXPECT_EQ(firstDifference(kept, fresh), "");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -295,3 +296,57 @@ TEST(ProgramTest, AWindowSessionWithTheOfflineHostReplaysHeadlessToTheSameStore)
         if (!c["result"].is_null()) ++answered;
     EXPECT_EQ(answered, rec.hostAnswers.size()) << "every recorded answer was asked for, no other";
 }
+
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The window opens at the size the player left it and keeps the switches; a size forced
+// by --scale is that run's only; a damaged file is one line and the game starts.
+TEST(ProgramTest, TheWindowKeepsThePlayersSettingsAcrossLaunches) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir dir;
+    const std::string data = dir.file("data");
+    ProgramRun first = runProgram(dir, {"--headless", "--data-dir", data, "--frames", "1"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    const std::string settings = dir.write("data/settings.txt", "music = off\nwindow = 300x500\n");
+
+    ProgramRun window = runProgram(dir, {"--data-dir", data, "--frames", "5"});
+    ASSERT_EQ(window.code, 0) << window.err;
+    EXPECT_NE(window.err.find("window 300x500"), std::string::npos) << window.err;
+    std::string kept = readText(settings);
+    EXPECT_NE(kept.find("music = off\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("window = 300x500\n"), std::string::npos) << kept;
+
+    ProgramRun scaled = runProgram(dir, {"--data-dir", data, "--frames", "5", "--scale", "0.5"});
+    ASSERT_EQ(scaled.code, 0) << scaled.err;
+    EXPECT_NE(scaled.err.find("window 240x400"), std::string::npos) << scaled.err;
+    EXPECT_EQ(readText(settings), kept) << "--scale changed the kept window size";
+
+    dir.write("data/settings.txt", "music = loud\n");
+    ProgramRun damaged = runProgram(dir, {"--data-dir", data, "--frames", "5"});
+    ASSERT_EQ(damaged.code, 0) << damaged.err;
+    size_t lines = 0;
+    for (size_t at = damaged.err.find("settings:"); at != std::string::npos;
+         at = damaged.err.find("settings:", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << damaged.err;
+    EXPECT_NE(damaged.err.find("settings.txt:1: music: 'loud' is not on or off"), std::string::npos)
+        << damaged.err;
+
+    // A recording never goes over the settings (they are read at launch and kept).
+    const std::string before = readText(data + "/settings.txt");
+    ProgramRun over =
+        runProgram(dir, {"--data-dir", data, "--frames", "5", "--record", data + "/settings.txt"});
+    EXPECT_EQ(over.code, 2) << over.err;
+    EXPECT_NE(over.err.find("is the settings file of this run"), std::string::npos) << over.err;
+    EXPECT_EQ(readText(data + "/settings.txt"), before);
+}
+
+}  // namespace

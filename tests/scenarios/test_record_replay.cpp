@@ -263,6 +263,8 @@ TEST(ReplayFileTest, LinesReadBackAsTheSameEvents) {
         {engine::InputType::TouchCancel, -1, {1.f / 3.f, 2.f / 3.f}},
         {engine::InputType::KeyBack, 0, {0.f, 0.f}},
         {engine::InputType::KeyMenu, 0, {0.f, 0.f}},
+        {engine::InputType::KeyNav, static_cast<int>(engine::NavKey::Press), {0.f, 0.f}},
+        {engine::InputType::KeyNav, static_cast<int>(engine::NavKey::Up), {0.f, 0.f}},
     };
     std::string text;
     uint64_t frame = 0;
@@ -281,6 +283,7 @@ TEST(ReplayFileTest, LinesReadBackAsTheSameEvents) {
         EXPECT_EQ(back[i].event.location.y, events[i].location.y) << text;
     }
     EXPECT_EQ(engine::formatReplayLine(3, events[4]), "3 back 0 0 0");
+    EXPECT_EQ(engine::formatReplayLine(3, events[6]), "3 nav 4 0 0");
 }
 
 struct BadRecording {
@@ -311,6 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadRecording{"1 down 0 1 1\n2 down 0 1\n", 2, "got 4 fields"},
         BadRecording{"1 press 0 1 1\n", 1, "unknown event 'press'"},
+        BadRecording{"1 nav 5 0 0\n", 1, "bad nav key '5'"},
+        BadRecording{"1 nav -1 0 0\n", 1, "bad nav key '-1'"},
         BadRecording{"-1 down 0 1 1\n", 1, "bad frame number '-1'"},
         BadRecording{"x down 0 1 1\n", 1, "bad frame number"},
         BadRecording{"1 down a 1 1\n", 1, "bad touch id 'a'"},
@@ -395,9 +400,10 @@ TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
     o.scriptText = "frames 5\n";
     Outcome r = session(dir, o);
     EXPECT_EQ(r.result.exitCode, 2);
-    EXPECT_EQ(r.result.err, "zindlemark: --replay " + o.replay +
-                                ":2: unknown event 'sideways' (down, move, up, cancel, back, menu, host, "
-                                "native, background, foreground)\n");
+    EXPECT_EQ(r.result.err,
+              "zindlemark: --replay " + o.replay +
+                  ":2: unknown event 'sideways' (down, move, up, cancel, back, menu, nav, host, "
+                  "native, background, foreground)\n");
     EXPECT_TRUE(r.journal.empty());
 
     o.replay = dir.file("absent.rec");

@@ -242,8 +242,8 @@ namespace {
 
 class PauseKey : public LevelEndFixture {
 protected:
-    void menuKey() {
-        director()->queueInput({engine::InputType::KeyMenu, 0, {}});
+    void key(engine::InputType type) {
+        director()->queueInput({type, 0, {}});
         frames(1);
     }
     int pausePopups() const {
@@ -253,37 +253,91 @@ protected:
     }
 };
 
-// The menu key (P or Space in the window) presses the pause button; the back key does not.
-TEST_F(PauseKey, TheMenuKeyPausesWhereTheButtonWouldAndTheBackKeyNever) {
-    GamePlayingLayer* b = play(kSwapBoard);
-    ASSERT_NE(b, nullptr);
-    back();
-    frames(1);
-    EXPECT_EQ(pausePopups(), 0) << "the back key paused the board";
-    menuKey();
-    EXPECT_EQ(pausePopups(), 1);
-    EXPECT_EQ(count(effects(), "Music/buttonSub.mp3"), 1) << "the button's own click";
-    advance(0.3);
-    menuKey();
-    EXPECT_EQ(pausePopups(), 1) << "a second popup over the first";
+// The keys of the pause, from every place a player may press them: P/Space (the menu key)
+// and Esc (the back key) open the pause and close it again; on another popup they are that
+// popup's; where the button is off, the keys are too.
+TEST_F(PauseKey, TheMenuAndBackKeysToggleThePauseWhereTheButtonWould) {
+    struct Case {
+        engine::InputType first, second;
+    };
+    const Case cases[] = {{engine::InputType::KeyMenu, engine::InputType::KeyMenu},
+                          {engine::InputType::KeyBack, engine::InputType::KeyBack},
+                          {engine::InputType::KeyMenu, engine::InputType::KeyBack},
+                          {engine::InputType::KeyBack, engine::InputType::KeyMenu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.first) * 10 + static_cast<int>(c.second));
+        GamePlayingLayer* b = play(kSwapBoard);
+        ASSERT_NE(b, nullptr);
+        const auto clicks = count(effects(), "Music/buttonSub.mp3");
+        key(c.first);
+        ASSERT_EQ(pausePopups(), 1);
+        EXPECT_EQ(count(effects(), "Music/buttonSub.mp3"), clicks + 1) << "the button's own click";
+        EXPECT_FALSE(b->isTouchEnabled());
+        // Pressed again at once, while it still slides in: it turns back, and only one
+        // popup ever stands.
+        key(c.second);
+        EXPECT_EQ(pausePopups(), 1);
+        advance(0.4);
+        EXPECT_EQ(pausePopups(), 0) << "the second key left the pause open";
+        EXPECT_TRUE(b->isTouchEnabled());
+        // And the key opens it again afterwards.
+        key(c.first);
+        EXPECT_EQ(pausePopups(), 1);
+    }
+}
 
-    // Under the revive offer and over the result screen the button is off, and so is the key.
-    b = play(kSwapBoard);
+TEST_F(PauseKey, UnderAPopupThatWaitsForThePlayerTheButtonAndKeysDoNothing) {
+    // The revive offer: the button and the menu key are off, the back key declines it.
+    GamePlayingLayer* b = play(kSwapBoard);
     ASSERT_NE(b, nullptr);
     m_host->setAnswer("GetVideoADStatus", 1);
     runOutOfMoves();
     advance(3.2);
     ASSERT_NE(popup<WatchAdLayer>(), nullptr);
-    menuKey();
+    key(engine::InputType::KeyMenu);
+    tap(416.f, 710.f);
     EXPECT_EQ(pausePopups(), 0);
+    key(engine::InputType::KeyBack);
+    advance(0.5);
+    EXPECT_EQ(popup<WatchAdLayer>(), nullptr) << "Esc left the revive offer open";
+    EXPECT_EQ(pausePopups(), 0);
+
+    // Over the result screen nothing pauses.
     b = play(kSwapBoard);
     ASSERT_NE(b, nullptr);
     stopTimers();
     GlobalStatic::instance()->SetPlayChance(3);
     b->TransToGameOver(0.f);
     advance(0.5);
-    menuKey();
+    key(engine::InputType::KeyMenu);
+    key(engine::InputType::KeyBack);
     EXPECT_EQ(pausePopups(), 0);
+}
+
+TEST_F(PauseKey, OnTheTargetsTheBackKeySkipsThemAndTheMenuKeyPauses) {
+    GamePlayingLayer* b = open(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    advance(1.3);
+    TargetShowLayer* targets = popup<TargetShowLayer>();
+    ASSERT_NE(targets, nullptr);
+    key(engine::InputType::KeyBack);
+    EXPECT_EQ(pausePopups(), 0) << "Esc on the targets paused the board";
+    EXPECT_EQ(targets->m_nState, 0) << "Esc did not send the targets on their way";
+
+    // The menu key pauses over them; Esc then closes the pause and nothing else.
+    b = open(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    advance(1.3);
+    targets = popup<TargetShowLayer>();
+    ASSERT_NE(targets, nullptr);
+    key(engine::InputType::KeyMenu);
+    EXPECT_EQ(pausePopups(), 1);
+    advance(0.3);
+    key(engine::InputType::KeyBack);
+    advance(0.4);
+    EXPECT_EQ(pausePopups(), 0);
+    EXPECT_TRUE(targets->isVisible());
+    EXPECT_EQ(targets->m_nState, -1) << "the hidden targets took the key that closed the pause";
 }
 
 }  // namespace

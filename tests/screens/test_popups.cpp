@@ -336,5 +336,31 @@ TEST_F(Popups, ClosingTheGiftPopupFadesToTheLevelSelect) {
     EXPECT_EQ(GlobalStatic::instance()->GetGiftType(), -1) << "the level was abandoned without a gift";
 }
 
+// Over the gift the pause button and the menu key do nothing (two popups would stack),
+// and Esc is the gift popup's close button, pressed once however often the key is.
+TEST_F(Popups, OverTheGiftNothingPausesAndEscClosesIt) {
+    GamePlayingLayer* b = openWithGift(3, 1);
+    ASSERT_NE(b, nullptr);
+    advance(0.6);
+    tap(416.f, 710.f);
+    director()->queueInput({engine::InputType::KeyMenu, 0, {}});
+    frames(1);
+    advance(0.4);
+    int popupsUp = 0;
+    for (engine::Node* c : b->getChildren()) popupsUp += c->getTag() == 102;
+    EXPECT_EQ(popupsUp, 1) << "a pause over the gift";
+    EXPECT_EQ(count(effects(), "Music/buttonSub.mp3"), 0);
+
+    director()->queueInput({engine::InputType::KeyBack, 0, {}});
+    director()->queueInput({engine::InputType::KeyBack, 0, {}});
+    frames(1);
+    EXPECT_EQ(count(effects(), "Music/buttonSub.mp3"), 1);
+    advance(0.7);
+    engine::Scene* running = director()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_STREQ(running->getChildren()[0]->typeName(), "SelectLevelLayer");
+}
+
 }  // namespace
 }  // namespace zmtest

@@ -96,6 +96,12 @@ TEST_F(DesktopHostTest, TheVideoCoversTheButtonsUnderIt) {
     frames(1);
     tap(240.f, 400.f);
     EXPECT_EQ(presses, 1);
+    // Nor do the keys reach it: the first would ring it, the second press it.
+    for (int i = 0; i < 2; ++i) {
+        director()->queueInput({engine::InputType::KeyNav, static_cast<int>(engine::NavKey::Press), {}});
+        frames(1);
+    }
+    EXPECT_EQ(presses, 1) << "Enter pressed a button under the video";
     frames(h::DesktopHost::kVideoFrames);
     tap(240.f, 400.f);
     EXPECT_EQ(presses, 2);
@@ -122,7 +128,8 @@ TEST_F(DesktopHostTest, SignInSucceedsAtOnce) {
     h::GoogleLogin();
     EXPECT_EQ(GlobalStatic::instance()->GetSiginFlag(), 0);
     EXPECT_FALSE(item->isEnabled());
-    EXPECT_EQ(logCount("----------Java_com_PlayHelper_onGameCall====0--------"), 1u);
+    // The Java host's trace line belongs to calls from Java; the offline host prints none.
+    EXPECT_EQ(logCount("----------Java_com_PlayHelper_onGameCall====0--------"), 0u);
 }
 
 TEST_F(DesktopHostTest, WhereSignInIsUnavailableTheGameStaysSignedOutAndMayAskAgain) {
@@ -223,13 +230,15 @@ TEST_F(DesktopHostTest, ShareSavesNumberedScreenshotsOfTheScreen) {
 TEST_F(DesktopHostTest, ExitAsksFirstAndQuitsOnYesOrASecondExit) {
     // What the main menu's back key does is ask the host to exit; the offline host asks
     // the player. Each way of answering, from a fresh question.
-    enum class Answer { BackAgain, Tap, PressYesLiftElsewhere };
+    enum class Answer { BackAgain, Tap, PressYesLiftElsewhere, Keys };
     struct Case {
         const char* what;
         Answer answer;
         engine::Vec2 at;
         bool quits;
+        std::vector<engine::NavKey> keys = {};
     };
+    using engine::NavKey;
     const auto yes = h::QuitConfirmation::kYes, no = h::QuitConfirmation::kNo;
     const Case cases[] = {
         {"the back key again", Answer::BackAgain, {}, true},
@@ -237,6 +246,10 @@ TEST_F(DesktopHostTest, ExitAsksFirstAndQuitsOnYesOrASecondExit) {
         {"No", Answer::Tap, {no.getMidX(), no.getMidY()}, false},
         {"a tap beside the question", Answer::Tap, {240.f, 700.f}, false},
         {"pressed on Yes, lifted off it", Answer::PressYesLiftElsewhere, {240.f, 100.f}, false},
+        // The keys (or a pad): the first only rings No, the safe answer; Enter gives it.
+        {"Enter twice: No", Answer::Keys, {}, false, {NavKey::Press, NavKey::Press}},
+        {"Left, Enter: Yes", Answer::Keys, {}, true, {NavKey::Left, NavKey::Press}},
+        {"Left, Right, Enter: No", Answer::Keys, {}, false, {NavKey::Left, NavKey::Right, NavKey::Press}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,6 +274,13 @@ TEST_F(DesktopHostTest, ExitAsksFirstAndQuitsOnYesOrASecondExit) {
                 frames(2);
                 touchUp(0, c.at.x, c.at.y);
                 frames(1);
+                break;
+            case Answer::Keys:
+                // The menu under the question never hears them (its button would be pressed).
+                for (NavKey k : c.keys) {
+                    director()->queueInput({engine::InputType::KeyNav, static_cast<int>(k), {}});
+                    frames(1);
+                }
                 break;
         }
         frames(1);

@@ -52,5 +52,19 @@ Module["zmStore"] = (function () {
       saved[dir] = all;
       return "";
     },
+    clear: function (dir) {
+      var target = file(dir), partial = target + ".partial";
+      try {
+        var fd = fs.openSync(partial, "w", 0o600);
+        fs.writeSync(fd, "{}\n");
+        fs.fsyncSync(fd);
+        fs.closeSync(fd);
+        fs.renameSync(partial, target);
+      } catch (e) {
+        return String(e.message || e);
+      }
+      saved[dir] = {};
+      return "";
+    },
   };
 })();

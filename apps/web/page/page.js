@@ -112,6 +112,31 @@
           };
           return "";
         },
+        // Every value of the folder gone in one transaction (the player's "reset progress").
+        clear: function (dir) {
+          if (!self.db) return "no storage in this browser";
+          var all = self.values[dir] || {};
+          var tx;
+          try {
+            tx = self.db.transaction("kv", "readwrite", { durability: "strict" });
+          } catch (e) {
+            tx = self.db.transaction("kv", "readwrite");
+          }
+          var os = tx.objectStore("kv");
+          for (var k in all) os.delete([dir, k]);
+          for (var key in self.failed) if (JSON.parse(key)[0] === dir) delete self.failed[key];
+          self.values[dir] = {};
+          self.pending++;
+          tx.oncomplete = function () {
+            self.pending--;
+          };
+          tx.onerror = tx.onabort = function () {
+            self.pending--;
+            self.lastError = String(tx.error || "transaction failed");
+            console.error("store: could not clear IndexedDB (" + self.lastError + ")");
+          };
+          return "";
+        },
       };
     },
   };

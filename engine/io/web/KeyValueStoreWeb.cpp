@@ -4,6 +4,7 @@
 //   load(dir)        -> the saved values as JSON text ({"key": integer, ...}), "" for none
 //                       yet, or null when this medium cannot keep anything
 //   write(dir, json) -> "" when the values are kept, else why not
+//   clear(dir)       -> "" when every value of dir is gone, else why not
 // In the browser the medium is IndexedDB, read in full before the game starts and written
 // one transaction a flush (apps/web/page/store.js); under Node it is a JSON file in the
 // data directory, replaced through a partial file and a rename (apps/web/node/pre.js).
@@ -45,6 +46,20 @@ EM_JS(char*, zm_store_write, (const char* dir, const char* json), {
     var why;
     try {
         why = m ? m.write(UTF8ToString(dir), UTF8ToString(json)) : "no storage in this browser";
+    } catch (e) {
+        why = String(e);
+    }
+    if (!why) return 0;
+    var n = lengthBytesUTF8(why) + 1;
+    var p = _malloc(n);
+    stringToUTF8(why, p, n);
+    return p;
+});
+EM_JS(char*, zm_store_clear, (const char* dir), {
+    var m = Module["zmStore"];
+    var why;
+    try {
+        why = m && m.clear ? m.clear(UTF8ToString(dir)) : "no storage in this browser";
     } catch (e) {
         why = String(e);
     }
@@ -199,6 +214,20 @@ bool KeyValueStore::flush(std::string* reason) {
     else
         logError("store: %s; they stay in memory and the next flush tries again", line.c_str());
     return false;
+}
+
+bool KeyValueStore::removeAll(std::string* reason) {
+    ensureOpen();
+    std::string why = take(zm_store_clear(dir_.c_str()));
+    if (!why.empty()) {
+        if (reason)
+            *reason = "cannot clear " + (path_.empty() ? std::string("(no file)") : path_) + " (" + why + ")";
+        return false;
+    }
+    values_.clear();
+    dirty_.clear();
+    bests_.clear();
+    return true;
 }
 
 std::vector<std::string> KeyValueStore::allKeys() {
