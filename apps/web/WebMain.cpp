@@ -28,9 +28,9 @@
 #include "engine/platform/web/WebLoop.h"
 #include "engine/render/Screenshot.h"
 #include "game/app/AppDelegate.h"
-#include "game/shell/PlayerSettings.h"
 #include "game/app/GameScriptCommands.h"
 #include "game/host/DesktopHost.h"
+#include "game/shell/PlayerSettings.h"
 
 namespace {
 
