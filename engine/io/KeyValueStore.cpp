@@ -365,26 +365,6 @@ bool KeyValueStore::opensForWriting() {
     return false;
 }
 
-int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
-    ensureOpen();
-    auto it = values_.find(key);
-    return it == values_.end() ? defaultValue : it->second;
-}
-
-void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
-    ensureOpen();
-    values_[key] = value;
-    dirty_.insert(key);
-    bests_.erase(key);
-}
-
-void KeyValueStore::setBestForKey(const std::string& key, int value, int ceiling) {
-    ensureOpen();
-    values_[key] = value;
-    dirty_.insert(key);
-    bests_[key] = ceiling;
-}
-
 bool KeyValueStore::write(std::string* reason) {
     if (!db_) {
         *reason = "no database";
@@ -420,25 +400,6 @@ bool KeyValueStore::write(std::string* reason) {
     return true;
 }
 
-bool KeyValueStore::flush(std::string* reason) {
-    ensureOpen();
-    if (dirty_.empty()) return true;
-    std::string why;
-    if (write(&why)) return true;
-    // Said once, at open; the values stay in memory for the rest of the run.
-    if (readOnly_) {
-        if (reason) *reason = "the store is read-only (" + why + ")";
-        return false;
-    }
-    std::string line = "could not save " + std::to_string(dirty_.size()) + " value(s) to " +
-                       (path_.empty() ? std::string("(no file)") : path_) + " (" + why + ")";
-    if (reason)
-        *reason = line;
-    else
-        logError("store: %s; they stay in memory and the next flush tries again", line.c_str());
-    return false;
-}
-
 bool KeyValueStore::removeAll(std::string* reason) {
     ensureOpen();
     std::string why;
@@ -455,14 +416,6 @@ bool KeyValueStore::removeAll(std::string* reason) {
     values_.clear();
     dirty_.clear();
     return true;
-}
-
-std::vector<std::string> KeyValueStore::allKeys() {
-    ensureOpen();
-    std::vector<std::string> keys;
-    keys.reserve(values_.size());
-    for (const auto& [k, v] : values_) keys.push_back(k);
-    return keys;
 }
 
 }  // namespace engine
