@@ -5,6 +5,7 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/FocusRing.h"
+#include "engine/ui/PanelParts.h"
 
 namespace zm::host {
 namespace {
@@ -12,26 +13,6 @@ namespace {
 constexpr const char* kFont = "Win_Fnt_BestScore.fnt";
 constexpr engine::Rect kPanel{40.f, 280.f, 400.f, 240.f};
 constexpr float kBorder = 8.f;
-
-engine::LayerColor* box(engine::Node* parent, engine::Rect r, engine::Color4B c, int z) {
-    auto* b = engine::LayerColor::create(c, r.size.width, r.size.height);
-    b->setPosition(r.origin);
-    parent->addChild(b, z);
-    return b;
-}
-
-void text(engine::Node* parent, const char* what, engine::Vec2 at, float scale) {
-    // Without the font the buttons still work; the log names the missing file.
-    if (auto* label = engine::LabelBMFont::create(what, kFont, engine::TextHAlignment::Center)) {
-        label->setPosition(at);
-        label->setScale(scale);
-        parent->addChild(label, 3);
-    }
-}
-
-engine::Vec2 centre(engine::Rect r) {
-    return {r.getMidX(), r.getMidY()};
-}
 
 }  // namespace
 
@@ -51,17 +32,17 @@ QuitConfirmation* QuitConfirmation::onRunningScene() {
 
 void QuitConfirmation::build() {
     engine::Size size = engine::Director::getInstance()->getVisibleSize();
-    box(this, {0.f, 0.f, size.width, size.height}, {0, 0, 0, 170}, 0);
-    box(this, kPanel, {46, 120, 200, 255}, 1);
-    box(this,
-        {kPanel.origin.x + kBorder, kPanel.origin.y + kBorder, kPanel.size.width - 2 * kBorder,
-         kPanel.size.height - 2 * kBorder},
-        {255, 248, 232, 255}, 2);
-    m_yesBox = box(this, kYes, {70, 170, 80, 255}, 2);
-    m_noBox = box(this, kNo, {220, 90, 110, 255}, 2);
-    text(this, kQuestion, {kPanel.getMidX(), kPanel.getMaxY() - 70.f}, 0.9f);
-    text(this, "Yes", centre(kYes), 1.f);
-    text(this, "No", centre(kNo), 1.f);
+    engine::ui::addBox(this, {0.f, 0.f, size.width, size.height}, {0, 0, 0, 170}, 0);
+    engine::ui::addBox(this, kPanel, {46, 120, 200, 255}, 1);
+    engine::ui::addBox(this,
+                       {kPanel.origin.x + kBorder, kPanel.origin.y + kBorder, kPanel.size.width - 2 * kBorder,
+                        kPanel.size.height - 2 * kBorder},
+                       {255, 248, 232, 255}, 2);
+    m_yesBox = engine::ui::addBox(this, kYes, {70, 170, 80, 255}, 2);
+    m_noBox = engine::ui::addBox(this, kNo, {220, 90, 110, 255}, 2);
+    engine::ui::addWords(this, kQuestion, kFont, {kPanel.getMidX(), kPanel.getMaxY() - 70.f}, 0.9f);
+    engine::ui::addWords(this, "Yes", kFont, engine::ui::centreOf(kYes), 1.f);
+    engine::ui::addWords(this, "No", kFont, engine::ui::centreOf(kNo), 1.f);
     setKeypadEnabled(true);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/PanelParts.h"
 #include "game/screens/TextButton.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
@@ -23,23 +24,6 @@ constexpr engine::Color4B kSwitchPlate{110, 80, 200, 255};
 constexpr engine::Color4B kStepPlate{70, 150, 220, 255};
 constexpr engine::Color4B kResetPlate{220, 90, 110, 255};
 constexpr engine::Color4B kDonePlate{70, 170, 80, 255};
-
-engine::LayerColor* box(engine::Node* parent, engine::Rect r, engine::Color4B c, int z) {
-    auto* b = engine::LayerColor::create(c, r.size.width, r.size.height);
-    b->setPosition(r.origin);
-    parent->addChild(b, z);
-    return b;
-}
-
-engine::LabelBMFont* words(engine::Node* parent, const std::string& text, engine::Vec2 at, float scale) {
-    auto* label = engine::LabelBMFont::create(text, kTextButtonFont, engine::TextHAlignment::Center);
-    if (label) {
-        label->setPosition(at);
-        label->setScale(scale);
-        parent->addChild(label, 3);
-    }
-    return label;
-}
 
 std::string onOff(const char* what, bool on) {
     return std::string(what) + (on ? ": On" : ": Off");
@@ -76,13 +60,13 @@ SettingsLayer* SettingsLayer::onRunningScene() {
 
 void SettingsLayer::build() {
     const engine::Size size = engine::Director::getInstance()->getVisibleSize();
-    box(this, {0.f, 0.f, size.width, size.height}, {0, 0, 0, 170}, 0);
-    box(this, kPanel, kPanelEdge, 1);
-    box(this,
-        {kPanel.origin.x + kBorder, kPanel.origin.y + kBorder, kPanel.size.width - 2 * kBorder,
-         kPanel.size.height - 2 * kBorder},
-        kPanelFill, 2);
-    words(this, "Settings", {240.f, 665.f}, 1.f);
+    engine::ui::addBox(this, {0.f, 0.f, size.width, size.height}, {0, 0, 0, 170}, 0);
+    engine::ui::addBox(this, kPanel, kPanelEdge, 1);
+    engine::ui::addBox(this,
+                       {kPanel.origin.x + kBorder, kPanel.origin.y + kBorder, kPanel.size.width - 2 * kBorder,
+                        kPanel.size.height - 2 * kBorder},
+                       kPanelFill, 2);
+    engine::ui::addWords(this, "Settings", kTextButtonFont, {240.f, 665.f}, 1.f);
 
     const engine::Size wide{300.f, 56.f}, step{56.f, 56.f};
     m_music =
@@ -117,7 +101,7 @@ void SettingsLayer::build() {
     m_effectsVolume->setSideways([this](int step) { StepEffectsVolume(step); });
     m_menu->addChild(m_musicVolume);
     m_menu->addChild(m_effectsVolume);
-    m_note = words(this, "", {240.f, 255.f}, 0.5f);
+    m_note = engine::ui::addWords(this, "", kTextButtonFont, {240.f, 255.f}, 0.5f);
     refresh();
     setKeypadEnabled(true);
 }
@@ -201,11 +185,12 @@ void SettingsLayer::AskReset() {
     if (m_question) return;
     m_menu->setEnabled(false);
     auto* q = engine::Layer::create();
-    box(q, {0.f, 0.f, 480.f, 800.f}, {0, 0, 0, 120}, 0);
-    box(q, {50.f, 250.f, 380.f, 300.f}, kResetPlate, 1);
-    box(q, {58.f, 258.f, 364.f, 284.f}, kPanelFill, 2);
-    words(q, "Reset progress?", {240.f, 500.f}, 0.8f);
-    words(q, "Every level, star and record\nof both modes is forgotten.", {240.f, 430.f}, 0.5f);
+    engine::ui::addBox(q, {0.f, 0.f, 480.f, 800.f}, {0, 0, 0, 120}, 0);
+    engine::ui::addBox(q, {50.f, 250.f, 380.f, 300.f}, kResetPlate, 1);
+    engine::ui::addBox(q, {58.f, 258.f, 364.f, 284.f}, kPanelFill, 2);
+    engine::ui::addWords(q, "Reset progress?", kTextButtonFont, {240.f, 500.f}, 0.8f);
+    engine::ui::addWords(q, "Every level, star and record\nof both modes is forgotten.", kTextButtonFont,
+                         {240.f, 430.f}, 0.5f);
     auto* yes = TextButton::create("Reset", {150.f, 320.f}, {150.f, 64.f}, kResetPlate,
                                    [this](engine::Ref*) { AnswerReset(true); });
     auto* no = TextButton::create("Keep", {330.f, 320.f}, {150.f, 64.f}, kDonePlate,

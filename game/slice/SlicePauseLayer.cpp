@@ -4,6 +4,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/LabelBMFont.h"
+#include "engine/ui/PanelParts.h"
 #include "game/shell/SoundManager.h"
 
 namespace {
@@ -12,29 +13,9 @@ constexpr const char* kFont = "Win_Fnt_BestScore.fnt";
 constexpr engine::Rect kPanel{50.f, 260.f, 380.f, 320.f};
 constexpr float kBorder = 8.f;
 
-engine::LayerColor* Box(engine::Node* parent, engine::Rect r, engine::Color4B c, int z) {
-    auto* b = engine::LayerColor::create(c, r.size.width, r.size.height);
-    b->setPosition(r.origin);
-    parent->addChild(b, z);
-    return b;
-}
-
-void Text(engine::Node* parent, const std::string& what, engine::Vec2 at, float scale) {
-    // Without the font the buttons still work; the log names the missing file.
-    if (auto* label = engine::LabelBMFont::create(what, kFont, engine::TextHAlignment::Center)) {
-        label->setPosition(at);
-        label->setScale(scale);
-        parent->addChild(label, 3);
-    }
-}
-
-engine::Vec2 Centre(engine::Rect r) {
-    return {r.getMidX(), r.getMidY()};
-}
-
 void Button(engine::Node* parent, engine::Rect r, engine::Color4B c, const char* word) {
-    Box(parent, r, c, 2);
-    Text(parent, word, Centre(r), 1.f);
+    engine::ui::addBox(parent, r, c, 2);
+    engine::ui::addWords(parent, word, kFont, engine::ui::centreOf(r), 1.f);
 }
 
 constexpr engine::Color4B kGo{70, 170, 80, 255};
@@ -56,23 +37,25 @@ void SlicePauseLayer::ShowPanel(bool asking) {
     m_pPanel = engine::Node::create();
     addChild(m_pPanel);
     const engine::Size size = engine::Director::getInstance()->getVisibleSize();
-    Box(m_pPanel, {0.f, 0.f, size.width, size.height}, {0, 0, 0, 170}, 0);
-    Box(m_pPanel, kPanel, {46, 120, 200, 255}, 1);
-    Box(m_pPanel,
-        {kPanel.origin.x + kBorder, kPanel.origin.y + kBorder, kPanel.size.width - 2 * kBorder,
-         kPanel.size.height - 2 * kBorder},
-        {255, 248, 232, 255}, 1);
+    engine::ui::addBox(m_pPanel, {0.f, 0.f, size.width, size.height}, {0, 0, 0, 170}, 0);
+    engine::ui::addBox(m_pPanel, kPanel, {46, 120, 200, 255}, 1);
+    engine::ui::addBox(m_pPanel,
+                       {kPanel.origin.x + kBorder, kPanel.origin.y + kBorder, kPanel.size.width - 2 * kBorder,
+                        kPanel.size.height - 2 * kBorder},
+                       {255, 248, 232, 255}, 1);
     const float top = kPanel.getMaxY();
     if (!asking) {
-        Text(m_pPanel, "Paused", {kPanel.getMidX(), top - 50.f}, 1.f);
+        engine::ui::addWords(m_pPanel, "Paused", kFont, {kPanel.getMidX(), top - 50.f}, 1.f);
         Button(m_pPanel, kResume, kGo, "Resume");
         Button(m_pPanel, kHome, kStop, "Home");
-        Text(m_pPanel, "Home counts as a lost level", {kPanel.getMidX(), kHome.getMinY() - 30.f}, 0.5f);
+        engine::ui::addWords(m_pPanel, "Home counts as a lost level", kFont,
+                             {kPanel.getMidX(), kHome.getMinY() - 30.f}, 0.5f);
         return;
     }
-    Text(m_pPanel, "Leave this level?", {kPanel.getMidX(), top - 50.f}, 0.9f);
-    Text(m_pPanel, "It counts as a lost level:", {kPanel.getMidX(), top - 115.f}, 0.55f);
-    Text(m_pPanel, m_strCost, {kPanel.getMidX(), top - 150.f}, 0.55f);
+    engine::ui::addWords(m_pPanel, "Leave this level?", kFont, {kPanel.getMidX(), top - 50.f}, 0.9f);
+    engine::ui::addWords(m_pPanel, "It counts as a lost level:", kFont, {kPanel.getMidX(), top - 115.f},
+                         0.55f);
+    engine::ui::addWords(m_pPanel, m_strCost, kFont, {kPanel.getMidX(), top - 150.f}, 0.55f);
     Button(m_pPanel, kLeave, kStop, "Leave");
     Button(m_pPanel, kStay, kGo, "Stay");
 }
