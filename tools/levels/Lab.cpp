@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -23,6 +24,7 @@
 #include "tools/levels/LabReport.h"
 #include "tools/levels/LabRun.h"
 #include "tools/levels/LabStats.h"
+#include "tools/levels/LevelFiles.h"
 #include "tools/levels/ModelPlayers.h"
 #include "tools/levels/Rng.h"
 
@@ -51,11 +53,20 @@ std::string assetDir() {
     return ZM_LEVELS_ASSET_DIR;
 }
 
-// A level as designed, `movesDelta` moves more or fewer.
-ClassicLevel designedLevel(int n, int movesDelta = 0) {
-    ClassicLevel L = buildClassicLevel(recipeFor(n));
+// Level n (1-based) of the file measured, `movesDelta` moves more or fewer.
+ClassicLevel fileLevel(const std::vector<ClassicLevel>& file, int n, int movesDelta = 0) {
+    ClassicLevel L = file[static_cast<size_t>(n - 1)];
     L.moves = std::max(1, L.moves + movesDelta);
     return L;
+}
+
+// The shipped classic file unless the command line names another; relative paths are made
+// absolute, since the real game looks a level file up among its asset folders.
+std::string classicPath(const std::string& dataDir, const std::string& given) {
+    const std::string path = given.empty() ? dataDir + "/" + kClassicFileName : given;
+    std::error_code ec;
+    const std::string whole = std::filesystem::absolute(path, ec).string();
+    return ec ? path : whole;
 }
 
 double elapsedSince(std::chrono::steady_clock::time_point t) {
@@ -68,7 +79,8 @@ double elapsedSince(std::chrono::steady_clock::time_point t) {
 // Moves of the real game on the listed levels (about `samples` of them), each replayed on
 // the model. The player is greedy with a swap of chance now and then, so the boards sampled
 // are many.
-bool sampleFidelity(const std::vector<int>& levelList, int samples, int jobs, const std::string& dataDir,
+bool sampleFidelity(const std::vector<ClassicLevel>& file, const std::string& levelFile,
+                    const std::vector<int>& levelList, int samples, int jobs, const std::string& dataDir,
                     FidelityTally& all, std::vector<std::string>& cases, std::string& error) {
     const int levels = static_cast<int>(levelList.size());
     // About 15 swaps a run; every level gets the same number of runs.
@@ -81,12 +93,13 @@ bool sampleFidelity(const std::vector<int>& levelList, int samples, int jobs, co
         tasks,
         [&](int task) {
             const int n = levelList[static_cast<size_t>(task % levels)], run = task / levels;
-            const ClassicLevel level = designedLevel(n);
+            const ClassicLevel level = fileLevel(file, n);
             GamePlayer game(dataDir, assetDir());
             // Greedy, with a swap of chance now and then, so the boards sampled are many.
             Rng pick(runSeed(n, "fidelity", 0, run));
             std::vector<GameSample> got;
             GameOptions o;
+            o.levelFile = levelFile;
             const GameRun r = game.play(
                 level, runSeed(n, "fidelity-game", 0, run),
                 [&](const BoardModel& b, int attempt) {
@@ -146,10 +159,14 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
     std::vector<int> levelList;
     for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
     double minShare = 0;
+    std::string classic;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--levels" && v) {
+        if (a == "--classic" && v) {
+            classic = v;
+            ++i;
+        } else if (a == "--levels" && v) {
             if (!parseLevelList(v, levelList))
                 return bad("fidelity",
                            std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
@@ -175,11 +192,14 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
             return bad("fidelity", "unknown argument '" + a + "'");
         }
     }
+    const std::string path = classicPath(dataDir, classic);
+    std::vector<ClassicLevel> file;
+    if (!loadMeasuredClassic("fidelity", path, levelList, file)) return 1;
     const auto start = std::chrono::steady_clock::now();
     FidelityTally all;
     std::vector<std::string> cases;
     std::string error;
-    if (!sampleFidelity(levelList, samples, jobs, dataDir, all, cases, error))
+    if (!sampleFidelity(file, path, levelList, samples, jobs, dataDir, all, cases, error))
         return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", error.c_str()), 1;
     const int levels = static_cast<int>(levelList.size());
     const double share = all.samples ? static_cast<double>(all.identical) / all.samples : 0.0;
@@ -229,16 +249,20 @@ struct Task {
     int level = 0, variant = 0, from = 0, count = 0, item = 0;
 };
 
-// The level a variant plays: the design, with its moves and targets changed. The board and
-// everything else stay, and so do the seeds, so a variant's runs pair with the design's.
-ClassicLevel variantLevel(const Task& t, const Variant& v) {
-    const int n = t.item;
-    Recipe r = recipeFor(n);
-    if (v.targetPercent != 100)
-        r.tuning.countPercent =
-            std::max(1, static_cast<int>(std::lround(r.tuning.countPercent * v.targetPercent / 100.0)));
-    ClassicLevel L = buildClassicLevel(r);
-    L.moves = std::max(1, L.moves + v.movesDelta);
+// The level a variant plays: the file's, with its moves and targets changed. The board and
+// everything else stay, and so do the seeds, so a variant's runs pair with the file's. Scaled
+// targets keep at least one of each, and a score target stays a score (over 100).
+ClassicLevel variantLevel(const std::vector<ClassicLevel>& file, const Task& t, const Variant& v) {
+    ClassicLevel L = fileLevel(file, t.item, v.movesDelta);
+    if (v.targetPercent != 100) {
+        auto scaled = [&](int count, int least) {
+            return std::max(least, static_cast<int>(std::lround(count * v.targetPercent / 100.0)));
+        };
+        if (L.scoreTarget())
+            L.targets[0] = scaled(L.targets[0], kFirstScoreTarget);
+        else
+            for (size_t i = 1; i < L.targets.size(); i += 2) L.targets[i] = scaled(L.targets[i], 1);
+    }
     return L;
 }
 
@@ -252,8 +276,8 @@ int batchFor(const std::string& player, bool game) {
 // Plays every task's runs over the workers; returns the records by task.
 bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& variants,
                const std::function<ClassicLevel(const Task&, const Variant&)>& levelOf,
-               const std::string& dataDir, int jobs, std::vector<std::vector<RunRecord>>& out,
-               std::string& error) {
+               const std::string& dataDir, const std::string& levelFile, int jobs,
+               std::vector<std::vector<RunRecord>>& out, std::string& error) {
     JobsOptions opt;
     opt.jobs = jobs;
     opt.label = "batches of runs";
@@ -266,9 +290,11 @@ bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& varia
             std::string bytes;
             std::unique_ptr<GamePlayer> game;
             if (v.game) game = std::make_unique<GamePlayer>(dataDir, assetDir());
+            GameOptions o;
+            o.levelFile = levelFile;
             for (int r = t.from; r < t.from + t.count; ++r) {
                 const uint64_t seed = runSeed(t.level, v.game ? "game" : v.player, 0, r);
-                bytes += packRecord(v.game ? playGame(*game, level, v.player, seed, GameOptions{})
+                bytes += packRecord(v.game ? playGame(*game, level, v.player, seed, o)
                                            : playModel(level, v.player, seed));
             }
             return bytes;
@@ -345,7 +371,7 @@ std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::st
     if (!playTasks(
             tasks, variants,
             [&](const Task& t, const Variant&) { return fixtures[static_cast<size_t>(t.item)].level; },
-            dataDir, jobs, got, error))
+            dataDir, "", jobs, got, error))
         return {};
     std::vector<CheckLine> out;
     size_t v = 0;
@@ -443,7 +469,7 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
                     const auto& a = asks[static_cast<size_t>(t.item)];
                     return tunedLevel(a.first, a.second.first, a.second.second);
                 },
-                dataDir, jobs, got, error))
+                dataDir, "", jobs, got, error))
             return false;
         out.assign(asks.size(), Tally{});
         for (size_t k = 0; k < tasks.size(); ++k)
@@ -577,7 +603,7 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
     int runs = 200, jobs = processorCount(), movesRuns = 0, gameRuns = 0;
     std::string players = "greedy", out, plot;
     bool fixtures = false, check = false, quietTable = false;
-    std::string refit;
+    std::string refit, classic;
     int fidelitySamples = 0;
     std::string command = "zindlemark-levels lab";
     for (int i = 0; i < argc; ++i) command += std::string(" ") + argv[i];
@@ -620,6 +646,9 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
         } else if (a == "--refit" && v) {
             refit = v;
             ++i;
+        } else if (a == "--classic" && v) {
+            classic = v;
+            ++i;
         } else if (a == "--fidelity-samples" && v) {
             if (!parseCount(v, 0, 10000000, fidelitySamples))
                 return bad("lab", std::string("bad --fidelity-samples '") + v + "'");
@@ -628,7 +657,20 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
             return bad("lab", "unknown argument '" + a + "'");
         }
     }
-    if (!refit.empty()) return refitRun(levelList, runs, jobs, refit, dataDir);
+    const std::string path = classicPath(dataDir, classic);
+    std::vector<ClassicLevel> file;
+    if (!loadMeasuredClassic("lab", path, levelList, file)) return 1;
+    if (!refit.empty()) {
+        // The refit fits the design table's targets and writes its tuning; started from a file
+        // that is not the table's, it would report on levels nobody ships.
+        if (!designDisagreement(file, buildClassicLevels(), path).empty())
+            return std::fprintf(stderr,
+                                "zindlemark-levels lab: --refit fits the design table, and %s is not what it "
+                                "generates (run `zindlemark-levels generate` first)\n",
+                                path.c_str()),
+                   1;
+        return refitRun(levelList, runs, jobs, refit, dataDir);
+    }
     std::vector<std::pair<std::string, int>> named;
     std::string why;
     if (!parsePlayers(players, runs, named, why)) return bad("lab", why);
@@ -679,12 +721,14 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
     }
     const auto tasks = tasksFor(levelList, variants);
     std::vector<std::vector<RunRecord>> got;
-    if (!playTasks(tasks, variants, variantLevel, dataDir, jobs, got, error))
+    if (!playTasks(
+            tasks, variants, [&](const Task& t, const Variant& v) { return variantLevel(file, t, v); },
+            dataDir, path, jobs, got, error))
         return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
     if (fidelitySamples > 0) {
         FidelityTally f;
         std::vector<std::string> cases;
-        if (!sampleFidelity(levelList, fidelitySamples, jobs, dataDir, f, cases, error))
+        if (!sampleFidelity(file, path, levelList, fidelitySamples, jobs, dataDir, f, cases, error))
             return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
         const double share = f.samples ? static_cast<double>(f.identical) / f.samples : 0.0;
         char figure[256];
@@ -707,7 +751,7 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
         if (L.level == 0) {
             L.level = t.level;
             L.arc = recipeFor(t.level).arc;
-            L.moves = designedLevel(t.level).moves;
+            L.moves = fileLevel(file, t.level).moves;
             L.band = intendedBand(t.level);
         }
         for (int k = 0; k < t.count; ++k) {
@@ -809,10 +853,14 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
     std::string baseline = std::string(ZM_LEVELS_SOURCE_DIR) + "/tools/levels/GateBaseline.txt";
     bool write = false;
     int jobs = 2;
+    std::string classic;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--baseline" && v) {
+        if (a == "--classic" && v) {
+            classic = v;
+            ++i;
+        } else if (a == "--baseline" && v) {
             baseline = v;
             ++i;
         } else if (a == "--write-baseline") {
@@ -828,8 +876,11 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
     std::string error;
     if (!write && !readBaseline(baseline, base, error))
         return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
-    const auto start = std::chrono::steady_clock::now();
     const std::vector<int> levels(std::begin(kGateLevels), std::end(kGateLevels));
+    const std::string path = classicPath(dataDir, classic);
+    std::vector<ClassicLevel> file;
+    if (!loadMeasuredClassic("gate", path, levels, file)) return 1;
+    const auto start = std::chrono::steady_clock::now();
 
     // The model's players, and the real game's greedy player with every move replayed on the
     // model, in one pool of workers.
@@ -855,19 +906,20 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
             const Task& t = tasks[static_cast<size_t>(i)];
             if (t.variant >= 0) {
                 const Variant& v = variants[static_cast<size_t>(t.variant)];
-                const ClassicLevel level = designedLevel(t.level);
+                const ClassicLevel level = fileLevel(file, t.level);
                 std::string bytes;
                 for (int r = t.from; r < t.from + t.count; ++r)
                     bytes += packRecord(playModel(level, v.player, runSeed(t.level, v.player, 0, r)));
                 return bytes;
             }
-            const ClassicLevel level = designedLevel(t.level);
+            const ClassicLevel level = fileLevel(file, t.level);
             GamePlayer game(dataDir, assetDir());
             std::vector<GameSample> samples;
+            GameOptions o;
+            o.levelFile = path;
             const GameRun run = game.play(
                 level, runSeed(t.level, "game", 0, t.from),
-                [](const BoardModel& b, int attempt) { return greedyChoice(b, attempt); }, GameOptions{},
-                &samples);
+                [](const BoardModel& b, int attempt) { return greedyChoice(b, attempt); }, o, &samples);
             FidelityTally tally;
             std::string text;
             for (const GameSample& s : samples) {

@@ -4,14 +4,15 @@
 //   zindlemark-levels generate [--out DIR]
 //   zindlemark-levels check [--classic FILE] [--slice FILE]
 //   zindlemark-levels show LEVEL
-//   zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE]
-//                          [--screenshots DIR]
+//   zindlemark-levels play [--mode classic] [--classic FILE] [--levels LIST] [--runs N] [--jobs N]
+//                          [--out FILE] [--screenshots DIR]
 //   zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M] [--store-init FILE]
 //                          [--slice FILE] [--jobs J] [--out FILE]
-//   zindlemark-levels lab [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N] [--game-runs N]
+//   zindlemark-levels lab [--classic FILE] [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N]
+//   [--game-runs N]
 //                         [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]
-//   zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] [--min-share S]
-//   zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]
+//   zindlemark-levels fidelity [--classic FILE] [--levels LIST] [--samples N] [--jobs N] [--show N]
+//   [--min-share S] zindlemark-levels gate [--classic FILE] [--baseline FILE] [--write-baseline] [--jobs N]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,15 +35,18 @@ int usage() {
         "usage: zindlemark-levels generate [--out DIR]\n"
         "       zindlemark-levels check [--classic FILE] [--slice FILE]\n"
         "       zindlemark-levels show LEVEL\n"
-        "       zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE] "
+        "       zindlemark-levels play [--mode classic] [--classic FILE] [--levels LIST] [--runs N] [--jobs "
+        "N] [--out FILE] "
         "[--screenshots DIR]\n"
         "       zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M] "
         "[--store-init FILE] [--slice FILE] [--jobs J] [--out FILE]\n"
-        "       zindlemark-levels lab [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N] "
+        "       zindlemark-levels lab [--classic FILE] [--levels LIST] [--players NAME=RUNS,...] "
+        "[--moves-runs N] "
         "[--game-runs N] [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]\n"
-        "       zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] "
+        "       zindlemark-levels fidelity [--classic FILE] [--levels LIST] [--samples N] [--jobs N] [--show "
+        "N] "
         "[--min-share S]\n"
-        "       zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]\n");
+        "       zindlemark-levels gate [--classic FILE] [--baseline FILE] [--write-baseline] [--jobs N]\n");
     return 2;
 }
 
