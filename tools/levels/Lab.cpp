@@ -158,7 +158,7 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
     int samples = 100000, jobs = processorCount(), show = 10;
     std::vector<int> levelList;
     for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
-    double minShare = 0;
+    double minShare = kFidelityMinShare;
     std::string classic;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
@@ -223,9 +223,10 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
     std::printf("; total variation %.4f over %.0f and %.0f refills\n", tv, gTotal, mTotal);
     for (int i = 0; i < show && i < static_cast<int>(cases.size()); ++i)
         std::printf("  %s\n", cases[static_cast<size_t>(i)].c_str());
-    if (minShare > 0 && share < minShare) {
-        std::fprintf(stderr, "zindlemark-levels fidelity: %.2f%% identical is under %.2f%%\n", 100 * share,
-                     100 * minShare);
+    if (!fidelityHolds(all, minShare)) {
+        std::fprintf(stderr,
+                     "zindlemark-levels fidelity: %.3f%% identical is under %.3f%% (%d differing moves)\n",
+                     100 * share, 100 * minShare, all.samples - all.identical);
         return 1;
     }
     return 0;
@@ -241,7 +242,8 @@ struct Variant {
     int targetPercent = 100;
     bool game = false;
     int runs = 0;
-    int batch = 1;  // runs per task
+    int batch = 1;         // runs per task
+    std::string seedName;  // what names its seeds, when not its player
 };
 
 // Runs from..from+count-1 of a variant; `level` seeds them, `item` says which level they play.
@@ -249,9 +251,10 @@ struct Task {
     int level = 0, variant = 0, from = 0, count = 0, item = 0;
 };
 
-// The level a variant plays: the file's, with its moves and targets changed. The board and
-// everything else stay, and so do the seeds, so a variant's runs pair with the file's. Scaled
-// targets keep at least one of each, and a score target stays a score (over 100).
+// The level a variant plays: the file's, with its moves and targets changed; the board and
+// everything else stay. Its runs have seeds of their own (playTasks), so what the monotone
+// check compares are independent samples. Scaled targets keep at least one of each, and a
+// score target stays a score (over 100).
 ClassicLevel variantLevel(const std::vector<ClassicLevel>& file, const Task& t, const Variant& v) {
     ClassicLevel L = fileLevel(file, t.item, v.movesDelta);
     if (v.targetPercent != 100) {
@@ -292,8 +295,11 @@ bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& varia
             if (v.game) game = std::make_unique<GamePlayer>(dataDir, assetDir());
             GameOptions o;
             o.levelFile = levelFile;
+            const std::string& name = v.game               ? std::string("game")
+                                      : v.seedName.empty() ? v.player
+                                                           : v.seedName;
             for (int r = t.from; r < t.from + t.count; ++r) {
-                const uint64_t seed = runSeed(t.level, v.game ? "game" : v.player, 0, r);
+                const uint64_t seed = runSeed(t.level, name, v.movesDelta, r);
                 bytes += packRecord(v.game ? playGame(*game, level, v.player, seed, o)
                                            : playModel(level, v.player, seed));
             }
@@ -454,9 +460,11 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
     const int batch = 50;
     auto probe = [&](const std::vector<std::pair<int, std::pair<int, int>>>& asks, int probeRuns,
                      std::vector<Tally>& out, std::string& error) {
-        // asks: (level, (percent, delta)); one tally each, greedy's runs seeded as the lab's.
+        // asks: (level, (percent, delta)); one tally each. The runs have seeds of their own: the
+        // table reports on seeds the refit never saw.
         Variant greedy;
         greedy.player = "greedy";
+        greedy.seedName = kRefitSeedName;
         std::vector<Task> tasks;
         for (size_t i = 0; i < asks.size(); ++i)
             for (int from = 0; from < probeRuns; from += batch)
@@ -699,6 +707,7 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
         }
         Variant v;
         v.player = "greedy";
+        v.seedName = "greedy/targets";
         v.targetPercent = 90;
         v.runs = movesRuns;
         v.batch = batchFor("greedy", false);
@@ -737,8 +746,9 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
                       f.identical, f.samples, 100 * share, cases.empty() ? "" : "; first different: ",
                       cases.empty() ? "" : cases[0].substr(0, 120).c_str());
         fixtureLines.insert(fixtureLines.begin(),
-                            {"the model plays the real game's moves identically (at least 99.5% of them)",
-                             figure, share >= 0.995});
+                            {"the model plays the real game's moves identically (at least " +
+                                 std::to_string(100 * kFidelityMinShare).substr(0, 5) + "% of them)",
+                             figure, fidelityHolds(f)});
     }
     meta.seconds = elapsedSince(start);
 
@@ -767,7 +777,7 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
             } else {
                 L.players[v.player].add(r);
                 if (v.player == "greedy") {
-                    // The runs the move and target variants pair with (the same seeds).
+                    // The design's moves among the move variants, at their number of runs.
                     if (t.from + k < movesRuns) L.greedyByMoves[0].add(r);
                     L.players[(t.from + k) % 2 ? "greedy/odd" : "greedy/even"].add(r);
                 }
@@ -816,7 +826,6 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
 const int kGateLevels[] = {3, 10, 17, 30, 42, 53, 75, 100, 120, 152, 200, 250, 260};
 constexpr int kGateModelRuns = 1000;
 constexpr int kGateGameRuns = 40;
-constexpr double kGateFidelity = 0.995;
 const char* const kGateModelPlayers[] = {"random", "greedy"};
 
 struct GateCount {
@@ -1014,10 +1023,11 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
         std::printf("gate: %d runs hit a limit of the player\n", failures);
         pass = false;
     }
-    if (share < kGateFidelity) {
-        std::printf("gate: %d of %d sampled moves identical on the model (%.2f%%), under %.1f%%; first: %s\n",
-                    fidelity.identical, fidelity.samples, 100 * share, 100 * kGateFidelity,
-                    firstCase.c_str());
+    // The gate's sample is fixed by its seeds and every move of it replays identically: one
+    // that does not is a rule the model and the game no longer share.
+    if (fidelity.samples == 0 || fidelity.identical != fidelity.samples) {
+        std::printf("gate: %d of %d sampled moves identical on the model, want all; first: %s\n",
+                    fidelity.identical, fidelity.samples, firstCase.c_str());
         pass = false;
     }
     std::printf(

@@ -102,43 +102,49 @@ std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels,
                            rho >= 0.97});
         }
     }
-    // 2. One more move, or fewer targets, never lowers the win rate beyond 2 standard errors.
+    // 2. One more move, or fewer targets, never lowers the win rate. Each variant has seeds of
+    // its own, so a step compares two independent samples: a fall counts when its pooled
+    // two-proportion z passes the threshold that keeps the false alarms of all the steps
+    // together at 1%.
     {
-        int steps = 0, falls = 0;
-        std::string worst;
-        double worstZ = 0;
+        struct Step {
+            const Tally *lo, *hi;
+            std::string where;
+        };
+        std::vector<Step> steps;
         for (const auto& L : levels) {
             for (int d = -2; d < 2; ++d) {
                 auto lo = L.greedyByMoves.find(d), hi = L.greedyByMoves.find(d + 1);
                 if (lo == L.greedyByMoves.end() || hi == L.greedyByMoves.end() || !lo->second.runs ||
                     !hi->second.runs)
                     continue;
-                ++steps;
-                const double se = errorOfDifference(lo->second, hi->second);
-                const double fall = lo->second.rate() - hi->second.rate();
-                if (fall > 2 * se) ++falls;
-                if (se > 0 && fall / se > worstZ) {
-                    worstZ = fall / se;
-                    worst = "level " + std::to_string(L.level) + " at " + std::to_string(d + 1) + " moves";
-                }
+                steps.push_back(
+                    {&lo->second, &hi->second,
+                     "level " + std::to_string(L.level) + " at " + std::to_string(d + 1) + " moves"});
             }
             const Tally* base = player(L, "greedy");
-            if (base && L.greedyFewerTargets.runs) {
-                ++steps;
-                const double se = errorOfDifference(*base, L.greedyFewerTargets);
-                const double fall = base->rate() - L.greedyFewerTargets.rate();
-                if (fall > 2 * se) ++falls;
-                if (se > 0 && fall / se > worstZ) {
-                    worstZ = fall / se;
-                    worst = "level " + std::to_string(L.level) + " with 10% fewer targets";
-                }
-            }
+            if (base && L.greedyFewerTargets.runs)
+                steps.push_back({base, &L.greedyFewerTargets,
+                                 "level " + std::to_string(L.level) + " with 10% fewer targets"});
         }
-        if (steps > 0)
-            out.push_back({"one more move or fewer targets never lowers the win rate (beyond 2 SE)",
-                           std::to_string(falls) + " falls in " + std::to_string(steps) + " steps" +
-                               (worst.empty() ? "" : "; largest " + fixed(worstZ, 1) + " SE (" + worst + ")"),
-                           falls == 0});
+        if (!steps.empty()) {
+            const double z = familyZ(kMonotoneFalseAlarm, static_cast<int>(steps.size()));
+            int falls = 0;
+            double worstZ = 0;
+            std::string worst;
+            for (const Step& s : steps) {
+                const double fall = twoProportionZ(s.lo->wins, s.lo->runs, s.hi->wins, s.hi->runs);
+                if (fall > z) ++falls;
+                if (fall > worstZ) worstZ = fall, worst = s.where;
+            }
+            out.push_back(
+                {"one more move or fewer targets never lowers the win rate (independent seeds, "
+                 "two-proportion z over " +
+                     fixed(z, 2) + ": 1% false alarms over all steps)",
+                 std::to_string(falls) + " falls in " + std::to_string(steps.size()) + " steps" +
+                     (worst.empty() ? "" : "; largest z " + fixed(worstZ, 2) + " (" + worst + ")"),
+                 falls == 0});
+        }
     }
     // 3. The players' strengths come in order.
     {

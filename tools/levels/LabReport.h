@@ -50,6 +50,9 @@ struct CheckLine {
     std::string name, figure;
     bool pass = false;
 };
+// The chance that the monotone check fails somewhere on a file whose levels all gain from
+// one more move, over all its steps together.
+constexpr double kMonotoneFalseAlarm = 0.01;
 std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels,
                                   const std::vector<CheckLine>& fixtures);
 

@@ -27,6 +27,9 @@ struct RunRecord {
 
 // The seed of one run: level, player, move change and run number each change it.
 uint64_t runSeed(int level, const std::string& player, int movesDelta, int run);
+// What names the refit's seeds in place of its player's: it tunes on runs the lab's table
+// never reports.
+constexpr const char* kRefitSeedName = "refit/greedy";
 
 // On the model: the level as designed, `movesDelta` moves more or fewer.
 RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64_t seed);

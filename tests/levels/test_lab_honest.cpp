@@ -1,0 +1,131 @@
+// The lab's verdicts can fail, and fail only where they should: the monotone check on
+// independent samples, the fidelity threshold set from the measured clean rate, and the
+// refit's seeds kept apart from the ones the table reports.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/levels/Fidelity.h"
+#include "tools/levels/LabReport.h"
+#include "tools/levels/LabRun.h"
+#include "tools/levels/LabStats.h"
+#include "tools/levels/Rng.h"
+
+namespace {
+
+TEST(LabStats, NormalQuantilesAndTheTwoProportionTest) {
+    struct Case {
+        double p, z;
+    };
+    for (const Case& c :
+         std::vector<Case>{{0.5, 0.0}, {0.025, 1.959964}, {0.005, 2.575829}, {1e-6, 4.753424}})
+        EXPECT_NEAR(levels::upperNormalQuantile(c.p), c.z, 1e-5) << c.p;
+    // 1% over 1,300 steps is each step at 1% / 1300.
+    EXPECT_NEAR(levels::familyZ(0.01, 1300), levels::upperNormalQuantile(0.01 / 1300), 1e-12);
+    EXPECT_GT(levels::familyZ(0.01, 1300), levels::familyZ(0.01, 13));
+    // 60/100 against 40/100: pooled 0.5, standard error sqrt(0.25 * 0.02).
+    EXPECT_NEAR(levels::twoProportionZ(60, 100, 40, 100), 0.2 / 0.0707107, 1e-4);
+    EXPECT_NEAR(levels::twoProportionZ(40, 100, 60, 100), -0.2 / 0.0707107, 1e-4);
+    EXPECT_EQ(levels::twoProportionZ(100, 100, 50, 50), 0.0);  // both all wins: no evidence either way
+    EXPECT_EQ(levels::twoProportionZ(3, 0, 1, 10), 0.0);
+}
+
+// Wins of `runs` runs at win rate p, drawn from the lab's own generator.
+levels::Tally sample(levels::Rng& rng, double p, int runs) {
+    levels::Tally t;
+    for (int r = 0; r < runs; ++r) {
+        levels::RunRecord rec;
+        rec.won = rng.below(1000000) < p * 1000000 ? 1 : 0;
+        t.add(rec);
+    }
+    return t;
+}
+
+// 260 levels whose win rate does not move with their moves (the hardest case for a
+// one-sided test: every step's true difference is 0), each variant an independent sample.
+std::vector<levels::LevelReport> flatLevels(levels::Rng& rng, int runs) {
+    std::vector<levels::LevelReport> out;
+    for (int n = 1; n <= 260; ++n) {
+        levels::LevelReport L;
+        L.level = n;
+        const double p = 0.2 + 0.6 * (n % 7) / 6.0;
+        L.players["greedy"] = sample(rng, p, runs);
+        for (int d = -2; d <= 2; ++d) L.greedyByMoves[d] = sample(rng, p, runs);
+        L.greedyFewerTargets = sample(rng, p, runs);
+        out.push_back(L);
+    }
+    return out;
+}
+
+const levels::CheckLine* monotoneLine(const std::vector<levels::CheckLine>& lines) {
+    for (const auto& c : lines)
+        if (c.name.rfind("one more move", 0) == 0) return &c;
+    return nullptr;
+}
+
+TEST(LabChecks, TheMonotoneCheckPassesNoiseAndFailsAPlantedFall) {
+    levels::Rng rng(20270104);
+    // Noise alone: 1,300 steps between independent samples of equal rates. A threshold of 2
+    // standard errors per step would see some 30 falls here.
+    auto flat = flatLevels(rng, 500);
+    const auto clean = levels::selfChecks(flat, {});
+    const levels::CheckLine* c = monotoneLine(clean);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->pass) << c->figure;
+    EXPECT_NE(c->figure.find("0 falls in 1300 steps"), std::string::npos) << c->figure;
+
+    // A level planted to lose more often with one move more: 60% at its moves, 45% with one more.
+    auto planted = flat;
+    planted[52].greedyByMoves[0] = sample(rng, 0.60, 500);
+    planted[52].greedyByMoves[1] = sample(rng, 0.45, 500);
+    const auto fell = levels::selfChecks(planted, {});
+    const levels::CheckLine* p = monotoneLine(fell);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->pass) << p->figure;
+    EXPECT_NE(p->figure.find("1 falls"), std::string::npos) << p->figure;
+    EXPECT_NE(p->figure.find("level 53 at 1 moves"), std::string::npos) << p->figure;
+
+    // And one whose smaller targets are harder.
+    auto targets = flat;
+    targets[9].players["greedy"] = sample(rng, 0.7, 500);
+    targets[9].greedyFewerTargets = sample(rng, 0.5, 500);
+    const auto harder = levels::selfChecks(targets, {});
+    const levels::CheckLine* q = monotoneLine(harder);
+    ASSERT_NE(q, nullptr);
+    EXPECT_FALSE(q->pass) << q->figure;
+    EXPECT_NE(q->figure.find("level 10 with 10% fewer targets"), std::string::npos) << q->figure;
+}
+
+TEST(LabChecks, FidelityHoldsOnTheCleanRateAndFailsAChangedRule) {
+    struct Case {
+        int identical, samples;
+        bool holds;
+    };
+    // Measured: the clean model and game (1 differing move of 122,130), the cascade bonus
+    // capped one step lower in the game alone (259 of 122,140), a sample of 91%, no sample.
+    const std::vector<Case> cases = {{122129, 122130, true}, {100000, 100000, true}, {121881, 122140, false},
+                                     {91000, 100000, false}, {0, 0, false},          {99, 100, false}};
+    for (const Case& c : cases) {
+        levels::FidelityTally t;
+        t.identical = c.identical;
+        t.samples = c.samples;
+        EXPECT_EQ(levels::fidelityHolds(t), c.holds) << c.identical << " of " << c.samples;
+    }
+}
+
+TEST(LabSeeds, TheRefitTunesOnSeedsTheTableNeverReports) {
+    // The table's greedy runs (1,000 a level) and the refit's (its final measure plays 1,600).
+    for (int level : {1, 31, 260}) {
+        std::set<uint64_t> table;
+        for (int r = 0; r < 1000; ++r) table.insert(levels::runSeed(level, "greedy", 0, r));
+        for (int r = 0; r < 1600; ++r)
+            EXPECT_EQ(table.count(levels::runSeed(level, levels::kRefitSeedName, 0, r)), 0u)
+                << "level " << level << " run " << r;
+        // A move variant's runs are not the design's either.
+        for (int d : {-2, -1, 1, 2}) EXPECT_EQ(table.count(levels::runSeed(level, "greedy", d, 0)), 0u);
+    }
+}
+
+}  // namespace
