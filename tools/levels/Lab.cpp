@@ -27,6 +27,7 @@
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/ModelPlayers.h"
 #include "tools/levels/Rng.h"
+#include "tools/levels/SlicePlay.h"
 
 namespace levels {
 
@@ -821,16 +822,31 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The gate: a fixed set of levels against its committed baseline.
+// The gate: every level of both files against its committed baseline.
+//
+// Every classic level is played by the model's greedy player and every slice level by the
+// slice player; a few classic levels also by the model's random player and by the real
+// game's greedy player, every move of which is replayed on the model. The runs' seeds are
+// fixed, so an unchanged game gives the baseline's counts exactly; a change that only
+// redraws the random streams gives a fresh sample of the same rates. A row fails when its
+// wins and the baseline's differ by more than a two-sided two-proportion z test allows at a
+// false-alarm rate of 1% over all the rows together.
 
-const int kGateLevels[] = {3, 10, 17, 30, 42, 53, 75, 100, 120, 152, 200, 250, 260};
-constexpr int kGateModelRuns = 1000;
-constexpr int kGateGameRuns = 40;
-const char* const kGateModelPlayers[] = {"random", "greedy"};
+const int kGateGameLevels[] = {3, 10, 17, 30, 42, 53, 75, 100, 120, 152, 200, 250, 260};
+constexpr int kGateGreedyRuns = 300;   // the model's greedy player, every classic level
+constexpr int kGateRandomRuns = 1000;  // the model's random player, the levels above
+constexpr int kGateGameRuns = 40;      // the real game's greedy player, the levels above
+constexpr int kGateSliceRuns = 40;     // the slice player, every slice level
+constexpr double kGateFalseAlarm = 0.01;
 
 struct GateCount {
     int wins = 0, runs = 0;
 };
+
+// A baseline row's key: "LEVEL PLAYER", the slice player's levels being the slice file's.
+std::string gateKey(int level, const std::string& player) {
+    return std::to_string(level) + " " + player;
+}
 
 bool readBaseline(const std::string& path, std::map<std::string, GateCount>& out, std::string& error) {
     std::ifstream f(path);
@@ -845,35 +861,59 @@ bool readBaseline(const std::string& path, std::map<std::string, GateCount>& out
         ++number;
         if (line.empty() || line[0] == '#') continue;
         std::stringstream s(line);
-        std::string key, player;
+        std::string player, rest;
         GateCount c;
         int level = 0;
-        if (!(s >> level >> player >> c.wins >> c.runs) || level < 1 || level > kClassicLevelCount ||
-            c.runs < 1 || c.wins < 0 || c.wins > c.runs) {
-            error = path + ":" + std::to_string(number) + ": want 'LEVEL PLAYER WINS RUNS'";
+        if (!(s >> level >> player >> c.wins >> c.runs) || (s >> rest) || level < 1 ||
+            level > kClassicLevelCount || c.runs < 1 || c.runs > 1000000 || c.wins < 0 || c.wins > c.runs) {
+            error = path + ":" + std::to_string(number) +
+                    ": want 'LEVEL PLAYER WINS RUNS' (level 1-260, 0 <= wins <= runs <= 1000000)";
             return false;
         }
-        out[std::to_string(level) + " " + player] = c;
+        if (!out.emplace(gateKey(level, player), c).second) {
+            error = path + ":" + std::to_string(number) + ": level " + std::to_string(level) + " " + player +
+                    " is listed twice";
+            return false;
+        }
     }
     return true;
 }
 
 int gateRun(int argc, char** argv, const std::string& dataDir) {
     std::string baseline = std::string(ZM_LEVELS_SOURCE_DIR) + "/tools/levels/GateBaseline.txt";
-    bool write = false;
+    bool write = false, checkBands = false;
     int jobs = 2;
-    std::string classic;
+    std::string classic, slice;
+    // Given one of these, the gate plays those levels only (and not the other mode): a check
+    // of a few levels, whose rows are compared with the baseline's and the rest not asked for.
+    std::vector<int> onlyClassic, onlySlice;
+    bool some = false;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--classic" && v) {
+        if (a == "--levels" && v) {
+            if (!parseLevelList(v, onlyClassic))
+                return bad("gate", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
+            some = true;
+            ++i;
+        } else if (a == "--slice-levels" && v) {
+            if (!parseLevelList(v, onlySlice))
+                return bad("gate", std::string("bad --slice-levels '") + v + "' (want A-B, N or a list)");
+            some = true;
+            ++i;
+        } else if (a == "--classic" && v) {
             classic = v;
+            ++i;
+        } else if (a == "--slice" && v) {
+            slice = v;
             ++i;
         } else if (a == "--baseline" && v) {
             baseline = v;
             ++i;
         } else if (a == "--write-baseline") {
             write = true;
+        } else if (a == "--check-bands") {
+            checkBands = true;
         } else if (a == "--jobs" && v) {
             if (!parseJobs(v, jobs)) return bad("gate", std::string("bad --jobs '") + v + "' (want 1-4096)");
             ++i;
@@ -881,30 +921,69 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
             return bad("gate", "unknown argument '" + a + "'");
         }
     }
+    if (write && some) return bad("gate", "--write-baseline writes every level's row: no --levels with it");
     std::map<std::string, GateCount> base;
     std::string error;
     if (!write && !readBaseline(baseline, base, error))
         return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
-    const std::vector<int> levels(std::begin(kGateLevels), std::end(kGateLevels));
     const std::string path = classicPath(dataDir, classic);
     std::vector<ClassicLevel> file;
-    if (!loadMeasuredClassic("gate", path, levels, file)) return 1;
+    std::vector<int> allClassic = onlyClassic, gameLevels;
+    if (!some)
+        for (int n = 1; n <= kClassicLevelCount; ++n) allClassic.push_back(n);
+    for (int n : kGateGameLevels)
+        if (std::find(allClassic.begin(), allClassic.end(), n) != allClassic.end()) gameLevels.push_back(n);
+    if (!loadMeasuredClassic("gate", path, allClassic, file)) return 1;
+    SlicePlayOptions so;
+    so.dataDir = dataDir;
+    so.assetDir = assetDir();
+    {
+        std::error_code ec;
+        const std::string given = slice.empty() ? dataDir + "/" + kSliceFileName : slice;
+        so.levelFile = std::filesystem::absolute(given, ec).string();
+        if (ec) so.levelFile = given;
+    }
+    const int sliceCount = sliceLevelCount(so);
+    if (sliceCount == 0)
+        return std::fprintf(stderr, "zindlemark-levels gate: %s: no slice levels could be read\n",
+                            so.levelFile.c_str()),
+               1;
+    std::vector<int> sliceList = onlySlice;
+    if (!some)
+        for (int n = 1; n <= sliceCount; ++n) sliceList.push_back(n);
+    for (int n : sliceList)
+        if (n > sliceCount)
+            return std::fprintf(stderr,
+                                "zindlemark-levels gate: %s: slice level %d is not in the file (it has %d)\n",
+                                so.levelFile.c_str(), n, sliceCount),
+                   1;
+    const int classicLevels = static_cast<int>(allClassic.size());
+    const int sliceLevels = static_cast<int>(sliceList.size());
     const auto start = std::chrono::steady_clock::now();
 
-    // The model's players, and the real game's greedy player with every move replayed on the
-    // model, in one pool of workers.
+    // One pool of workers for all of it: the model's players (variant >= 0), the real game
+    // (variant -1) and the slice board (variant -2).
     std::vector<Variant> variants;
-    for (const char* p : kGateModelPlayers) {
-        Variant v;
-        v.player = p;
-        v.runs = kGateModelRuns;
-        v.batch = 100;
-        variants.push_back(v);
+    {
+        Variant greedy, random;
+        greedy.player = "greedy";
+        greedy.runs = kGateGreedyRuns;
+        greedy.batch = 100;
+        random.player = "random";
+        random.runs = kGateRandomRuns;
+        random.batch = 100;
+        variants = {greedy, random};
     }
-    std::vector<Task> tasks = tasksFor(levels, variants);
-    const size_t modelTasks = tasks.size();
-    for (int n : levels)
-        for (int r = 0; r < kGateGameRuns; ++r) tasks.push_back({n, -1, r, 1});
+    // The longest tasks (the real game's runs, then the slice games) go out first, so that no
+    // worker is left with a long one at the end.
+    std::vector<Task> tasks;
+    for (int n : gameLevels)
+        for (int r = 0; r < kGateGameRuns; ++r) tasks.push_back({n, -1, r, 1, n});
+    for (int n : sliceList)
+        for (int r = 0; r < kGateSliceRuns; ++r) tasks.push_back({n, -2, r, 1, n});
+    for (const Task& t : tasksFor(allClassic, {variants[0]})) tasks.push_back(t);
+    for (const Task& t : tasksFor(gameLevels, {variants[1]}))
+        tasks.push_back({t.level, 1, t.from, t.count, t.item});
     JobsOptions opt;
     opt.jobs = jobs;
     opt.label = "batches";
@@ -920,6 +999,15 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
                 for (int r = t.from; r < t.from + t.count; ++r)
                     bytes += packRecord(playModel(level, v.player, runSeed(t.level, v.player, 0, r)));
                 return bytes;
+            }
+            if (t.variant == -2) {
+                // The slice table's seeds: level and game number.
+                const SliceGame g = playSliceLevel(
+                    so, t.level, static_cast<uint64_t>(t.level) * 1000 + static_cast<uint64_t>(t.from));
+                RunRecord rec;
+                rec.won = g.won() ? 1 : 0;
+                rec.failure = g.end == SliceEnd::Stuck ? 1 : 0;
+                return packRecord(rec);
             }
             const ClassicLevel level = fileLevel(file, t.level);
             GamePlayer game(dataDir, assetDir());
@@ -945,33 +1033,46 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
     if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
 
     std::map<std::string, GateCount> now;
-    int failures = 0;
+    std::vector<std::string> order;  // the rows as the baseline lists them
+    for (int n : allClassic) order.push_back(gateKey(n, "greedy"));
+    for (int n : gameLevels)
+        order.push_back(gateKey(n, "random")), order.push_back(gateKey(n, "game-greedy"));
+    for (int n : sliceList) order.push_back(gateKey(n, "slice"));
+    auto count = [&](const std::string& key, const RunRecord& rec) {
+        GateCount& c = now[key];
+        c.runs += 1;
+        c.wins += rec.won;
+    };
+    int failures = 0, sliceStuck = 0;
     FidelityTally fidelity;
     std::string firstCase;
     for (size_t i = 0; i < tasks.size(); ++i) {
         const Task& t = tasks[i];
         const std::string& b = results[i];
-        if (i < modelTasks) {
-            const std::string key =
-                std::to_string(t.level) + " " + variants[static_cast<size_t>(t.variant)].player;
+        if (t.variant >= 0) {
+            const std::string key = gateKey(t.level, variants[static_cast<size_t>(t.variant)].player);
             for (int r = 0; r < t.count; ++r) {
                 RunRecord rec;
                 if (!unpackRecord(b.substr(static_cast<size_t>(r) * sizeof rec, sizeof rec), rec))
                     return std::fprintf(stderr, "zindlemark-levels gate: a worker's answer is damaged\n"), 1;
-                now[key].runs += 1;
-                now[key].wins += rec.won;
+                count(key, rec);
                 failures += rec.failure != 0;
             }
             continue;
         }
         RunRecord rec;
+        if (t.variant == -2) {
+            if (!unpackRecord(b, rec))
+                return std::fprintf(stderr, "zindlemark-levels gate: a worker's answer is damaged\n"), 1;
+            count(gateKey(t.level, "slice"), rec);
+            sliceStuck += rec.failure != 0;
+            continue;
+        }
         FidelityTally tally;
         if (b.size() < sizeof rec + sizeof tally || !unpackRecord(b.substr(0, sizeof rec), rec) ||
             !unpackRecord(b.substr(sizeof rec, sizeof tally), tally))
             return std::fprintf(stderr, "zindlemark-levels gate: a worker's answer is damaged\n"), 1;
-        const std::string key = std::to_string(t.level) + " game-greedy";
-        now[key].runs += 1;
-        now[key].wins += rec.won;
+        count(gateKey(t.level, "game-greedy"), rec);
         failures += rec.failure != 0;
         fidelity.samples += tally.samples;
         fidelity.identical += tally.identical;
@@ -979,43 +1080,65 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
             firstCase = b.substr(sizeof rec + sizeof tally);
     }
     const double seconds = elapsedSince(start);
-    const double share = fidelity.samples ? static_cast<double>(fidelity.identical) / fidelity.samples : 0.0;
     if (write) {
         std::ostringstream f;
-        f << "# The level gate's baseline, written by `zindlemark-levels gate --write-baseline`: for each "
-             "level of\n"
-             "# the gate and each player, the wins of the runs it had (the model's players at "
-          << kGateModelRuns << " runs, the real\n# game's greedy player at " << kGateGameRuns
-          << " runs). ./test fails when a level's wins leave the 99% interval of these.\n# level player wins "
-             "runs\n";
-        for (int n : levels)
-            for (const std::string p : {"random", "greedy", "game-greedy"}) {
-                const GateCount& c = now[std::to_string(n) + " " + p];
-                f << n << " " << p << " " << c.wins << " " << c.runs << "\n";
-            }
-        std::string error;
+        f << "# The level gate's baseline, written by `zindlemark-levels gate --write-baseline`: the wins "
+             "of\n"
+             "# every row's runs: the model's greedy player on every classic level ("
+          << kGateGreedyRuns << " runs), the model's\n# random player (" << kGateRandomRuns
+          << " runs) and the real game's greedy player (" << kGateGameRuns
+          << " runs) on a few, and the slice\n# player on every slice level (" << kGateSliceRuns
+          << " runs; 'slice' rows count slice levels). ./test fails a row\n# whose wins differ from these "
+             "beyond a two-proportion z test at 1% false alarms over all rows.\n# level player wins runs\n";
+        for (const std::string& key : order) f << key << " " << now[key].wins << " " << now[key].runs << "\n";
         if (!engine::writeWholeFile(baseline, f.str(), error))
             return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
         std::printf("gate: wrote %s (%.0f s)\n", baseline.c_str(), seconds);
     }
     bool pass = true;
-    if (!write)
-        for (const auto& [key, c] : now) {
+    int moved = 0;
+    const double z = familyZ(kGateFalseAlarm / 2, static_cast<int>(std::max(now.size(), base.size())));
+    if (!write) {
+        for (const std::string& key : order) {
+            const GateCount& c = now[key];
             auto it = base.find(key);
             if (it == base.end()) {
                 std::printf("gate: level %s is not in the baseline\n", key.c_str());
                 pass = false;
                 continue;
             }
-            const Interval ci = wilson(it->second.wins, it->second.runs, 2.576);
-            const double rate = static_cast<double>(c.wins) / c.runs;
-            const bool in = rate >= ci.low - 1e-12 && rate <= ci.high + 1e-12;
-            if (!in) {
+            const GateCount& was = it->second;
+            const double zr = twoProportionZ(c.wins, c.runs, was.wins, was.runs);
+            if (std::fabs(zr) > z) {
+                ++moved;
                 std::printf(
-                    "gate: level %s won %d of %d (%.1f%%), outside its baseline's 99%% interval %.1f-%.1f%% "
-                    "(%d of %d)\n",
-                    key.c_str(), c.wins, c.runs, 100 * rate, 100 * ci.low, 100 * ci.high, it->second.wins,
-                    it->second.runs);
+                    "gate: level %s won %d of %d (%.1f%%), its baseline %d of %d (%.1f%%): z %+.1f, beyond "
+                    "%.2f\n",
+                    key.c_str(), c.wins, c.runs, 100.0 * c.wins / c.runs, was.wins, was.runs,
+                    100.0 * was.wins / was.runs, zr, z);
+                pass = false;
+            }
+        }
+        for (const auto& [key, c] : base)
+            if (!some && !now.count(key)) {
+                std::printf("gate: level %s of the baseline was not played\n", key.c_str());
+                pass = false;
+            }
+    }
+    int outOfBand = 0;
+    if (checkBands)
+        for (int n : allClassic) {
+            // Outside when the whole of the greedy player's 95% interval misses the band.
+            const GateCount& c = now[gateKey(n, "greedy")];
+            const Interval ci = wilson(c.wins, c.runs);
+            const Band band = intendedBand(n);
+            if (ci.high < band.low || ci.low > band.high) {
+                ++outOfBand;
+                std::printf(
+                    "gate: level %d greedy won %d of %d (%.0f%%, 95%% %.0f-%.0f%%), outside its band "
+                    "%.0f-%.0f%%\n",
+                    n, c.wins, c.runs, 100.0 * c.wins / c.runs, 100 * ci.low, 100 * ci.high, 100 * band.low,
+                    100 * band.high);
                 pass = false;
             }
         }
@@ -1023,18 +1146,25 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
         std::printf("gate: %d runs hit a limit of the player\n", failures);
         pass = false;
     }
+    if (sliceStuck > 0) {
+        std::printf("gate: %d slice games got stuck\n", sliceStuck);
+        pass = false;
+    }
     // The gate's sample is fixed by its seeds and every move of it replays identically: one
     // that does not is a rule the model and the game no longer share.
-    if (fidelity.samples == 0 || fidelity.identical != fidelity.samples) {
+    if (!write && !gameLevels.empty() && (fidelity.samples == 0 || fidelity.identical != fidelity.samples)) {
         std::printf("gate: %d of %d sampled moves identical on the model, want all; first: %s\n",
                     fidelity.identical, fidelity.samples, firstCase.c_str());
         pass = false;
     }
     std::printf(
-        "gate: %zu levels, %d model runs, %d game runs, fidelity %d/%d (%.2f%%), %.0f s on %d jobs: %s\n",
-        levels.size(), static_cast<int>(levels.size()) * kGateModelRuns * 2,
-        static_cast<int>(levels.size()) * kGateGameRuns, fidelity.identical, fidelity.samples, 100 * share,
-        seconds, jobs, pass ? "pass" : "FAIL");
+        "gate: %d classic levels (greedy %d runs each), %zu levels with random %d and the game %d, "
+        "%d slice levels (%d each); %d rows moved (|z| > %.2f)%s; fidelity %d/%d; %.0f s on %d jobs: "
+        "%s\n",
+        classicLevels, kGateGreedyRuns, gameLevels.size(), kGateRandomRuns, kGateGameRuns, sliceLevels,
+        kGateSliceRuns, moved, z,
+        checkBands ? (", " + std::to_string(outOfBand) + " levels outside their band").c_str() : "",
+        fidelity.identical, fidelity.samples, seconds, jobs, pass ? "pass" : "FAIL");
     return pass ? 0 : 1;
 }
 
