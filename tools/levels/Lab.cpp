@@ -23,6 +23,7 @@
 #include "tools/levels/LabFixtures.h"
 #include "tools/levels/LabReport.h"
 #include "tools/levels/LabRun.h"
+#include "tools/levels/LabShard.h"
 #include "tools/levels/LabStats.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/ModelPlayers.h"
@@ -74,6 +75,46 @@ double elapsedSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
+// Where a lab's tasks run: all of them here; or, as shard K of N, only its share (the others'
+// results left empty, nothing made of them, and what it did kept for its part file); or
+// none, their results coming from merged parts.
+struct LabWork {
+    int jobs = 1;
+    int shard = 0, shards = 0;
+    const std::map<std::string, std::vector<std::string>>* merged = nullptr;
+    LabPart part;
+
+    bool sharding() const { return shards > 0; }
+    std::vector<std::string> run(const std::string& phase, int count,
+                                 const std::function<std::string(int)>& work, JobsOptions opt,
+                                 std::string& error) {
+        opt.jobs = jobs;
+        if (merged) {
+            auto it = merged->find(phase);
+            if (it == merged->end() || static_cast<int>(it->second.size()) != count) {
+                error = "the parts hold no phase '" + phase + "' of " + std::to_string(count) + " tasks";
+                return {};
+            }
+            return it->second;
+        }
+        if (!sharding()) return runJobs(count, work, opt, error);
+        std::vector<int> mine;
+        for (int t = 0; t < count; ++t)
+            if (inShard(t, shard, shards)) mine.push_back(t);
+        auto got = runJobs(
+            static_cast<int>(mine.size()), [&](int i) { return work(mine[static_cast<size_t>(i)]); }, opt,
+            error);
+        std::vector<std::string> out(static_cast<size_t>(count));
+        LabPart::Phase& p = part.phases[phase];
+        p.count = count;
+        for (size_t i = 0; i < mine.size() && error.empty(); ++i) {
+            out[static_cast<size_t>(mine[i])] = got[i];
+            p.results[mine[i]] = got[i];
+        }
+        return out;
+    }
+};
+
 // ---------------------------------------------------------------------------------------
 // Fidelity: moves of the real game replayed on the model.
 
@@ -81,17 +122,16 @@ double elapsedSince(std::chrono::steady_clock::time_point t) {
 // the model. The player is greedy with a swap of chance now and then, so the boards sampled
 // are many.
 bool sampleFidelity(const std::vector<ClassicLevel>& file, const std::string& levelFile,
-                    const std::vector<int>& levelList, int samples, int jobs, const std::string& dataDir,
+                    const std::vector<int>& levelList, int samples, LabWork& work, const std::string& dataDir,
                     FidelityTally& all, std::vector<std::string>& cases, std::string& error) {
     const int levels = static_cast<int>(levelList.size());
     // About 15 swaps a run; every level gets the same number of runs.
     const int runsPerLevel = std::max(1, (samples + levels * 15 - 1) / (levels * 15));
     const int tasks = levels * runsPerLevel;
     JobsOptions opt;
-    opt.jobs = jobs;
     opt.label = "game runs";
-    auto results = runJobs(
-        tasks,
+    auto results = work.run(
+        "fidelity", tasks,
         [&](int task) {
             const int n = levelList[static_cast<size_t>(task % levels)], run = task / levels;
             const ClassicLevel level = fileLevel(file, n);
@@ -129,7 +169,7 @@ bool sampleFidelity(const std::vector<ClassicLevel>& file, const std::string& le
             return packRecord(t) + text;
         },
         opt, error);
-    if (!error.empty()) return false;
+    if (!error.empty() || work.sharding()) return error.empty();
     for (const std::string& r : results) {
         FidelityTally t;
         if (r.size() < sizeof t || !unpackRecord(r.substr(0, sizeof t), t)) {
@@ -200,7 +240,9 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
     FidelityTally all;
     std::vector<std::string> cases;
     std::string error;
-    if (!sampleFidelity(file, path, levelList, samples, jobs, dataDir, all, cases, error))
+    LabWork work;
+    work.jobs = jobs;
+    if (!sampleFidelity(file, path, levelList, samples, work, dataDir, all, cases, error))
         return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", error.c_str()), 1;
     const int levels = static_cast<int>(levelList.size());
     const double share = all.samples ? static_cast<double>(all.identical) / all.samples : 0.0;
@@ -280,13 +322,12 @@ int batchFor(const std::string& player, bool game) {
 // Plays every task's runs over the workers; returns the records by task.
 bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& variants,
                const std::function<ClassicLevel(const Task&, const Variant&)>& levelOf,
-               const std::string& dataDir, const std::string& levelFile, int jobs,
-               std::vector<std::vector<RunRecord>>& out, std::string& error) {
+               const std::string& dataDir, const std::string& levelFile, LabWork& work,
+               const std::string& phase, std::vector<std::vector<RunRecord>>& out, std::string& error) {
     JobsOptions opt;
-    opt.jobs = jobs;
     opt.label = "batches of runs";
-    auto results = runJobs(
-        static_cast<int>(tasks.size()),
+    auto results = work.run(
+        phase, static_cast<int>(tasks.size()),
         [&](int i) {
             const Task& t = tasks[static_cast<size_t>(i)];
             const Variant& v = variants[static_cast<size_t>(t.variant)];
@@ -307,7 +348,7 @@ bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& varia
             return bytes;
         },
         opt, error);
-    if (!error.empty()) return false;
+    if (!error.empty() || work.sharding()) return error.empty();
     out.assign(tasks.size(), {});
     for (size_t i = 0; i < tasks.size(); ++i) {
         const std::string& b = results[i];
@@ -359,7 +400,7 @@ bool parsePlayers(const std::string& text, int runs, std::vector<std::pair<std::
     return !out.empty();
 }
 
-std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::string& error) {
+std::vector<CheckLine> runFixtures(LabWork& work, const std::string& dataDir, std::string& error) {
     const auto fixtures = labFixtures();
     std::vector<Variant> variants;
     std::vector<Task> tasks;
@@ -378,7 +419,8 @@ std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::st
     if (!playTasks(
             tasks, variants,
             [&](const Task& t, const Variant&) { return fixtures[static_cast<size_t>(t.item)].level; },
-            dataDir, "", jobs, got, error))
+            dataDir, "", work, "fixtures", got, error) ||
+        work.sharding())
         return {};
     std::vector<CheckLine> out;
     size_t v = 0;
@@ -459,6 +501,8 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
     std::vector<Search> search;
     for (int n : levels) search.push_back({n, 20, topPercent(n)});
     const int batch = 50;
+    LabWork refitWork;
+    refitWork.jobs = jobs;
     auto probe = [&](const std::vector<std::pair<int, std::pair<int, int>>>& asks, int probeRuns,
                      std::vector<Tally>& out, std::string& error) {
         // asks: (level, (percent, delta)); one tally each. The runs have seeds of their own: the
@@ -478,7 +522,7 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
                     const auto& a = asks[static_cast<size_t>(t.item)];
                     return tunedLevel(a.first, a.second.first, a.second.second);
                 },
-                dataDir, "", jobs, got, error))
+                dataDir, "", refitWork, "refit", got, error))
             return false;
         out.assign(asks.size(), Tally{});
         for (size_t k = 0; k < tasks.size(); ++k)
@@ -606,16 +650,38 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
     return 0;
 }
 
-int labRun(int argc, char** argv, const std::string& dataDir) {
+// What a merge hands the lab in place of running: every phase's results and the hash of the
+// level file the parts measured.
+struct LabMerged {
+    std::map<std::string, std::vector<std::string>> results;
+    std::string fileHash;
+};
+
+// The arguments that make the table what it is: all but where it goes (--out, --plot), how
+// many workers make it (--jobs), which share this is (--shard) and the terminal's (--brief).
+std::vector<std::string> tableArgs(int argc, char** argv) {
+    std::vector<std::string> out;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--out" || a == "--plot" || a == "--jobs" || a == "--shard") && i + 1 < argc)
+            ++i;
+        else if (a != "--brief")
+            out.push_back(a);
+    }
+    return out;
+}
+
+int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* merged = nullptr) {
     std::vector<int> levelList;
     for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
     int runs = 200, jobs = processorCount(), movesRuns = 0, gameRuns = 0;
     std::string players = "greedy", out, plot;
     bool fixtures = false, check = false, quietTable = false;
     std::string refit, classic;
-    int fidelitySamples = 0;
+    int fidelitySamples = 0, shard = 0, shards = 0;
+    const std::vector<std::string> shape = tableArgs(argc, argv);
     std::string command = "zindlemark-levels lab";
-    for (int i = 0; i < argc; ++i) command += std::string(" ") + argv[i];
+    for (const std::string& a : shape) command += " " + a;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -658,6 +724,10 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
         } else if (a == "--classic" && v) {
             classic = v;
             ++i;
+        } else if (a == "--shard" && v && !merged) {
+            if (!parseShard(v, shard, shards))
+                return bad("lab", std::string("bad --shard '") + v + "' (want K/N, 1 <= K <= N <= 100000)");
+            ++i;
         } else if (a == "--fidelity-samples" && v) {
             if (!parseCount(v, 0, 10000000, fidelitySamples))
                 return bad("lab", std::string("bad --fidelity-samples '") + v + "'");
@@ -666,9 +736,24 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
             return bad("lab", "unknown argument '" + a + "'");
         }
     }
+    if (shards > 0 && (out.empty() || !plot.empty() || !refit.empty()))
+        return bad("lab",
+                   "--shard writes its part to --out FILE (no --plot, no --refit: `lab merge` makes them)");
     const std::string path = classicPath(dataDir, classic);
+    {
+        // An output never lands on the file the run reads.
+        std::error_code ec;
+        for (const std::string& o : {out, plot})
+            if (!o.empty() && std::filesystem::exists(o, ec) && std::filesystem::equivalent(o, path, ec))
+                return bad("lab", "'" + o + "' is the level file the lab reads");
+    }
     std::vector<ClassicLevel> file;
     if (!loadMeasuredClassic("lab", path, levelList, file)) return 1;
+    if (merged && fileHash(path) != merged->fileHash)
+        return std::fprintf(stderr,
+                            "zindlemark-levels lab merge: %s is not the level file the parts measured\n",
+                            path.c_str()),
+               1;
     if (!refit.empty()) {
         // The refit fits the design table's targets and writes its tuning; started from a file
         // that is not the table's, it would report on levels nobody ships.
@@ -724,22 +809,28 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
     }
     const auto start = std::chrono::steady_clock::now();
     std::string error;
+    LabWork work;
+    work.jobs = jobs;
+    work.shard = shard;
+    work.shards = shards;
+    work.merged = merged ? &merged->results : nullptr;
     std::vector<CheckLine> fixtureLines;
     if (fixtures) {
-        fixtureLines = runFixtures(jobs, dataDir, error);
+        fixtureLines = runFixtures(work, dataDir, error);
         if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
     }
     const auto tasks = tasksFor(levelList, variants);
     std::vector<std::vector<RunRecord>> got;
     if (!playTasks(
             tasks, variants, [&](const Task& t, const Variant& v) { return variantLevel(file, t, v); },
-            dataDir, path, jobs, got, error))
+            dataDir, path, work, "runs", got, error))
         return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
     if (fidelitySamples > 0) {
         FidelityTally f;
         std::vector<std::string> cases;
-        if (!sampleFidelity(file, path, levelList, fidelitySamples, jobs, dataDir, f, cases, error))
+        if (!sampleFidelity(file, path, levelList, fidelitySamples, work, dataDir, f, cases, error))
             return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        if (work.sharding()) f.samples = 0;  // the merge makes this line
         const double share = f.samples ? static_cast<double>(f.identical) / f.samples : 0.0;
         char figure[256];
         std::snprintf(figure, sizeof figure,
@@ -752,6 +843,20 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
                              figure, fidelityHolds(f)});
     }
     meta.seconds = elapsedSince(start);
+    if (work.sharding()) {
+        // A shard's part: what it ran, and what makes a table of it, for `lab merge`.
+        work.part.args = shape;
+        work.part.fileHash = fileHash(path);
+        work.part.shard = shard;
+        work.part.shards = shards;
+        size_t done = 0;
+        for (const auto& [name, phase] : work.part.phases) done += phase.results.size();
+        if (!engine::writeWholeFile(out, partText(work.part), error))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        std::printf("shard %d/%d: %zu tasks in %.1f s on %d jobs, written to %s\n", shard, shards, done,
+                    meta.seconds, jobs, out.c_str());
+        return 0;
+    }
 
     std::map<int, LevelReport> byLevel;
     long long swaps = 0, failures = 0;
@@ -809,8 +914,12 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
     }
     long long runsDone = 0;
     for (const auto& t : tasks) runsDone += t.count;
-    std::printf("%lld runs, %lld swaps in %.1f s on %d jobs; player failures %lld\n", runsDone, swaps,
-                meta.seconds, jobs, failures);
+    if (merged)
+        std::printf("%lld runs, %lld swaps, merged from their parts; player failures %lld\n", runsDone, swaps,
+                    failures);
+    else
+        std::printf("%lld runs, %lld swaps in %.1f s on %d jobs; player failures %lld\n", runsDone, swaps,
+                    meta.seconds, jobs, failures);
     if (!out.empty()) {
         if (!engine::writeWholeFile(out, labTable(reports, checks, meta), error))
             return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
@@ -1170,7 +1279,46 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
 
 }  // namespace
 
+// lab merge PARTS... [--out FILE] [--plot FILE] [--check] [--brief]: the table and the plot
+// of the lab whose shards wrote the parts, as one run of it would have written them.
+int mergeRun(int argc, char** argv, const std::string& dataDir) {
+    std::vector<std::string> names, extra;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--out" || a == "--plot") && i + 1 < argc) {
+            extra.push_back(a);
+            extra.push_back(argv[++i]);
+        } else if (a == "--check" || a == "--brief") {
+            extra.push_back(a);
+        } else if (!a.empty() && a[0] == '-') {
+            return bad("lab merge", "unknown argument '" + a + "'");
+        } else {
+            names.push_back(a);
+        }
+    }
+    if (names.empty()) return bad("lab merge", "no parts given (lab merge PARTS... --out FILE)");
+    std::vector<LabPart> parts(names.size());
+    std::string error;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!readPart(names[i], parts[i], error))
+            return std::fprintf(stderr, "zindlemark-levels lab merge: %s\n", error.c_str()), 1;
+    LabMerged merged;
+    merged.fileHash = parts[0].fileHash;
+    if (!mergeParts(parts, names, merged.results, error))
+        return std::fprintf(stderr, "zindlemark-levels lab merge: %s\n", error.c_str()), 1;
+    for (size_t i = 0; i + 1 < extra.size(); ++i)
+        if (extra[i] == "--out" || extra[i] == "--plot")
+            for (const std::string& n : names)
+                if (extra[i + 1] == n) return bad("lab merge", "'" + n + "' is one of the parts");
+    std::vector<std::string> args = parts[0].args;
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argvOut;
+    for (std::string& a : args) argvOut.push_back(a.data());
+    return labRun(static_cast<int>(argvOut.size()), argvOut.data(), dataDir, &merged);
+}
+
 int labCommand(int argc, char** argv, const std::string& dataDir) {
+    if (argc >= 1 && std::string(argv[0]) == "merge") return mergeRun(argc - 1, argv + 1, dataDir);
     return labRun(argc, argv, dataDir);
 }
 int fidelityCommand(int argc, char** argv, const std::string& dataDir) {

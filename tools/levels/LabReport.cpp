@@ -249,12 +249,15 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
         "(`tools/levels/BoardModel.h`,\n"
         "the classic rules frame by frame, checked move by move against the real game by `zindlemark-levels\n"
         "fidelity`) with players of several strengths. Written by:\n\n```\n" +
-        meta.command + "\n```\n\n";
+        meta.command +
+        " --out FILE --plot FILE\n```\n\n(Any `--jobs N`, or shards of it run apart with `--shard K/N` and "
+        "joined by "
+        "`lab merge`, give\nthis table and plot byte for byte.)\n\n";
     s += "Runs per level:";
     for (const auto& [name, n] : meta.runsPerPlayer) s += " " + name + " " + std::to_string(n) + ",";
     s += " greedy at -2..+2 moves and with 10% fewer targets " + std::to_string(meta.movesRuns) + " each";
     if (meta.gameRuns) s += ", the real game's greedy player " + std::to_string(meta.gameRuns);
-    s += ". " + fixed(meta.seconds, 0) + " s on " + std::to_string(meta.jobs) + " worker processes.\n\n";
+    s += ".\n\n";
     s += "## The players\n\n"
          "- **greedy**: the swap whose own lines serve the targets best (100 per wanted fruit, 80 per cut on "
          "ice while\n"
