@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "tools/levels/Fidelity.h"
+#include "tools/levels/LabFixtures.h"
 #include "tools/levels/LabReport.h"
 #include "tools/levels/LabRun.h"
 #include "tools/levels/LabStats.h"
+#include "tools/levels/ModelPlayers.h"
 #include "tools/levels/Rng.h"
 
 namespace {
@@ -126,6 +129,114 @@ TEST(LabSeeds, TheRefitTunesOnSeedsTheTableNeverReports) {
         // A move variant's runs are not the design's either.
         for (int d : {-2, -1, 1, 2}) EXPECT_EQ(table.count(levels::runSeed(level, "greedy", d, 0)), 0u);
     }
+}
+
+// A tally of `wins` of `runs`, the losses meeting `progress` of the targets each.
+levels::Tally tally(int wins, int runs, float progress = 0.5f) {
+    levels::Tally t;
+    for (int r = 0; r < runs; ++r) {
+        levels::RunRecord rec;
+        rec.won = r < wins ? 1 : 0;
+        rec.progress = progress;
+        rec.movesMade = 10 + r % 7;
+        t.add(rec);
+    }
+    return t;
+}
+
+TEST(LabLadder, CalibrationFindsTheStrengthSyntheticPassRatesWereMadeAt) {
+    // Three players on 30 levels: weak, middle and strong, their rates apart on every level.
+    std::vector<levels::LevelReport> reports;
+    for (int n = 1; n <= 30; ++n) {
+        levels::LevelReport L;
+        L.level = n;
+        const int base = 10 + n;  // of 100
+        L.players["random"] = tally(base, 100);
+        L.players["greedy"] = tally(base + 30, 100);
+        L.players["mcts"] = tally(base + 55, 100);
+        L.players["greedy/odd"] = tally(0, 50);  // halves of the seeds are no rung
+        reports.push_back(L);
+    }
+    struct Case {
+        double strength;  // what the synthetic players are made at
+        double noise;     // points added and taken on alternate levels
+    };
+    for (const Case& c : std::vector<Case>{{1.0, 0}, {1.5, 0}, {0.3, 0}, {1.8, 2}}) {
+        std::map<int, double> observed;
+        for (const auto& L : reports) {
+            const double r = L.players.at("random").rate(), g = L.players.at("greedy").rate(),
+                         m = L.players.at("mcts").rate();
+            const double at = c.strength <= 1 ? r + c.strength * (g - r) : g + (c.strength - 1) * (m - g);
+            observed[L.level] = at + (L.level % 2 ? c.noise : -c.noise) / 100;
+        }
+        levels::Calibration cal;
+        std::string why;
+        ASSERT_TRUE(levels::calibrate(reports, observed, cal, why)) << why;
+        EXPECT_EQ(cal.ladder, (std::vector<std::string>{"random", "greedy", "mcts"}));
+        EXPECT_EQ(cal.levels, 30);
+        // With noise the error is as low anywhere the fit stays within the noise of the truth:
+        // 2 points of the 25 between greedy and MCTS is 0.08 of a rung.
+        EXPECT_NEAR(cal.strength, c.strength, 0.011 + c.noise / 25) << c.strength;
+        EXPECT_NEAR(cal.error, c.noise / 100, 1e-9) << c.strength;
+    }
+    // Levels nobody played, or played by one player, cannot calibrate.
+    levels::Calibration cal;
+    std::string why;
+    EXPECT_FALSE(levels::calibrate(reports, {{400, 0.5}}, cal, why));
+    std::vector<levels::LevelReport> one(1);
+    one[0].level = 1;
+    one[0].players["greedy"] = tally(5, 10);
+    EXPECT_FALSE(levels::calibrate(one, {{1, 0.5}}, cal, why));
+}
+
+TEST(LabLadder, TheSearchBudgetIsARungOfItsOwn) {
+    for (const char* good : {"mcts", "mcts:10", "mcts:50", "mcts:5000"})
+        EXPECT_TRUE(levels::knownPlayer(good)) << good;
+    for (const char* bad : {"mcts:", "mcts:9", "mcts:5001", "mcts:50x", "mcts50"})
+        EXPECT_FALSE(levels::knownPlayer(bad)) << bad;
+    // A bigger budget plans better: on the fixture that rewards planning, 20 playouts win less
+    // often than 200.
+    const auto fixtures = levels::labFixtures();
+    int few = 0, many = 0;
+    for (int r = 0; r < 6; ++r) {
+        few += levels::playModel(fixtures[2].level, "mcts:10", levels::runSeed(1, "mcts", 0, r)).won;
+        many += levels::playModel(fixtures[2].level, "mcts", levels::runSeed(1, "mcts", 0, r)).won;
+    }
+    EXPECT_LT(few, many);
+}
+
+TEST(LabLadder, PassRatesAreReadStrictly) {
+    zmtest::TempDir dir("pass-rates");
+    std::map<int, double> rates;
+    std::string error;
+    ASSERT_TRUE(
+        levels::readPassRates(dir.write("ok.csv", "level,rate\n3,0.25\n7,40%\r\n# note\n"), rates, error))
+        << error;
+    EXPECT_EQ(rates, (std::map<int, double>{{3, 0.25}, {7, 0.4}}));
+    for (const char* bad :
+         {"3,1.5\n", "3,0.5\n3,0.6\n", "x,0.5\n4,0.1\nx,1\n", "3\n", "0,0.5\n", "3,-1%\n", "3,nan\n", ""}) {
+        EXPECT_FALSE(levels::readPassRates(dir.write("bad.csv", bad), rates, error)) << bad;
+        EXPECT_NE(error.find("bad.csv"), std::string::npos) << error;
+    }
+}
+
+TEST(LabLadder, ABlindSpotIsGreedyFarBelowTheOthersWithNoProgress) {
+    levels::LevelReport L;
+    L.players["greedy"] = tally(20, 100, 0.0f);
+    L.players["random"] = tally(5, 100, 0.0f);
+    L.players["lookahead"] = tally(80, 100);
+    L.players["mcts"] = tally(99, 100);
+    EXPECT_TRUE(levels::greedyBlindSpot(L));
+    levels::LevelReport progress = L;  // greedy's losses get somewhere: a hard level
+    progress.players["greedy"] = tally(20, 100, 0.6f);
+    EXPECT_FALSE(levels::greedyBlindSpot(progress));
+    levels::LevelReport close = L;  // lookahead not far above
+    close.players["lookahead"] = tally(40, 100);
+    EXPECT_FALSE(levels::greedyBlindSpot(close));
+    levels::LevelReport alone;  // nobody to compare with but the random player
+    alone.players["greedy"] = L.players["greedy"];
+    alone.players["random"] = L.players["random"];
+    EXPECT_FALSE(levels::greedyBlindSpot(alone));
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ ClassicLevel variantLevel(const std::vector<ClassicLevel>& file, const Task& t, 
 
 int batchFor(const std::string& player, bool game) {
     if (game) return 2;
-    if (player == "mcts") return 2;
+    if (player.rfind("mcts", 0) == 0) return 2;
     if (player == "lookahead" || player.rfind("noisy", 0) == 0) return 8;
     return 50;
 }
@@ -677,7 +677,7 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
     int runs = 200, jobs = processorCount(), movesRuns = 0, gameRuns = 0;
     std::string players = "greedy", out, plot;
     bool fixtures = false, check = false, quietTable = false;
-    std::string refit, classic;
+    std::string refit, classic, calibrateCsv;
     int fidelitySamples = 0, shard = 0, shards = 0;
     const std::vector<std::string> shape = tableArgs(argc, argv);
     std::string command = "zindlemark-levels lab";
@@ -724,6 +724,9 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
         } else if (a == "--classic" && v) {
             classic = v;
             ++i;
+        } else if (a == "--calibrate" && v) {
+            calibrateCsv = v;
+            ++i;
         } else if (a == "--shard" && v && !merged) {
             if (!parseShard(v, shard, shards))
                 return bad("lab", std::string("bad --shard '") + v + "' (want K/N, 1 <= K <= N <= 100000)");
@@ -746,6 +749,12 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
         for (const std::string& o : {out, plot})
             if (!o.empty() && std::filesystem::exists(o, ec) && std::filesystem::equivalent(o, path, ec))
                 return bad("lab", "'" + o + "' is the level file the lab reads");
+    }
+    std::map<int, double> observed;
+    {
+        std::string why;
+        if (!calibrateCsv.empty() && !readPassRates(calibrateCsv, observed, why))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", why.c_str()), 1;
     }
     std::vector<ClassicLevel> file;
     if (!loadMeasuredClassic("lab", path, levelList, file)) return 1;
@@ -907,6 +916,22 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
             if (L.gameGreedy.runs) std::printf("  game greedy %d/%d", L.gameGreedy.wins, L.gameGreedy.runs);
             std::printf("\n");
         }
+    if (!observed.empty()) {
+        Calibration cal;
+        std::string why;
+        if (!calibrate(reports, observed, cal, why))
+            return std::fprintf(stderr, "zindlemark-levels lab: --calibrate: %s\n", why.c_str()), 1;
+        std::printf("calibration on %d observed levels; each rung's mean absolute error:", cal.levels);
+        for (size_t k = 0; k < cal.ladder.size(); ++k)
+            std::printf(" %s %.1f%s", cal.ladder[k].c_str(), 100 * cal.rungError[k],
+                        k + 1 < cal.ladder.size() ? "," : "\n");
+        const size_t k = std::min(static_cast<size_t>(cal.strength), cal.ladder.size() - 2);
+        std::printf(
+            "calibration: best fit %.2f of the way from %s to %s (strength %.2f), mean absolute error %.1f "
+            "points\n",
+            cal.strength - static_cast<double>(k), cal.ladder[k].c_str(), cal.ladder[k + 1].c_str(),
+            cal.strength, 100 * cal.error);
+    }
     bool allPass = true;
     for (const auto& c : checks) {
         std::printf("%s: %s: %s\n", c.pass ? "pass" : "FAIL", c.name.c_str(), c.figure.c_str());

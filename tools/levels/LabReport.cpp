@@ -21,6 +21,7 @@ void Tally::add(const RunRecord& r) {
         stars += r.stars;
         winScore += r.score;
         movesLeft.push_back(r.movesLeft);
+        winMoves.push_back(r.movesMade);
     } else {
         ++losses;
         lossProgress += r.progress;
@@ -40,6 +41,7 @@ void Tally::merge(const Tally& t) {
     score += t.score;
     winScore += t.winScore;
     movesLeft.insert(movesLeft.end(), t.movesLeft.begin(), t.movesLeft.end());
+    winMoves.insert(winMoves.end(), t.winMoves.begin(), t.winMoves.end());
 }
 
 bool teaches(int level) {
@@ -79,7 +81,115 @@ double errorOfDifference(const Tally& a, const Tally& b) {
     return std::sqrt(a.error() * a.error() + b.error() * b.error());
 }
 
+// The players a level was played by, without the greedy player's halves of its seeds.
+std::vector<std::string> playersOf(const LevelReport& L) {
+    std::vector<std::string> out;
+    for (const auto& [name, t] : L.players)
+        if (name.find('/') == std::string::npos && t.runs > 0) out.push_back(name);
+    return out;
+}
+
 }  // namespace
+
+bool greedyBlindSpot(const LevelReport& L) {
+    const Tally* g = player(L, "greedy");
+    if (!g || g->losses == 0 || g->lossProgress / g->losses >= 0.05) return false;
+    int others = 0;
+    for (const std::string& name : playersOf(L)) {
+        if (name == "greedy" || name == "random") continue;
+        if (L.players.at(name).rate() < g->rate() + 0.25) return false;
+        ++others;
+    }
+    return others > 0;
+}
+
+bool calibrate(const std::vector<LevelReport>& levels, const std::map<int, double>& observed,
+               Calibration& out, std::string& why) {
+    out = Calibration{};
+    // The players every observed level was played by.
+    std::vector<const LevelReport*> used;
+    std::map<std::string, int> seen;
+    for (const auto& L : levels)
+        if (observed.count(L.level)) {
+            used.push_back(&L);
+            for (const std::string& name : playersOf(L)) ++seen[name];
+        }
+    std::vector<std::pair<double, std::string>> rungs;
+    for (const auto& [name, n] : seen) {
+        if (n != static_cast<int>(used.size())) continue;
+        double mean = 0;
+        for (const LevelReport* L : used) mean += L->players.at(name).rate();
+        rungs.push_back({mean / static_cast<double>(used.size()), name});
+    }
+    if (used.empty() || rungs.size() < 2) {
+        why = used.empty() ? "none of the observed levels was played"
+                           : "the observed levels want two players or more";
+        return false;
+    }
+    std::sort(rungs.begin(), rungs.end());
+    for (const auto& r : rungs) out.ladder.push_back(r.second);
+    out.levels = static_cast<int>(used.size());
+    auto errorAt = [&](double s) {
+        const size_t k = std::min(static_cast<size_t>(s), out.ladder.size() - 2);
+        const double f = s - static_cast<double>(k);
+        double sum = 0;
+        for (const LevelReport* L : used) {
+            const double a = L->players.at(out.ladder[k]).rate(), b = L->players.at(out.ladder[k + 1]).rate();
+            sum += std::fabs((1 - f) * a + f * b - observed.at(L->level));
+        }
+        return sum / static_cast<double>(used.size());
+    };
+    for (size_t k = 0; k < out.ladder.size(); ++k) out.rungError.push_back(errorAt(static_cast<double>(k)));
+    // A hundredth of a rung is finer than any observed rate can tell apart.
+    const int steps = static_cast<int>(out.ladder.size() - 1) * 100;
+    for (int i = 0; i <= steps; ++i) {
+        const double s = i / 100.0, e = errorAt(s);
+        if (e < out.error - 1e-12) out.error = e, out.strength = s;
+    }
+    return true;
+}
+
+bool readPassRates(const std::string& path, std::map<int, double>& out, std::string& error) {
+    out.clear();
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) {
+        error = path + ": cannot read the pass rates";
+        return false;
+    }
+    char buf[256];
+    int number = 0;
+    bool ok = true;
+    while (ok && std::fgets(buf, sizeof buf, f)) {
+        ++number;
+        std::string line = buf;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const size_t comma = line.find(',');
+        char* end = nullptr;
+        const std::string a = comma == std::string::npos ? line : line.substr(0, comma);
+        const long level = std::strtol(a.c_str(), &end, 10);
+        const bool levelOk = end != a.c_str() && *end == 0;
+        if (!levelOk && number == 1 && out.empty()) continue;  // a header
+        std::string b = comma == std::string::npos ? "" : line.substr(comma + 1);
+        const bool percent = !b.empty() && b.back() == '%';
+        if (percent) b.pop_back();
+        const double rate = std::strtod(b.c_str(), &end) / (percent ? 100.0 : 1.0);
+        if (!levelOk || level < 1 || level > 100000 || b.empty() || *end != 0 || !(rate >= 0 && rate <= 1) ||
+            out.count(static_cast<int>(level))) {
+            error = path + ":" + std::to_string(number) +
+                    ": want 'LEVEL,RATE' (a level once, a rate 0-1 or 0-100%)";
+            ok = false;
+            break;
+        }
+        out[static_cast<int>(level)] = rate;
+    }
+    std::fclose(f);
+    if (ok && out.empty()) {
+        error = path + ": no pass rates in it";
+        ok = false;
+    }
+    return ok;
+}
 
 std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels,
                                   const std::vector<CheckLine>& fixtures) {
@@ -270,7 +380,16 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
          "- **mcts**: Monte Carlo tree search, 200 playouts a decision, three swaps deep by UCB1 and two "
          "greedy swaps\n"
          "  of rollout, scored on a win and target progress. A strong, patient player.\n"
-         "- **random**: any swap the board accepts.\n\n"
+         "- **random**: any swap the board accepts.\n"
+         "- **noisy:T**: the lookahead choosing by a softmax over its outcomes at temperature T: near the "
+         "lookahead\n  at 0.02, nearer the random player at 0.1.\n"
+         "- **mcts:N**: the search with N playouts a decision in place of 200: rungs of patience above the "
+         "lookahead.\n\n"
+         "These rungs are strengths of search, not of people: no human data calibrates them. "
+         "`zindlemark-levels "
+         "lab\n--calibrate PASS_RATES.csv` (lines `LEVEL,RATE`) fits the ladder of the players run to a "
+         "studio's "
+         "observed\npass rates and says how far off the best fit is (mean absolute error).\n\n"
          "Every player swipes as the real game's lab player does (`tools/levels/SwipeProtocol.h`): it never\n"
          "fumbles. A run that hits a limit of the player is a player failure and is not a loss; the tables "
          "count them\n"
@@ -311,20 +430,33 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
         if (g->rate() > L.band.high) ++above;
         if (g->rate() < L.band.low) ++below;
     }
+    int blind = 0, mctsAll = 0;
+    for (const auto& L : levels) {
+        blind += greedyBlindSpot(L);
+        const Tally* m = player(L, "mcts");
+        mctsAll += m && m->wins == m->runs;
+    }
     s += "## Difficulty by level\n\nThe intended curve: the greedy player wins 90% at level 1, falling "
          "evenly to 50% "
          "at level 260; every tenth level (a wall) 20 points lower; a level that teaches a new mechanic 90%. "
          "A level "
          "is in its band within 10 points of that: " +
          std::to_string(above) + " levels are easier than their band (`+`), " + std::to_string(below) +
-         " harder (`-`). *Tries per win* is the greedy player's expected attempts per success (runs / wins). "
+         " harder (`-`). " + std::to_string(blind) +
+         " levels are marked a *blind spot* of the greedy player (it wins 25 points less than every other "
+         "searching player, and its losses meet under 5% of the targets: the level is hard for greedy, not "
+         "hard). MCTS wins every run on " +
+         std::to_string(mctsAll) +
+         " levels, where its win rate cannot grade them; *MCTS moves to win* (the median of its wins) still "
+         "does. *Tries per win* is the greedy player's expected attempts per success (runs / wins). "
          "*Gap* is MCTS minus greedy: how much a level rewards planning. The win rates at -2..+2 moves show "
          "how "
          "sensitive a level is to its move count. Intervals are 95% Wilson intervals.\n\n"
          "![win rate by level](levels-lab.png)\n\n";
-    s += "| level | arc | moves | intended | greedy | MCTS | gap | tries per win | greedy at -2/-1/0/+1/+2 "
-         "moves | 10% "
-         "fewer targets |\n|---|---|---|---|---|---|---|---|---|---|\n";
+    s += "| level | arc | moves | intended | greedy | MCTS | gap | MCTS moves to win | tries per win | "
+         "greedy at "
+         "-2/-1/0/+1/+2 moves | 10% fewer targets | blind spot "
+         "|\n|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const auto& L : levels) {
         const Tally* g = player(L, "greedy");
         const Tally* m = player(L, "mcts");
@@ -340,8 +472,10 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
         s += "| " + std::to_string(L.level) + mark + " | " + L.arc + " | " + std::to_string(L.moves) + " | " +
              pct(L.band.centre) + " | " + (g ? withInterval(*g) : "-") + " | " +
              (m ? withInterval(*m) : "-") + " | " + (g && m ? fixed(100 * (m->rate() - g->rate()), 0) : "-") +
-             " | " + (g ? triesPerWin(*g) : "-") + " | " + curve + " | " +
-             (L.greedyFewerTargets.runs ? pct(L.greedyFewerTargets.rate()) : "-") + " |\n";
+             " | " + (m && !m->winMoves.empty() ? fixed(percentile(m->winMoves, 0.5), 0) : "-") + " | " +
+             (g ? triesPerWin(*g) : "-") + " | " + curve + " | " +
+             (L.greedyFewerTargets.runs ? pct(L.greedyFewerTargets.rate()) : "-") + " | " +
+             (greedyBlindSpot(L) ? "greedy" : "") + " |\n";
     }
     s += "\n";
     // The players, strongest last, by arc: the skill scale the levels sit on.
