@@ -3,12 +3,16 @@
 // refit's seeds kept apart from the ones the table reports.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/TempDir.h"
+#include "tools/levels/ClassicDesign.h"
 #include "tools/levels/Fidelity.h"
+#include "tools/levels/Lab.h"
 #include "tools/levels/LabFixtures.h"
 #include "tools/levels/LabReport.h"
 #include "tools/levels/LabRun.h"
@@ -237,6 +241,65 @@ TEST(LabLadder, ABlindSpotIsGreedyFarBelowTheOthersWithNoProgress) {
     alone.players["greedy"] = L.players["greedy"];
     alone.players["random"] = L.players["random"];
     EXPECT_FALSE(levels::greedyBlindSpot(alone));
+}
+
+}  // namespace
+
+namespace {
+
+// The per-level report marks, for a lost run, the cells that still hold what its targets want.
+TEST(LabReportLevel, ALostRunMarksTheCellsItsTargetsStillWant) {
+    levels::ClassicLevel L = levels::buildClassicLevel(levels::recipeFor(1));
+    int iced = 0;
+    for (int c = 0; c < levels::kCols; ++c) {
+        const int cell = levels::cellOf(levels::kRows - 1, c);
+        if (!L.exists(cell)) continue;
+        L.cube[static_cast<size_t>(cell)] = levels::kCubeIce;
+        ++iced;
+    }
+    ASSERT_GE(iced, 5);
+    L.targets = {levels::kTargetIce, iced};
+    L.moves = 1;  // one move cannot break the whole row
+    levels::ClassicLevel easy = L;
+    easy.moves = 60;
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        std::array<uint8_t, levels::kCells> undone{};
+        const levels::RunRecord lost = levels::playModel(L, "greedy", seed, &undone);
+        ASSERT_EQ(lost.failure, 0);
+        ASSERT_EQ(lost.won, 0);
+        int marked = 0;
+        for (int cell = 0; cell < levels::kCells; ++cell) {
+            if (!undone[static_cast<size_t>(cell)]) continue;
+            EXPECT_EQ(levels::rowOf(cell), levels::kRows - 1) << "cell " << cell << " has no ice to break";
+            ++marked;
+        }
+        EXPECT_GE(marked, iced - 3) << "one move breaks at most a line of the row";
+        // A run that wins leaves nothing marked.
+        const levels::RunRecord won = levels::playModel(easy, "greedy", seed, &undone);
+        EXPECT_EQ(won.won, 1);
+        for (uint8_t u : undone) EXPECT_EQ(u, 0);
+    }
+}
+
+TEST(LabReportLevel, TheReportIsAPictureOfTheLevel) {
+    zmtest::TempDir dir("lab-report");
+    std::vector<std::string> args = {"--report", "53", "--runs",       "30",
+                                     "--jobs",   "2",  "--report-out", dir / "53.png"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    ASSERT_EQ(
+        levels::labCommand(static_cast<int>(argv.size()), argv.data(), std::string(ZM_SOURCE_DIR) + "/data"),
+        0);
+    std::ifstream png(dir / "53.png", std::ios::binary);
+    std::string head(8, '\0');
+    png.read(head.data(), 8);
+    EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
+    args[1] = "261";
+    argv.clear();
+    for (std::string& a : args) argv.push_back(a.data());
+    EXPECT_EQ(
+        levels::labCommand(static_cast<int>(argv.size()), argv.data(), std::string(ZM_SOURCE_DIR) + "/data"),
+        2);
 }
 
 }  // namespace

@@ -650,6 +650,73 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
     return 0;
 }
 
+// lab --report N: one level played by one player on the model, as a picture (levelReportPlot)
+// and a few lines: where its lost runs left targets undone and the moves its runs made.
+int reportRun(const ClassicLevel& level, const std::string& player, int runs, int jobs,
+              const std::string& png) {
+    constexpr int kBatch = 25;
+    const int tasks = (runs + kBatch - 1) / kBatch;
+    JobsOptions opt;
+    opt.jobs = jobs;
+    opt.label = "batches of runs";
+    std::string error;
+    const auto results = runJobs(
+        tasks,
+        [&](int task) {
+            std::string bytes;
+            for (int r = task * kBatch; r < std::min(runs, (task + 1) * kBatch); ++r) {
+                std::array<uint8_t, kCells> undone{};
+                bytes += packRecord(playModel(level, player, runSeed(level.number, player, 0, r), &undone));
+                bytes.append(reinterpret_cast<const char*>(undone.data()), undone.size());
+            }
+            return bytes;
+        },
+        opt, error);
+    if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    LevelDetail d;
+    d.level = level.number;
+    d.moves = level.moves;
+    d.player = player;
+    for (int c = 0; c < kCells; ++c) d.exists[static_cast<size_t>(c)] = level.exists(c);
+    const size_t one = sizeof(RunRecord) + kCells;
+    for (const std::string& b : results) {
+        if (b.size() % one != 0)
+            return std::fprintf(stderr, "zindlemark-levels lab: a worker's answer is damaged\n"), 1;
+        for (size_t at = 0; at < b.size(); at += one) {
+            RunRecord rec;
+            unpackRecord(b.substr(at, sizeof rec), rec);
+            d.tally.add(rec);
+            if (rec.failure != 0) continue;
+            (rec.won ? d.winsByMoves : d.lossesByMoves)[rec.movesMade] += 1;
+            for (int c = 0; c < kCells; ++c)
+                d.undone[static_cast<size_t>(c)] +=
+                    static_cast<uint8_t>(b[at + sizeof rec + static_cast<size_t>(c)]);
+        }
+    }
+    const Interval ci = d.tally.ci();
+    std::printf("level %d, %s: %d of %d won (%.0f%%, 95%% %.0f-%.0f%%), %d player failures\n", d.level,
+                player.c_str(), d.tally.wins, d.tally.runs, 100 * d.tally.rate(), 100 * ci.low, 100 * ci.high,
+                d.tally.failures);
+    if (d.tally.losses > 0) {
+        std::printf(
+            "lost runs met %.0f%% of the targets on average; cells left with something wanted in most of "
+            "them:",
+            100 * d.tally.lossProgress / d.tally.losses);
+        std::vector<std::pair<int, int>> hot;
+        for (int c = 0; c < kCells; ++c)
+            if (d.undone[static_cast<size_t>(c)] > 0) hot.push_back({-d.undone[static_cast<size_t>(c)], c});
+        std::sort(hot.begin(), hot.end());
+        for (size_t i = 0; i < hot.size() && i < 5; ++i)
+            std::printf(" cell %d (row %d, column %d) %.0f%%", hot[i].second, rowOf(hot[i].second),
+                        colOf(hot[i].second), 100.0 * -hot[i].first / d.tally.losses);
+        std::printf("%s\n", hot.empty() ? " none" : "");
+    }
+    if (!levelReportPlot(d, png, error))
+        return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    std::printf("wrote %s\n", png.c_str());
+    return 0;
+}
+
 // What a merge hands the lab in place of running: every phase's results and the hash of the
 // level file the parts measured.
 struct LabMerged {
@@ -677,7 +744,8 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
     int runs = 200, jobs = processorCount(), movesRuns = 0, gameRuns = 0;
     std::string players = "greedy", out, plot;
     bool fixtures = false, check = false, quietTable = false;
-    std::string refit, classic, calibrateCsv;
+    std::string refit, classic, calibrateCsv, reportOut;
+    int reportLevel = 0;
     int fidelitySamples = 0, shard = 0, shards = 0;
     const std::vector<std::string> shape = tableArgs(argc, argv);
     std::string command = "zindlemark-levels lab";
@@ -723,6 +791,13 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
             ++i;
         } else if (a == "--classic" && v) {
             classic = v;
+            ++i;
+        } else if (a == "--report" && v) {
+            if (!parseCount(v, 1, kClassicLevelCount, reportLevel))
+                return bad("lab", std::string("bad --report '") + v + "' (want a level, 1-260)");
+            ++i;
+        } else if (a == "--report-out" && v) {
+            reportOut = v;
             ++i;
         } else if (a == "--calibrate" && v) {
             calibrateCsv = v;
@@ -777,6 +852,9 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
     std::vector<std::pair<std::string, int>> named;
     std::string why;
     if (!parsePlayers(players, runs, named, why)) return bad("lab", why);
+    if (reportLevel > 0)
+        return reportRun(fileLevel(file, reportLevel), named[0].first, named[0].second, jobs,
+                         reportOut.empty() ? "level-" + std::to_string(reportLevel) + ".png" : reportOut);
     std::vector<Variant> variants;
     LabMeta meta;
     meta.command = command;

@@ -90,6 +90,19 @@ struct LabMeta {
 std::string labTable(const std::vector<LevelReport>& levels, const std::vector<CheckLine>& checks,
                      const LabMeta& meta);
 
+// One level in detail (lab --report N): where the lost runs left targets undone, and the
+// moves the runs used, won and lost.
+struct LevelDetail {
+    int level = 0, moves = 0;
+    std::string player;
+    Tally tally;
+    std::array<int, kCells> undone{};  // lost runs in which the cell held something a target wanted
+    std::array<bool, kCells> exists{};
+    std::map<int, int> winsByMoves, lossesByMoves;  // moves made -> runs
+};
+// A PNG: the board as a heat map of the undone cells, and the runs by moves used.
+bool levelReportPlot(const LevelDetail& d, const std::string& path, std::string& error);
+
 // The win rate by level for greedy and MCTS with their 95% bands, the arcs, the intended
 // curve and its band; levels outside the band marked. A PNG.
 bool labPlot(const std::vector<LevelReport>& levels, const std::string& path, std::string& error);

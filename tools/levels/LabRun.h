@@ -3,6 +3,7 @@
 // move change and run number, so a table comes out the same however many workers made it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,8 +32,10 @@ uint64_t runSeed(int level, const std::string& player, int movesDelta, int run);
 // never reports.
 constexpr const char* kRefitSeedName = "refit/greedy";
 
-// On the model: the level as designed, `movesDelta` moves more or fewer.
-RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64_t seed);
+// On the model. With `undone`, a lost run marks the cells that still hold something a target
+// it did not meet wants (ice, ground, a key, a wanted fruit) when the board decided.
+RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64_t seed,
+                    std::array<uint8_t, kCells>* undone = nullptr);
 
 // In the real game, with the model's player choosing on the game's own board.
 RunRecord playGame(GamePlayer& game, const ClassicLevel& level, const std::string& player, uint64_t seed,

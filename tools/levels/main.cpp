@@ -11,6 +11,8 @@
 //   zindlemark-levels lab [--classic FILE] [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N]
 //   [--game-runs N]
 //                         [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]
+//                         [--shard K/N] [--calibrate CSV] [--report N [--report-out PNG]]
+//   zindlemark-levels lab merge PARTS... [--out FILE] [--plot FILE] [--check]
 //   zindlemark-levels fidelity [--classic FILE] [--levels LIST] [--samples N] [--jobs N] [--show N]
 //   [--min-share S] zindlemark-levels gate [--classic FILE] [--baseline FILE] [--write-baseline] [--jobs N]
 #include <cstdio>
@@ -42,7 +44,9 @@ int usage() {
         "[--store-init FILE] [--slice FILE] [--player expert|casual|novice] [--jobs J] [--out FILE]\n"
         "       zindlemark-levels lab [--classic FILE] [--levels LIST] [--players NAME=RUNS,...] "
         "[--moves-runs N] "
-        "[--game-runs N] [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]\n"
+        "[--game-runs N] [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE] "
+        "[--shard K/N] [--calibrate CSV] [--report N [--report-out PNG]]\n"
+        "       zindlemark-levels lab merge PARTS... [--out FILE] [--plot FILE] [--check]\n"
         "       zindlemark-levels fidelity [--classic FILE] [--levels LIST] [--samples N] [--jobs N] [--show "
         "N] "
         "[--min-share S]\n"
