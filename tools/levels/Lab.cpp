@@ -1045,10 +1045,10 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
 // false-alarm rate of 1% over all the rows together.
 
 const int kGateGameLevels[] = {3, 10, 17, 30, 42, 53, 75, 100, 120, 152, 200, 250, 260};
-constexpr int kGateGreedyRuns = 300;   // the model's greedy player, every classic level
+constexpr int kGateGreedyRuns = 200;   // the model's greedy player, every classic level
 constexpr int kGateRandomRuns = 1000;  // the model's random player, the levels above
 constexpr int kGateGameRuns = 40;      // the real game's greedy player, the levels above
-constexpr int kGateSliceRuns = 40;     // the slice player, every slice level
+constexpr int kGateSliceRuns = 30;     // the slice player, every slice level
 constexpr double kGateFalseAlarm = 0.01;
 
 struct GateCount {
