@@ -101,6 +101,13 @@ int main(int argc, char** argv) {
         for (const auto& p : levels::checkClassicFile(classic)) std::printf("%s\n", p.line().c_str()), ++n;
         for (const auto& p : levels::checkSliceFile(slice)) std::printf("%s\n", p.line().c_str()), ++n;
         if (n == 0) std::printf("%s and %s: no problems\n", classic.c_str(), slice.c_str());
+        // A valid file may still not be what the design table generates: say so, once.
+        std::vector<levels::ClassicLevel> read;
+        std::string error;
+        if (n == 0 && levels::readClassicFile(classic, read, error)) {
+            const std::string apart = levels::designDisagreement(read, levels::buildClassicLevels(), classic);
+            if (!apart.empty()) std::printf("note: %s\n", apart.c_str());
+        }
         return n == 0 ? 0 : 1;
     }
     if (cmd == "show" && argc == 3) {
