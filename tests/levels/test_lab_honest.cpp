@@ -123,15 +123,20 @@ TEST(LabChecks, FidelityHoldsOnTheCleanRateAndFailsAChangedRule) {
 }
 
 TEST(LabSeeds, TheRefitTunesOnSeedsTheTableNeverReports) {
-    // The table's greedy runs (1,000 a level) and the refit's (its final measure plays 1,600).
+    // The table's greedy runs (1,000 a level), and the refit's (its final measure plays 1,600)
+    // on its own seeds and on the player's plain ones (the gate's, and what earlier refits
+    // tuned on).
+    const std::string table = levels::tableSeedName("greedy");
     for (int level : {1, 31, 260}) {
-        std::set<uint64_t> table;
-        for (int r = 0; r < 1000; ++r) table.insert(levels::runSeed(level, "greedy", 0, r));
-        for (int r = 0; r < 1600; ++r)
-            EXPECT_EQ(table.count(levels::runSeed(level, levels::kRefitSeedName, 0, r)), 0u)
-                << "level " << level << " run " << r;
-        // A move variant's runs are not the design's either.
-        for (int d : {-2, -1, 1, 2}) EXPECT_EQ(table.count(levels::runSeed(level, "greedy", d, 0)), 0u);
+        std::set<uint64_t> seeds;
+        for (int r = 0; r < 1000; ++r) seeds.insert(levels::runSeed(level, table, 0, r));
+        for (int r = 0; r < 1600; ++r) {
+            EXPECT_EQ(seeds.count(levels::runSeed(level, levels::kRefitSeedName, 0, r)), 0u)
+                << level << " " << r;
+            EXPECT_EQ(seeds.count(levels::runSeed(level, "greedy", 0, r)), 0u) << level << " " << r;
+        }
+        // A move variant's runs are not the file's either.
+        for (int d : {-2, -1, 1, 2}) EXPECT_EQ(seeds.count(levels::runSeed(level, table, d, 0)), 0u);
     }
 }
 

@@ -864,6 +864,7 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
     for (const auto& [name, n] : named) {
         Variant v;
         v.player = name;
+        v.seedName = tableSeedName(name);
         v.runs = n;
         v.batch = batchFor(name, false);
         variants.push_back(v);
@@ -873,6 +874,7 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
         for (int d : {-2, -1, 1, 2}) {
             Variant v;
             v.player = "greedy";
+            v.seedName = tableSeedName("greedy");
             v.movesDelta = d;
             v.runs = movesRuns;
             v.batch = batchFor("greedy", false);
@@ -880,7 +882,7 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
         }
         Variant v;
         v.player = "greedy";
-        v.seedName = "greedy/targets";
+        v.seedName = tableSeedName("greedy/targets");
         v.targetPercent = 90;
         v.runs = movesRuns;
         v.batch = batchFor("greedy", false);

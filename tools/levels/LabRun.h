@@ -28,9 +28,13 @@ struct RunRecord {
 
 // The seed of one run: level, player, move change and run number each change it.
 uint64_t runSeed(int level, const std::string& player, int movesDelta, int run);
-// What names the refit's seeds in place of its player's: it tunes on runs the lab's table
-// never reports.
+// What names the refit's seeds in place of its player's, and the lab table's: the table
+// reports on runs the refit never tuned on (neither on its own seeds nor on the player's
+// plain ones, which the gate plays and earlier refits tuned on).
 constexpr const char* kRefitSeedName = "refit/greedy";
+inline std::string tableSeedName(const std::string& player) {
+    return "table/" + player;
+}
 
 // On the model. With `undone`, a lost run marks the cells that still hold something a target
 // it did not meet wants (ice, ground, a key, a wanted fruit) when the board decided.
