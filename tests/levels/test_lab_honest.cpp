@@ -235,13 +235,18 @@ TEST(LabLadder, ABlindSpotIsGreedyFarBelowTheOthersWithNoProgress) {
     L.players["random"] = tally(5, 100, 0.0f);
     L.players["lookahead"] = tally(80, 100);
     L.players["mcts"] = tally(99, 100);
+    L.players["noisy:0.1"] = tally(15, 100);  // a weaker player is no measure of a blind spot
     EXPECT_TRUE(levels::greedyBlindSpot(L));
     levels::LevelReport progress = L;  // greedy's losses get somewhere: a hard level
     progress.players["greedy"] = tally(20, 100, 0.6f);
     EXPECT_FALSE(levels::greedyBlindSpot(progress));
-    levels::LevelReport close = L;  // lookahead not far above
+    levels::LevelReport close = L;  // the best of them not far above
     close.players["lookahead"] = tally(40, 100);
+    close.players["mcts"] = tally(44, 100);
     EXPECT_FALSE(levels::greedyBlindSpot(close));
+    levels::LevelReport oneAbove = L;  // the search alone sees it
+    oneAbove.players["lookahead"] = tally(30, 100);
+    EXPECT_TRUE(levels::greedyBlindSpot(oneAbove));
     levels::LevelReport alone;  // nobody to compare with but the random player
     alone.players["greedy"] = L.players["greedy"];
     alone.players["random"] = L.players["random"];

@@ -94,13 +94,12 @@ std::vector<std::string> playersOf(const LevelReport& L) {
 bool greedyBlindSpot(const LevelReport& L) {
     const Tally* g = player(L, "greedy");
     if (!g || g->losses == 0 || g->lossProgress / g->losses >= 0.05) return false;
-    int others = 0;
-    for (const std::string& name : playersOf(L)) {
-        if (name == "greedy" || name == "random") continue;
-        if (L.players.at(name).rate() < g->rate() + 0.25) return false;
-        ++others;
-    }
-    return others > 0;
+    // The best of the players built to see further than greedy: the lookahead and the searches.
+    double best = -1;
+    for (const std::string& name : playersOf(L))
+        if (name == "lookahead" || name.rfind("mcts", 0) == 0)
+            best = std::max(best, L.players.at(name).rate());
+    return best >= g->rate() + 0.25;
 }
 
 bool calibrate(const std::vector<LevelReport>& levels, const std::map<int, double>& observed,
@@ -436,23 +435,24 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
         const Tally* m = player(L, "mcts");
         mctsAll += m && m->wins == m->runs;
     }
-    s += "## Difficulty by level\n\nThe intended curve: the greedy player wins 90% at level 1, falling "
-         "evenly to 50% "
-         "at level 260; every tenth level (a wall) 20 points lower; a level that teaches a new mechanic 90%. "
-         "A level "
-         "is in its band within 10 points of that: " +
-         std::to_string(above) + " levels are easier than their band (`+`), " + std::to_string(below) +
-         " harder (`-`). " + std::to_string(blind) +
-         " levels are marked a *blind spot* of the greedy player (it wins 25 points less than every other "
-         "searching player, and its losses meet under 5% of the targets: the level is hard for greedy, not "
-         "hard). MCTS wins every run on " +
-         std::to_string(mctsAll) +
-         " levels, where its win rate cannot grade them; *MCTS moves to win* (the median of its wins) still "
-         "does. *Tries per win* is the greedy player's expected attempts per success (runs / wins). "
-         "*Gap* is MCTS minus greedy: how much a level rewards planning. The win rates at -2..+2 moves show "
-         "how "
-         "sensitive a level is to its move count. Intervals are 95% Wilson intervals.\n\n"
-         "![win rate by level](levels-lab.png)\n\n";
+    s +=
+        "## Difficulty by level\n\nThe intended curve: the greedy player wins 90% at level 1, falling "
+        "evenly to 50% "
+        "at level 260; every tenth level (a wall) 20 points lower; a level that teaches a new mechanic 90%. "
+        "A level "
+        "is in its band within 10 points of that: " +
+        std::to_string(above) + " levels are easier than their band (`+`), " + std::to_string(below) +
+        " harder (`-`). " + std::to_string(blind) +
+        " levels are marked a *blind spot* of the greedy player (it wins 25 points less than the best of the "
+        "lookahead and MCTS, and its losses meet under 5% of the targets: the level is hard for greedy, not "
+        "hard). MCTS wins every run on " +
+        std::to_string(mctsAll) +
+        " levels, where its win rate cannot grade them; *MCTS moves to win* (the median of its wins) still "
+        "does. *Tries per win* is the greedy player's expected attempts per success (runs / wins). "
+        "*Gap* is MCTS minus greedy: how much a level rewards planning. The win rates at -2..+2 moves show "
+        "how "
+        "sensitive a level is to its move count. Intervals are 95% Wilson intervals.\n\n"
+        "![win rate by level](levels-lab.png)\n\n";
     s += "| level | arc | moves | intended | greedy | MCTS | gap | MCTS moves to win | tries per win | "
          "greedy at "
          "-2/-1/0/+1/+2 moves | 10% fewer targets | blind spot "

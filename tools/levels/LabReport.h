@@ -55,8 +55,9 @@ struct CheckLine {
 // one more move, over all its steps together.
 constexpr double kMonotoneFalseAlarm = 0.01;
 // A level whose difficulty is the greedy player's blind spot rather than the level's: greedy
-// wins at least 25 points less than every other searching player that played it (lookahead,
-// noisy, MCTS), and its losses leave the targets almost untouched (under 5% met on average).
+// wins at least 25 points less than the best of the players built to see further that played
+// it (the lookahead, MCTS at any budget), and its losses leave the targets almost untouched
+// (under 5% met on average).
 bool greedyBlindSpot(const LevelReport& L);
 
 // The lab's players fitted to pass rates a studio observed (level, share of players who
