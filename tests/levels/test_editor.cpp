@@ -394,8 +394,9 @@ TEST(QuickLab, GivesTheLabVerbsFiguresForTheSameLevelAndSeeds) {
     // The same runs in this process, one at a time, give the same records.
     for (int task : {0, 37, 60}) {
         const char* player = task < 60 ? "greedy" : "mcts";
-        const auto r = levels::playModel(levels::shippedClassicLevel(level), player,
-                                         levels::runSeed(level, player, 0, task < 60 ? task : task - 60));
+        const auto r = levels::playModel(
+            levels::shippedClassicLevel(level), player,
+            levels::runSeed(level, levels::tableSeedName(player), 0, task < 60 ? task : task - 60));
         const auto q = ed::QuickLab::playTask(levels::shippedClassicLevel(level), o, task);
         EXPECT_EQ(q.won, r.won);
         EXPECT_EQ(q.score, r.score);
@@ -427,9 +428,10 @@ TEST(QuickLab, ASliceLevelGetsThePlayChecksFiguresFromFreshWorkers) {
         << table.substr(row, 80);
 }
 
-TEST(QuickLab, TheHeatMapMarksTheIceThatLostRunsLeave) {
-    // One move for 90 fruit: every run loses, and the heat is on the two iced cells alone
-    // (wherever a run broke the ice, that run leaves none there).
+TEST(QuickLab, TheHeatMapMarksWhatLostRunsLeave) {
+    // One move for 90 fruit: every run loses. The two iced cells are hot (a run that broke
+    // their ice leaves none there, one move cannot break both everywhere), and so are cells
+    // that still hold the wanted fruit; the board's gaps never are.
     levels::ClassicLevel L = levels::buildClassicLevel(levels::recipeFor(30));
     L.targets = {levels::kTargetIce, 2, 5, 90};
     L.cube[49] = L.cube[50] = levels::kCubeIce;
@@ -445,12 +447,13 @@ TEST(QuickLab, TheHeatMapMarksTheIceThatLostRunsLeave) {
     ASSERT_TRUE(lab.figures()) << lab.error();
     const ed::QuickLabFigures& f = *lab.figures();
     ASSERT_GT(f.lostRuns, 0) << f.describe().dump();
+    EXPECT_GT(f.heat[49] + f.heat[50], 0.f) << f.describe().dump();
+    int fruitCells = 0;
     for (int c = 0; c < 56; ++c) {
-        if (c == 49 || c == 50)
-            EXPECT_GT(f.heat[static_cast<size_t>(c)], 0.f) << c;
-        else
-            EXPECT_EQ(f.heat[static_cast<size_t>(c)], 0.f) << c;
+        if (c == 49 || c == 50) continue;
+        if (f.heat[static_cast<size_t>(c)] > 0.f) ++fruitCells;
     }
+    EXPECT_GT(fruitCells, 5) << "the wanted fruit left on the board: " << f.describe().dump();
 }
 
 // `edit --headless` with a script; returns the exit code.

@@ -109,3 +109,29 @@ TEST_F(SlicePlay, ARunStartsWhereTheStoreInitFileSays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The slice player's strengths grade: a slower player who misses strokes wins less often on
+// the same boards, and its misses show as wrong fruit or strokes to spare.
+TEST(SliceStrength, ASlowerPlayerWhoMissesStrokesWinsLess) {
+    levels::SlicePlayOptions expert;
+    expert.dataDir = std::string(ZM_SOURCE_DIR) + "/data";
+    expert.assetDir = ZM_TEST_ASSET_DIR;
+    expert.levelFile = expert.dataDir + "/LevelOfGuanKaList.plist";
+    levels::SlicePlayOptions novice = expert;
+    ASSERT_TRUE(levels::sliceStrength("novice", novice.strength));
+    EXPECT_FALSE(levels::sliceStrength("master", novice.strength));
+    int expertWins = 0, noviceWins = 0, games = 0;
+    for (int level : {24, 33, 38})
+        for (uint64_t seed = 1; seed <= 4; ++seed) {
+            expertWins += levels::playSliceLevel(expert, level, level * 1000 + seed).won();
+            noviceWins += levels::playSliceLevel(novice, level, level * 1000 + seed).won();
+            ++games;
+        }
+    EXPECT_GE(expertWins, games * 3 / 4);
+    EXPECT_LE(noviceWins, expertWins - 3)
+        << "expert " << expertWins << ", novice " << noviceWins << " of " << games;
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -25,25 +26,6 @@ namespace {
 
 double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// What a lost run left undone in each cell: ice still on it (an ice or ground target),
-// ground not uncovered (a ground target), a key still on its way (a key target).
-void markUndone(const BoardModel& b, uint8_t* undone) {
-    bool ice = false, ground = false, keys = false;
-    for (int i = 0; i < b.targetCount(); ++i) {
-        if (b.targetLeft(i) <= 0) continue;
-        ice = ice || b.targetKind(i) == kTargetIce;
-        ground = ground || b.targetKind(i) == kTargetGround;
-        keys = keys || b.targetKind(i) == kTargetKey;
-    }
-    for (int c = 0; c < 56; ++c) {
-        if (b.state(c) < 0) continue;
-        const int cube = b.cube(c);
-        const bool groundCell = cube == kCubeGroundIce || cube == kCubeGroundDoubleIce;
-        undone[c] = ((ice || (ground && groundCell)) && b.ice(c) > 0) ||
-                    (ground && groundCell && !b.ground(c)) || (keys && b.kind(c) == 9);
-    }
 }
 
 }  // namespace
@@ -100,10 +82,13 @@ QuickLab::Record QuickLab::playTask(const ClassicLevel& level, const QuickLabOpt
     const char* player = greedy ? "greedy" : "mcts";
     Record rec;
     rec.task = task;
+    // What a lost run left undone, cell by cell: the lab's own marks (ice, ground, keys and
+    // wanted fruit still on the board).
+    std::array<uint8_t, kCells> undone{};
+    // The seeds the lab table plays, so the quick figures are the table's for the same level.
     const RunRecord r =
-        playModel(level, player, runSeed(level.number, player, 0, run), [&](const BoardModel& b) {
-            if (!b.won()) markUndone(b, rec.undone);
-        });
+        playModel(level, player, runSeed(level.number, tableSeedName(player), 0, run), &undone);
+    std::copy(undone.begin(), undone.end(), rec.undone);
     rec.won = r.won;
     rec.failure = r.failure;
     rec.score = r.score;

@@ -87,4 +87,8 @@ std::vector<std::string> replaySample(const GameSample& s, const ClassicLevel& l
     return diffs;
 }
 
+bool fidelityHolds(const FidelityTally& t, double minShare) {
+    return t.samples > 0 && static_cast<double>(t.identical) >= minShare * t.samples;
+}
+
 }  // namespace levels

@@ -15,6 +15,13 @@
 
 namespace levels {
 
+// The share of sampled moves that must replay identically. Clean, the model and the game
+// part on about 1 move in 120,000 (one move in a run of 122,130); a rule changed in one of
+// them alone shows on hundreds of moves in 100,000. At one differing move in 10,000 a sample
+// of 100,000 moves passes the clean pair all but always (10 or more where 0.8 are expected)
+// and fails such a change.
+constexpr double kFidelityMinShare = 0.9999;
+
 struct FidelityTally {
     int32_t samples = 0, identical = 0, scriptShort = 0, accepted = 0, runs = 0, failures = 0;
     int32_t gameRefills[7] = {}, modelRefills[7] = {};
@@ -31,6 +38,10 @@ enum FieldClass {
     kFieldAccept
 };
 extern const char* const kFieldNames[8];
+
+// Whether a sample shows the model playing the game's moves: at least `minShare` of them
+// identical, and at least one sampled (no sample is no evidence).
+bool fidelityHolds(const FidelityTally& t, double minShare = kFidelityMinShare);
 
 // The differences between a dump of the game's board and the model's describe().
 void compareBoards(const engine::DumpJson& game, const engine::DumpJson& model,

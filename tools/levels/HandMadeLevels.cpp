@@ -134,6 +134,23 @@ ClassicLevel shippedClassicLevel(int n) {
     return one[0];
 }
 
+std::vector<ClassicLevel> shippedClassicLevels() {
+    std::vector<ClassicLevel> classic = buildClassicLevels();
+    HandMadeLevels hand;
+    std::string error;
+    if (!readHandMade(defaultHandMadePath(), hand, error)) {
+        std::fprintf(stderr, "zindlemark-levels: %s (comparing with the designed levels)\n", error.c_str());
+        return classic;
+    }
+    hand.slice.clear();
+    std::vector<SliceLevel> none;
+    if (!applyHandMade(hand, classic, none, error)) {
+        std::fprintf(stderr, "zindlemark-levels: %s (comparing with the designed levels)\n", error.c_str());
+        return buildClassicLevels();
+    }
+    return classic;
+}
+
 std::string defaultHandMadePath() {
     return std::string(ZM_LEVELS_SOURCE_DIR) + "/tools/levels/HandMadeLevels.plist";
 }

@@ -37,6 +37,10 @@ bool applyHandMade(const HandMadeLevels& hand, std::vector<ClassicLevel>& classi
 // hand-made file is reported once on stderr and the designs are played.
 ClassicLevel shippedClassicLevel(int n);
 
+// Every classic level as `generate` ships it (the designs with the default file's hand-made
+// levels in place): what the shipped file must hold, and what a file is compared with.
+std::vector<ClassicLevel> shippedClassicLevels();
+
 // The path generate reads by default (tools/levels/HandMadeLevels.plist in the sources).
 std::string defaultHandMadePath();
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -24,9 +25,12 @@
 #include "tools/levels/LabFixtures.h"
 #include "tools/levels/LabReport.h"
 #include "tools/levels/LabRun.h"
+#include "tools/levels/LabShard.h"
 #include "tools/levels/LabStats.h"
+#include "tools/levels/LevelFiles.h"
 #include "tools/levels/ModelPlayers.h"
 #include "tools/levels/Rng.h"
+#include "tools/levels/SlicePlay.h"
 
 namespace levels {
 
@@ -53,16 +57,65 @@ std::string assetDir() {
     return ZM_LEVELS_ASSET_DIR;
 }
 
-// A level as shipped (made by hand in the editor, or designed), `movesDelta` moves more or fewer.
-ClassicLevel designedLevel(int n, int movesDelta = 0) {
-    ClassicLevel L = shippedClassicLevel(n);
+// Level n (1-based) of the file measured, `movesDelta` moves more or fewer.
+ClassicLevel fileLevel(const std::vector<ClassicLevel>& file, int n, int movesDelta = 0) {
+    ClassicLevel L = file[static_cast<size_t>(n - 1)];
     L.moves = std::max(1, L.moves + movesDelta);
     return L;
+}
+
+// The shipped classic file unless the command line names another; relative paths are made
+// absolute, since the real game looks a level file up among its asset folders.
+std::string classicPath(const std::string& dataDir, const std::string& given) {
+    const std::string path = given.empty() ? dataDir + "/" + kClassicFileName : given;
+    std::error_code ec;
+    const std::string whole = std::filesystem::absolute(path, ec).string();
+    return ec ? path : whole;
 }
 
 double elapsedSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
+
+// Where a lab's tasks run: all of them here; or, as shard K of N, only its share (the others'
+// results left empty, nothing made of them, and what it did kept for its part file); or
+// none, their results coming from merged parts.
+struct LabWork {
+    int jobs = 1;
+    int shard = 0, shards = 0;
+    const std::map<std::string, std::vector<std::string>>* merged = nullptr;
+    LabPart part;
+
+    bool sharding() const { return shards > 0; }
+    std::vector<std::string> run(const std::string& phase, int count,
+                                 const std::function<std::string(int)>& work, JobsOptions opt,
+                                 std::string& error) {
+        opt.jobs = jobs;
+        if (merged) {
+            auto it = merged->find(phase);
+            if (it == merged->end() || static_cast<int>(it->second.size()) != count) {
+                error = "the parts hold no phase '" + phase + "' of " + std::to_string(count) + " tasks";
+                return {};
+            }
+            return it->second;
+        }
+        if (!sharding()) return runJobs(count, work, opt, error);
+        std::vector<int> mine;
+        for (int t = 0; t < count; ++t)
+            if (inShard(t, shard, shards)) mine.push_back(t);
+        auto got = runJobs(
+            static_cast<int>(mine.size()), [&](int i) { return work(mine[static_cast<size_t>(i)]); }, opt,
+            error);
+        std::vector<std::string> out(static_cast<size_t>(count));
+        LabPart::Phase& p = part.phases[phase];
+        p.count = count;
+        for (size_t i = 0; i < mine.size() && error.empty(); ++i) {
+            out[static_cast<size_t>(mine[i])] = got[i];
+            p.results[mine[i]] = got[i];
+        }
+        return out;
+    }
+};
 
 // ---------------------------------------------------------------------------------------
 // Fidelity: moves of the real game replayed on the model.
@@ -70,25 +123,26 @@ double elapsedSince(std::chrono::steady_clock::time_point t) {
 // Moves of the real game on the listed levels (about `samples` of them), each replayed on
 // the model. The player is greedy with a swap of chance now and then, so the boards sampled
 // are many.
-bool sampleFidelity(const std::vector<int>& levelList, int samples, int jobs, const std::string& dataDir,
+bool sampleFidelity(const std::vector<ClassicLevel>& file, const std::string& levelFile,
+                    const std::vector<int>& levelList, int samples, LabWork& work, const std::string& dataDir,
                     FidelityTally& all, std::vector<std::string>& cases, std::string& error) {
     const int levels = static_cast<int>(levelList.size());
     // About 15 swaps a run; every level gets the same number of runs.
     const int runsPerLevel = std::max(1, (samples + levels * 15 - 1) / (levels * 15));
     const int tasks = levels * runsPerLevel;
     JobsOptions opt;
-    opt.jobs = jobs;
     opt.label = "game runs";
-    auto results = runJobs(
-        tasks,
+    auto results = work.run(
+        "fidelity", tasks,
         [&](int task) {
             const int n = levelList[static_cast<size_t>(task % levels)], run = task / levels;
-            const ClassicLevel level = designedLevel(n);
+            const ClassicLevel level = fileLevel(file, n);
             GamePlayer game(dataDir, assetDir());
             // Greedy, with a swap of chance now and then, so the boards sampled are many.
             Rng pick(runSeed(n, "fidelity", 0, run));
             std::vector<GameSample> got;
             GameOptions o;
+            o.levelFile = levelFile;
             const GameRun r = game.play(
                 level, runSeed(n, "fidelity-game", 0, run),
                 [&](const BoardModel& b, int attempt) {
@@ -117,7 +171,7 @@ bool sampleFidelity(const std::vector<int>& levelList, int samples, int jobs, co
             return packRecord(t) + text;
         },
         opt, error);
-    if (!error.empty()) return false;
+    if (!error.empty() || work.sharding()) return error.empty();
     for (const std::string& r : results) {
         FidelityTally t;
         if (r.size() < sizeof t || !unpackRecord(r.substr(0, sizeof t), t)) {
@@ -147,11 +201,15 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
     int samples = 100000, jobs = processorCount(), show = 10;
     std::vector<int> levelList;
     for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
-    double minShare = 0;
+    double minShare = kFidelityMinShare;
+    std::string classic;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--levels" && v) {
+        if (a == "--classic" && v) {
+            classic = v;
+            ++i;
+        } else if (a == "--levels" && v) {
             if (!parseLevelList(v, levelList))
                 return bad("fidelity",
                            std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
@@ -175,11 +233,16 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
             return bad("fidelity", "unknown argument '" + a + "'");
         }
     }
+    const std::string path = classicPath(dataDir, classic);
+    std::vector<ClassicLevel> file;
+    if (!loadMeasuredClassic("fidelity", path, levelList, file)) return 1;
     const auto start = std::chrono::steady_clock::now();
     FidelityTally all;
     std::vector<std::string> cases;
     std::string error;
-    if (!sampleFidelity(levelList, samples, jobs, dataDir, all, cases, error))
+    LabWork work;
+    work.jobs = jobs;
+    if (!sampleFidelity(file, path, levelList, samples, work, dataDir, all, cases, error))
         return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", error.c_str()), 1;
     const int levels = static_cast<int>(levelList.size());
     const double share = all.samples ? static_cast<double>(all.identical) / all.samples : 0.0;
@@ -203,9 +266,10 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
     std::printf("; total variation %.4f over %.0f and %.0f refills\n", tv, gTotal, mTotal);
     for (int i = 0; i < show && i < static_cast<int>(cases.size()); ++i)
         std::printf("  %s\n", cases[static_cast<size_t>(i)].c_str());
-    if (minShare > 0 && share < minShare) {
-        std::fprintf(stderr, "zindlemark-levels fidelity: %.2f%% identical is under %.2f%%\n", 100 * share,
-                     100 * minShare);
+    if (!fidelityHolds(all, minShare)) {
+        std::fprintf(stderr,
+                     "zindlemark-levels fidelity: %.3f%% identical is under %.3f%% (%d differing moves)\n",
+                     100 * share, 100 * minShare, all.samples - all.identical);
         return 1;
     }
     return 0;
@@ -221,7 +285,8 @@ struct Variant {
     int targetPercent = 100;
     bool game = false;
     int runs = 0;
-    int batch = 1;  // runs per task
+    int batch = 1;         // runs per task
+    std::string seedName;  // what names its seeds, when not its player
 };
 
 // Runs from..from+count-1 of a variant; `level` seeds them, `item` says which level they play.
@@ -229,25 +294,27 @@ struct Task {
     int level = 0, variant = 0, from = 0, count = 0, item = 0;
 };
 
-// The level a variant plays: the design, with its moves and targets changed. The board and
-// everything else stay, and so do the seeds, so a variant's runs pair with the design's.
-ClassicLevel variantLevel(const Task& t, const Variant& v) {
-    const int n = t.item;
-    // As shipped (a level made by hand included) unless its targets are scaled, which only a
-    // design can be.
-    if (v.targetPercent == 100) return designedLevel(n, v.movesDelta);
-    Recipe r = recipeFor(n);
-    if (v.targetPercent != 100)
-        r.tuning.countPercent =
-            std::max(1, static_cast<int>(std::lround(r.tuning.countPercent * v.targetPercent / 100.0)));
-    ClassicLevel L = buildClassicLevel(r);
-    L.moves = std::max(1, L.moves + v.movesDelta);
+// The level a variant plays: the file's, with its moves and targets changed; the board and
+// everything else stay. Its runs have seeds of their own (playTasks), so what the monotone
+// check compares are independent samples. Scaled targets keep at least one of each, and a
+// score target stays a score (over 100).
+ClassicLevel variantLevel(const std::vector<ClassicLevel>& file, const Task& t, const Variant& v) {
+    ClassicLevel L = fileLevel(file, t.item, v.movesDelta);
+    if (v.targetPercent != 100) {
+        auto scaled = [&](int count, int least) {
+            return std::max(least, static_cast<int>(std::lround(count * v.targetPercent / 100.0)));
+        };
+        if (L.scoreTarget())
+            L.targets[0] = scaled(L.targets[0], kFirstScoreTarget);
+        else
+            for (size_t i = 1; i < L.targets.size(); i += 2) L.targets[i] = scaled(L.targets[i], 1);
+    }
     return L;
 }
 
 int batchFor(const std::string& player, bool game) {
     if (game) return 2;
-    if (player == "mcts") return 2;
+    if (player.rfind("mcts", 0) == 0) return 2;
     if (player == "lookahead" || player.rfind("noisy", 0) == 0) return 8;
     return 50;
 }
@@ -255,13 +322,12 @@ int batchFor(const std::string& player, bool game) {
 // Plays every task's runs over the workers; returns the records by task.
 bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& variants,
                const std::function<ClassicLevel(const Task&, const Variant&)>& levelOf,
-               const std::string& dataDir, int jobs, std::vector<std::vector<RunRecord>>& out,
-               std::string& error) {
+               const std::string& dataDir, const std::string& levelFile, LabWork& work,
+               const std::string& phase, std::vector<std::vector<RunRecord>>& out, std::string& error) {
     JobsOptions opt;
-    opt.jobs = jobs;
     opt.label = "batches of runs";
-    auto results = runJobs(
-        static_cast<int>(tasks.size()),
+    auto results = work.run(
+        phase, static_cast<int>(tasks.size()),
         [&](int i) {
             const Task& t = tasks[static_cast<size_t>(i)];
             const Variant& v = variants[static_cast<size_t>(t.variant)];
@@ -269,15 +335,20 @@ bool playTasks(const std::vector<Task>& tasks, const std::vector<Variant>& varia
             std::string bytes;
             std::unique_ptr<GamePlayer> game;
             if (v.game) game = std::make_unique<GamePlayer>(dataDir, assetDir());
+            GameOptions o;
+            o.levelFile = levelFile;
+            const std::string& name = v.game               ? std::string("game")
+                                      : v.seedName.empty() ? v.player
+                                                           : v.seedName;
             for (int r = t.from; r < t.from + t.count; ++r) {
-                const uint64_t seed = runSeed(t.level, v.game ? "game" : v.player, 0, r);
-                bytes += packRecord(v.game ? playGame(*game, level, v.player, seed, GameOptions{})
+                const uint64_t seed = runSeed(t.level, name, v.movesDelta, r);
+                bytes += packRecord(v.game ? playGame(*game, level, v.player, seed, o)
                                            : playModel(level, v.player, seed));
             }
             return bytes;
         },
         opt, error);
-    if (!error.empty()) return false;
+    if (!error.empty() || work.sharding()) return error.empty();
     out.assign(tasks.size(), {});
     for (size_t i = 0; i < tasks.size(); ++i) {
         const std::string& b = results[i];
@@ -329,7 +400,7 @@ bool parsePlayers(const std::string& text, int runs, std::vector<std::pair<std::
     return !out.empty();
 }
 
-std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::string& error) {
+std::vector<CheckLine> runFixtures(LabWork& work, const std::string& dataDir, std::string& error) {
     const auto fixtures = labFixtures();
     std::vector<Variant> variants;
     std::vector<Task> tasks;
@@ -348,7 +419,8 @@ std::vector<CheckLine> runFixtures(int jobs, const std::string& dataDir, std::st
     if (!playTasks(
             tasks, variants,
             [&](const Task& t, const Variant&) { return fixtures[static_cast<size_t>(t.item)].level; },
-            dataDir, jobs, got, error))
+            dataDir, "", work, "fixtures", got, error) ||
+        work.sharding())
         return {};
     std::vector<CheckLine> out;
     size_t v = 0;
@@ -429,11 +501,15 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
     std::vector<Search> search;
     for (int n : levels) search.push_back({n, 20, topPercent(n)});
     const int batch = 50;
+    LabWork refitWork;
+    refitWork.jobs = jobs;
     auto probe = [&](const std::vector<std::pair<int, std::pair<int, int>>>& asks, int probeRuns,
                      std::vector<Tally>& out, std::string& error) {
-        // asks: (level, (percent, delta)); one tally each, greedy's runs seeded as the lab's.
+        // asks: (level, (percent, delta)); one tally each. The runs have seeds of their own: the
+        // table reports on seeds the refit never saw.
         Variant greedy;
         greedy.player = "greedy";
+        greedy.seedName = kRefitSeedName;
         std::vector<Task> tasks;
         for (size_t i = 0; i < asks.size(); ++i)
             for (int from = 0; from < probeRuns; from += batch)
@@ -446,7 +522,7 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
                     const auto& a = asks[static_cast<size_t>(t.item)];
                     return tunedLevel(a.first, a.second.first, a.second.second);
                 },
-                dataDir, jobs, got, error))
+                dataDir, "", refitWork, "refit", got, error))
             return false;
         out.assign(asks.size(), Tally{});
         for (size_t k = 0; k < tasks.size(); ++k)
@@ -574,16 +650,106 @@ int refitRun(const std::vector<int>& levels, int runs, int jobs, const std::stri
     return 0;
 }
 
-int labRun(int argc, char** argv, const std::string& dataDir) {
+// lab --report N: one level played by one player on the model, as a picture (levelReportPlot)
+// and a few lines: where its lost runs left targets undone and the moves its runs made.
+int reportRun(const ClassicLevel& level, const std::string& player, int runs, int jobs,
+              const std::string& png) {
+    constexpr int kBatch = 25;
+    const int tasks = (runs + kBatch - 1) / kBatch;
+    JobsOptions opt;
+    opt.jobs = jobs;
+    opt.label = "batches of runs";
+    std::string error;
+    const auto results = runJobs(
+        tasks,
+        [&](int task) {
+            std::string bytes;
+            for (int r = task * kBatch; r < std::min(runs, (task + 1) * kBatch); ++r) {
+                std::array<uint8_t, kCells> undone{};
+                bytes += packRecord(playModel(level, player, runSeed(level.number, player, 0, r), &undone));
+                bytes.append(reinterpret_cast<const char*>(undone.data()), undone.size());
+            }
+            return bytes;
+        },
+        opt, error);
+    if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    LevelDetail d;
+    d.level = level.number;
+    d.moves = level.moves;
+    d.player = player;
+    for (int c = 0; c < kCells; ++c) d.exists[static_cast<size_t>(c)] = level.exists(c);
+    const size_t one = sizeof(RunRecord) + kCells;
+    for (const std::string& b : results) {
+        if (b.size() % one != 0)
+            return std::fprintf(stderr, "zindlemark-levels lab: a worker's answer is damaged\n"), 1;
+        for (size_t at = 0; at < b.size(); at += one) {
+            RunRecord rec;
+            unpackRecord(b.substr(at, sizeof rec), rec);
+            d.tally.add(rec);
+            if (rec.failure != 0) continue;
+            (rec.won ? d.winsByMoves : d.lossesByMoves)[rec.movesMade] += 1;
+            for (int c = 0; c < kCells; ++c)
+                d.undone[static_cast<size_t>(c)] +=
+                    static_cast<uint8_t>(b[at + sizeof rec + static_cast<size_t>(c)]);
+        }
+    }
+    const Interval ci = d.tally.ci();
+    std::printf("level %d, %s: %d of %d won (%.0f%%, 95%% %.0f-%.0f%%), %d player failures\n", d.level,
+                player.c_str(), d.tally.wins, d.tally.runs, 100 * d.tally.rate(), 100 * ci.low, 100 * ci.high,
+                d.tally.failures);
+    if (d.tally.losses > 0) {
+        std::printf(
+            "lost runs met %.0f%% of the targets on average; cells left with something wanted in most of "
+            "them:",
+            100 * d.tally.lossProgress / d.tally.losses);
+        std::vector<std::pair<int, int>> hot;
+        for (int c = 0; c < kCells; ++c)
+            if (d.undone[static_cast<size_t>(c)] > 0) hot.push_back({-d.undone[static_cast<size_t>(c)], c});
+        std::sort(hot.begin(), hot.end());
+        for (size_t i = 0; i < hot.size() && i < 5; ++i)
+            std::printf(" cell %d (row %d, column %d) %.0f%%", hot[i].second, rowOf(hot[i].second),
+                        colOf(hot[i].second), 100.0 * -hot[i].first / d.tally.losses);
+        std::printf("%s\n", hot.empty() ? " none" : "");
+    }
+    if (!levelReportPlot(d, png, error))
+        return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+    std::printf("wrote %s\n", png.c_str());
+    return 0;
+}
+
+// What a merge hands the lab in place of running: every phase's results and the hash of the
+// level file the parts measured.
+struct LabMerged {
+    std::map<std::string, std::vector<std::string>> results;
+    std::string fileHash;
+};
+
+// The arguments that make the table what it is: all but where it goes (--out, --plot), how
+// many workers make it (--jobs), which share this is (--shard) and the terminal's (--brief).
+std::vector<std::string> tableArgs(int argc, char** argv) {
+    std::vector<std::string> out;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--out" || a == "--plot" || a == "--jobs" || a == "--shard") && i + 1 < argc)
+            ++i;
+        else if (a != "--brief")
+            out.push_back(a);
+    }
+    return out;
+}
+
+int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* merged = nullptr) {
     std::vector<int> levelList;
     for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
     int runs = 200, jobs = processorCount(), movesRuns = 0, gameRuns = 0;
     std::string players = "greedy", out, plot;
     bool fixtures = false, check = false, quietTable = false;
-    std::string refit;
-    int fidelitySamples = 0;
+    std::string refit, classic, calibrateCsv, reportOut;
+    int reportLevel = 0;
+    int fidelitySamples = 0, shard = 0, shards = 0;
+    const std::vector<std::string> shape = tableArgs(argc, argv);
     std::string command = "zindlemark-levels lab";
-    for (int i = 0; i < argc; ++i) command += std::string(" ") + argv[i];
+    for (const std::string& a : shape) command += " " + a;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -623,6 +789,23 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
         } else if (a == "--refit" && v) {
             refit = v;
             ++i;
+        } else if (a == "--classic" && v) {
+            classic = v;
+            ++i;
+        } else if (a == "--report" && v) {
+            if (!parseCount(v, 1, kClassicLevelCount, reportLevel))
+                return bad("lab", std::string("bad --report '") + v + "' (want a level, 1-260)");
+            ++i;
+        } else if (a == "--report-out" && v) {
+            reportOut = v;
+            ++i;
+        } else if (a == "--calibrate" && v) {
+            calibrateCsv = v;
+            ++i;
+        } else if (a == "--shard" && v && !merged) {
+            if (!parseShard(v, shard, shards))
+                return bad("lab", std::string("bad --shard '") + v + "' (want K/N, 1 <= K <= N <= 100000)");
+            ++i;
         } else if (a == "--fidelity-samples" && v) {
             if (!parseCount(v, 0, 10000000, fidelitySamples))
                 return bad("lab", std::string("bad --fidelity-samples '") + v + "'");
@@ -631,10 +814,47 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
             return bad("lab", "unknown argument '" + a + "'");
         }
     }
-    if (!refit.empty()) return refitRun(levelList, runs, jobs, refit, dataDir);
+    if (shards > 0 && (out.empty() || !plot.empty() || !refit.empty()))
+        return bad("lab",
+                   "--shard writes its part to --out FILE (no --plot, no --refit: `lab merge` makes them)");
+    const std::string path = classicPath(dataDir, classic);
+    {
+        // An output never lands on the file the run reads.
+        std::error_code ec;
+        for (const std::string& o : {out, plot})
+            if (!o.empty() && std::filesystem::exists(o, ec) && std::filesystem::equivalent(o, path, ec))
+                return bad("lab", "'" + o + "' is the level file the lab reads");
+    }
+    std::map<int, double> observed;
+    {
+        std::string why;
+        if (!calibrateCsv.empty() && !readPassRates(calibrateCsv, observed, why))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", why.c_str()), 1;
+    }
+    std::vector<ClassicLevel> file;
+    if (!loadMeasuredClassic("lab", path, levelList, file)) return 1;
+    if (merged && fileHash(path) != merged->fileHash)
+        return std::fprintf(stderr,
+                            "zindlemark-levels lab merge: %s is not the level file the parts measured\n",
+                            path.c_str()),
+               1;
+    if (!refit.empty()) {
+        // The refit fits the design table's targets and writes its tuning; started from a file
+        // that is not the table's, it would report on levels nobody ships.
+        if (!designDisagreement(file, shippedClassicLevels(), path).empty())
+            return std::fprintf(stderr,
+                                "zindlemark-levels lab: --refit fits the design table, and %s is not what it "
+                                "generates (run `zindlemark-levels generate` first)\n",
+                                path.c_str()),
+                   1;
+        return refitRun(levelList, runs, jobs, refit, dataDir);
+    }
     std::vector<std::pair<std::string, int>> named;
     std::string why;
     if (!parsePlayers(players, runs, named, why)) return bad("lab", why);
+    if (reportLevel > 0)
+        return reportRun(fileLevel(file, reportLevel), named[0].first, named[0].second, jobs,
+                         reportOut.empty() ? "level-" + std::to_string(reportLevel) + ".png" : reportOut);
     std::vector<Variant> variants;
     LabMeta meta;
     meta.command = command;
@@ -644,6 +864,7 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
     for (const auto& [name, n] : named) {
         Variant v;
         v.player = name;
+        v.seedName = tableSeedName(name);
         v.runs = n;
         v.batch = batchFor(name, false);
         variants.push_back(v);
@@ -653,6 +874,7 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
         for (int d : {-2, -1, 1, 2}) {
             Variant v;
             v.player = "greedy";
+            v.seedName = tableSeedName("greedy");
             v.movesDelta = d;
             v.runs = movesRuns;
             v.batch = batchFor("greedy", false);
@@ -660,6 +882,7 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
         }
         Variant v;
         v.player = "greedy";
+        v.seedName = tableSeedName("greedy/targets");
         v.targetPercent = 90;
         v.runs = movesRuns;
         v.batch = batchFor("greedy", false);
@@ -675,20 +898,28 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
     }
     const auto start = std::chrono::steady_clock::now();
     std::string error;
+    LabWork work;
+    work.jobs = jobs;
+    work.shard = shard;
+    work.shards = shards;
+    work.merged = merged ? &merged->results : nullptr;
     std::vector<CheckLine> fixtureLines;
     if (fixtures) {
-        fixtureLines = runFixtures(jobs, dataDir, error);
+        fixtureLines = runFixtures(work, dataDir, error);
         if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
     }
     const auto tasks = tasksFor(levelList, variants);
     std::vector<std::vector<RunRecord>> got;
-    if (!playTasks(tasks, variants, variantLevel, dataDir, jobs, got, error))
+    if (!playTasks(
+            tasks, variants, [&](const Task& t, const Variant& v) { return variantLevel(file, t, v); },
+            dataDir, path, work, "runs", got, error))
         return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
     if (fidelitySamples > 0) {
         FidelityTally f;
         std::vector<std::string> cases;
-        if (!sampleFidelity(levelList, fidelitySamples, jobs, dataDir, f, cases, error))
+        if (!sampleFidelity(file, path, levelList, fidelitySamples, work, dataDir, f, cases, error))
             return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        if (work.sharding()) f.samples = 0;  // the merge makes this line
         const double share = f.samples ? static_cast<double>(f.identical) / f.samples : 0.0;
         char figure[256];
         std::snprintf(figure, sizeof figure,
@@ -696,10 +927,25 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
                       f.identical, f.samples, 100 * share, cases.empty() ? "" : "; first different: ",
                       cases.empty() ? "" : cases[0].substr(0, 120).c_str());
         fixtureLines.insert(fixtureLines.begin(),
-                            {"the model plays the real game's moves identically (at least 99.5% of them)",
-                             figure, share >= 0.995});
+                            {"the model plays the real game's moves identically (at least " +
+                                 std::to_string(100 * kFidelityMinShare).substr(0, 5) + "% of them)",
+                             figure, fidelityHolds(f)});
     }
     meta.seconds = elapsedSince(start);
+    if (work.sharding()) {
+        // A shard's part: what it ran, and what makes a table of it, for `lab merge`.
+        work.part.args = shape;
+        work.part.fileHash = fileHash(path);
+        work.part.shard = shard;
+        work.part.shards = shards;
+        size_t done = 0;
+        for (const auto& [name, phase] : work.part.phases) done += phase.results.size();
+        if (!engine::writeWholeFile(out, partText(work.part), error))
+            return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
+        std::printf("shard %d/%d: %zu tasks in %.1f s on %d jobs, written to %s\n", shard, shards, done,
+                    meta.seconds, jobs, out.c_str());
+        return 0;
+    }
 
     std::map<int, LevelReport> byLevel;
     long long swaps = 0, failures = 0;
@@ -710,7 +956,7 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
         if (L.level == 0) {
             L.level = t.level;
             L.arc = recipeFor(t.level).arc;
-            L.moves = designedLevel(t.level).moves;
+            L.moves = fileLevel(file, t.level).moves;
             L.band = intendedBand(t.level);
         }
         for (int k = 0; k < t.count; ++k) {
@@ -726,7 +972,7 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
             } else {
                 L.players[v.player].add(r);
                 if (v.player == "greedy") {
-                    // The runs the move and target variants pair with (the same seeds).
+                    // The design's moves among the move variants, at their number of runs.
                     if (t.from + k < movesRuns) L.greedyByMoves[0].add(r);
                     L.players[(t.from + k) % 2 ? "greedy/odd" : "greedy/even"].add(r);
                 }
@@ -750,6 +996,22 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
             if (L.gameGreedy.runs) std::printf("  game greedy %d/%d", L.gameGreedy.wins, L.gameGreedy.runs);
             std::printf("\n");
         }
+    if (!observed.empty()) {
+        Calibration cal;
+        std::string why;
+        if (!calibrate(reports, observed, cal, why))
+            return std::fprintf(stderr, "zindlemark-levels lab: --calibrate: %s\n", why.c_str()), 1;
+        std::printf("calibration on %d observed levels; each rung's mean absolute error:", cal.levels);
+        for (size_t k = 0; k < cal.ladder.size(); ++k)
+            std::printf(" %s %.1f%s", cal.ladder[k].c_str(), 100 * cal.rungError[k],
+                        k + 1 < cal.ladder.size() ? "," : "\n");
+        const size_t k = std::min(static_cast<size_t>(cal.strength), cal.ladder.size() - 2);
+        std::printf(
+            "calibration: best fit %.2f of the way from %s to %s (strength %.2f), mean absolute error %.1f "
+            "points\n",
+            cal.strength - static_cast<double>(k), cal.ladder[k].c_str(), cal.ladder[k + 1].c_str(),
+            cal.strength, 100 * cal.error);
+    }
     bool allPass = true;
     for (const auto& c : checks) {
         std::printf("%s: %s: %s\n", c.pass ? "pass" : "FAIL", c.name.c_str(), c.figure.c_str());
@@ -757,8 +1019,12 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
     }
     long long runsDone = 0;
     for (const auto& t : tasks) runsDone += t.count;
-    std::printf("%lld runs, %lld swaps in %.1f s on %d jobs; player failures %lld\n", runsDone, swaps,
-                meta.seconds, jobs, failures);
+    if (merged)
+        std::printf("%lld runs, %lld swaps, merged from their parts; player failures %lld\n", runsDone, swaps,
+                    failures);
+    else
+        std::printf("%lld runs, %lld swaps in %.1f s on %d jobs; player failures %lld\n", runsDone, swaps,
+                    meta.seconds, jobs, failures);
     if (!out.empty()) {
         if (!engine::writeWholeFile(out, labTable(reports, checks, meta), error))
             return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
@@ -770,17 +1036,31 @@ int labRun(int argc, char** argv, const std::string& dataDir) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The gate: a fixed set of levels against its committed baseline.
+// The gate: every level of both files against its committed baseline.
+//
+// Every classic level is played by the model's greedy player and every slice level by the
+// slice player; a few classic levels also by the model's random player and by the real
+// game's greedy player, every move of which is replayed on the model. The runs' seeds are
+// fixed, so an unchanged game gives the baseline's counts exactly; a change that only
+// redraws the random streams gives a fresh sample of the same rates. A row fails when its
+// wins and the baseline's differ by more than a two-sided two-proportion z test allows at a
+// false-alarm rate of 1% over all the rows together.
 
-const int kGateLevels[] = {3, 10, 17, 30, 42, 53, 75, 100, 120, 152, 200, 250, 260};
-constexpr int kGateModelRuns = 1000;
-constexpr int kGateGameRuns = 40;
-constexpr double kGateFidelity = 0.995;
-const char* const kGateModelPlayers[] = {"random", "greedy"};
+const int kGateGameLevels[] = {3, 10, 17, 30, 42, 53, 75, 100, 120, 152, 200, 250, 260};
+constexpr int kGateGreedyRuns = 200;   // the model's greedy player, every classic level
+constexpr int kGateRandomRuns = 1000;  // the model's random player, the levels above
+constexpr int kGateGameRuns = 40;      // the real game's greedy player, the levels above
+constexpr int kGateSliceRuns = 30;     // the slice player, every slice level
+constexpr double kGateFalseAlarm = 0.01;
 
 struct GateCount {
     int wins = 0, runs = 0;
 };
+
+// A baseline row's key: "LEVEL PLAYER", the slice player's levels being the slice file's.
+std::string gateKey(int level, const std::string& player) {
+    return std::to_string(level) + " " + player;
+}
 
 bool readBaseline(const std::string& path, std::map<std::string, GateCount>& out, std::string& error) {
     std::ifstream f(path);
@@ -795,31 +1075,59 @@ bool readBaseline(const std::string& path, std::map<std::string, GateCount>& out
         ++number;
         if (line.empty() || line[0] == '#') continue;
         std::stringstream s(line);
-        std::string key, player;
+        std::string player, rest;
         GateCount c;
         int level = 0;
-        if (!(s >> level >> player >> c.wins >> c.runs) || level < 1 || level > kClassicLevelCount ||
-            c.runs < 1 || c.wins < 0 || c.wins > c.runs) {
-            error = path + ":" + std::to_string(number) + ": want 'LEVEL PLAYER WINS RUNS'";
+        if (!(s >> level >> player >> c.wins >> c.runs) || (s >> rest) || level < 1 ||
+            level > kClassicLevelCount || c.runs < 1 || c.runs > 1000000 || c.wins < 0 || c.wins > c.runs) {
+            error = path + ":" + std::to_string(number) +
+                    ": want 'LEVEL PLAYER WINS RUNS' (level 1-260, 0 <= wins <= runs <= 1000000)";
             return false;
         }
-        out[std::to_string(level) + " " + player] = c;
+        if (!out.emplace(gateKey(level, player), c).second) {
+            error = path + ":" + std::to_string(number) + ": level " + std::to_string(level) + " " + player +
+                    " is listed twice";
+            return false;
+        }
     }
     return true;
 }
 
 int gateRun(int argc, char** argv, const std::string& dataDir) {
     std::string baseline = std::string(ZM_LEVELS_SOURCE_DIR) + "/tools/levels/GateBaseline.txt";
-    bool write = false;
+    bool write = false, checkBands = false;
     int jobs = 2;
+    std::string classic, slice;
+    // Given one of these, the gate plays those levels only (and not the other mode): a check
+    // of a few levels, whose rows are compared with the baseline's and the rest not asked for.
+    std::vector<int> onlyClassic, onlySlice;
+    bool some = false;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--baseline" && v) {
+        if (a == "--levels" && v) {
+            if (!parseLevelList(v, onlyClassic))
+                return bad("gate", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
+            some = true;
+            ++i;
+        } else if (a == "--slice-levels" && v) {
+            if (!parseLevelList(v, onlySlice))
+                return bad("gate", std::string("bad --slice-levels '") + v + "' (want A-B, N or a list)");
+            some = true;
+            ++i;
+        } else if (a == "--classic" && v) {
+            classic = v;
+            ++i;
+        } else if (a == "--slice" && v) {
+            slice = v;
+            ++i;
+        } else if (a == "--baseline" && v) {
             baseline = v;
             ++i;
         } else if (a == "--write-baseline") {
             write = true;
+        } else if (a == "--check-bands") {
+            checkBands = true;
         } else if (a == "--jobs" && v) {
             if (!parseJobs(v, jobs)) return bad("gate", std::string("bad --jobs '") + v + "' (want 1-4096)");
             ++i;
@@ -827,27 +1135,69 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
             return bad("gate", "unknown argument '" + a + "'");
         }
     }
+    if (write && some) return bad("gate", "--write-baseline writes every level's row: no --levels with it");
     std::map<std::string, GateCount> base;
     std::string error;
     if (!write && !readBaseline(baseline, base, error))
         return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
-    const auto start = std::chrono::steady_clock::now();
-    const std::vector<int> levels(std::begin(kGateLevels), std::end(kGateLevels));
-
-    // The model's players, and the real game's greedy player with every move replayed on the
-    // model, in one pool of workers.
-    std::vector<Variant> variants;
-    for (const char* p : kGateModelPlayers) {
-        Variant v;
-        v.player = p;
-        v.runs = kGateModelRuns;
-        v.batch = 100;
-        variants.push_back(v);
+    const std::string path = classicPath(dataDir, classic);
+    std::vector<ClassicLevel> file;
+    std::vector<int> allClassic = onlyClassic, gameLevels;
+    if (!some)
+        for (int n = 1; n <= kClassicLevelCount; ++n) allClassic.push_back(n);
+    for (int n : kGateGameLevels)
+        if (std::find(allClassic.begin(), allClassic.end(), n) != allClassic.end()) gameLevels.push_back(n);
+    if (!loadMeasuredClassic("gate", path, allClassic, file)) return 1;
+    SlicePlayOptions so;
+    so.dataDir = dataDir;
+    so.assetDir = assetDir();
+    {
+        std::error_code ec;
+        const std::string given = slice.empty() ? dataDir + "/" + kSliceFileName : slice;
+        so.levelFile = std::filesystem::absolute(given, ec).string();
+        if (ec) so.levelFile = given;
     }
-    std::vector<Task> tasks = tasksFor(levels, variants);
-    const size_t modelTasks = tasks.size();
-    for (int n : levels)
-        for (int r = 0; r < kGateGameRuns; ++r) tasks.push_back({n, -1, r, 1});
+    const int sliceCount = sliceLevelCount(so);
+    if (sliceCount == 0)
+        return std::fprintf(stderr, "zindlemark-levels gate: %s: no slice levels could be read\n",
+                            so.levelFile.c_str()),
+               1;
+    std::vector<int> sliceList = onlySlice;
+    if (!some)
+        for (int n = 1; n <= sliceCount; ++n) sliceList.push_back(n);
+    for (int n : sliceList)
+        if (n > sliceCount)
+            return std::fprintf(stderr,
+                                "zindlemark-levels gate: %s: slice level %d is not in the file (it has %d)\n",
+                                so.levelFile.c_str(), n, sliceCount),
+                   1;
+    const int classicLevels = static_cast<int>(allClassic.size());
+    const int sliceLevels = static_cast<int>(sliceList.size());
+    const auto start = std::chrono::steady_clock::now();
+
+    // One pool of workers for all of it: the model's players (variant >= 0), the real game
+    // (variant -1) and the slice board (variant -2).
+    std::vector<Variant> variants;
+    {
+        Variant greedy, random;
+        greedy.player = "greedy";
+        greedy.runs = kGateGreedyRuns;
+        greedy.batch = 100;
+        random.player = "random";
+        random.runs = kGateRandomRuns;
+        random.batch = 100;
+        variants = {greedy, random};
+    }
+    // The longest tasks (the real game's runs, then the slice games) go out first, so that no
+    // worker is left with a long one at the end.
+    std::vector<Task> tasks;
+    for (int n : gameLevels)
+        for (int r = 0; r < kGateGameRuns; ++r) tasks.push_back({n, -1, r, 1, n});
+    for (int n : sliceList)
+        for (int r = 0; r < kGateSliceRuns; ++r) tasks.push_back({n, -2, r, 1, n});
+    for (const Task& t : tasksFor(allClassic, {variants[0]})) tasks.push_back(t);
+    for (const Task& t : tasksFor(gameLevels, {variants[1]}))
+        tasks.push_back({t.level, 1, t.from, t.count, t.item});
     JobsOptions opt;
     opt.jobs = jobs;
     opt.label = "batches";
@@ -858,19 +1208,29 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
             const Task& t = tasks[static_cast<size_t>(i)];
             if (t.variant >= 0) {
                 const Variant& v = variants[static_cast<size_t>(t.variant)];
-                const ClassicLevel level = designedLevel(t.level);
+                const ClassicLevel level = fileLevel(file, t.level);
                 std::string bytes;
                 for (int r = t.from; r < t.from + t.count; ++r)
                     bytes += packRecord(playModel(level, v.player, runSeed(t.level, v.player, 0, r)));
                 return bytes;
             }
-            const ClassicLevel level = designedLevel(t.level);
+            if (t.variant == -2) {
+                // The slice table's seeds: level and game number.
+                const SliceGame g = playSliceLevel(
+                    so, t.level, static_cast<uint64_t>(t.level) * 1000 + static_cast<uint64_t>(t.from));
+                RunRecord rec;
+                rec.won = g.won() ? 1 : 0;
+                rec.failure = g.end == SliceEnd::Stuck ? 1 : 0;
+                return packRecord(rec);
+            }
+            const ClassicLevel level = fileLevel(file, t.level);
             GamePlayer game(dataDir, assetDir());
             std::vector<GameSample> samples;
+            GameOptions o;
+            o.levelFile = path;
             const GameRun run = game.play(
                 level, runSeed(t.level, "game", 0, t.from),
-                [](const BoardModel& b, int attempt) { return greedyChoice(b, attempt); }, GameOptions{},
-                &samples);
+                [](const BoardModel& b, int attempt) { return greedyChoice(b, attempt); }, o, &samples);
             FidelityTally tally;
             std::string text;
             for (const GameSample& s : samples) {
@@ -887,33 +1247,46 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
     if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
 
     std::map<std::string, GateCount> now;
-    int failures = 0;
+    std::vector<std::string> order;  // the rows as the baseline lists them
+    for (int n : allClassic) order.push_back(gateKey(n, "greedy"));
+    for (int n : gameLevels)
+        order.push_back(gateKey(n, "random")), order.push_back(gateKey(n, "game-greedy"));
+    for (int n : sliceList) order.push_back(gateKey(n, "slice"));
+    auto count = [&](const std::string& key, const RunRecord& rec) {
+        GateCount& c = now[key];
+        c.runs += 1;
+        c.wins += rec.won;
+    };
+    int failures = 0, sliceStuck = 0;
     FidelityTally fidelity;
     std::string firstCase;
     for (size_t i = 0; i < tasks.size(); ++i) {
         const Task& t = tasks[i];
         const std::string& b = results[i];
-        if (i < modelTasks) {
-            const std::string key =
-                std::to_string(t.level) + " " + variants[static_cast<size_t>(t.variant)].player;
+        if (t.variant >= 0) {
+            const std::string key = gateKey(t.level, variants[static_cast<size_t>(t.variant)].player);
             for (int r = 0; r < t.count; ++r) {
                 RunRecord rec;
                 if (!unpackRecord(b.substr(static_cast<size_t>(r) * sizeof rec, sizeof rec), rec))
                     return std::fprintf(stderr, "zindlemark-levels gate: a worker's answer is damaged\n"), 1;
-                now[key].runs += 1;
-                now[key].wins += rec.won;
+                count(key, rec);
                 failures += rec.failure != 0;
             }
             continue;
         }
         RunRecord rec;
+        if (t.variant == -2) {
+            if (!unpackRecord(b, rec))
+                return std::fprintf(stderr, "zindlemark-levels gate: a worker's answer is damaged\n"), 1;
+            count(gateKey(t.level, "slice"), rec);
+            sliceStuck += rec.failure != 0;
+            continue;
+        }
         FidelityTally tally;
         if (b.size() < sizeof rec + sizeof tally || !unpackRecord(b.substr(0, sizeof rec), rec) ||
             !unpackRecord(b.substr(sizeof rec, sizeof tally), tally))
             return std::fprintf(stderr, "zindlemark-levels gate: a worker's answer is damaged\n"), 1;
-        const std::string key = std::to_string(t.level) + " game-greedy";
-        now[key].runs += 1;
-        now[key].wins += rec.won;
+        count(gateKey(t.level, "game-greedy"), rec);
         failures += rec.failure != 0;
         fidelity.samples += tally.samples;
         fidelity.identical += tally.identical;
@@ -921,43 +1294,65 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
             firstCase = b.substr(sizeof rec + sizeof tally);
     }
     const double seconds = elapsedSince(start);
-    const double share = fidelity.samples ? static_cast<double>(fidelity.identical) / fidelity.samples : 0.0;
     if (write) {
         std::ostringstream f;
-        f << "# The level gate's baseline, written by `zindlemark-levels gate --write-baseline`: for each "
-             "level of\n"
-             "# the gate and each player, the wins of the runs it had (the model's players at "
-          << kGateModelRuns << " runs, the real\n# game's greedy player at " << kGateGameRuns
-          << " runs). ./test fails when a level's wins leave the 99% interval of these.\n# level player wins "
-             "runs\n";
-        for (int n : levels)
-            for (const std::string p : {"random", "greedy", "game-greedy"}) {
-                const GateCount& c = now[std::to_string(n) + " " + p];
-                f << n << " " << p << " " << c.wins << " " << c.runs << "\n";
-            }
-        std::string error;
+        f << "# The level gate's baseline, written by `zindlemark-levels gate --write-baseline`: the wins "
+             "of\n"
+             "# every row's runs: the model's greedy player on every classic level ("
+          << kGateGreedyRuns << " runs), the model's\n# random player (" << kGateRandomRuns
+          << " runs) and the real game's greedy player (" << kGateGameRuns
+          << " runs) on a few, and the slice\n# player on every slice level (" << kGateSliceRuns
+          << " runs; 'slice' rows count slice levels). ./test fails a row\n# whose wins differ from these "
+             "beyond a two-proportion z test at 1% false alarms over all rows.\n# level player wins runs\n";
+        for (const std::string& key : order) f << key << " " << now[key].wins << " " << now[key].runs << "\n";
         if (!engine::writeWholeFile(baseline, f.str(), error))
             return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
         std::printf("gate: wrote %s (%.0f s)\n", baseline.c_str(), seconds);
     }
     bool pass = true;
-    if (!write)
-        for (const auto& [key, c] : now) {
+    int moved = 0;
+    const double z = familyZ(kGateFalseAlarm / 2, static_cast<int>(std::max(now.size(), base.size())));
+    if (!write) {
+        for (const std::string& key : order) {
+            const GateCount& c = now[key];
             auto it = base.find(key);
             if (it == base.end()) {
                 std::printf("gate: level %s is not in the baseline\n", key.c_str());
                 pass = false;
                 continue;
             }
-            const Interval ci = wilson(it->second.wins, it->second.runs, 2.576);
-            const double rate = static_cast<double>(c.wins) / c.runs;
-            const bool in = rate >= ci.low - 1e-12 && rate <= ci.high + 1e-12;
-            if (!in) {
+            const GateCount& was = it->second;
+            const double zr = twoProportionZ(c.wins, c.runs, was.wins, was.runs);
+            if (std::fabs(zr) > z) {
+                ++moved;
                 std::printf(
-                    "gate: level %s won %d of %d (%.1f%%), outside its baseline's 99%% interval %.1f-%.1f%% "
-                    "(%d of %d)\n",
-                    key.c_str(), c.wins, c.runs, 100 * rate, 100 * ci.low, 100 * ci.high, it->second.wins,
-                    it->second.runs);
+                    "gate: level %s won %d of %d (%.1f%%), its baseline %d of %d (%.1f%%): z %+.1f, beyond "
+                    "%.2f\n",
+                    key.c_str(), c.wins, c.runs, 100.0 * c.wins / c.runs, was.wins, was.runs,
+                    100.0 * was.wins / was.runs, zr, z);
+                pass = false;
+            }
+        }
+        for (const auto& [key, c] : base)
+            if (!some && !now.count(key)) {
+                std::printf("gate: level %s of the baseline was not played\n", key.c_str());
+                pass = false;
+            }
+    }
+    int outOfBand = 0;
+    if (checkBands)
+        for (int n : allClassic) {
+            // Outside when the whole of the greedy player's 95% interval misses the band.
+            const GateCount& c = now[gateKey(n, "greedy")];
+            const Interval ci = wilson(c.wins, c.runs);
+            const Band band = intendedBand(n);
+            if (ci.high < band.low || ci.low > band.high) {
+                ++outOfBand;
+                std::printf(
+                    "gate: level %d greedy won %d of %d (%.0f%%, 95%% %.0f-%.0f%%), outside its band "
+                    "%.0f-%.0f%%\n",
+                    n, c.wins, c.runs, 100.0 * c.wins / c.runs, 100 * ci.low, 100 * ci.high, 100 * band.low,
+                    100 * band.high);
                 pass = false;
             }
         }
@@ -965,23 +1360,70 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
         std::printf("gate: %d runs hit a limit of the player\n", failures);
         pass = false;
     }
-    if (share < kGateFidelity) {
-        std::printf("gate: %d of %d sampled moves identical on the model (%.2f%%), under %.1f%%; first: %s\n",
-                    fidelity.identical, fidelity.samples, 100 * share, 100 * kGateFidelity,
-                    firstCase.c_str());
+    if (sliceStuck > 0) {
+        std::printf("gate: %d slice games got stuck\n", sliceStuck);
+        pass = false;
+    }
+    // The gate's sample is fixed by its seeds and every move of it replays identically: one
+    // that does not is a rule the model and the game no longer share.
+    if (!write && !gameLevels.empty() && (fidelity.samples == 0 || fidelity.identical != fidelity.samples)) {
+        std::printf("gate: %d of %d sampled moves identical on the model, want all; first: %s\n",
+                    fidelity.identical, fidelity.samples, firstCase.c_str());
         pass = false;
     }
     std::printf(
-        "gate: %zu levels, %d model runs, %d game runs, fidelity %d/%d (%.2f%%), %.0f s on %d jobs: %s\n",
-        levels.size(), static_cast<int>(levels.size()) * kGateModelRuns * 2,
-        static_cast<int>(levels.size()) * kGateGameRuns, fidelity.identical, fidelity.samples, 100 * share,
-        seconds, jobs, pass ? "pass" : "FAIL");
+        "gate: %d classic levels (greedy %d runs each), %zu levels with random %d and the game %d, "
+        "%d slice levels (%d each); %d rows moved (|z| > %.2f)%s; fidelity %d/%d; %.0f s on %d jobs: "
+        "%s\n",
+        classicLevels, kGateGreedyRuns, gameLevels.size(), kGateRandomRuns, kGateGameRuns, sliceLevels,
+        kGateSliceRuns, moved, z,
+        checkBands ? (", " + std::to_string(outOfBand) + " levels outside their band").c_str() : "",
+        fidelity.identical, fidelity.samples, seconds, jobs, pass ? "pass" : "FAIL");
     return pass ? 0 : 1;
 }
 
 }  // namespace
 
+// lab merge PARTS... [--out FILE] [--plot FILE] [--check] [--brief]: the table and the plot
+// of the lab whose shards wrote the parts, as one run of it would have written them.
+int mergeRun(int argc, char** argv, const std::string& dataDir) {
+    std::vector<std::string> names, extra;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--out" || a == "--plot") && i + 1 < argc) {
+            extra.push_back(a);
+            extra.push_back(argv[++i]);
+        } else if (a == "--check" || a == "--brief") {
+            extra.push_back(a);
+        } else if (!a.empty() && a[0] == '-') {
+            return bad("lab merge", "unknown argument '" + a + "'");
+        } else {
+            names.push_back(a);
+        }
+    }
+    if (names.empty()) return bad("lab merge", "no parts given (lab merge PARTS... --out FILE)");
+    std::vector<LabPart> parts(names.size());
+    std::string error;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!readPart(names[i], parts[i], error))
+            return std::fprintf(stderr, "zindlemark-levels lab merge: %s\n", error.c_str()), 1;
+    LabMerged merged;
+    merged.fileHash = parts[0].fileHash;
+    if (!mergeParts(parts, names, merged.results, error))
+        return std::fprintf(stderr, "zindlemark-levels lab merge: %s\n", error.c_str()), 1;
+    for (size_t i = 0; i + 1 < extra.size(); ++i)
+        if (extra[i] == "--out" || extra[i] == "--plot")
+            for (const std::string& n : names)
+                if (extra[i + 1] == n) return bad("lab merge", "'" + n + "' is one of the parts");
+    std::vector<std::string> args = parts[0].args;
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argvOut;
+    for (std::string& a : args) argvOut.push_back(a.data());
+    return labRun(static_cast<int>(argvOut.size()), argvOut.data(), dataDir, &merged);
+}
+
 int labCommand(int argc, char** argv, const std::string& dataDir) {
+    if (argc >= 1 && std::string(argv[0]) == "merge") return mergeRun(argc - 1, argv + 1, dataDir);
     return labRun(argc, argv, dataDir);
 }
 int fidelityCommand(int argc, char** argv, const std::string& dataDir) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "engine/io/Image.h"
@@ -209,6 +210,62 @@ bool labPlot(const std::vector<LevelReport>& levels, const std::string& path, st
     legend(kIntended, "intended, +-10 points", true, true);
     cv.text(lx, 48, "o", kOut, 2);
     cv.text(lx + 16, 48, "greedy outside its band", kInk, 2);
+    return engine::writePngFile(path, cv.image(), error);
+}
+
+bool levelReportPlot(const LevelDetail& d, const std::string& path, std::string& error) {
+    const int W = 1000, H = 560, cell = 48, bx = 40, by = 110;
+    Canvas cv(W, H);
+    const Tally& t = d.tally;
+    char title[160];
+    std::snprintf(title, sizeof title, "Level %d: %s won %d of %d (%.0f%%), %d moves", d.level,
+                  d.player.c_str(), t.wins, t.runs, 100 * t.rate(), d.moves);
+    cv.text(bx, 14, title, kInk, 3);
+
+    // The board: each cell by the share of lost runs that left something wanted on it.
+    const int lost = std::max(1, t.losses);
+    cv.text(bx, by - 32, "targets left undone", kInk, 2);
+    const Colour hot{200, 30, 30}, hole{200, 200, 200};
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) {
+            const int i = cellOf(r, c);
+            const int x = bx + c * cell, y = by + r * cell;
+            if (!d.exists[static_cast<size_t>(i)]) {
+                cv.rect(x + 1, y + 1, x + cell - 2, y + cell - 2, hole, 0.35);
+                continue;
+            }
+            const double share = static_cast<double>(d.undone[static_cast<size_t>(i)]) / lost;
+            cv.rect(x + 1, y + 1, x + cell - 2, y + cell - 2, hot, 0.06 + 0.94 * share);
+            const std::string label = std::to_string(static_cast<int>(std::lround(100 * share)));
+            cv.text(x + (cell - Canvas::width(label, 2)) / 2, y + cell / 2 - 7, label,
+                    share > 0.55 ? Colour{255, 255, 255} : kInk, 2);
+        }
+    cv.text(bx, by + kRows * cell + 10, "% of the " + std::to_string(t.losses) + " lost runs", kInk, 2);
+
+    // Runs by the moves they made: wins up, losses down.
+    const int gx = bx + kCols * cell + 70, gw = W - gx - 30, gy = by + 20, gh = 360;
+    cv.text(gx, by - 32, "runs by moves made", kInk, 2);
+    int most = 1, lastMove = d.moves;
+    for (const auto& [m, n] : d.winsByMoves) most = std::max(most, n), lastMove = std::max(lastMove, m);
+    for (const auto& [m, n] : d.lossesByMoves) most = std::max(most, n), lastMove = std::max(lastMove, m);
+    const double bw = static_cast<double>(gw) / (lastMove + 1), mid = gy + gh / 2.0;
+    for (const auto& [m, n] : d.winsByMoves)
+        cv.rect(static_cast<int>(gx + m * bw), static_cast<int>(mid - n * (gh / 2.0 - 4) / most),
+                static_cast<int>(gx + (m + 1) * bw) - 2, static_cast<int>(mid) - 1, kIntended);
+    for (const auto& [m, n] : d.lossesByMoves)
+        cv.rect(static_cast<int>(gx + m * bw), static_cast<int>(mid) + 1,
+                static_cast<int>(gx + (m + 1) * bw) - 2, static_cast<int>(mid + n * (gh / 2.0 - 4) / most),
+                kOut);
+    cv.line(gx, mid, gx + gw, mid, kInk, 1.5);
+    for (int m = 0; m <= lastMove; m += std::max(1, (lastMove + 1) / 8)) {
+        const std::string label = std::to_string(m);
+        cv.text(static_cast<int>(gx + (m + 0.5) * bw) - Canvas::width(label, 2) / 2, gy + gh + 8, label, kInk,
+                2);
+    }
+    cv.text(gx + gw - Canvas::width("moves made", 2), gy + gh + 30, "moves made", kInk, 2);
+    char line[160];
+    std::snprintf(line, sizeof line, "won above, lost below; tallest bar %d runs", most);
+    cv.text(gx, gy + gh + 52, line, kInk, 2);
     return engine::writePngFile(path, cv.image(), error);
 }
 

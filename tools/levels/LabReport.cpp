@@ -21,6 +21,7 @@ void Tally::add(const RunRecord& r) {
         stars += r.stars;
         winScore += r.score;
         movesLeft.push_back(r.movesLeft);
+        winMoves.push_back(r.movesMade);
     } else {
         ++losses;
         lossProgress += r.progress;
@@ -40,6 +41,7 @@ void Tally::merge(const Tally& t) {
     score += t.score;
     winScore += t.winScore;
     movesLeft.insert(movesLeft.end(), t.movesLeft.begin(), t.movesLeft.end());
+    winMoves.insert(winMoves.end(), t.winMoves.begin(), t.winMoves.end());
 }
 
 bool teaches(int level) {
@@ -79,7 +81,114 @@ double errorOfDifference(const Tally& a, const Tally& b) {
     return std::sqrt(a.error() * a.error() + b.error() * b.error());
 }
 
+// The players a level was played by, without the greedy player's halves of its seeds.
+std::vector<std::string> playersOf(const LevelReport& L) {
+    std::vector<std::string> out;
+    for (const auto& [name, t] : L.players)
+        if (name.find('/') == std::string::npos && t.runs > 0) out.push_back(name);
+    return out;
+}
+
 }  // namespace
+
+bool greedyBlindSpot(const LevelReport& L) {
+    const Tally* g = player(L, "greedy");
+    if (!g || g->losses == 0 || g->lossProgress / g->losses >= 0.05) return false;
+    // The best of the players built to see further than greedy: the lookahead and the searches.
+    double best = -1;
+    for (const std::string& name : playersOf(L))
+        if (name == "lookahead" || name.rfind("mcts", 0) == 0)
+            best = std::max(best, L.players.at(name).rate());
+    return best >= g->rate() + 0.25;
+}
+
+bool calibrate(const std::vector<LevelReport>& levels, const std::map<int, double>& observed,
+               Calibration& out, std::string& why) {
+    out = Calibration{};
+    // The players every observed level was played by.
+    std::vector<const LevelReport*> used;
+    std::map<std::string, int> seen;
+    for (const auto& L : levels)
+        if (observed.count(L.level)) {
+            used.push_back(&L);
+            for (const std::string& name : playersOf(L)) ++seen[name];
+        }
+    std::vector<std::pair<double, std::string>> rungs;
+    for (const auto& [name, n] : seen) {
+        if (n != static_cast<int>(used.size())) continue;
+        double mean = 0;
+        for (const LevelReport* L : used) mean += L->players.at(name).rate();
+        rungs.push_back({mean / static_cast<double>(used.size()), name});
+    }
+    if (used.empty() || rungs.size() < 2) {
+        why = used.empty() ? "none of the observed levels was played"
+                           : "the observed levels want two players or more";
+        return false;
+    }
+    std::sort(rungs.begin(), rungs.end());
+    for (const auto& r : rungs) out.ladder.push_back(r.second);
+    out.levels = static_cast<int>(used.size());
+    auto errorAt = [&](double s) {
+        const size_t k = std::min(static_cast<size_t>(s), out.ladder.size() - 2);
+        const double f = s - static_cast<double>(k);
+        double sum = 0;
+        for (const LevelReport* L : used) {
+            const double a = L->players.at(out.ladder[k]).rate(), b = L->players.at(out.ladder[k + 1]).rate();
+            sum += std::fabs((1 - f) * a + f * b - observed.at(L->level));
+        }
+        return sum / static_cast<double>(used.size());
+    };
+    for (size_t k = 0; k < out.ladder.size(); ++k) out.rungError.push_back(errorAt(static_cast<double>(k)));
+    // A hundredth of a rung is finer than any observed rate can tell apart.
+    const int steps = static_cast<int>(out.ladder.size() - 1) * 100;
+    for (int i = 0; i <= steps; ++i) {
+        const double s = i / 100.0, e = errorAt(s);
+        if (e < out.error - 1e-12) out.error = e, out.strength = s;
+    }
+    return true;
+}
+
+bool readPassRates(const std::string& path, std::map<int, double>& out, std::string& error) {
+    out.clear();
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) {
+        error = path + ": cannot read the pass rates";
+        return false;
+    }
+    char buf[256];
+    int number = 0;
+    bool ok = true;
+    while (ok && std::fgets(buf, sizeof buf, f)) {
+        ++number;
+        std::string line = buf;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const size_t comma = line.find(',');
+        char* end = nullptr;
+        const std::string a = comma == std::string::npos ? line : line.substr(0, comma);
+        const long level = std::strtol(a.c_str(), &end, 10);
+        const bool levelOk = end != a.c_str() && *end == 0;
+        if (!levelOk && number == 1 && out.empty()) continue;  // a header
+        std::string b = comma == std::string::npos ? "" : line.substr(comma + 1);
+        const bool percent = !b.empty() && b.back() == '%';
+        if (percent) b.pop_back();
+        const double rate = std::strtod(b.c_str(), &end) / (percent ? 100.0 : 1.0);
+        if (!levelOk || level < 1 || level > 100000 || b.empty() || *end != 0 || !(rate >= 0 && rate <= 1) ||
+            out.count(static_cast<int>(level))) {
+            error = path + ":" + std::to_string(number) +
+                    ": want 'LEVEL,RATE' (a level once, a rate 0-1 or 0-100%)";
+            ok = false;
+            break;
+        }
+        out[static_cast<int>(level)] = rate;
+    }
+    std::fclose(f);
+    if (ok && out.empty()) {
+        error = path + ": no pass rates in it";
+        ok = false;
+    }
+    return ok;
+}
 
 std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels,
                                   const std::vector<CheckLine>& fixtures) {
@@ -102,43 +211,49 @@ std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels,
                            rho >= 0.97});
         }
     }
-    // 2. One more move, or fewer targets, never lowers the win rate beyond 2 standard errors.
+    // 2. One more move, or fewer targets, never lowers the win rate. Each variant has seeds of
+    // its own, so a step compares two independent samples: a fall counts when its pooled
+    // two-proportion z passes the threshold that keeps the false alarms of all the steps
+    // together at 1%.
     {
-        int steps = 0, falls = 0;
-        std::string worst;
-        double worstZ = 0;
+        struct Step {
+            const Tally *lo, *hi;
+            std::string where;
+        };
+        std::vector<Step> steps;
         for (const auto& L : levels) {
             for (int d = -2; d < 2; ++d) {
                 auto lo = L.greedyByMoves.find(d), hi = L.greedyByMoves.find(d + 1);
                 if (lo == L.greedyByMoves.end() || hi == L.greedyByMoves.end() || !lo->second.runs ||
                     !hi->second.runs)
                     continue;
-                ++steps;
-                const double se = errorOfDifference(lo->second, hi->second);
-                const double fall = lo->second.rate() - hi->second.rate();
-                if (fall > 2 * se) ++falls;
-                if (se > 0 && fall / se > worstZ) {
-                    worstZ = fall / se;
-                    worst = "level " + std::to_string(L.level) + " at " + std::to_string(d + 1) + " moves";
-                }
+                steps.push_back(
+                    {&lo->second, &hi->second,
+                     "level " + std::to_string(L.level) + " at " + std::to_string(d + 1) + " moves"});
             }
             const Tally* base = player(L, "greedy");
-            if (base && L.greedyFewerTargets.runs) {
-                ++steps;
-                const double se = errorOfDifference(*base, L.greedyFewerTargets);
-                const double fall = base->rate() - L.greedyFewerTargets.rate();
-                if (fall > 2 * se) ++falls;
-                if (se > 0 && fall / se > worstZ) {
-                    worstZ = fall / se;
-                    worst = "level " + std::to_string(L.level) + " with 10% fewer targets";
-                }
-            }
+            if (base && L.greedyFewerTargets.runs)
+                steps.push_back({base, &L.greedyFewerTargets,
+                                 "level " + std::to_string(L.level) + " with 10% fewer targets"});
         }
-        if (steps > 0)
-            out.push_back({"one more move or fewer targets never lowers the win rate (beyond 2 SE)",
-                           std::to_string(falls) + " falls in " + std::to_string(steps) + " steps" +
-                               (worst.empty() ? "" : "; largest " + fixed(worstZ, 1) + " SE (" + worst + ")"),
-                           falls == 0});
+        if (!steps.empty()) {
+            const double z = familyZ(kMonotoneFalseAlarm, static_cast<int>(steps.size()));
+            int falls = 0;
+            double worstZ = 0;
+            std::string worst;
+            for (const Step& s : steps) {
+                const double fall = twoProportionZ(s.lo->wins, s.lo->runs, s.hi->wins, s.hi->runs);
+                if (fall > z) ++falls;
+                if (fall > worstZ) worstZ = fall, worst = s.where;
+            }
+            out.push_back(
+                {"one more move or fewer targets never lowers the win rate (independent seeds, "
+                 "two-proportion z over " +
+                     fixed(z, 2) + ": 1% false alarms over all steps)",
+                 std::to_string(falls) + " falls in " + std::to_string(steps.size()) + " steps" +
+                     (worst.empty() ? "" : "; largest z " + fixed(worstZ, 2) + " (" + worst + ")"),
+                 falls == 0});
+        }
     }
     // 3. The players' strengths come in order.
     {
@@ -243,12 +358,15 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
         "(`tools/levels/BoardModel.h`,\n"
         "the classic rules frame by frame, checked move by move against the real game by `zindlemark-levels\n"
         "fidelity`) with players of several strengths. Written by:\n\n```\n" +
-        meta.command + "\n```\n\n";
+        meta.command +
+        " --out FILE --plot FILE\n```\n\n(Any `--jobs N`, or shards of it run apart with `--shard K/N` and "
+        "joined by "
+        "`lab merge`, give\nthis table and plot byte for byte.)\n\n";
     s += "Runs per level:";
     for (const auto& [name, n] : meta.runsPerPlayer) s += " " + name + " " + std::to_string(n) + ",";
     s += " greedy at -2..+2 moves and with 10% fewer targets " + std::to_string(meta.movesRuns) + " each";
     if (meta.gameRuns) s += ", the real game's greedy player " + std::to_string(meta.gameRuns);
-    s += ". " + fixed(meta.seconds, 0) + " s on " + std::to_string(meta.jobs) + " worker processes.\n\n";
+    s += ".\n\n";
     s += "## The players\n\n"
          "- **greedy**: the swap whose own lines serve the targets best (100 per wanted fruit, 80 per cut on "
          "ice while\n"
@@ -261,7 +379,16 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
          "- **mcts**: Monte Carlo tree search, 200 playouts a decision, three swaps deep by UCB1 and two "
          "greedy swaps\n"
          "  of rollout, scored on a win and target progress. A strong, patient player.\n"
-         "- **random**: any swap the board accepts.\n\n"
+         "- **random**: any swap the board accepts.\n"
+         "- **noisy:T**: the lookahead choosing by a softmax over its outcomes at temperature T: near the "
+         "lookahead\n  at 0.02, nearer the random player at 0.1.\n"
+         "- **mcts:N**: the search with N playouts a decision in place of 200: rungs of patience above the "
+         "lookahead.\n\n"
+         "These rungs are strengths of search, not of people: no human data calibrates them. "
+         "`zindlemark-levels "
+         "lab\n--calibrate PASS_RATES.csv` (lines `LEVEL,RATE`) fits the ladder of the players run to a "
+         "studio's "
+         "observed\npass rates and says how far off the best fit is (mean absolute error).\n\n"
          "Every player swipes as the real game's lab player does (`tools/levels/SwipeProtocol.h`): it never\n"
          "fumbles. A run that hits a limit of the player is a player failure and is not a loss; the tables "
          "count them\n"
@@ -302,20 +429,34 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
         if (g->rate() > L.band.high) ++above;
         if (g->rate() < L.band.low) ++below;
     }
-    s += "## Difficulty by level\n\nThe intended curve: the greedy player wins 90% at level 1, falling "
-         "evenly to 50% "
-         "at level 260; every tenth level (a wall) 20 points lower; a level that teaches a new mechanic 90%. "
-         "A level "
-         "is in its band within 10 points of that: " +
-         std::to_string(above) + " levels are easier than their band (`+`), " + std::to_string(below) +
-         " harder (`-`). *Tries per win* is the greedy player's expected attempts per success (runs / wins). "
-         "*Gap* is MCTS minus greedy: how much a level rewards planning. The win rates at -2..+2 moves show "
-         "how "
-         "sensitive a level is to its move count. Intervals are 95% Wilson intervals.\n\n"
-         "![win rate by level](levels-lab.png)\n\n";
-    s += "| level | arc | moves | intended | greedy | MCTS | gap | tries per win | greedy at -2/-1/0/+1/+2 "
-         "moves | 10% "
-         "fewer targets |\n|---|---|---|---|---|---|---|---|---|---|\n";
+    int blind = 0, mctsAll = 0;
+    for (const auto& L : levels) {
+        blind += greedyBlindSpot(L);
+        const Tally* m = player(L, "mcts");
+        mctsAll += m && m->wins == m->runs;
+    }
+    s +=
+        "## Difficulty by level\n\nThe intended curve: the greedy player wins 90% at level 1, falling "
+        "evenly to 50% "
+        "at level 260; every tenth level (a wall) 20 points lower; a level that teaches a new mechanic 90%. "
+        "A level "
+        "is in its band within 10 points of that: " +
+        std::to_string(above) + " levels are easier than their band (`+`), " + std::to_string(below) +
+        " harder (`-`). " + std::to_string(blind) +
+        " levels are marked a *blind spot* of the greedy player (it wins 25 points less than the best of the "
+        "lookahead and MCTS, and its losses meet under 5% of the targets: the level is hard for greedy, not "
+        "hard). MCTS wins every run on " +
+        std::to_string(mctsAll) +
+        " levels, where its win rate cannot grade them; *MCTS moves to win* (the median of its wins) still "
+        "does. *Tries per win* is the greedy player's expected attempts per success (runs / wins). "
+        "*Gap* is MCTS minus greedy: how much a level rewards planning. The win rates at -2..+2 moves show "
+        "how "
+        "sensitive a level is to its move count. Intervals are 95% Wilson intervals.\n\n"
+        "![win rate by level](levels-lab.png)\n\n";
+    s += "| level | arc | moves | intended | greedy | MCTS | gap | MCTS moves to win | tries per win | "
+         "greedy at "
+         "-2/-1/0/+1/+2 moves | 10% fewer targets | blind spot "
+         "|\n|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const auto& L : levels) {
         const Tally* g = player(L, "greedy");
         const Tally* m = player(L, "mcts");
@@ -331,8 +472,10 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
         s += "| " + std::to_string(L.level) + mark + " | " + L.arc + " | " + std::to_string(L.moves) + " | " +
              pct(L.band.centre) + " | " + (g ? withInterval(*g) : "-") + " | " +
              (m ? withInterval(*m) : "-") + " | " + (g && m ? fixed(100 * (m->rate() - g->rate()), 0) : "-") +
-             " | " + (g ? triesPerWin(*g) : "-") + " | " + curve + " | " +
-             (L.greedyFewerTargets.runs ? pct(L.greedyFewerTargets.rate()) : "-") + " |\n";
+             " | " + (m && !m->winMoves.empty() ? fixed(percentile(m->winMoves, 0.5), 0) : "-") + " | " +
+             (g ? triesPerWin(*g) : "-") + " | " + curve + " | " +
+             (L.greedyFewerTargets.runs ? pct(L.greedyFewerTargets.rate()) : "-") + " | " +
+             (greedyBlindSpot(L) ? "greedy" : "") + " |\n";
     }
     s += "\n";
     // The players, strongest last, by arc: the skill scale the levels sit on.

@@ -17,6 +17,7 @@ struct Tally {
     double lossProgress = 0;  // summed over the losses
     long long stars = 0, reshuffles = 0, score = 0, winScore = 0;
     std::vector<double> movesLeft;  // one per win
+    std::vector<double> winMoves;   // moves made, one per win
     void add(const RunRecord& r);
     void merge(const Tally& t);
     double rate() const { return runs ? static_cast<double>(wins) / runs : 0.0; }
@@ -50,6 +51,32 @@ struct CheckLine {
     std::string name, figure;
     bool pass = false;
 };
+// The chance that the monotone check fails somewhere on a file whose levels all gain from
+// one more move, over all its steps together.
+constexpr double kMonotoneFalseAlarm = 0.01;
+// A level whose difficulty is the greedy player's blind spot rather than the level's: greedy
+// wins at least 25 points less than the best of the players built to see further that played
+// it (the lookahead, MCTS at any budget), and its losses leave the targets almost untouched
+// (under 5% met on average).
+bool greedyBlindSpot(const LevelReport& L);
+
+// The lab's players fitted to pass rates a studio observed (level, share of players who
+// passed): the players ordered by their mean win rate over those levels make a ladder, a
+// strength s between rungs k and k+1 plays each level at the rates interpolated between
+// them, and s is the one with the least mean absolute error.
+struct Calibration {
+    std::vector<std::string> ladder;  // weakest first
+    std::vector<double> rungError;    // the mean absolute error of each rung alone
+    double strength = 0, error = 1;   // the fit: 0 = ladder[0], 1.5 = half way from [1] to [2]
+    int levels = 0;
+};
+// False with the reason when no level of `observed` was played by two players or more.
+bool calibrate(const std::vector<LevelReport>& levels, const std::map<int, double>& observed,
+               Calibration& out, std::string& why);
+// "LEVEL,RATE" lines (a first line that is not numbers is a header; RATE 0-1 or a percent
+// with %); false with "FILE:LINE: ..." otherwise.
+bool readPassRates(const std::string& path, std::map<int, double>& out, std::string& error);
+
 std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels,
                                   const std::vector<CheckLine>& fixtures);
 
@@ -63,6 +90,19 @@ struct LabMeta {
 
 std::string labTable(const std::vector<LevelReport>& levels, const std::vector<CheckLine>& checks,
                      const LabMeta& meta);
+
+// One level in detail (lab --report N): where the lost runs left targets undone, and the
+// moves the runs used, won and lost.
+struct LevelDetail {
+    int level = 0, moves = 0;
+    std::string player;
+    Tally tally;
+    std::array<int, kCells> undone{};  // lost runs in which the cell held something a target wanted
+    std::array<bool, kCells> exists{};
+    std::map<int, int> winsByMoves, lossesByMoves;  // moves made -> runs
+};
+// A PNG: the board as a heat map of the undone cells, and the runs by moves used.
+bool levelReportPlot(const LevelDetail& d, const std::string& path, std::string& error);
 
 // The win rate by level for greedy and MCTS with their 95% bands, the arcs, the intended
 // curve and its band; levels outside the band marked. A PNG.

@@ -74,8 +74,30 @@ RunRecord toRecord(const GameRun& run) {
     return r;
 }
 
+namespace {
+
+// What the unmet targets still want on each cell of a decided board.
+void markUndone(const BoardModel& b, std::array<uint8_t, kCells>& out) {
+    out.fill(0);
+    if (b.scoreLevel()) return;
+    for (int i = 0; i < b.targetCount(); ++i) {
+        if (b.targetLeft(i) <= 0) continue;
+        const int kind = b.targetKind(i);
+        for (int c = 0; c < kCells; ++c) {
+            if (b.state(c) < 0) continue;
+            const bool wants = kind == kTargetIce      ? b.ice(c) > 0
+                               : kind == kTargetGround ? b.ground(c)
+                               : kind == kTargetKey    ? b.pieceType(c) == 99
+                                                       : b.pieceType(c) == kind;
+            if (wants) out[static_cast<size_t>(c)] = 1;
+        }
+    }
+}
+
+}  // namespace
+
 RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64_t seed,
-                    const std::function<void(const BoardModel&)>& atEnd) {
+                    std::array<uint8_t, kCells>* undone) {
     GameRun run;
     BoardModel board = BoardModel::start(level, seed);
     auto p = makePlayer(player, mix(seed ^ 0x5bd1e995ull));
@@ -117,11 +139,14 @@ RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64
         return true;
     };
     go();
+    if (undone) {
+        undone->fill(0);
+        if (!run.won && run.failure == PlayFailure::None) markUndone(board, *undone);
+    }
     run.score = board.score();
     run.progress = static_cast<float>(board.progress());
     run.reshuffles = board.reshuffles();
     run.frames = static_cast<int32_t>(board.frame());
-    if (atEnd) atEnd(board);
     return toRecord(run);
 }
 

@@ -3,6 +3,7 @@
 // move change and run number, so a table comes out the same however many workers made it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,11 +29,18 @@ struct RunRecord {
 
 // The seed of one run: level, player, move change and run number each change it.
 uint64_t runSeed(int level, const std::string& player, int movesDelta, int run);
+// What names the refit's seeds in place of its player's, and the lab table's: the table
+// reports on runs the refit never tuned on (neither on its own seeds nor on the player's
+// plain ones, which the gate plays and earlier refits tuned on).
+constexpr const char* kRefitSeedName = "refit/greedy";
+inline std::string tableSeedName(const std::string& player) {
+    return "table/" + player;
+}
 
-// On the model: the level as designed, `movesDelta` moves more or fewer. `atEnd`, when
-// given, sees the board as the run left it (the editor's heat map of undone targets).
+// On the model. With `undone`, a lost run marks the cells that still hold something a target
+// it did not meet wants (ice, ground, a key, a wanted fruit) when the board decided.
 RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64_t seed,
-                    const std::function<void(const BoardModel&)>& atEnd = nullptr);
+                    std::array<uint8_t, kCells>* undone = nullptr);
 
 // In the real game, with the model's player choosing on the game's own board.
 RunRecord playGame(GamePlayer& game, const ClassicLevel& level, const std::string& player, uint64_t seed,

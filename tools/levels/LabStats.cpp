@@ -21,6 +21,33 @@ double shareError(double p, int n) {
     return std::sqrt(std::max(0.0, p * (1 - p)) / n);
 }
 
+double upperNormalQuantile(double p) {
+    p = std::clamp(p, 1e-300, 1 - 1e-16);
+    // Bisection on the normal tail, 0.5 erfc(z / sqrt 2), which falls with z: exact to far
+    // below what a test threshold needs, and no table to get wrong.
+    double lo = -40, hi = 40;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (lo + hi) / 2;
+        if (0.5 * std::erfc(mid / std::sqrt(2.0)) > p)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+double familyZ(double alpha, int tests) {
+    return upperNormalQuantile(alpha / std::max(1, tests));
+}
+
+double twoProportionZ(int a1, int n1, int a2, int n2) {
+    if (n1 <= 0 || n2 <= 0) return 0.0;
+    const double p1 = static_cast<double>(a1) / n1, p2 = static_cast<double>(a2) / n2;
+    const double pooled = static_cast<double>(a1 + a2) / (n1 + n2);
+    const double se = std::sqrt(pooled * (1 - pooled) * (1.0 / n1 + 1.0 / n2));
+    return se > 0 ? (p1 - p2) / se : 0.0;
+}
+
 double percentile(std::vector<double> values, double q) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());

@@ -19,6 +19,18 @@ Interval wilson(int wins, int runs, double z = 1.96);
 // The standard error of a share p over n runs, sqrt(p (1 - p) / n); 0 without runs.
 double shareError(double p, int n);
 
+// The upper quantile of the standard normal: the z with P(Z > z) = p, for 0 < p < 1.
+double upperNormalQuantile(double p);
+
+// The z a one-sided test must pass so that `tests` of them together raise a false alarm with
+// probability at most `alpha` (Bonferroni: each at alpha / tests).
+double familyZ(double alpha, int tests);
+
+// The two-proportion z statistic of wins a1 of n1 against a2 of n2, with the pooled share's
+// standard error: positive when the first share is the larger. 0 when either has no runs or
+// the pooled share is 0 or 1 (both samples all wins or all losses).
+double twoProportionZ(int a1, int n1, int a2, int n2);
+
 // The nearest-rank percentile q (0..1) of the values; 0 when there are none.
 double percentile(std::vector<double> values, double q);
 

@@ -17,6 +17,19 @@ PlistNode sliceEntryNode(const SliceLevel& level);
 std::string classicFileText(const std::vector<ClassicLevel>& levels);
 std::string sliceFileText(const std::vector<SliceLevel>& levels);
 
+// (A level file is read back into levels with LevelFileRead.h.)
+
+// Where a level file and the design table part: one line naming the first level and key
+// that differ and how many levels do; empty when they agree.
+std::string designDisagreement(const std::vector<ClassicLevel>& file, const std::vector<ClassicLevel>& design,
+                               const std::string& path);
+
+// The classic levels a verb of the tools measures: `path` read, every wanted level (1-based)
+// checked to be in it, and, on stderr, the one line saying where the file parts from the
+// design table. False after printing the one-line error ("zindlemark-levels VERB: ...").
+bool loadMeasuredClassic(const char* verb, const std::string& path, const std::vector<int>& wanted,
+                         std::vector<ClassicLevel>& out);
+
 constexpr const char* kClassicFileName = "LevelOfClassic.plist";
 constexpr const char* kSliceFileName = "LevelOfGuanKaList.plist";
 constexpr const char* kTutorialFileName = "tutorials.txt";

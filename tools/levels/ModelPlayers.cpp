@@ -318,10 +318,21 @@ bool parseTemperature(const std::string& name, double& t) {
 
 }  // namespace
 
+// "mcts:N": the search with N playouts a decision, 10 to 5000 (the rungs of a budget ladder).
+bool parseBudget(const std::string& name, int& playouts) {
+    if (name.rfind("mcts:", 0) != 0) return false;
+    char* end = nullptr;
+    const long n = std::strtol(name.c_str() + 5, &end, 10);
+    if (end == name.c_str() + 5 || *end != 0 || n < 10 || n > 5000) return false;
+    playouts = static_cast<int>(n);
+    return true;
+}
+
 bool knownPlayer(const std::string& name) {
     double t = 0;
+    int n = 0;
     return name == "random" || name == "greedy" || name == "lookahead" || name == "mcts" ||
-           parseTemperature(name, t);
+           parseTemperature(name, t) || parseBudget(name, n);
 }
 
 std::unique_ptr<ModelPlayer> makePlayer(const std::string& name, uint64_t seed) {
@@ -331,6 +342,8 @@ std::unique_ptr<ModelPlayer> makePlayer(const std::string& name, uint64_t seed) 
     if (name == "mcts") return std::make_unique<MctsPlayer>(seed, 200, 3, 2);
     double t = 0;
     if (parseTemperature(name, t)) return std::make_unique<LookaheadPlayer>(seed, 4, t);
+    int playouts = 0;
+    if (parseBudget(name, playouts)) return std::make_unique<MctsPlayer>(seed, playouts, 3, 2);
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 //              with short greedy rollouts, scored on a win and on target progress
 //   noisy:T    the lookahead choosing by a softmax at temperature T (0 is the lookahead,
 //              large T the random player): a scale of skill between the two
+//   mcts:N     the search with N playouts a decision (10-5000): a ladder of patience
 //
 // Players never see the board's future: the copies they try moves on draw their new fruit
 // from streams of their own.

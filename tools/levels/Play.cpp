@@ -18,6 +18,7 @@
 #include "tools/levels/LabReport.h"
 #include "tools/levels/LabRun.h"
 #include "tools/levels/LabStats.h"
+#include "tools/levels/LevelFiles.h"
 #include "tools/levels/SlicePlay.h"
 
 namespace levels {
@@ -145,7 +146,7 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
     std::vector<int> levels;
     for (int n = 1; n <= kClassicLevelCount; ++n) levels.push_back(n);
     int runs = 20, jobs = processorCount();
-    std::string out, shots;
+    std::string out, shots, classic;
     std::string command = "zindlemark-levels play";
     for (int i = 0; i < argc; ++i) command += std::string(" ") + argv[i];
     for (int i = 0; i < argc; ++i) {
@@ -167,6 +168,9 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
         } else if (a == "--out" && v) {
             out = v;
             ++i;
+        } else if (a == "--classic" && v) {
+            classic = v;
+            ++i;
         } else if (a == "--screenshots" && v) {
             shots = v;
             ++i;
@@ -179,6 +183,12 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
     std::error_code ec;
     if (!shots.empty() && !std::filesystem::is_directory(shots, ec))
         return bad("--screenshots '" + shots + "' is not a folder");
+    // The game plays the file; the player reads its board off the game, and the run's level
+    // (moves, targets) is the same file's.
+    std::string path = classic.empty() ? dataDir + "/" + kClassicFileName : classic;
+    path = std::filesystem::absolute(path, ec).string();
+    std::vector<ClassicLevel> file;
+    if (!loadMeasuredClassic("play", path, levels, file)) return 1;
     const auto start = std::chrono::steady_clock::now();
     const int tasks = static_cast<int>(levels.size()) * runs;
     std::string error;
@@ -189,10 +199,10 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
         tasks,
         [&](int task) {
             const int n = levels[static_cast<size_t>(task / runs)], r = task % runs;
-            // The level the game reads from the shipped file: a hand-made one where there is one.
-            const ClassicLevel level = shippedClassicLevel(n);
+            const ClassicLevel& level = file[static_cast<size_t>(n - 1)];
             GamePlayer game(dataDir, ZM_LEVELS_ASSET_DIR);
             GameOptions o;
+            o.levelFile = path;
             if (r == 0) o.screenshots = shots;
             o.trace = std::getenv("ZM_LEVELS_PLAY_TRACE") != nullptr;
             return packRecord(playGame(game, level, "greedy", runSeed(n, "game", 0, r), o));

@@ -39,7 +39,9 @@
 #include "game/slice/SliceRules.h"
 #include "tools/levels/Jobs.h"
 #include "tools/levels/LabRun.h"
+#include "tools/levels/LabStats.h"
 #include "tools/levels/LevelFiles.h"
+#include "tools/levels/Rng.h"
 #include "tools/levels/SliceDesign.h"
 #include "tools/levels/SliceLevel.h"
 #include "tools/levels/SlicePlanner.h"
@@ -75,7 +77,7 @@ CompleteGameLayer* runningResult() {
 // sound, the fixed-step clock, and a random stream of its own.
 class Game {
 public:
-    Game(const SlicePlayOptions& o, uint64_t seed) : m_o(o) {
+    Game(const SlicePlayOptions& o, uint64_t seed) : m_o(o), m_hand(seed ^ 0x68616e64ull) {
         engine::setLogSink([](engine::LogLevel, const std::string&) {});
         engine::Director::reset();
         engine::Director::getInstance()->setFrameDrawing(false);  // nobody looks at these frames
@@ -159,6 +161,7 @@ private:
     }
 
     const SlicePlayOptions& m_o;
+    Rng m_hand;  // the player's slips, apart from the game's own draws
     std::string m_dir;
     bool m_ok = false;
     std::unique_ptr<engine::FrameStepClock> m_clock;
@@ -236,7 +239,7 @@ SliceGame Game::play(PlayingGameScene* board, int level) {
                 // The stroke is done, or the way on has become unsafe: lift here.
                 input(engine::InputType::TouchUp, finger);
                 down = false;
-                wait = kThink;
+                wait = kThink + m_o.strength.reactionFrames;
             } else if (std::optional<SliceSpot> away = nearestSafe(v, finger)) {
                 // Something has come to stand under the finger: move off it, lift next time.
                 finger = *away;
@@ -246,7 +249,7 @@ SliceGame Game::play(PlayingGameScene* board, int level) {
             } else {
                 input(engine::InputType::TouchUp, finger);
                 down = false;
-                wait = kThink;
+                wait = kThink + m_o.strength.reactionFrames;
             }
         } else if (wait > 0) {
             --wait;
@@ -268,6 +271,17 @@ SliceGame Game::play(PlayingGameScene* board, int level) {
             if (!s && bombStands(*board) && wantedLeft(v) == 0) s = emptyStroke(v);
             if (s && safeSpot(v, s->from.x, s->from.y)) {
                 path = strokePoints(*s, pace);
+                if (m_o.strength.missPercent > 0 && m_hand.below(100) < m_o.strength.missPercent &&
+                    path.size() > 1) {
+                    // Off its line by a finger's width, across the stroke's direction.
+                    const float dx = path.back().x - path.front().x, dy = path.back().y - path.front().y;
+                    const float len = std::max(1.f, std::sqrt(dx * dx + dy * dy));
+                    const float side = m_hand.below(2) ? 30.f : -30.f;
+                    for (SliceSpot& q : path) {
+                        q.x = std::floor(q.x - dy / len * side + 0.5f);
+                        q.y = std::floor(q.y + dx / len * side + 0.5f);
+                    }
+                }
                 finger = path[0];
                 at = 1;
                 input(engine::InputType::TouchDown, finger);
@@ -454,6 +468,14 @@ std::string percent(int wins, int games) {
     return b;
 }
 
+// A win rate with its 95% Wilson interval: "62% (48-74)".
+std::string percentWithInterval(int wins, int games) {
+    const Interval ci = wilson(wins, games);
+    char b[48];
+    std::snprintf(b, sizeof b, " (%.0f-%.0f)", 100 * ci.low, 100 * ci.high);
+    return percent(wins, games) + b;
+}
+
 // The fit of one level: the stroke total whose win rate for the player comes nearest the
 // designed curve. The win rate falls as the strokes grow, so a bisection finds the most
 // strokes that still reach the aim, and the next one up is the other candidate.
@@ -515,6 +537,18 @@ bool writeTuning(const std::string& path, const std::vector<SliceTuning>& rows, 
 }
 
 }  // namespace
+
+bool sliceStrength(const std::string& name, SliceStrength& out) {
+    if (name == "expert")
+        out = {"expert", 0, 0};
+    else if (name == "casual")
+        out = {"casual", 20, 10};
+    else if (name == "novice")
+        out = {"novice", 45, 25};
+    else
+        return false;
+    return true;
+}
 
 const char* sliceEndName(SliceEnd e) {
     return kEndNames[static_cast<int>(e)];
@@ -591,6 +625,9 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             // The board reads a bare name through the assets: a file given here is a path.
             std::error_code ec;
             o.levelFile = std::filesystem::absolute(argv[++i], ec).string();
+        } else if (!std::strcmp(argv[i], "--player") && more) {
+            if (!sliceStrength(argv[++i], o.strength))
+                return bad("--player (expert, casual or novice)", argv[i]);
         } else if (!std::strcmp(argv[i], "--assets") && more) {
             o.assetDir = argv[++i];
         } else if (!std::strcmp(argv[i], "--out") && more) {
@@ -646,6 +683,10 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
 
     std::ostringstream text;
     std::string error;
+    if (o.strength.name != "expert")
+        text << "Player: " << o.strength.name << " (" << o.strength.reactionFrames
+             << " frames more before each stroke, " << o.strength.missPercent
+             << "% of strokes drawn off their line).\n\n";
     // Level by level.
     std::vector<Tally> perLevel(static_cast<size_t>(count + 1));
     if (runs > 0) {
@@ -664,7 +705,8 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             if (parseGame(l, g) && g.level >= 1 && g.level <= count)
                 perLevel[static_cast<size_t>(g.level)].add(g);
         }
-        text << "| level | designed | wins of games | win rate | moves left on wins | wrong fruit | out of "
+        text << "| level | designed | wins of games | win rate (95%) | moves left on wins | wrong fruit | "
+                "out of "
                 "moves | "
                 "bomb | cut-all | stuck | seconds a game |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
         for (int n = first; n <= last; ++n) {
@@ -673,7 +715,7 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             const std::string aim = n <= kSliceLevelCount ? std::to_string(sliceAimPercent(n)) + "%" : "-";
             std::snprintf(
                 line, sizeof line, "| %d | %s | %d/%d | %s | %.1f | %d | %d | %d | %d | %d | %.1f |\n", n,
-                aim.c_str(), t.wins, t.games, percent(t.wins, t.games).c_str(),
+                aim.c_str(), t.wins, t.games, percentWithInterval(t.wins, t.games).c_str(),
                 t.wins ? static_cast<double>(t.movesLeft) / t.wins : 0.0, t.ends[1], t.ends[2], t.ends[3],
                 t.ends[4], t.ends[5], t.games ? static_cast<double>(t.frames) / t.games / 60.0 : 0.0);
             text << line;

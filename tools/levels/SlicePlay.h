@@ -30,7 +30,21 @@ struct SliceGame {
     bool won() const { return end == SliceEnd::Won; }
 };
 
+// How strong the slice player is. The expert (the play table's player) strikes as soon as
+// its last stroke has landed and draws every stroke true; a slower player waits longer
+// before each stroke (its reaction) and now and then draws one off its line, a finger's
+// width to the side (a missed stroke, which may cut nothing or the wrong fruit).
+struct SliceStrength {
+    std::string name = "expert";
+    int reactionFrames = 0;  // more frames of thought before each stroke
+    int missPercent = 0;     // strokes drawn 30 pixels off their line, in percent
+};
+// "expert", "casual" (a third of a second slower, 1 stroke in 10 missed) or "novice" (three
+// quarters of a second slower, 1 in 4 missed); false for another name.
+bool sliceStrength(const std::string& name, SliceStrength& out);
+
 struct SlicePlayOptions {
+    SliceStrength strength;
     std::string dataDir;    // where the level file and tutorials are
     std::string assetDir;   // the generated pictures
     std::string levelFile;  // the slice level file (a path, or a name found in the data dir)
@@ -55,7 +69,7 @@ std::vector<SliceGame> playSliceRun(const SlicePlayOptions& o, uint64_t seed, in
 int sliceLevelCount(const SlicePlayOptions& o);
 
 // The command: zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M]
-//   [--store-init FILE] [--slice FILE] [--jobs J] [--out FILE]
+//   [--store-init FILE] [--slice FILE] [--player expert|casual|novice] [--jobs J] [--out FILE]
 int slicePlayCommand(int argc, char** argv, const std::string& dataDir);
 
 }  // namespace levels

@@ -4,14 +4,18 @@
 //   zindlemark-levels generate [--out DIR] [--hand-made FILE]
 //   zindlemark-levels check [--classic FILE] [--slice FILE]
 //   zindlemark-levels show LEVEL
-//   zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE]
-//                          [--screenshots DIR]
+//   zindlemark-levels play [--mode classic] [--classic FILE] [--levels LIST] [--runs N] [--jobs N]
+//                          [--out FILE] [--screenshots DIR]
 //   zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M] [--store-init FILE]
-//                          [--slice FILE] [--jobs J] [--out FILE]
-//   zindlemark-levels lab [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N] [--game-runs N]
+//                          [--slice FILE] [--player expert|casual|novice] [--jobs J] [--out FILE]
+//   zindlemark-levels lab [--classic FILE] [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N]
+//   [--game-runs N]
 //                         [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]
-//   zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] [--min-share S]
-//   zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]
+//                         [--shard K/N] [--calibrate CSV] [--report N [--report-out PNG]]
+//   zindlemark-levels lab merge PARTS... [--out FILE] [--plot FILE] [--check]
+//   zindlemark-levels fidelity [--classic FILE] [--levels LIST] [--samples N] [--jobs N] [--show N]
+//                              [--min-share S]
+//   zindlemark-levels gate [--classic FILE] [--baseline FILE] [--write-baseline] [--jobs N]
 //   zindlemark-levels diff A B [--lab] [--lab-runs G,M] [--jobs N]
 //   zindlemark-levels slice-runs FILE DATADIR LEVEL FIRST STEP TOTAL   (the editor's slice quick-lab worker)
 //   zindlemark-levels edit [--mode classic|slice] [--level N] [--variant V] [--file F] [--headless ...]
@@ -30,6 +34,7 @@
 #include "tools/levels/HandMadeLevels.h"
 #include "tools/levels/Lab.h"
 #include "tools/levels/LevelDiff.h"
+#include "tools/levels/LevelFileRead.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/Play.h"
 #include "tools/levels/SliceDesign.h"
@@ -42,15 +47,20 @@ int usage() {
         "usage: zindlemark-levels generate [--out DIR] [--hand-made FILE]\n"
         "       zindlemark-levels check [--classic FILE] [--slice FILE]\n"
         "       zindlemark-levels show LEVEL\n"
-        "       zindlemark-levels play [--mode classic] [--levels LIST] [--runs N] [--jobs N] [--out FILE] "
+        "       zindlemark-levels play [--mode classic] [--classic FILE] [--levels LIST] [--runs N] [--jobs "
+        "N] [--out FILE] "
         "[--screenshots DIR]\n"
         "       zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M] "
-        "[--store-init FILE] [--slice FILE] [--jobs J] [--out FILE]\n"
-        "       zindlemark-levels lab [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N] "
-        "[--game-runs N] [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]\n"
-        "       zindlemark-levels fidelity [--levels LIST] [--samples N] [--jobs N] [--show N] "
+        "[--store-init FILE] [--slice FILE] [--player expert|casual|novice] [--jobs J] [--out FILE]\n"
+        "       zindlemark-levels lab [--classic FILE] [--levels LIST] [--players NAME=RUNS,...] "
+        "[--moves-runs N] "
+        "[--game-runs N] [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE] "
+        "[--shard K/N] [--calibrate CSV] [--report N [--report-out PNG]]\n"
+        "       zindlemark-levels lab merge PARTS... [--out FILE] [--plot FILE] [--check]\n"
+        "       zindlemark-levels fidelity [--classic FILE] [--levels LIST] [--samples N] [--jobs N] [--show "
+        "N] "
         "[--min-share S]\n"
-        "       zindlemark-levels gate [--baseline FILE] [--write-baseline] [--jobs N]\n"
+        "       zindlemark-levels gate [--classic FILE] [--baseline FILE] [--write-baseline] [--jobs N]\n"
         "       zindlemark-levels diff A B [--lab] [--lab-runs G,M] [--jobs N]\n"
         "       zindlemark-levels edit [--mode classic|slice] [--level N] [--variant V] [--file F] "
         "[--hand-made FILE] [--data-dir DIR] [--jobs N] [--lab-runs G,M] [--headless [--script FILE|-] "
@@ -115,6 +125,14 @@ int main(int argc, char** argv) {
         for (const auto& p : levels::checkClassicFile(classic)) std::printf("%s\n", p.line().c_str()), ++n;
         for (const auto& p : levels::checkSliceFile(slice)) std::printf("%s\n", p.line().c_str()), ++n;
         if (n == 0) std::printf("%s and %s: no problems\n", classic.c_str(), slice.c_str());
+        // A valid file may still not be what the design table generates: say so, once.
+        std::vector<levels::ClassicLevel> read;
+        std::string error;
+        if (n == 0 && levels::readClassicFile(classic, read, error)) {
+            const std::string apart =
+                levels::designDisagreement(read, levels::shippedClassicLevels(), classic);
+            if (!apart.empty()) std::printf("note: %s\n", apart.c_str());
+        }
         return n == 0 ? 0 : 1;
     }
     if (cmd == "show" && argc == 3) {
