@@ -37,6 +37,8 @@ zm_rfc2822_date("${ZM_RELEASE_DATE}" ZM_RELEASE_DATE_RFC2822)
 
 install(TARGETS zindlemark RUNTIME DESTINATION "${ZM_INSTALL_PROGRAM_DIR}" COMPONENT game)
 install(TARGETS zm_native LIBRARY DESTINATION "${ZM_INSTALL_LIBRARY_DIR}" NAMELINK_SKIP COMPONENT game)
+# The window's module; the program finds it from its own place (apps/desktop/WindowModule.cpp).
+install(TARGETS zindlemark-window LIBRARY DESTINATION "${ZM_INSTALL_MODULE_DIR}" COMPONENT game)
 # The program finds the library beside it wherever the prefix is, moved or not.
 file(RELATIVE_PATH _zm_library_from_program "/${ZM_INSTALL_PROGRAM_DIR}" "/${ZM_INSTALL_LIBRARY_DIR}")
 set_target_properties(zindlemark PROPERTIES INSTALL_RPATH "$ORIGIN/${_zm_library_from_program}")

@@ -3,33 +3,12 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 
-// The desktop's device (SDL_mixer); a build without SDL (the web) installs its own backend.
-#if ZM_HAVE_SDL
-#include <SDL.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <future>
-
-#include "engine/audio/SdlMixerAudioBackend.h"
-#endif
-
 namespace engine {
 namespace {
 
-#if ZM_HAVE_SDL
-struct Opened {
-    std::unique_ptr<SdlMixerAudioBackend> backend;
-    std::string error;
-};
-#endif
-
 struct State {
     std::unique_ptr<AudioBackend> backend;
-#if ZM_HAVE_SDL
-    std::future<Opened> opening;  // openDesktopInBackground's device
-#endif
+    std::function<void()> beforeShutdown;  // the desktop's device still opening is waited for
     std::function<uint64_t()> frameSource;
     bool muted = false;
     float musicVolume = 1.f, effectsVolume = 1.f;
@@ -62,83 +41,14 @@ void AudioEngine::installHeadless() {
     install(std::make_unique<RecordingAudioBackend>());
 }
 
-#if ZM_HAVE_SDL
-bool AudioEngine::installDesktop() {
-    state().backend.reset();
-    std::string error;
-    auto sdl = SdlMixerAudioBackend::create(&error);
-    if (!sdl) {
-        logWarning("audio: %s; running without sound", error.c_str());
-        install(nullptr);
-        return false;
-    }
-    install(std::move(sdl));
-    return true;
-}
-
-namespace {
-
-// Installs a device opened after the game started on the recording backend: the music it
-// asked for meanwhile goes on, looping and paused as it was.
-bool installCarryingOver(std::unique_ptr<SdlMixerAudioBackend> sdl, const std::string& error) {
-    std::string music;
-    bool loop = false, paused = false;
-    if (auto* rec = dynamic_cast<RecordingAudioBackend*>(state().backend.get()); rec && rec->hasMusic()) {
-        music = rec->currentMusic();
-        loop = rec->musicLoops();
-        paused = rec->isMusicPaused();
-    }
-    if (!sdl) {
-        logWarning("audio: %s; running without sound", error.c_str());
-        return false;
-    }
-    AudioEngine::install(std::move(sdl));
-    if (!music.empty()) {
-        AudioBackend& b = AudioEngine::getInstance();
-        b.playBackgroundMusic(music, loop);
-        if (paused) b.pauseBackgroundMusic();
-    }
-    return true;
-}
-
-}  // namespace
-
-bool AudioEngine::installDesktopCarryingOver() {
-    std::string error;
-    auto sdl = SdlMixerAudioBackend::create(&error);
-    return installCarryingOver(std::move(sdl), error);
-}
-
-void AudioEngine::openDesktopInBackground() {
-    State& s = state();
-    if (s.opening.valid()) return;
-    s.opening = std::async(std::launch::async, [] {
-        Opened o;
-        o.backend = SdlMixerAudioBackend::create(&o.error);
-        // SDL keeps per-thread data (its error text) that it frees itself only for threads
-        // it made.
-        SDL_TLSCleanup();
-        return o;
-    });
-}
-
-bool AudioEngine::finishOpeningDesktop() {
-    State& s = state();
-    if (!s.opening.valid() || s.opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return false;
-    Opened o = s.opening.get();
-    installCarryingOver(std::move(o.backend), o.error);
-    return true;
-}
-
-#endif
-
 void AudioEngine::shutdown() {
     State& s = state();
-#if ZM_HAVE_SDL
-    if (s.opening.valid()) s.opening.get();  // the device it opened closes here
-#endif
+    if (s.beforeShutdown) s.beforeShutdown();
     s.backend.reset();
+}
+
+void AudioEngine::setBeforeShutdown(std::function<void()> wait) {
+    state().beforeShutdown = std::move(wait);
 }
 
 void AudioEngine::setMuted(bool muted) {

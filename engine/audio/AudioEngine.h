@@ -22,8 +22,8 @@ public:
     static void install(std::unique_ptr<AudioBackend> backend);
     // Headless: a fresh recording backend.
     static void installHeadless();
-    // Desktop: SDL_mixer on the default device; when it cannot open, one log line and the
-    // recording backend. Returns true when real sound is on.
+    // Desktop (defined in DesktopAudio.cpp, with the window's code): SDL_mixer on the default device; when it
+    // cannot open, one log line and the recording backend. Returns true when real sound is on.
     static bool installDesktop();
     // The same, for a backend that started as the recording one so the window could show
     // its first frame without waiting for the device (probing a machine without a sound
@@ -40,6 +40,10 @@ public:
     // Destroys the backend (at exit, before SDL quits; a device still opening is waited
     // for and closed); getInstance makes a new one.
     static void shutdown();
+    // Called first by shutdown. The desktop's device (engine/audio/DesktopAudio.cpp, part of
+    // the window's code, which headless runs never load) waits here for a device it is
+    // still opening.
+    static void setBeforeShutdown(std::function<void()> wait);
 
     // Mutes the current backend and every backend installed later (--mute).
     static void setMuted(bool muted);

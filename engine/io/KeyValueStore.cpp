@@ -117,6 +117,20 @@ void KeyValueStore::close() {
     dir_.clear();
 }
 
+int KeyValueStore::syncFreshFile() {
+    // The table goes from the log into the file (no sync: synchronous is off) and the log
+    // is emptied, so the close has nothing to copy and sync; then the file is synced once.
+    // The first flush syncs the log and, the log being new, the folder with it, which
+    // also holds the file's own name.
+    int rc = run(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_file* file = nullptr;
+    rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc != SQLITE_OK) return rc;
+    if (!file || !file->pMethods) return SQLITE_IOERR;
+    return file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+}
+
 KeyValueStore::OpenOutcome KeyValueStore::openFile(std::string* reason, bool readOnly) {
     values_.clear();
     auto failWith = [&](int rc) {
@@ -154,6 +168,19 @@ KeyValueStore::OpenOutcome KeyValueStore::openFile(std::string* reason, bool rea
     }
 
     if (!readOnly) {
+        // A file without a page is new and holds nothing to lose. It is made whole without
+        // a sync at each step (the switch to WAL alone would pay four, the table two more,
+        // the checkpoint at close two) and synced once, before anything is stored in it.
+        // Cut short by a power cut, it is at worst an empty or damaged file holding no
+        // value, which the next start makes again or moves aside.
+        std::string pages;
+        rc = run(db_, "PRAGMA page_count", &pages);
+        if (rc != SQLITE_OK) return failWith(rc);
+        const bool fresh = pages == "0";
+        if (fresh) {
+            rc = run(db_, "PRAGMA synchronous=OFF");
+            if (rc != SQLITE_OK) return failWith(rc);
+        }
         // WAL: a commit appends to the log and is safe from a killed process the moment it
         // returns; synchronous=FULL syncs the log at every commit, so a flush also survives
         // a power cut.
@@ -163,12 +190,11 @@ KeyValueStore::OpenOutcome KeyValueStore::openFile(std::string* reason, bool rea
             logWarning("store: %s runs in journal mode '%s', not WAL", path_.c_str(), mode.c_str());
         }
         // A read-only file refuses the switch; that is found out (and said) below.
-        rc = run(db_, "PRAGMA synchronous=FULL");
-        if (rc == SQLITE_OK) {
-            rc = run(db_,
-                     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, "
-                     "value INTEGER NOT NULL) WITHOUT ROWID");
-        }
+        rc = run(db_,
+                 "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, "
+                 "value INTEGER NOT NULL) WITHOUT ROWID");
+        if (rc == SQLITE_OK && fresh) rc = syncFreshFile();
+        if (rc == SQLITE_OK) rc = run(db_, "PRAGMA synchronous=FULL");
         if (rc != SQLITE_OK) return failWith(rc);
     }
 

@@ -79,6 +79,8 @@ public:
 private:
     enum class OpenOutcome { Ok, Damaged, Failed };
     OpenOutcome openFile(std::string* reason, bool readOnly = false);
+    // A new file made whole: its table moved out of the log, then the file synced once.
+    int syncFreshFile();
     bool openReadOnly(std::string* reason);
     bool opensForWriting();
     bool write(std::string* reason);

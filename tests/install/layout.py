@@ -16,12 +16,13 @@ def multiarch():
 
 
 def game_files(asset_dir):
-    """Every file of the "game" component: the program, the library, each generated asset
-    (without the generator's stamp and the desktop icons, which go to the icon theme), the
-    level files and the desktop integration."""
+    """Every file of the "game" component: the program, its window module, the library,
+    each generated asset (without the generator's stamp and the desktop icons, which go to
+    the icon theme), the level files and the desktop integration."""
     files = {
         "games/zindlemark",
         f"lib/{multiarch()}/jni/libzindlemark.so",
+        f"lib/{multiarch()}/zindlemark/zindlemark-window.so",
         f"share/applications/{APP_ID}.desktop",
         f"share/metainfo/{APP_ID}.metainfo.xml",
         "share/man/man6/zindlemark.6.gz",

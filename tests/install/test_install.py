@@ -120,6 +120,24 @@ class InstalledGame(unittest.TestCase):
         for name in ("libSDL2_mixer", "libfluidsynth", "libmodplug", "libopusfile", "libvorbisfile"):
             self.assertNotIn(name, r.stdout)
 
+    def test_the_moved_program_opens_its_window_from_the_installed_module(self):
+        # The window's code is a module the program finds from its own place: the moved
+        # prefix still has a window (SDL's dummy video driver: no display needed), and a
+        # headless run of the same program never loads it.
+        home = os.path.join(self.tmp.name, "home-window")
+        os.makedirs(home, exist_ok=True)
+        env = clean_env(home, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", LD_DEBUG="files")
+        r = run([self.program, "--frames", "5"], cwd=home, env=env, timeout=120)
+        self.assertEqual(r.returncode, 0, r.stderr[-2000:])
+        loaded = {os.path.normpath(f) for f in re.findall(r"file=(\S+) \[", r.stderr)}
+        module = self.path("lib", layout.multiarch(), "zindlemark", "zindlemark-window.so")
+        self.assertIn(module, loaded)
+        r = run([self.program, "--headless", "--frames", "5"], cwd=home, env=env, timeout=120)
+        self.assertEqual(r.returncode, 0, r.stderr[-2000:])
+        loaded = re.findall(r"file=(\S+) \[", r.stderr)
+        self.assertIn("libsqlite3.so.0", loaded)
+        self.assertEqual([f for f in loaded if "zindlemark-window" in f or "libSDL2" in f or "libX11" in f], [])
+
     def test_the_library_exports_only_what_its_host_calls(self):
         # The JNI entry points, the host bridge's C functions and the version functions:
         # no test hook, no engine or C++ symbol a host could call into by mistake.

@@ -2,8 +2,10 @@
 // contract, stdin scripts, and byte-identical dumps from two separate processes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -134,12 +136,106 @@ TEST(ProgramTest, SoundLibraryLoadsAfterTheFirstFrameAndNeverHeadless) {
     EXPECT_LT(mixer, audio);
     EXPECT_EQ(window.err.find("without sound"), std::string::npos) << "the dummy device opens";
 
+    // The window's code came in its module, and SDL with it.
+    EXPECT_NE(window.err.find("zindlemark-window.so"), std::string::npos) << window.err;
+    EXPECT_NE(window.err.find("file=libSDL2-2.0.so.0"), std::string::npos) << window.err;
+
     ProgramRun headless =
         runProgram(dir, {"--headless", "--data-dir", dir.file("headless"), "--frames", "3"}, setup);
     ASSERT_EQ(headless.code, 0) << headless.err;
-    EXPECT_NE(headless.err.find("file=libSDL2-2.0.so.0"), std::string::npos)
+    EXPECT_NE(headless.err.find("file=libsqlite3.so.0"), std::string::npos)
         << "the linker reports: " << headless.err;
     EXPECT_EQ(headless.err.find(loaded), std::string::npos);
+}
+
+// Every file the dynamic linker loaded into a run (LD_DEBUG=files), at start or later.
+std::vector<std::string> loadedFiles(const std::string& linkerLog) {
+    std::vector<std::string> files;
+    std::istringstream in(linkerLog);
+    for (std::string line; std::getline(in, line);) {
+        auto at = line.find("file=");
+        if (at == std::string::npos) continue;
+        auto end = line.find_first_of(" \t[;", at);
+        files.push_back(line.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5));
+    }
+    return files;
+}
+
+struct WindowlessRun {
+    const char* what;
+    std::vector<std::string> args;
+    int code;
+};
+
+void PrintTo(const WindowlessRun& r, std::ostream* os) {
+    *os << r.what;
+}
+
+class WindowlessRunTest : public ::testing::TestWithParam<WindowlessRun> {};
+
+// A run that opens no window loads neither SDL (nor SDL_mixer) nor X11, nor the window's
+// module: not at start and not while it plays (a script that plays a level and takes a
+// screenshot, which draws in software).
+TEST_P(WindowlessRunTest, LoadsNoWindowLibrary) {
+    TempDir dir;
+    dir.write("play.txt", "wait 1.5\ntap 240 460\nwait 2\ntap 240 400\nwait 2\nscreenshot " +
+                              dir.file("s.png") + "\nframes 30\nquit\n");
+    std::vector<std::string> args = GetParam().args;
+    for (auto& a : args) {
+        if (a == "DIR") a = dir.file("data");
+        if (a == "SCRIPT") a = dir.file("play.txt");
+    }
+    zmtest::ProgramSetup setup;
+    // A display to be had, so that nothing stays away for want of one.
+    setup.env = {{"LD_DEBUG", "files"}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    ProgramRun r = runProgram(dir, args, setup);
+    EXPECT_EQ(r.code, GetParam().code) << r.err;
+    std::vector<std::string> files = loadedFiles(r.err);
+    ASSERT_NE(std::find(files.begin(), files.end(), "libsqlite3.so.0"), files.end())
+        << "the linker reports: " << r.err;
+    for (const std::string& f : files) {
+        for (const char* window : {"libSDL2", "libX11", "libxcb", "zindlemark-window"})
+            EXPECT_EQ(f.find(window), std::string::npos) << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WindowlessRunTest,
+    ::testing::Values(
+        WindowlessRun{"headless script", {"--headless", "--data-dir", "DIR", "--script", "SCRIPT"}, 0},
+        WindowlessRun{"headless frames", {"--headless", "--data-dir", "DIR", "--frames", "5"}, 0},
+        WindowlessRun{"help", {"--help"}, 0}, WindowlessRun{"version", {"--version"}, 0},
+        WindowlessRun{"bad flag", {"--scale", "huge"}, 2},
+        WindowlessRun{"bad headless flag", {"--headless", "--frames", "ten"}, 2}));
+
+// Without its window module, or with a file there that is no module, the program says in
+// one line what is missing and exits 1; it does not crash.
+TEST(ProgramTest, WindowWithoutItsModuleExitsOneWithOneLine) {
+    TempDir dir;
+    // The program alone in a folder of its own: no module beside it nor where an install
+    // puts one.
+    std::filesystem::create_directories(dir.file("games"));
+    const std::string program = dir.file("games/zindlemark");
+    std::filesystem::copy_file(ZM_ZINDLEMARK_BIN, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    zmtest::ProgramSetup setup;
+    setup.program = program;
+    setup.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    struct Case {
+        const char* module;  // what lies beside the program; nullptr: nothing
+        const char* message;
+    };
+    for (const Case& c : {Case{nullptr, "its module zindlemark-window.so is not in "},
+                          Case{"not a shared object\n", "zindlemark-window.so"}}) {
+        SCOPED_TRACE(c.module ? c.module : "no module");
+        if (c.module) dir.write("games/zindlemark-window.so", c.module);
+        ProgramRun r = runProgram(dir, {"--data-dir", dir.file("data"), "--frames", "5"}, setup);
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_EQ(r.err.rfind("zindlemark: cannot open the window: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("data"))) << "nothing was touched";
+    }
 }
 
 TEST(ProgramTest, FramesWithoutAScript) {
