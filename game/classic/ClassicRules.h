@@ -188,6 +188,45 @@ std::array<int, 4> WoodNeighbours(int cell);
 int BlockerAcross(std::span<const BoardCell, kCells> cells, int cell, int direction);
 int BlockerDown(std::span<const BoardCell, kCells> cells, int cell, int direction);
 
+// ---- a line blast ----------------------------------------------------------------------------------------
+// A striped fruit's blast (CrossFruitBow) along its row (direction 0) or column (1) through
+// the point (x, y). On a level with wood it runs from the nearest block on its low side
+// (left in a row, below in a column) to the nearest on its high side; a side without a
+// block (-1, or the corner cell 0, which a search never reports as a block) is open.
+struct BlastLine {
+    int direction = 0;
+    float x = 0.f, y = 0.f;
+    int low = -1, high = -1;
+    bool bounded = false;  // the level has wood
+    int bound(int side) const { return side == 1 ? low : high; }
+};
+
+// Aims a blast. The block search starts from the cell the blast goes through: `cell` when
+// (x, y) is that cell's centre, else the first cell (not a hole) whose centre is (x, y), so
+// a caller firing through a point of its own (the swap of two specials passes cell 0)
+// never has wood elsewhere on the board stop it. When no cell stands there the search
+// starts from `cell` after all, and from nowhere (both sides open) when it is off the board.
+BlastLine AimBlast(std::span<const BoardCell, kCells> cells, bool hasWood, float x, float y, int cell,
+                   int direction);
+
+// A blast sends two impulses out, one to each side; the one toward this side (1 low, 2
+// high) carries the end that lets the board fall: the left one in a row, the upper one in a
+// column.
+constexpr int ImpulseEndSide(int direction) {
+    return direction == 0 ? 1 : 2;
+}
+
+// How far the impulse toward `side` runs: to the block's centre, or kBlastReach on an open
+// side; and for how long: the whole reach takes kImpulseTime, a shorter way less, but never
+// under kImpulseMinTime.
+float ImpulseReach(std::span<const BoardCell, kCells> cells, const BlastLine& line, int side);
+float ImpulseTime(std::span<const BoardCell, kCells> cells, const BlastLine& line, int side);
+
+// Whether a piece standing at (px, py) is hit by the blast (CrossLineBow): on its line (the
+// same whole row or column pixel) and, on a level with wood, not beyond a block on either
+// side. The blocks themselves stand on the line and are hit.
+bool BlastReaches(std::span<const BoardCell, kCells> cells, const BlastLine& line, float px, float py);
+
 // ---- gravity ---------------------------------------------------------------------------------------------
 // One gravity scan (Check_Blank_Data): from the last cell up to the first, the first empty
 // cell gets the nearest piece above it (empty cells and holes are passed over), or a new

@@ -356,6 +356,103 @@ TEST(BoardRules, BlockersAreSearchedFromTheCellItselfAndStayInItsRow) {
     }
 }
 
+// The cells standing where the board puts them: 60 apart, column 0 at x 60, the
+// top row's centre at y 580.
+Cells placed(Cells cells) {
+    for (int i = 0; i < classic::kCells; ++i) {
+        cells[static_cast<size_t>(i)].x = 60 + 60 * (i % classic::kColumns);
+        cells[static_cast<size_t>(i)].y = 580 - 60 * (i / classic::kColumns);
+    }
+    return cells;
+}
+
+TEST(BoardRules, ABlastIsAimedFromTheCellUnderItsPointAndStopsAtTheNearestBlocks) {
+    // Wood in 13 and 20 (the ends of rows 1 and 2), 16 and 44 (column 2), and the corner 0;
+    // cell 18 is a hole.
+    const Cells cells = placed(stuckWith({{0, "W"}, {13, "W"}, {16, "W"}, {20, "W"}, {44, "W"}, {18, "."}}));
+    struct Case {
+        const char* name;
+        bool wood;
+        float x, y;
+        int cell, direction, low, high;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a row, open on the left", true, 60.f + 60 * 1, 580.f - 60 * 2, 15, 0, -1, 16},
+             {"a row between two blocks", true, 60.f + 60 * 3, 580.f - 60 * 2, 17, 0, 16, 20},
+             {"a column: low is below, high above", true, 60.f + 60 * 2, 580.f - 60 * 3, 23, 1, 44, 16},
+             {"a level without wood is never bounded", false, 60.f + 60 * 3, 580.f - 60 * 2, 17, 0, -1, -1},
+             // The swap of two specials fires through its own point and passes cell 0.
+             {"the point's cell, not the one passed", true, 60.f + 60 * 3, 580.f - 60 * 2, 0, 0, 16, 20},
+             {"a point off every centre keeps the cell passed", true, 60.f + 60 * 3, 580.f - 60 * 2 + 30, 17,
+              0, 16, 20},
+             {"a hole's centre is not a cell", true, 60.f + 60 * 4, 580.f - 60 * 2, 15, 0, -1, 16},
+             {"no cell at all: both sides open", true, 60.f + 60 * 3, 580.f - 60 * 2 + 30, -1, 0, -1, -1},
+         }) {
+        SCOPED_TRACE(c.name);
+        const classic::BlastLine line = classic::AimBlast(cells, c.wood, c.x, c.y, c.cell, c.direction);
+        EXPECT_EQ(line.low, c.low);
+        EXPECT_EQ(line.high, c.high);
+        EXPECT_EQ(line.bounded, c.wood);
+    }
+}
+
+TEST(BoardRules, ABlastsImpulseRunsToTheBlockOrTheWholeReach) {
+    const Cells cells = placed(stuckWith({{0, "W"}, {16, "W"}, {20, "W"}, {44, "W"}}));
+    struct Case {
+        int low, high, direction, side;
+        float x, y, reach, time;
+    };
+    const float rowY = 580.f - 60 * 2;
+    for (const Case& c : std::vector<Case>{
+             {16, 20, 0, 1, 60.f + 60 * 3, rowY, 60.f, 0.7f * 60.f / 400.f},    // one cell to the left
+             {16, 20, 0, 2, 60.f + 60 * 3, rowY, 180.f, 0.7f * 180.f / 400.f},  // three to the right
+             {-1, 20, 0, 1, 60.f + 60 * 3, rowY, 400.f, 0.7f},                  // open
+             {0, 20, 0, 1, 60.f + 60 * 3, rowY, 400.f, 0.7f},  // the corner cell never bounds a blast
+             {16, 20, 0, 1, 60.f + 60 * 2, rowY, 0.f, 0.1f},   // a block in the blast's own cell
+             {44, 16, 1, 1, 60.f + 60 * 2, 580.f - 60 * 3, 180.f, 0.7f * 180.f / 400.f},  // a column
+             {44, 16, 1, 2, 60.f + 60 * 2, 580.f - 60 * 3, 60.f, 0.7f * 60.f / 400.f},
+         }) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " of " << c.low << ".." << c.high);
+        const classic::BlastLine line{c.direction, c.x, c.y, c.low, c.high, true};
+        EXPECT_FLOAT_EQ(classic::ImpulseReach(cells, line, c.side), c.reach);
+        EXPECT_FLOAT_EQ(classic::ImpulseTime(cells, line, c.side), c.time);
+    }
+    // The end of the move rides the left impulse of a row and the upper one of a column.
+    EXPECT_EQ(classic::ImpulseEndSide(0), 1);
+    EXPECT_EQ(classic::ImpulseEndSide(1), 2);
+}
+
+TEST(BoardRules, ABlastHitsWhatStandsOnItsLineUpToAndIncludingTheBlocks) {
+    const Cells cells = placed(stuckWith({{16, "W"}, {20, "W"}, {44, "W"}}));
+    auto x = [](int col) { return 60.f + 60.f * static_cast<float>(col); };
+    auto y = [](int row) { return 580.f - 60.f * static_cast<float>(row); };
+    const classic::BlastLine row{0, x(3), y(2), 16, 20, true};
+    const classic::BlastLine open{0, x(3), y(2), 16, 20, false};
+    const classic::BlastLine column{1, x(2), y(3), 44, 16, true};
+    struct Case {
+        const char* name;
+        const classic::BlastLine& line;
+        float px, py;
+        bool hit;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the block on the left", row, x(2), y(2), true},
+             {"the block on the right", row, x(6), y(2), true},
+             {"beyond the left block", row, x(1), y(2), false},
+             {"a piece between the cells, inside", row, x(4) + 25.f, y(2), true},
+             {"a falling piece less than a pixel off the row", row, x(4), y(2) + 0.9f, true},
+             {"a falling piece a pixel off the row", row, x(4), y(2) + 1.f, false},
+             {"the next row", row, x(4), y(3), false},
+             {"without wood the blocks stop nothing", open, x(0), y(2), true},
+             {"a column's block below", column, x(2), y(6), true},
+             {"below the column's low block", column, x(2), y(7), false},
+             {"above the column's high block", column, x(2), y(1), false},
+             {"beside the column", column, x(3), y(3), false},
+         }) {
+        EXPECT_EQ(classic::BlastReaches(cells, c.line, c.px, c.py), c.hit) << c.name;
+    }
+}
+
 TEST(BoardRules, WhatEachPairOfSpecialsDoes) {
     using classic::PairStep;
     const std::uint8_t A = classic::kMarkerAcross, D = classic::kMarkerDown, T = classic::kMarkerThunder;

@@ -518,58 +518,23 @@ struct ModelSim {
     // CrossFruitBow: a stripe fires along its row (0) or column (1) through `pos`.
     void crossFruitBow(float posX, float posY, int c, int direction) {
         m.specialCheck_ = 1;
-        if (c < 0 || c >= kCells || static_cast<int>(posX) != m.cellX_[static_cast<size_t>(c)] ||
-            static_cast<int>(posY) != m.cellY_[static_cast<size_t>(c)]) {
-            for (int i = 0; i < kCells; ++i)
-                if (cell(i).state >= 0 && m.cellX_[static_cast<size_t>(i)] == static_cast<int>(posX) &&
-                    m.cellY_[static_cast<size_t>(i)] == static_cast<int>(posY)) {
-                    c = i;
-                    break;
-                }
-        }
-        int low = -1, high = -1;
-        if (m.hasWood_ && c >= 0 && c < kCells) {
-            low = direction == 0 ? classic::BlockerAcross(m.cells_, c, 1)
-                                 : classic::BlockerDown(m.cells_, c, 1);
-            high = direction == 0 ? classic::BlockerAcross(m.cells_, c, 2)
-                                  : classic::BlockerDown(m.cells_, c, 2);
-        }
-        // The impulse running out on the low side of a row (the high side of a column)
-        // lets the board fall when it ends.
-        const int bound = direction == 0 ? low : high;
-        float dist = 400.f;
-        if (bound > 0 && bound < kCells)
-            dist = std::abs(direction == 0 ? static_cast<float>(m.cellX_[static_cast<size_t>(bound)]) - posX
-                                           : static_cast<float>(m.cellY_[static_cast<size_t>(bound)]) - posY);
-        const float time =
-            std::max(classic::kImpulseMinTime, classic::kImpulseTime * dist / classic::kBlastReach);
+        const classic::BlastLine line = classic::AimBlast(m.cells_, m.hasWood_, posX, posY, c, direction);
+        // The impulse toward the end side lets the board fall when it ends.
+        const float time = classic::ImpulseTime(m.cells_, line, classic::ImpulseEndSide(direction));
         addEvent(Ev::ImpulseEnd, newActor(posX, posY), true, framesFor(time));
-        crossLineBow(posX, posY, direction, low, high);
+        crossLineBow(posX, posY, direction, line.low, line.high);
     }
 
     void crossLineBow(float posX, float posY, int direction, int low, int high) {
         m.specialCheck_ = 1;
-        const bool bounded = m.hasWood_;
-        const bool lowOpen = low <= 0 || low >= kCells;
-        const bool highOpen = high <= 0 || high >= kCells;
-        auto along = [&](int c) {
-            return direction == 0 ? m.cellX_[static_cast<size_t>(c)] : m.cellY_[static_cast<size_t>(c)];
-        };
+        const classic::BlastLine line{direction, posX, posY, low, high, m.hasWood_};
         std::vector<int> hits;
         for (int p = 0; p < static_cast<int>(m.pieces_.size()); ++p) {
             const auto& q = m.pieces_[static_cast<size_t>(p)];
             if (!q.inMap || q.type >= 8) continue;  // keys ride the blast out
             float x = 0, y = 0;
             position(p, x, y);
-            const bool onLine = direction == 0 ? static_cast<int>(y) == static_cast<int>(posY)
-                                               : static_cast<int>(x) == static_cast<int>(posX);
-            if (!onLine) continue;
-            if (bounded) {
-                const int a = direction == 0 ? static_cast<int>(x) : static_cast<int>(y);
-                if (!lowOpen && a < along(low)) continue;
-                if (!highOpen && a > along(high)) continue;
-            }
-            hits.push_back(q.tag);
+            if (classic::BlastReaches(m.cells_, line, x, y)) hits.push_back(q.tag);
         }
         int n = 0;
         for (int tag : hits) crossStartBow(tag, ++n);
