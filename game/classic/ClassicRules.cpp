@@ -365,6 +365,19 @@ bool BlastReaches(std::span<const BoardCell, kCells> cells, const BlastLine& lin
     return true;
 }
 
+CutCount CutCountsFor(std::span<const int> targets, int type, bool bomb, bool iced) {
+    for (size_t i = 0; i < targets.size() / 2; ++i) {
+        const int kind = targets[2 * i];
+        if (type == kind && type < 10 && !bomb) return {static_cast<int>(i), false};
+        if (kind == 20 && iced) return {static_cast<int>(i), true};
+    }
+    return {};
+}
+
+bool CutBreaksIce(std::span<const int> targets, bool iced, bool counted) {
+    return iced && !counted && !(!targets.empty() && targets[0] == 20);
+}
+
 Verdict TargetVerdict(bool scoreLevel, int score, std::span<const int, 5> targetLeft, int targetCount,
                       int moves) {
     if (scoreLevel) {

@@ -362,6 +362,21 @@ constexpr bool CutScores(int type) {
     return type < 15;
 }
 
+// What a cut counts for (CutForTargets): the level's targets are (kind, count) pairs, and
+// the cut counts for the first one, in their order, that takes the fruit itself (its kind,
+// below 10, and not a bomb) or its ice (kind 20, when the cell is iced). `target` is -1
+// when it counts for none; `ice` says the ice took it, so the fruit is cut as usual.
+struct CutCount {
+    int target = -1;
+    bool ice = false;
+};
+CutCount CutCountsFor(std::span<const int> targets, int type, bool bomb, bool iced);
+
+// Whether a cut breaks a layer of its cell's ice (BreakIce): not when an ice target took
+// this cut's layer, and never on a level whose first target is ice, where only a counted
+// cut takes a layer.
+bool CutBreaksIce(std::span<const int> targets, bool iced, bool counted);
+
 // The win or loss test (DecideTargetOver) on the level's numbers: a score level is won once
 // its score reaches the target (targetLeft[0]), a collection level once none of its
 // targets wants more; otherwise a level with no move left is out of moves (a loss once

@@ -453,6 +453,53 @@ TEST(BoardRules, ABlastHitsWhatStandsOnItsLineUpToAndIncludingTheBlocks) {
     }
 }
 
+TEST(BoardRules, ACutCountsForTheFirstTargetThatTakesTheFruitOrItsIce) {
+    struct Case {
+        const char* name;
+        std::vector<int> targets;
+        int type;
+        bool bomb, iced;
+        int target;
+        bool ice;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the fruit's own kind", {3, 10, 20, 5}, 3, false, true, 0, false},
+             {"a bomb never counts as its fruit: its ice does", {3, 10, 20, 5}, 3, true, true, 1, true},
+             {"a bomb on a bare cell counts for nothing", {3, 10, 20, 5}, 3, true, false, -1, false},
+             {"another kind's ice", {3, 10, 20, 5}, 4, false, true, 1, true},
+             {"ice first in the list goes first", {20, 5, 3, 10}, 3, false, true, 0, true},
+             {"a bare cell skips the ice target", {20, 5, 3, 10}, 3, false, false, 1, false},
+             {"keys count by their own flight", {15, 2}, 15, false, false, -1, false},
+             {"a rainbow kind below 10 counts", {7, 1}, 7, false, false, 0, false},
+             {"a half pair is no target", {3}, 3, false, false, -1, false},
+             {"no targets", {}, 3, false, true, -1, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        const classic::CutCount got = classic::CutCountsFor(c.targets, c.type, c.bomb, c.iced);
+        EXPECT_EQ(got.target, c.target);
+        EXPECT_EQ(got.ice, c.ice);
+    }
+}
+
+TEST(BoardRules, ACutBreaksIceUnlessTheIceWasCountedOrIsTheFirstTarget) {
+    struct Case {
+        std::vector<int> targets;
+        bool iced, counted, breaks;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{3, 10}, true, false, true},
+             {{3, 10}, true, true, false},
+             {{3, 10}, false, false, false},
+             {{20, 5}, true, false, false},  // only a counted cut takes a layer there
+             {{3, 10, 20, 5}, true, false, true},
+             {{}, true, false, true},
+         }) {
+        EXPECT_EQ(classic::CutBreaksIce(c.targets, c.iced, c.counted), c.breaks)
+            << "first target " << (c.targets.empty() ? -1 : c.targets[0]) << ", iced " << c.iced
+            << ", counted " << c.counted;
+    }
+}
+
 TEST(BoardRules, WhatEachPairOfSpecialsDoes) {
     using classic::PairStep;
     const std::uint8_t A = classic::kMarkerAcross, D = classic::kMarkerDown, T = classic::kMarkerThunder;

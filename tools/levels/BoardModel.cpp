@@ -419,28 +419,23 @@ struct ModelSim {
         // Targets: the fruit, or its ice, flies to the first target it counts for.
         bool flies = false, iceCounted = false;
         const auto& target = m.level_.targets;
-        for (size_t i = 0; i < target.size() / 2; ++i) {
-            const int kind = target[2 * i];
-            if (t == kind && t < 10 && !isBomb) {
-                const bool fromTop = c >= 0 && c < 21;
-                fruitFlyToTarget(p, static_cast<int>(i), fromTop);
-                piece(p).tag = -1;
-                flies = true;
-                break;
-            }
-            if (kind == 20 && iceLayers > 0) {
-                iceCounted = true;
-                flight(static_cast<int>(i), false);  // the ice, or a copy of its top layer
-                m.ice_[static_cast<size_t>(c)] = iceLayers - 1;
-                break;
-            }
+        const classic::CutCount count = classic::CutCountsFor(target, t, isBomb, iceLayers > 0);
+        if (count.target >= 0 && !count.ice) {
+            const bool fromTop = c >= 0 && c < 21;
+            fruitFlyToTarget(p, count.target, fromTop);
+            piece(p).tag = -1;
+            flies = true;
+        } else if (count.target >= 0) {
+            iceCounted = true;
+            flight(count.target, false);  // the ice, or a copy of its top layer
+            m.ice_[static_cast<size_t>(c)] = iceLayers - 1;
         }
 
         if (onBoard && m.pieceAt_[static_cast<size_t>(c)] == p) emptyCell(c);
         if (!flies) removePiece(p);
 
         // Ice breaks a layer unless an ice target took this cut's layer.
-        if (iceLayers > 0 && !iceCounted && !(!target.empty() && target[0] == 20))
+        if (classic::CutBreaksIce(target, iceLayers > 0, iceCounted))
             m.ice_[static_cast<size_t>(c)] = iceLayers - 1;
 
         // A fruit cut beside a wooden block hits it.
