@@ -68,6 +68,12 @@ int ScanLine(std::span<const BoardCell, kCells> cells, int c, int (&across)[kCol
     return scanLineOf([&](int i) { return cells[static_cast<size_t>(i)].kind; }, c, across, down);
 }
 
+float HitDistance(float ax, float ay, float bx, float by) {
+    const double dx = std::trunc(static_cast<double>(ax)) - std::trunc(static_cast<double>(bx));
+    const double dy = std::trunc(static_cast<double>(ay)) - std::trunc(static_cast<double>(by));
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
+
 bool AreNeighbours(int a, int b) {
     if (a < 0 || b < 0 || a >= kCells || b >= kCells) return false;
     if (a + kColumns == b || b + kColumns == a) return true;

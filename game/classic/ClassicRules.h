@@ -72,6 +72,18 @@ constexpr int StripeForRun(int code, std::uint8_t markers) {
     return (markers & (1u << tag)) ? -1 : tag;
 }
 
+// ---- the hit test ------------------------------------------------------------------------------
+// The distance the hit test (and a fairy's flight) measures: between the whole design
+// pixels of two points, as the board has always measured, but in double, so a finger some
+// 46,000 units away neither overflows an int squared nor leaves a float too large for one.
+float HitDistance(float ax, float ay, float bx, float by);
+
+// How near the point of the hit test a piece's centre must be, strictly under this many
+// pixels: a finger's reach, or the knife's, which grows with its scale.
+constexpr int HitRadius(bool knife, float knifeScale) {
+    return knife ? static_cast<int>(knifeScale * kKnifeReachPerScale + kKnifeReachBase) : kFingerReach;
+}
+
 // ---- neighbours and the swap ---------------------------------------------------------------
 // Two cells on the board, one above the other or side by side in one row.
 bool AreNeighbours(int a, int b);

@@ -500,6 +500,30 @@ TEST(BoardRules, ACutBreaksIceUnlessTheIceWasCountedOrIsTheFirstTarget) {
     }
 }
 
+TEST(BoardRules, TheHitTestMeasuresWholePixelsAndReachesStrictlyUnderItsRadius) {
+    struct Case {
+        const char* name;
+        float ax, ay, bx, by, distance;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"fractions are dropped before measuring", 3.9f, 4.9f, 0.f, 0.f, 5.f},
+             {"toward zero, not down", -0.9f, 0.f, 0.f, 0.f, 0.f},
+             {"a fruit falling between whole pixels", 60.f, 580.7f, 60.f, 580.f, 0.f},
+             {"far off the board without overflow", 1e10f, 0.f, 0.f, 0.f, 1e10f},
+         }) {
+        EXPECT_FLOAT_EQ(classic::HitDistance(c.ax, c.ay, c.bx, c.by), c.distance) << c.name;
+    }
+    EXPECT_EQ(classic::HitRadius(false, 1.f), classic::kFingerReach) << "a finger's reach is fixed";
+    EXPECT_EQ(classic::HitRadius(true, classic::kKnifeStartScale), 60);
+    EXPECT_EQ(classic::HitRadius(true, 0.755f), 85) << "the knife's reach is whole pixels, cut down";
+    EXPECT_EQ(classic::HitRadius(true, 1.f), 110);
+    // A piece exactly a reach away is missed; one pixel nearer is hit.
+    EXPECT_FALSE(classic::HitDistance(100.f, 100.f, 100.f, 132.f) <
+                 static_cast<float>(classic::HitRadius(false, 0.f)));
+    EXPECT_TRUE(classic::HitDistance(100.f, 100.f, 100.f, 131.f) <
+                static_cast<float>(classic::HitRadius(false, 0.f)));
+}
+
 TEST(BoardRules, WhatEachPairOfSpecialsDoes) {
     using classic::PairStep;
     const std::uint8_t A = classic::kMarkerAcross, D = classic::kMarkerDown, T = classic::kMarkerThunder;

@@ -49,12 +49,6 @@ float lerp(float a, float b, float t) {
     return t == 1.f ? b : a + (b - a) * t;
 }
 
-int distanceOf(float ax, float ay, float bx, float by) {
-    const int dx = static_cast<int>(ax) - static_cast<int>(bx);
-    const int dy = static_cast<int>(ay) - static_cast<int>(by);
-    return static_cast<int>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
-}
-
 // The refill rule draws with engine::Random; inside the model those draws come from the
 // board's own stream, and the seam is handed back as it was.
 struct DrawsScope {
@@ -998,7 +992,7 @@ struct ModelSim {
 
     // Check_Fruit_Cut: the hit test under the finger, or under the knife.
     void checkFruitCut() {
-        int radius = classic::kFingerReach;
+        float knifeScale = 0.f;
         if (m.knife_ >= 0) {
             const auto& k = m.actors_[static_cast<size_t>(m.knife_)];
             m.touchActive_ = true;
@@ -1006,16 +1000,17 @@ struct ModelSim {
             m.touchY_ = k.y;
             // The knife grows from half to full size over 0.7 s.
             const int32_t steps = now() - k.startFrame;
-            float scale = classic::kKnifeStartScale;
+            knifeScale = classic::kKnifeStartScale;
             if (steps >= 1) {
                 const float local = sums().s[static_cast<size_t>(std::min<int32_t>(steps, 4095))];
-                scale = local + kEps >= classic::kKnifeGrow
-                            ? 1.f
-                            : lerp(classic::kKnifeStartScale, 1.f,
-                                   (local / classic::kKnifeGrow * classic::kKnifeGrow) / classic::kKnifeGrow);
+                knifeScale =
+                    local + kEps >= classic::kKnifeGrow
+                        ? 1.f
+                        : lerp(classic::kKnifeStartScale, 1.f,
+                               (local / classic::kKnifeGrow * classic::kKnifeGrow) / classic::kKnifeGrow);
             }
-            radius = static_cast<int>(scale * classic::kKnifeReachPerScale + classic::kKnifeReachBase);
         }
+        const int radius = classic::HitRadius(m.knife_ >= 0, knifeScale);
         if (!m.touchActive_ || (m.touchX_ == 0.f && m.touchY_ == 0.f)) return;
         int hit = -1;
         for (int p = 0; p < static_cast<int>(m.pieces_.size()); ++p) {
@@ -1023,7 +1018,7 @@ struct ModelSim {
             if (swapping(p)) return;
             float x = 0, y = 0;
             position(p, x, y);
-            if (distanceOf(m.touchX_, m.touchY_, x, y) < radius) {
+            if (classic::HitDistance(m.touchX_, m.touchY_, x, y) < static_cast<float>(radius)) {
                 hit = p;
                 break;
             }
@@ -1045,7 +1040,7 @@ struct ModelSim {
     void addCutedTag(int c) {
         const int f = m.selectFirst_;
         if (f < 0 || c == f) return;
-        if (c == f + 7 || c == f - 7 || ((c == f + 1 || c == f - 1) && c / 7 == f / 7)) switchFruitTag(f, c);
+        if (classic::AreNeighbours(f, c)) switchFruitTag(f, c);
     }
 
     void switchFruitTag(int a, int b) {
@@ -1228,7 +1223,7 @@ struct ModelSim {
                 const int base = classic::BonusFairyBase(j, [this] { return m.draws_.next(); });
                 float x = 0, y = 0;
                 position(p, x, y);
-                const int distance = distanceOf(94.f, 700.f, x, y);
+                const int distance = static_cast<int>(classic::HitDistance(94.f, 700.f, x, y));
                 const int a = newActor(0, 0);
                 addEvent(Ev::FairyArrive, a, true, framesFor(static_cast<float>(distance) / 1000.f),
                          base + c);
