@@ -384,6 +384,12 @@ bool CutBreaksIce(std::span<const int> targets, bool iced, bool counted) {
     return iced && !counted && !(!targets.empty() && targets[0] == 20);
 }
 
+int ReshuffleKindCount(std::span<const int, 6> kinds) {
+    int n = 0;
+    while (n < 6 && kinds[static_cast<size_t>(n)] > 0) ++n;
+    return n;
+}
+
 Verdict TargetVerdict(bool scoreLevel, int score, std::span<const int, 5> targetLeft, int targetCount,
                       int moves) {
     if (scoreLevel) {

@@ -416,6 +416,31 @@ struct Move {
 };
 std::optional<Move> FindPossibleMove(std::span<const BoardCell, kCells> cells);
 
+// The reshuffle of a stuck board (Switch_The_Blank): it gathers the plain fruit and the
+// rainbows (kinds 1..7; keys, wood and the other kinds stay where they are), clears
+// every bomb's count, and when it ends sends every piece below kind 11 back to its cell.
+inline bool GatheredByReshuffle(const BoardCell& cell) {
+    return cell.state == 1 && cell.kind >= 1 && cell.kind <= 7;
+}
+inline bool SentHomeByReshuffle(const BoardCell& cell) {
+    return cell.state == 1 && cell.kind < 11;
+}
+
+// What a gathered fruit comes back as (SwitchRemoveItself): one of the level's leading
+// non-zero kinds (ReshuffleKindCount), the `draw() % n`th, a kind above 6 wrapped onto the
+// plain ones. A level without kinds draws nothing and gets 0; the callers leave the cell
+// to gravity then, before asking.
+constexpr int PlainFruitKind(int kind) {
+    return kind > 6 ? kind % 6 : kind;
+}
+int ReshuffleKindCount(std::span<const int, 6> kinds);
+template <class Draw>
+int DrawReshuffleKind(std::span<const int, 6> kinds, Draw&& draw) {
+    const int n = ReshuffleKindCount(kinds);
+    if (n == 0) return 0;
+    return PlainFruitKind(kinds[static_cast<size_t>(draw() % n)]);
+}
+
 // ---- refill ---------------------------------------------------------------------------------
 // What a refill chooses from: the level's kinds in order of first appearance (0 after the
 // last), its target list (kind, count pairs) with the number of integers the file gave,

@@ -524,6 +524,51 @@ TEST(BoardRules, TheHitTestMeasuresWholePixelsAndReachesStrictlyUnderItsRadius) 
                 static_cast<float>(classic::HitRadius(false, 0.f)));
 }
 
+TEST(BoardRules, AReshuffleGathersFruitAndRainbowsAndSendsHomeEverythingBelowKeys) {
+    struct Case {
+        int state, kind;
+        bool gathered, home;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, 1, true, true},
+             {1, 6, true, true},
+             {1, 7, true, true},     // a rainbow is reshuffled too
+             {1, 9, false, true},    // a key stays, and is put back on its cell
+             {1, 11, false, false},  // nothing from 11 up moves
+             {1, -1, false, true},   // wood stays put
+             {0, 3, false, false},   // an empty cell has nothing to move
+             {-1, 3, false, false},  // nor a hole
+         }) {
+        BoardCell cell;
+        cell.state = c.state;
+        cell.kind = c.kind;
+        EXPECT_EQ(classic::GatheredByReshuffle(cell), c.gathered)
+            << "state " << c.state << " kind " << c.kind;
+        EXPECT_EQ(classic::SentHomeByReshuffle(cell), c.home) << "state " << c.state << " kind " << c.kind;
+    }
+}
+
+TEST(BoardRules, AReshuffledFruitDrawsOneOfTheLeadingKindsMadePlain) {
+    struct Case {
+        std::array<int, 6> kinds;
+        long draw;
+        int count, kind, draws;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{2, 4, 5, 0, 0, 0}, 7, 3, 4, 1},  // 7 % 3 picks the second
+             {{2, 4, 0, 5, 0, 0}, 3, 2, 4, 1},  // the kinds end at the first 0
+             {{1, 2, 3, 4, 5, 6}, 11, 6, 6, 1},
+             {{7, 0, 0, 0, 0, 0}, 5, 1, 1, 1},  // 7 wraps onto 1
+             {{0, 3, 0, 0, 0, 0}, 5, 0, 0, 0},  // no kinds: no draw
+         }) {
+        int draws = 0;
+        EXPECT_EQ(classic::ReshuffleKindCount(c.kinds), c.count);
+        EXPECT_EQ(classic::DrawReshuffleKind(c.kinds, [&] { return ++draws, c.draw; }), c.kind)
+            << "draw " << c.draw;
+        EXPECT_EQ(draws, c.draws);
+    }
+}
+
 TEST(BoardRules, WhatEachPairOfSpecialsDoes) {
     using classic::PairStep;
     const std::uint8_t A = classic::kMarkerAcross, D = classic::kMarkerDown, T = classic::kMarkerThunder;

@@ -910,7 +910,7 @@ struct ModelSim {
             if (cell(i).state != 1) continue;
             m.bombCount_[static_cast<size_t>(i)] = -1;
             const int p = m.pieceAt_[static_cast<size_t>(i)];
-            if (cell(i).kind >= 1 && cell(i).kind <= 7 && p >= 0)
+            if (classic::GatheredByReshuffle(cell(i)) && p >= 0)
                 addEvent(Ev::GatherEnd, p, false, framesFor(classic::kGatherTime));
         }
         schedule(Tm::SwitchOverFly, classic::kReshuffleShow, false);
@@ -925,12 +925,12 @@ struct ModelSim {
             cell(c).state = 0;
             cell(c).kind = 0;
         }
-        int n = 0;
-        while (n < 6 && m.kinds_[static_cast<size_t>(n)] > 0) ++n;
-        if (n == 0) return;
         int kind = 0;
-        if (!m.draws_.scriptedReshuffle(kind)) kind = m.kinds_[static_cast<size_t>(m.draws_.next() % n)];
-        if (kind > 6) kind %= 6;
+        if (classic::ReshuffleKindCount(m.kinds_) == 0) return;
+        if (m.draws_.scriptedReshuffle(kind))
+            kind = classic::PlainFruitKind(kind);
+        else
+            kind = classic::DrawReshuffleKind(m.kinds_, [this] { return m.draws_.next(); });
         const int fresh = newPiece(kind, 240.f, 400.f);
         piece(fresh).tag = c;
         cell(c).state = 1;
@@ -941,7 +941,7 @@ struct ModelSim {
         m.reshuffling_ = false;
         for (int i = 0; i < kCells; ++i) {
             const int p = m.pieceAt_[static_cast<size_t>(i)];
-            if (cell(i).state == 1 && cell(i).kind < 11 && p >= 0) {
+            if (classic::SentHomeByReshuffle(cell(i)) && p >= 0) {
                 piece(p).x = static_cast<float>(m.cellX_[static_cast<size_t>(i)]);
                 piece(p).y = static_cast<float>(m.cellY_[static_cast<size_t>(i)]);
                 pieceAction(p, now() + framesFor(classic::kReshuffleReturn));
