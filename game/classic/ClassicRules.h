@@ -384,6 +384,20 @@ struct CutCount {
 };
 CutCount CutCountsFor(std::span<const int> targets, int type, bool bomb, bool iced);
 
+// A collected fruit's flight to its target icon (FruitFlyToTarget): from the three top rows
+// the way is shorter, and one time in two, by a draw made only there, it takes
+// kShortFlight instead of kFlight. Ice and its copies stand for no cell and never draw.
+constexpr bool FliesFromTop(int cell) {
+    return cell >= 0 && cell < 3 * kColumns;
+}
+template <class Draw>
+bool ShortFlight(int cell, Draw&& draw) {
+    return FliesFromTop(cell) && draw() % 2 == 0;
+}
+constexpr float FlightTime(bool isShort) {
+    return isShort ? kShortFlight : kFlight;
+}
+
 // Whether a cut breaks a layer of its cell's ice (BreakIce): not when an ice target took
 // this cut's layer, and never on a level whose first target is ice, where only a counted
 // cut takes a layer.

@@ -569,6 +569,30 @@ TEST(BoardRules, AReshuffledFruitDrawsOneOfTheLeadingKindsMadePlain) {
     }
 }
 
+TEST(BoardRules, OnlyAFruitFromTheTopThreeRowsDrawsForTheShortFlight) {
+    struct Case {
+        int cell;
+        long draw;
+        bool isShort;
+        int draws;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, 4, true, 1},
+             {20, 4, true, 1},                     // the last cell of the third row
+             {20, 5, false, 1},                    // an odd draw keeps the long way
+             {21, 4, false, 0},                    // the fourth row never draws
+             {-1, 4, false, 0},                    // a sprite that stands for no cell
+             {ClassicTag::kIce + 3, 4, false, 0},  // ice flies under its own tag
+         }) {
+        int draws = 0;
+        EXPECT_EQ(classic::ShortFlight(c.cell, [&] { return ++draws, c.draw; }), c.isShort)
+            << "cell " << c.cell;
+        EXPECT_EQ(draws, c.draws) << "cell " << c.cell;
+    }
+    EXPECT_FLOAT_EQ(classic::FlightTime(true), classic::kShortFlight);
+    EXPECT_FLOAT_EQ(classic::FlightTime(false), classic::kFlight);
+}
+
 TEST(BoardRules, WhatEachPairOfSpecialsDoes) {
     using classic::PairStep;
     const std::uint8_t A = classic::kMarkerAcross, D = classic::kMarkerDown, T = classic::kMarkerThunder;

@@ -415,8 +415,7 @@ struct ModelSim {
         const auto& target = m.level_.targets;
         const classic::CutCount count = classic::CutCountsFor(target, t, isBomb, iceLayers > 0);
         if (count.target >= 0 && !count.ice) {
-            const bool fromTop = c >= 0 && c < 21;
-            fruitFlyToTarget(p, count.target, fromTop);
+            fruitFlyToTarget(p, count.target);
             piece(p).tag = -1;
             flies = true;
         } else if (count.target >= 0) {
@@ -463,14 +462,14 @@ struct ModelSim {
     void flight(int target, bool isShort) {
         m.targetFlights_ += 1;
         const int a = newActor(0, 0);
-        addEvent(Ev::FlightEnd, a, true, framesFor(isShort ? classic::kShortFlight : classic::kFlight),
-                 target);
+        addEvent(Ev::FlightEnd, a, true, framesFor(classic::FlightTime(isShort)), target);
     }
-    void fruitFlyToTarget(int p, int target, bool fromTop) {
-        // Fruit from the three top rows have the shorter way; half of them go a little faster.
+    void fruitFlyToTarget(int p, int target) {
+        // A replay's script says how a flight from the top rows went; else the rule draws.
+        const int c = piece(p).tag;
         bool isShort = false;
-        if (fromTop && !m.draws_.scriptedShortFlight(now(), piece(p).tag, isShort))
-            isShort = m.draws_.next() % 2 == 0;
+        if (!(classic::FliesFromTop(c) && m.draws_.scriptedShortFlight(now(), c, isShort)))
+            isShort = classic::ShortFlight(c, [this] { return m.draws_.next(); });
         stopAll(p, false);
         flight(target, isShort);
     }
