@@ -74,6 +74,11 @@ float HitDistance(float ax, float ay, float bx, float by) {
     return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
+float FairyFlightTime(float x, float y) {
+    const int distance = static_cast<int>(HitDistance(kFairyFromX, kFairyFromY, x, y));
+    return static_cast<float>(distance) / 1000.f;
+}
+
 bool AreNeighbours(int a, int b) {
     if (a < 0 || b < 0 || a >= kCells || b >= kCells) return false;
     if (a + kColumns == b || b + kColumns == a) return true;

@@ -363,6 +363,10 @@ int BonusFairyBase(int n, Draw&& draw) {
     return (draw() % 2) ? ClassicTag::kFairyDown : ClassicTag::kFairyAcross;
 }
 
+// A bonus fairy's flight from the moves counter (kFairyFromX, kFairyFromY) to the fruit at
+// (x, y): one millisecond per whole unit of the way, the way measured as the hit test does.
+float FairyFlightTime(float x, float y);
+
 // ---- score and the level's end ------------------------------------------------------------------
 // What a cut scores: the more fruit one line check sets off, the more each is worth (10 for
 // the first four, 20 from the fifth, ... 60 from the 25th). Pieces of type 15 and up (the

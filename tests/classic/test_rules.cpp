@@ -593,6 +593,20 @@ TEST(BoardRules, OnlyAFruitFromTheTopThreeRowsDrawsForTheShortFlight) {
     EXPECT_FLOAT_EQ(classic::FlightTime(false), classic::kFlight);
 }
 
+TEST(BoardRules, ABonusFairyFliesAMillisecondPerWholeUnitFromTheMovesCounter) {
+    struct Case {
+        float x, y, time;
+    };
+    for (const Case& c : std::vector<Case>{
+             {94.f, 700.f, 0.f},
+             {394.f, 300.f, 0.5f},   // 300 across, 400 down
+             {60.f, 580.f, 0.124f},  // 124.7 units: the part past the whole one is dropped
+             {94.9f, 700.9f, 0.f},   // the fruit's fraction of a pixel too
+         }) {
+        EXPECT_FLOAT_EQ(classic::FairyFlightTime(c.x, c.y), c.time) << c.x << ", " << c.y;
+    }
+}
+
 TEST(BoardRules, WhatEachPairOfSpecialsDoes) {
     using classic::PairStep;
     const std::uint8_t A = classic::kMarkerAcross, D = classic::kMarkerDown, T = classic::kMarkerThunder;

@@ -1222,10 +1222,8 @@ struct ModelSim {
                 const int base = classic::BonusFairyBase(j, [this] { return m.draws_.next(); });
                 float x = 0, y = 0;
                 position(p, x, y);
-                const int distance = static_cast<int>(classic::HitDistance(94.f, 700.f, x, y));
                 const int a = newActor(0, 0);
-                addEvent(Ev::FairyArrive, a, true, framesFor(static_cast<float>(distance) / 1000.f),
-                         base + c);
+                addEvent(Ev::FairyArrive, a, true, framesFor(classic::FairyFlightTime(x, y)), base + c);
             }
             return;
         }
