@@ -239,6 +239,16 @@ float ImpulseTime(std::span<const BoardCell, kCells> cells, const BlastLine& lin
 // side. The blocks themselves stand on the line and are hit.
 bool BlastReaches(std::span<const BoardCell, kCells> cells, const BlastLine& line, float px, float py);
 
+// A blast's timeline: the fruit it hits are cut in the walk's order, the nth (from 1) after
+// kBlastCutStep x n, and the end-of-move step follows kBlastEndPerCut per cut plus
+// kBlastEndDelay after the blast (written as one sum, which the timers compare exactly).
+constexpr float BlastCutDelay(int order) {
+    return kBlastCutStep * static_cast<float>(order);
+}
+constexpr float BlastEndDelay(int cuts) {
+    return kBlastEndPerCut * static_cast<float>(cuts) + kBlastEndDelay;
+}
+
 // ---- gravity ---------------------------------------------------------------------------------------------
 // One gravity scan (Check_Blank_Data): from the last cell up to the first, the first empty
 // cell gets the nearest piece above it (empty cells and holes are passed over), or a new

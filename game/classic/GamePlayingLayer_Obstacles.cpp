@@ -108,15 +108,14 @@ void GamePlayingLayer::CrossLineBow(Vec2 pos, int direction, int low, int high) 
     }
     int n = 0;
     for (int tag : hits) CrossStartBow(tag, ++n);
-    scheduleOnce([this](float dt) { SetStartDrop(dt); },
-                 classic::kBlastEndPerCut * static_cast<float>(n) + classic::kBlastEndDelay, "SetStartDrop");
+    scheduleOnce([this](float dt) { SetStartDrop(dt); }, classic::BlastEndDelay(n), "SetStartDrop");
 }
 
 void GamePlayingLayer::CrossStartBow(int cell, int order) {
     m_bSpecialCheck = 1;
     Node* s = SpriteInCell(cell);
     if (!s) return;
-    s->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(classic::kBlastCutStep * static_cast<float>(order)),
-         engine::CallFuncN::create([this](Node* n) { FruitCutedBow(n); })}));
+    s->runAction(
+        engine::Sequence::create({engine::DelayTime::create(classic::BlastCutDelay(order)),
+                                  engine::CallFuncN::create([this](Node* n) { FruitCutedBow(n); })}));
 }

@@ -422,6 +422,16 @@ TEST(BoardRules, ABlastsImpulseRunsToTheBlockOrTheWholeReach) {
     EXPECT_EQ(classic::ImpulseEndSide(1), 2);
 }
 
+TEST(BoardRules, ABlastCutsItsFruitOneByOneThenWaitsForTheEndOfTheMove) {
+    EXPECT_FLOAT_EQ(classic::BlastCutDelay(1), 0.09f) << "the first fruit is not cut at once";
+    EXPECT_FLOAT_EQ(classic::BlastCutDelay(7), 0.63f);
+    EXPECT_FLOAT_EQ(classic::BlastEndDelay(0), 0.4f) << "a blast that hits nothing still ends the move";
+    EXPECT_FLOAT_EQ(classic::BlastEndDelay(7), 1.1f);
+    // The end comes after the last cut, however long the line.
+    for (int n = 1; n <= classic::kColumns + classic::kRows; ++n)
+        EXPECT_GT(classic::BlastEndDelay(n), classic::BlastCutDelay(n)) << n << " cuts";
+}
+
 TEST(BoardRules, ABlastHitsWhatStandsOnItsLineUpToAndIncludingTheBlocks) {
     const Cells cells = placed(stuckWith({{16, "W"}, {20, "W"}, {44, "W"}}));
     auto x = [](int col) { return 60.f + 60.f * static_cast<float>(col); };

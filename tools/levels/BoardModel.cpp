@@ -526,15 +526,14 @@ struct ModelSim {
         }
         int n = 0;
         for (int tag : hits) crossStartBow(tag, ++n);
-        schedule(Tm::SetStartDrop, classic::kBlastEndPerCut * static_cast<float>(n) + classic::kBlastEndDelay,
-                 false);
+        schedule(Tm::SetStartDrop, classic::BlastEndDelay(n), false);
     }
 
     void crossStartBow(int c, int order) {
         m.specialCheck_ = 1;
         const int p = spriteInCell(c);
         if (p < 0) return;
-        addEvent(Ev::BlastCut, p, false, framesFor(classic::kBlastCutStep * static_cast<float>(order)));
+        addEvent(Ev::BlastCut, p, false, framesFor(classic::BlastCutDelay(order)));
     }
 
     // CutAllSameType: the rainbow in cell c sends a light to every fruit of `kind`.
