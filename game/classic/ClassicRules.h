@@ -194,6 +194,13 @@ void CountDownBombs(std::span<int, kCells> counts, Explode&& explode, Show&& sho
 // next share no side.
 std::array<int, 4> WoodNeighbours(int cell);
 
+// Whether a cut hits the wood beside it at all: only a plain fruit (kinds 1..6, a bomb
+// among them) cut in a cell of the board, on a level with wood; a rainbow, a key or a piece
+// that stands for no cell never does.
+constexpr bool CutHitsWood(bool hasWood, int type, int cell) {
+    return hasWood && type >= 1 && type <= 6 && cell >= 0 && cell < kCells;
+}
+
 // The wooden block (kind < 0) nearest to `cell`, the cell itself included, where a blast
 // through it stops: in its row to the left (direction 1) or right (2); in its column below
 // (1) or above (2). -1 for none, or for a cell off the board.

@@ -102,7 +102,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     if (!flies) CutHalves(s, P, t);
     BreakIce(ice);
     // A fruit cut beside a wooden block hits it.
-    if (m_bHasWood && t >= 1 && t <= 6 && c >= 0 && c < kCells) {
+    if (classic::CutHitsWood(m_bHasWood != 0, t, c)) {
         for (int n : classic::WoodNeighbours(c)) setObscaleBow(n);
     }
     m_mapFruit.erase(s);

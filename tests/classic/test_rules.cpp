@@ -333,6 +333,27 @@ TEST(BoardRules, WoodNeighboursNeverWrapRoundARow) {
     }
 }
 
+TEST(BoardRules, OnlyAPlainFruitCutOnTheBoardHitsWood) {
+    struct Case {
+        bool wood;
+        int type, cell;
+        bool hits;
+    };
+    for (const Case& c : std::vector<Case>{
+             {true, 1, 0, true},
+             {true, 6, classic::kCells - 1, true},
+             {true, 7, 10, false},  // a rainbow
+             {true, 9, 10, false},  // a key
+             {true, 0, 10, false},
+             {true, 3, -1, false},  // a flying piece stands for no cell
+             {true, 3, classic::kCells, false},
+             {false, 3, 10, false},
+         }) {
+        EXPECT_EQ(classic::CutHitsWood(c.wood, c.type, c.cell), c.hits)
+            << "type " << c.type << " in " << c.cell << (c.wood ? "" : " without wood");
+    }
+}
+
 TEST(BoardRules, BlockersAreSearchedFromTheCellItselfAndStayInItsRow) {
     // Wood in cells 13 and 20 (the ends of rows 1 and 2), 16 and 44 (column 2).
     Cells cells = stuckWith({{13, "W"}, {16, "W"}, {20, "W"}, {44, "W"}});

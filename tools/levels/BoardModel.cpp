@@ -432,7 +432,7 @@ struct ModelSim {
             m.ice_[static_cast<size_t>(c)] = iceLayers - 1;
 
         // A fruit cut beside a wooden block hits it.
-        if (m.hasWood_ && t >= 1 && t <= 6 && onBoard) {
+        if (classic::CutHitsWood(m.hasWood_, t, c)) {
             for (int n : classic::WoodNeighbours(c)) setObscaleBow(n);
         }
         eraseFromMap(p);
