@@ -79,5 +79,7 @@ constexpr float kBonusStartDelay = 3.f;         // the Blast Time banner and fir
 constexpr float kBonusGravityInterval = 0.03f;  // the bonus refills faster than play does
 constexpr float kBonusCheckInterval = 1.4f;     // three moves become fairies, or the board still cuts
 constexpr float kLevelShowInterval = 2.5f;      // after the bonus, the end check's interval
+constexpr float kFairyFromX = 94.f;             // a bonus fairy sets off from the moves counter
+constexpr float kFairyFromY = 700.f;
 
 }  // namespace classic

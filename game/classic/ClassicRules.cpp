@@ -1,6 +1,7 @@
 #include "game/classic/ClassicRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Random.h"
 
@@ -65,6 +66,17 @@ int scanLineOf(const KindAt& kindAt, int c, int (&across)[kColumns], int (&down)
 int ScanLine(std::span<const BoardCell, kCells> cells, int c, int (&across)[kColumns], int (&down)[kRows]) {
     if (c < 0 || c >= kCells) return kNoLine;
     return scanLineOf([&](int i) { return cells[static_cast<size_t>(i)].kind; }, c, across, down);
+}
+
+float HitDistance(float ax, float ay, float bx, float by) {
+    const double dx = std::trunc(static_cast<double>(ax)) - std::trunc(static_cast<double>(bx));
+    const double dy = std::trunc(static_cast<double>(ay)) - std::trunc(static_cast<double>(by));
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
+
+float FairyFlightTime(float x, float y) {
+    const int distance = static_cast<int>(HitDistance(kFairyFromX, kFairyFromY, x, y));
+    return static_cast<float>(distance) / 1000.f;
 }
 
 bool AreNeighbours(int a, int b) {
@@ -302,6 +314,85 @@ int BlockerDown(std::span<const BoardCell, kCells> cells, int c, int direction) 
             if (cells[static_cast<size_t>(i)].kind < 0) return i;
     }
     return -1;
+}
+
+BlastLine AimBlast(std::span<const BoardCell, kCells> cells, bool hasWood, float x, float y, int cell,
+                   int direction) {
+    BlastLine line;
+    line.direction = direction;
+    line.x = x;
+    line.y = y;
+    line.bounded = hasWood;
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    auto at = [&](int c) {
+        const BoardCell& r = cells[static_cast<size_t>(c)];
+        return r.x == px && r.y == py;
+    };
+    if (cell < 0 || cell >= kCells || !at(cell)) {
+        for (int i = 0; i < kCells; ++i) {
+            if (cells[static_cast<size_t>(i)].state >= 0 && at(i)) {
+                cell = i;
+                break;
+            }
+        }
+    }
+    if (hasWood && cell >= 0 && cell < kCells) {
+        line.low = direction == 0 ? BlockerAcross(cells, cell, 1) : BlockerDown(cells, cell, 1);
+        line.high = direction == 0 ? BlockerAcross(cells, cell, 2) : BlockerDown(cells, cell, 2);
+    }
+    return line;
+}
+
+namespace {
+bool openSide(int bound) {
+    return bound <= 0 || bound >= kCells;
+}
+}  // namespace
+
+float ImpulseReach(std::span<const BoardCell, kCells> cells, const BlastLine& line, int side) {
+    const int bound = line.bound(side);
+    if (openSide(bound)) return kBlastReach;
+    const BoardCell& b = cells[static_cast<size_t>(bound)];
+    return std::abs(line.direction == 0 ? static_cast<float>(b.x) - line.x
+                                        : static_cast<float>(b.y) - line.y);
+}
+
+float ImpulseTime(std::span<const BoardCell, kCells> cells, const BlastLine& line, int side) {
+    return std::max(kImpulseMinTime, kImpulseTime * ImpulseReach(cells, line, side) / kBlastReach);
+}
+
+bool BlastReaches(std::span<const BoardCell, kCells> cells, const BlastLine& line, float px, float py) {
+    const bool onLine = line.direction == 0 ? static_cast<int>(py) == static_cast<int>(line.y)
+                                            : static_cast<int>(px) == static_cast<int>(line.x);
+    if (!onLine) return false;
+    if (!line.bounded) return true;
+    auto along = [&](int c) {
+        const BoardCell& r = cells[static_cast<size_t>(c)];
+        return line.direction == 0 ? r.x : r.y;
+    };
+    const int a = line.direction == 0 ? static_cast<int>(px) : static_cast<int>(py);
+    if (!openSide(line.low) && a < along(line.low)) return false;
+    if (!openSide(line.high) && a > along(line.high)) return false;
+    return true;
+}
+
+CutCount CutCountsFor(std::span<const int> targets, int type, bool bomb, bool iced) {
+    for (size_t i = 0; i < targets.size() / 2; ++i) {
+        const int kind = targets[2 * i];
+        if (type == kind && type < 10 && !bomb) return {static_cast<int>(i), false};
+        if (kind == 20 && iced) return {static_cast<int>(i), true};
+    }
+    return {};
+}
+
+bool CutBreaksIce(std::span<const int> targets, bool iced, bool counted) {
+    return iced && !counted && !(!targets.empty() && targets[0] == 20);
+}
+
+int ReshuffleKindCount(std::span<const int, 6> kinds) {
+    int n = 0;
+    while (n < 6 && kinds[static_cast<size_t>(n)] > 0) ++n;
+    return n;
 }
 
 Verdict TargetVerdict(bool scoreLevel, int score, std::span<const int, 5> targetLeft, int targetCount,

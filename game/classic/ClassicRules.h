@@ -72,6 +72,18 @@ constexpr int StripeForRun(int code, std::uint8_t markers) {
     return (markers & (1u << tag)) ? -1 : tag;
 }
 
+// ---- the hit test ------------------------------------------------------------------------------
+// The distance the hit test (and a fairy's flight) measures: between the whole design
+// pixels of two points, as the board has always measured, but in double, so a finger some
+// 46,000 units away neither overflows an int squared nor leaves a float too large for one.
+float HitDistance(float ax, float ay, float bx, float by);
+
+// How near the point of the hit test a piece's centre must be, strictly under this many
+// pixels: a finger's reach, or the knife's, which grows with its scale.
+constexpr int HitRadius(bool knife, float knifeScale) {
+    return knife ? static_cast<int>(knifeScale * kKnifeReachPerScale + kKnifeReachBase) : kFingerReach;
+}
+
 // ---- neighbours and the swap ---------------------------------------------------------------
 // Two cells on the board, one above the other or side by side in one row.
 bool AreNeighbours(int a, int b);
@@ -182,11 +194,67 @@ void CountDownBombs(std::span<int, kCells> counts, Explode&& explode, Show&& sho
 // next share no side.
 std::array<int, 4> WoodNeighbours(int cell);
 
+// Whether a cut hits the wood beside it at all: only a plain fruit (kinds 1..6, a bomb
+// among them) cut in a cell of the board, on a level with wood; a rainbow, a key or a piece
+// that stands for no cell never does.
+constexpr bool CutHitsWood(bool hasWood, int type, int cell) {
+    return hasWood && type >= 1 && type <= 6 && cell >= 0 && cell < kCells;
+}
+
 // The wooden block (kind < 0) nearest to `cell`, the cell itself included, where a blast
 // through it stops: in its row to the left (direction 1) or right (2); in its column below
 // (1) or above (2). -1 for none, or for a cell off the board.
 int BlockerAcross(std::span<const BoardCell, kCells> cells, int cell, int direction);
 int BlockerDown(std::span<const BoardCell, kCells> cells, int cell, int direction);
+
+// ---- a line blast ----------------------------------------------------------------------------------------
+// A striped fruit's blast (CrossFruitBow) along its row (direction 0) or column (1) through
+// the point (x, y). On a level with wood it runs from the nearest block on its low side
+// (left in a row, below in a column) to the nearest on its high side; a side without a
+// block (-1, or the corner cell 0, which a search never reports as a block) is open.
+struct BlastLine {
+    int direction = 0;
+    float x = 0.f, y = 0.f;
+    int low = -1, high = -1;
+    bool bounded = false;  // the level has wood
+    int bound(int side) const { return side == 1 ? low : high; }
+};
+
+// Aims a blast. The block search starts from the cell the blast goes through: `cell` when
+// (x, y) is that cell's centre, else the first cell (not a hole) whose centre is (x, y), so
+// a caller firing through a point of its own (the swap of two specials passes cell 0)
+// never has wood elsewhere on the board stop it. When no cell stands there the search
+// starts from `cell` after all, and from nowhere (both sides open) when it is off the board.
+BlastLine AimBlast(std::span<const BoardCell, kCells> cells, bool hasWood, float x, float y, int cell,
+                   int direction);
+
+// A blast sends two impulses out, one to each side; the one toward this side (1 low, 2
+// high) carries the end that lets the board fall: the left one in a row, the upper one in a
+// column.
+constexpr int ImpulseEndSide(int direction) {
+    return direction == 0 ? 1 : 2;
+}
+
+// How far the impulse toward `side` runs: to the block's centre, or kBlastReach on an open
+// side; and for how long: the whole reach takes kImpulseTime, a shorter way less, but never
+// under kImpulseMinTime.
+float ImpulseReach(std::span<const BoardCell, kCells> cells, const BlastLine& line, int side);
+float ImpulseTime(std::span<const BoardCell, kCells> cells, const BlastLine& line, int side);
+
+// Whether a piece standing at (px, py) is hit by the blast (CrossLineBow): on its line (the
+// same whole row or column pixel) and, on a level with wood, not beyond a block on either
+// side. The blocks themselves stand on the line and are hit.
+bool BlastReaches(std::span<const BoardCell, kCells> cells, const BlastLine& line, float px, float py);
+
+// A blast's timeline: the fruit it hits are cut in the walk's order, the nth (from 1) after
+// kBlastCutStep x n, and the end-of-move step follows kBlastEndPerCut per cut plus
+// kBlastEndDelay after the blast (written as one sum, which the timers compare exactly).
+constexpr float BlastCutDelay(int order) {
+    return kBlastCutStep * static_cast<float>(order);
+}
+constexpr float BlastEndDelay(int cuts) {
+    return kBlastEndPerCut * static_cast<float>(cuts) + kBlastEndDelay;
+}
 
 // ---- gravity ---------------------------------------------------------------------------------------------
 // One gravity scan (Check_Blank_Data): from the last cell up to the first, the first empty
@@ -312,6 +380,10 @@ int BonusFairyBase(int n, Draw&& draw) {
     return (draw() % 2) ? ClassicTag::kFairyDown : ClassicTag::kFairyAcross;
 }
 
+// A bonus fairy's flight from the moves counter (kFairyFromX, kFairyFromY) to the fruit at
+// (x, y): one millisecond per whole unit of the way, the way measured as the hit test does.
+float FairyFlightTime(float x, float y);
+
 // ---- score and the level's end ------------------------------------------------------------------
 // What a cut scores: the more fruit one line check sets off, the more each is worth (10 for
 // the first four, 20 from the fifth, ... 60 from the 25th). Pieces of type 15 and up (the
@@ -322,6 +394,35 @@ constexpr int CutValue(int cutCount) {
 constexpr bool CutScores(int type) {
     return type < 15;
 }
+
+// What a cut counts for (CutForTargets): the level's targets are (kind, count) pairs, and
+// the cut counts for the first one, in their order, that takes the fruit itself (its kind,
+// below 10, and not a bomb) or its ice (kind 20, when the cell is iced). `target` is -1
+// when it counts for none; `ice` says the ice took it, so the fruit is cut as usual.
+struct CutCount {
+    int target = -1;
+    bool ice = false;
+};
+CutCount CutCountsFor(std::span<const int> targets, int type, bool bomb, bool iced);
+
+// A collected fruit's flight to its target icon (FruitFlyToTarget): from the three top rows
+// the way is shorter, and one time in two, by a draw made only there, it takes
+// kShortFlight instead of kFlight. Ice and its copies stand for no cell and never draw.
+constexpr bool FliesFromTop(int cell) {
+    return cell >= 0 && cell < 3 * kColumns;
+}
+template <class Draw>
+bool ShortFlight(int cell, Draw&& draw) {
+    return FliesFromTop(cell) && draw() % 2 == 0;
+}
+constexpr float FlightTime(bool isShort) {
+    return isShort ? kShortFlight : kFlight;
+}
+
+// Whether a cut breaks a layer of its cell's ice (BreakIce): not when an ice target took
+// this cut's layer, and never on a level whose first target is ice, where only a counted
+// cut takes a layer.
+bool CutBreaksIce(std::span<const int> targets, bool iced, bool counted);
 
 // The win or loss test (DecideTargetOver) on the level's numbers: a score level is won once
 // its score reaches the target (targetLeft[0]), a collection level once none of its
@@ -349,6 +450,31 @@ struct Move {
     bool operator==(const Move&) const = default;
 };
 std::optional<Move> FindPossibleMove(std::span<const BoardCell, kCells> cells);
+
+// The reshuffle of a stuck board (Switch_The_Blank): it gathers the plain fruit and the
+// rainbows (kinds 1..7; keys, wood and the other kinds stay where they are), clears
+// every bomb's count, and when it ends sends every piece below kind 11 back to its cell.
+inline bool GatheredByReshuffle(const BoardCell& cell) {
+    return cell.state == 1 && cell.kind >= 1 && cell.kind <= 7;
+}
+inline bool SentHomeByReshuffle(const BoardCell& cell) {
+    return cell.state == 1 && cell.kind < 11;
+}
+
+// What a gathered fruit comes back as (SwitchRemoveItself): one of the level's leading
+// non-zero kinds (ReshuffleKindCount), the `draw() % n`th, a kind above 6 wrapped onto the
+// plain ones. A level without kinds draws nothing and gets 0; the callers leave the cell
+// to gravity then, before asking.
+constexpr int PlainFruitKind(int kind) {
+    return kind > 6 ? kind % 6 : kind;
+}
+int ReshuffleKindCount(std::span<const int, 6> kinds);
+template <class Draw>
+int DrawReshuffleKind(std::span<const int, 6> kinds, Draw&& draw) {
+    const int n = ReshuffleKindCount(kinds);
+    if (n == 0) return 0;
+    return PlainFruitKind(kinds[static_cast<size_t>(draw() % n)]);
+}
 
 // ---- refill ---------------------------------------------------------------------------------
 // What a refill chooses from: the level's kinds in order of first appearance (0 after the

@@ -178,13 +178,11 @@ void GamePlayingLayer::BlastTimeCheck(float) {
             if (!fairy) continue;
             const int base = classic::BonusFairyBase(j, [] { return engine::Random(); });
             fairy->setScale(1.2f);
-            const Vec2 from{94.f, 700.f};
-            fairy->setPosition(from);
+            fairy->setPosition(classic::kFairyFromX, classic::kFairyFromY);
             addChild(fairy, 3, base + cell);
-            // One millisecond per whole unit of the way.
-            const int distance = static_cast<int>(GetDistanceBeteenTwoPoint(from, fruit->getPosition()));
+            const Vec2 to = fruit->getPosition();
             fairy->runAction(engine::Sequence::create(
-                {engine::MoveTo::create(static_cast<float>(distance) / 1000.f, fruit->getPosition()),
+                {engine::MoveTo::create(classic::FairyFlightTime(to.x, to.y), to),
                  engine::CallFuncN::create([this](Node* f) { HightLightFlyDot(f); })}));
         }
         return;

@@ -102,7 +102,7 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
     if (!flies) CutHalves(s, P, t);
     BreakIce(ice);
     // A fruit cut beside a wooden block hits it.
-    if (m_bHasWood && t >= 1 && t <= 6 && c >= 0 && c < kCells) {
+    if (classic::CutHitsWood(m_bHasWood != 0, t, c)) {
         for (int n : classic::WoodNeighbours(c)) setObscaleBow(n);
     }
     m_mapFruit.erase(s);
@@ -228,34 +228,30 @@ void GamePlayingLayer::CutMarkers(Node* s, Vec2 P, int c, int t) {
 
 bool GamePlayingLayer::CutForTargets(Node* s, Vec2 P, int t, bool bomb, CutIce& ice) {
     // The fruit or its ice flies to the first target it counts for.
-    for (size_t i = 0; i < m_vecTarget.size() / 2; ++i) {
-        const int kind = m_vecTarget[2 * i];
-        if (t == kind && t < 10 && !bomb) {
-            // A flying fruit no longer falls or swaps: those ends would put it back.
-            s->stopActionByTag(ClassicTag::kFallAction);
-            s->stopActionByTag(ClassicTag::kSwapAction);
-            FruitFlyToTarget(s, static_cast<int>(i));
-            // The flying sprite no longer stands for the cell, which is refilled at once.
-            s->setTag(Node::kInvalidTag);
-            return true;
+    const classic::CutCount count = classic::CutCountsFor(m_vecTarget, t, bomb, ice.ice != nullptr);
+    if (count.target < 0) return false;
+    if (!count.ice) {
+        // A flying fruit no longer falls or swaps: those ends would put it back.
+        s->stopActionByTag(ClassicTag::kFallAction);
+        s->stopActionByTag(ClassicTag::kSwapAction);
+        FruitFlyToTarget(s, count.target);
+        // The flying sprite no longer stands for the cell, which is refilled at once.
+        s->setTag(Node::kInvalidTag);
+        return true;
+    }
+    ice.counted = true;
+    if (!ice.doubleLayer) {
+        FruitFlyToTarget(ice.ice, count.target);
+        ice.ice->setTag(Node::kInvalidTag);
+        ice.ice = nullptr;
+    } else {
+        if (engine::Sprite* copy = engine::ui::createPicture("ice_cube.png")) {
+            copy->setPosition(P);
+            addChild(copy, -4);
+            FruitFlyToTarget(copy, count.target);
         }
-        if (kind == 20 && ice.ice) {
-            ice.counted = true;
-            if (!ice.doubleLayer) {
-                FruitFlyToTarget(ice.ice, static_cast<int>(i));
-                ice.ice->setTag(Node::kInvalidTag);
-                ice.ice = nullptr;
-            } else {
-                if (engine::Sprite* copy = engine::ui::createPicture("ice_cube.png")) {
-                    copy->setPosition(P);
-                    addChild(copy, -4);
-                    FruitFlyToTarget(copy, static_cast<int>(i));
-                }
-                ice.doubleLayer->removeFromParentAndCleanup(true);
-                ice.doubleLayer = nullptr;
-            }
-            return false;
-        }
+        ice.doubleLayer->removeFromParentAndCleanup(true);
+        ice.doubleLayer = nullptr;
     }
     return false;
 }
@@ -288,7 +284,7 @@ void GamePlayingLayer::CutHalves(Node* s, Vec2 P, int t) {
 void GamePlayingLayer::BreakIce(const CutIce& ice) {
     // A double layer goes first; an ice target that took this cut's layer leaves the rest:
     // one cut never takes both layers of double ice.
-    if (!ice.ice || ice.counted || (m_vecTarget.size() >= 1 && m_vecTarget[0] == 20)) return;
+    if (!classic::CutBreaksIce(m_vecTarget, ice.ice != nullptr, ice.counted)) return;
     if (Node* dbl = ice.ice->getChildByTag(ClassicTag::kSecondLayer)) {
         if (dbl->getOpacity() > 240) dbl->removeFromParentAndCleanup(true);
     } else if (ice.ice->getOpacity() > 240) {

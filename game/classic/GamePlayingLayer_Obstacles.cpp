@@ -60,42 +60,16 @@ void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
     SoundManager::instance()->PlaySoundEffect("Music/Bow-timefruit.mp3");
     m_bSpecialCheck = 1;
 
-    // The blocker search starts from the cell the blast goes through. A caller that fires
-    // a blast through a point of its own (the swap of two specials passes cell 0) gets the
-    // cell under that point, so wood elsewhere on the board never stops it.
-    if (cell < 0 || cell >= kCells || static_cast<int>(pos.x) != m_cell[cell].x ||
-        static_cast<int>(pos.y) != m_cell[cell].y) {
-        for (int i = 0; i < kCells; ++i) {
-            if (m_cell[i].state >= 0 && m_cell[i].x == static_cast<int>(pos.x) &&
-                m_cell[i].y == static_cast<int>(pos.y)) {
-                cell = i;
-                break;
-            }
-        }
-    }
-    int low = -1, high = -1;
-    if (m_bHasWood && cell >= 0 && cell < kCells) {
-        if (direction == 0) {
-            low = GetHObstaleNum(cell, 1);
-            high = GetHObstaleNum(cell, 2);
-        } else {
-            low = GetVObstaleNum(cell, 1);
-            high = GetVObstaleNum(cell, 2);
-        }
-    }
+    const classic::BlastLine line = classic::AimBlast(m_cell, m_bHasWood != 0, pos.x, pos.y, cell, direction);
 
-    // Two impulses run out along the line; the first one's end lets the board fall. A
-    // missing picture still leaves a bare node to carry that end.
-    auto impulse = [&](float rotation, Vec2 dir, int bound, bool carriesEnd) {
+    // Two impulses run out along the line; the one toward the end side lets the board fall
+    // when it ends. A missing picture still leaves a bare node to carry that end.
+    auto impulse = [&](float rotation, Vec2 dir, int side) {
+        const bool carriesEnd = side == classic::ImpulseEndSide(direction);
         Node* im = engine::ui::createPicture("Game_Impulse.png");
         if (!im && carriesEnd) im = Node::create();
-        float dist = classic::kBlastReach;
-        if (bound > 0 && bound < kCells) {
-            const Vec2 b = m_cell[bound].centre();
-            dist = std::abs(direction == 0 ? b.x - pos.x : b.y - pos.y);
-        }
-        const float time =
-            std::max(classic::kImpulseMinTime, classic::kImpulseTime * dist / classic::kBlastReach);
+        const float dist = classic::ImpulseReach(m_cell, line, side);
+        const float time = classic::ImpulseTime(m_cell, line, side);
         if (im) {
             im->setPosition(pos);
             im->setRotation(rotation);
@@ -114,49 +88,34 @@ void GamePlayingLayer::CrossFruitBow(Vec2 pos, int cell, int direction) {
                                           engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
     };
     if (direction == 0) {
-        impulse(0.f, Vec2{-1.f, 0.f}, low, true);
-        impulse(-180.f, Vec2{1.f, 0.f}, high, false);
+        impulse(0.f, Vec2{-1.f, 0.f}, 1);
+        impulse(-180.f, Vec2{1.f, 0.f}, 2);
     } else {
-        impulse(90.f, Vec2{0.f, 1.f}, high, true);
-        impulse(-90.f, Vec2{0.f, -1.f}, low, false);
+        impulse(90.f, Vec2{0.f, 1.f}, 2);
+        impulse(-90.f, Vec2{0.f, -1.f}, 1);
     }
-    CrossLineBow(pos, direction, low, high);
+    CrossLineBow(pos, direction, line.low, line.high);
 }
 
 void GamePlayingLayer::CrossLineBow(Vec2 pos, int direction, int low, int high) {
     m_bSpecialCheck = 1;
-    const bool bounded = m_bHasWood != 0;
-    auto along = [direction](Vec2 p) {
-        return direction == 0 ? static_cast<int>(p.x) : static_cast<int>(p.y);
-    };
-    auto cellAlong = [&](int c) { return direction == 0 ? m_cell[c].x : m_cell[c].y; };
-    const bool lowOpen = low <= 0 || low >= kCells;
-    const bool highOpen = high <= 0 || high >= kCells;
+    const classic::BlastLine line{direction, pos.x, pos.y, low, high, m_bHasWood != 0};
     std::vector<int> hits;
     for (auto& [serial, entry] : m_mapFruit) {
         if (entry.data.type >= 8) continue;  // keys ride the blast out
         const Vec2 p = entry.sprite->getPosition();
-        const bool onLine = direction == 0 ? static_cast<int>(p.y) == static_cast<int>(pos.y)
-                                           : static_cast<int>(p.x) == static_cast<int>(pos.x);
-        if (!onLine) continue;
-        if (bounded) {
-            const int a = along(p);
-            if (!lowOpen && a < cellAlong(low)) continue;
-            if (!highOpen && a > cellAlong(high)) continue;
-        }
-        hits.push_back(entry.sprite->getTag());
+        if (classic::BlastReaches(m_cell, line, p.x, p.y)) hits.push_back(entry.sprite->getTag());
     }
     int n = 0;
     for (int tag : hits) CrossStartBow(tag, ++n);
-    scheduleOnce([this](float dt) { SetStartDrop(dt); },
-                 classic::kBlastEndPerCut * static_cast<float>(n) + classic::kBlastEndDelay, "SetStartDrop");
+    scheduleOnce([this](float dt) { SetStartDrop(dt); }, classic::BlastEndDelay(n), "SetStartDrop");
 }
 
 void GamePlayingLayer::CrossStartBow(int cell, int order) {
     m_bSpecialCheck = 1;
     Node* s = SpriteInCell(cell);
     if (!s) return;
-    s->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(classic::kBlastCutStep * static_cast<float>(order)),
-         engine::CallFuncN::create([this](Node* n) { FruitCutedBow(n); })}));
+    s->runAction(
+        engine::Sequence::create({engine::DelayTime::create(classic::BlastCutDelay(order)),
+                                  engine::CallFuncN::create([this](Node* n) { FruitCutedBow(n); })}));
 }

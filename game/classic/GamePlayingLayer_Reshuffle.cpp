@@ -98,7 +98,7 @@ void GamePlayingLayer::Switch_The_Blank() {
     for (int i = 0; i < kCells; ++i) {
         if (m_cell[i].state != 1) continue;
         m_nBombCount[i] = -1;
-        if (m_cell[i].kind >= 1 && m_cell[i].kind <= 7 && m_cell[i].sprite) {
+        if (classic::GatheredByReshuffle(m_cell[i]) && m_cell[i].sprite) {
             m_cell[i].sprite->runAction(engine::Sequence::create(
                 {engine::MoveTo::create(classic::kGatherTime, Vec2{240.f, 400.f}),
                  engine::CallFuncN::create([this](Node* n) { SwitchRemoveItself(n); })}));
@@ -120,11 +120,9 @@ void GamePlayingLayer::SwitchRemoveItself(Node* s) {
         m_cell[c].state = 0;
         m_cell[c].kind = 0;
     }
-    int n = 0;
-    while (n < 6 && m_nKinds[n] > 0) ++n;
-    if (n == 0) return;  // no fruit kinds: gravity refills the cell (with nothing)
-    int kind = m_nKinds[engine::Random() % n];
-    if (kind > 6) kind %= 6;
+    // No fruit kinds: gravity refills the cell (with nothing).
+    if (classic::ReshuffleKindCount(m_nKinds) == 0) return;
+    const int kind = classic::DrawReshuffleKind(m_nKinds, [] { return engine::Random(); });
     engine::Sprite* fresh = engine::ui::createPicture(engine::format("Fruit%d.png", kind));
     if (!fresh) return;  // the cell stays empty and is refilled
     fresh->setPosition(at);
@@ -149,7 +147,7 @@ void GamePlayingLayer::Switch_Over_Fly(float) {
     if (Node* n = getChildByTag(ClassicTag::kReorderPicture)) n->setTag(Node::kInvalidTag);
     if (Node* n = getChildByTag(ClassicTag::kReorderCaption)) n->setTag(Node::kInvalidTag);
     for (int i = 0; i < kCells; ++i) {
-        if (m_cell[i].state == 1 && m_cell[i].kind < 11 && m_cell[i].sprite)
+        if (classic::SentHomeByReshuffle(m_cell[i]) && m_cell[i].sprite)
             m_cell[i].sprite->runAction(
                 engine::MoveTo::create(classic::kReshuffleReturn, m_cell[i].centre()));
     }

@@ -106,12 +106,7 @@ void GamePlayingLayer::touchEnded(engine::Touch*) {
 }
 
 float GamePlayingLayer::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
-    // Whole design pixels, as the board has always measured, but in double: an int
-    // squared overflows for a finger some 46,000 units away, and a float that large does
-    // not fit an int at all.
-    const double dx = std::trunc(static_cast<double>(a.x)) - std::trunc(static_cast<double>(b.x));
-    const double dy = std::trunc(static_cast<double>(a.y)) - std::trunc(static_cast<double>(b.y));
-    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+    return classic::HitDistance(a.x, a.y, b.x, b.y);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -119,12 +114,8 @@ float GamePlayingLayer::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
 // a row is ignored.
 
 void GamePlayingLayer::Check_Fruit_Cut(float) {
-    int radius = classic::kFingerReach;
-    if (m_pKnife) {
-        m_ptTouch = m_pKnife->getPosition();
-        radius =
-            static_cast<int>(m_pKnife->getScale() * classic::kKnifeReachPerScale + classic::kKnifeReachBase);
-    }
+    if (m_pKnife) m_ptTouch = m_pKnife->getPosition();
+    const int radius = classic::HitRadius(m_pKnife != nullptr, m_pKnife ? m_pKnife->getScale() : 0.f);
     if (m_ptTouch.x == 0.f && m_ptTouch.y == 0.f) return;
 
     Node* hit = nullptr;

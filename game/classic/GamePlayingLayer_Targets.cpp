@@ -143,9 +143,8 @@ void GamePlayingLayer::FruitFlyToTarget(Node* sprite, int target) {
     sprite->setClipRect(std::nullopt);
     if (sprite->getParent()) sprite->getParent()->reorderChild(sprite, 1);
     // Fruit from the three top rows have the shorter way; half of them go a little faster.
-    const float duration = (sprite->getTag() >= 0 && sprite->getTag() < 21 && engine::Random() % 2 == 0)
-                               ? classic::kShortFlight
-                               : classic::kFlight;
+    const float duration =
+        classic::FlightTime(classic::ShortFlight(sprite->getTag(), [] { return engine::Random(); }));
     sprite->stopAllActions();
     m_setTargetFlights.insert(sprite->getSerial());
     auto* path =

@@ -333,6 +333,27 @@ TEST(BoardRules, WoodNeighboursNeverWrapRoundARow) {
     }
 }
 
+TEST(BoardRules, OnlyAPlainFruitCutOnTheBoardHitsWood) {
+    struct Case {
+        bool wood;
+        int type, cell;
+        bool hits;
+    };
+    for (const Case& c : std::vector<Case>{
+             {true, 1, 0, true},
+             {true, 6, classic::kCells - 1, true},
+             {true, 7, 10, false},  // a rainbow
+             {true, 9, 10, false},  // a key
+             {true, 0, 10, false},
+             {true, 3, -1, false},  // a flying piece stands for no cell
+             {true, 3, classic::kCells, false},
+             {false, 3, 10, false},
+         }) {
+        EXPECT_EQ(classic::CutHitsWood(c.wood, c.type, c.cell), c.hits)
+            << "type " << c.type << " in " << c.cell << (c.wood ? "" : " without wood");
+    }
+}
+
 TEST(BoardRules, BlockersAreSearchedFromTheCellItselfAndStayInItsRow) {
     // Wood in cells 13 and 20 (the ends of rows 1 and 2), 16 and 44 (column 2).
     Cells cells = stuckWith({{13, "W"}, {16, "W"}, {20, "W"}, {44, "W"}});
@@ -353,6 +374,267 @@ TEST(BoardRules, BlockersAreSearchedFromTheCellItselfAndStayInItsRow) {
         SCOPED_TRACE(c.cell);
         EXPECT_EQ(classic::BlockerAcross(cells, c.cell, c.direction), c.across);
         EXPECT_EQ(classic::BlockerDown(cells, c.cell, c.direction), c.down);
+    }
+}
+
+// The cells standing where the board puts them: 60 apart, column 0 at x 60, the
+// top row's centre at y 580.
+Cells placed(Cells cells) {
+    for (int i = 0; i < classic::kCells; ++i) {
+        cells[static_cast<size_t>(i)].x = 60 + 60 * (i % classic::kColumns);
+        cells[static_cast<size_t>(i)].y = 580 - 60 * (i / classic::kColumns);
+    }
+    return cells;
+}
+
+TEST(BoardRules, ABlastIsAimedFromTheCellUnderItsPointAndStopsAtTheNearestBlocks) {
+    // Wood in 13 and 20 (the ends of rows 1 and 2), 16 and 44 (column 2), and the corner 0;
+    // cell 18 is a hole.
+    const Cells cells = placed(stuckWith({{0, "W"}, {13, "W"}, {16, "W"}, {20, "W"}, {44, "W"}, {18, "."}}));
+    struct Case {
+        const char* name;
+        bool wood;
+        float x, y;
+        int cell, direction, low, high;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a row, open on the left", true, 60.f + 60 * 1, 580.f - 60 * 2, 15, 0, -1, 16},
+             {"a row between two blocks", true, 60.f + 60 * 3, 580.f - 60 * 2, 17, 0, 16, 20},
+             {"a column: low is below, high above", true, 60.f + 60 * 2, 580.f - 60 * 3, 23, 1, 44, 16},
+             {"a level without wood is never bounded", false, 60.f + 60 * 3, 580.f - 60 * 2, 17, 0, -1, -1},
+             // The swap of two specials fires through its own point and passes cell 0.
+             {"the point's cell, not the one passed", true, 60.f + 60 * 3, 580.f - 60 * 2, 0, 0, 16, 20},
+             {"a point off every centre keeps the cell passed", true, 60.f + 60 * 3, 580.f - 60 * 2 + 30, 17,
+              0, 16, 20},
+             {"a hole's centre is not a cell", true, 60.f + 60 * 4, 580.f - 60 * 2, 15, 0, -1, 16},
+             {"no cell at all: both sides open", true, 60.f + 60 * 3, 580.f - 60 * 2 + 30, -1, 0, -1, -1},
+         }) {
+        SCOPED_TRACE(c.name);
+        const classic::BlastLine line = classic::AimBlast(cells, c.wood, c.x, c.y, c.cell, c.direction);
+        EXPECT_EQ(line.low, c.low);
+        EXPECT_EQ(line.high, c.high);
+        EXPECT_EQ(line.bounded, c.wood);
+    }
+}
+
+TEST(BoardRules, ABlastsImpulseRunsToTheBlockOrTheWholeReach) {
+    const Cells cells = placed(stuckWith({{0, "W"}, {16, "W"}, {20, "W"}, {44, "W"}}));
+    struct Case {
+        int low, high, direction, side;
+        float x, y, reach, time;
+    };
+    const float rowY = 580.f - 60 * 2;
+    for (const Case& c : std::vector<Case>{
+             {16, 20, 0, 1, 60.f + 60 * 3, rowY, 60.f, 0.7f * 60.f / 400.f},    // one cell to the left
+             {16, 20, 0, 2, 60.f + 60 * 3, rowY, 180.f, 0.7f * 180.f / 400.f},  // three to the right
+             {-1, 20, 0, 1, 60.f + 60 * 3, rowY, 400.f, 0.7f},                  // open
+             {0, 20, 0, 1, 60.f + 60 * 3, rowY, 400.f, 0.7f},  // the corner cell never bounds a blast
+             {16, 20, 0, 1, 60.f + 60 * 2, rowY, 0.f, 0.1f},   // a block in the blast's own cell
+             {44, 16, 1, 1, 60.f + 60 * 2, 580.f - 60 * 3, 180.f, 0.7f * 180.f / 400.f},  // a column
+             {44, 16, 1, 2, 60.f + 60 * 2, 580.f - 60 * 3, 60.f, 0.7f * 60.f / 400.f},
+         }) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " of " << c.low << ".." << c.high);
+        const classic::BlastLine line{c.direction, c.x, c.y, c.low, c.high, true};
+        EXPECT_FLOAT_EQ(classic::ImpulseReach(cells, line, c.side), c.reach);
+        EXPECT_FLOAT_EQ(classic::ImpulseTime(cells, line, c.side), c.time);
+    }
+    // The end of the move rides the left impulse of a row and the upper one of a column.
+    EXPECT_EQ(classic::ImpulseEndSide(0), 1);
+    EXPECT_EQ(classic::ImpulseEndSide(1), 2);
+}
+
+TEST(BoardRules, ABlastCutsItsFruitOneByOneThenWaitsForTheEndOfTheMove) {
+    EXPECT_FLOAT_EQ(classic::BlastCutDelay(1), 0.09f) << "the first fruit is not cut at once";
+    EXPECT_FLOAT_EQ(classic::BlastCutDelay(7), 0.63f);
+    EXPECT_FLOAT_EQ(classic::BlastEndDelay(0), 0.4f) << "a blast that hits nothing still ends the move";
+    EXPECT_FLOAT_EQ(classic::BlastEndDelay(7), 1.1f);
+    // The end comes after the last cut, however long the line.
+    for (int n = 1; n <= classic::kColumns + classic::kRows; ++n)
+        EXPECT_GT(classic::BlastEndDelay(n), classic::BlastCutDelay(n)) << n << " cuts";
+}
+
+TEST(BoardRules, ABlastHitsWhatStandsOnItsLineUpToAndIncludingTheBlocks) {
+    const Cells cells = placed(stuckWith({{16, "W"}, {20, "W"}, {44, "W"}}));
+    auto x = [](int col) { return 60.f + 60.f * static_cast<float>(col); };
+    auto y = [](int row) { return 580.f - 60.f * static_cast<float>(row); };
+    const classic::BlastLine row{0, x(3), y(2), 16, 20, true};
+    const classic::BlastLine open{0, x(3), y(2), 16, 20, false};
+    const classic::BlastLine column{1, x(2), y(3), 44, 16, true};
+    struct Case {
+        const char* name;
+        const classic::BlastLine& line;
+        float px, py;
+        bool hit;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the block on the left", row, x(2), y(2), true},
+             {"the block on the right", row, x(6), y(2), true},
+             {"beyond the left block", row, x(1), y(2), false},
+             {"a piece between the cells, inside", row, x(4) + 25.f, y(2), true},
+             {"a falling piece less than a pixel off the row", row, x(4), y(2) + 0.9f, true},
+             {"a falling piece a pixel off the row", row, x(4), y(2) + 1.f, false},
+             {"the next row", row, x(4), y(3), false},
+             {"without wood the blocks stop nothing", open, x(0), y(2), true},
+             {"a column's block below", column, x(2), y(6), true},
+             {"below the column's low block", column, x(2), y(7), false},
+             {"above the column's high block", column, x(2), y(1), false},
+             {"beside the column", column, x(3), y(3), false},
+         }) {
+        EXPECT_EQ(classic::BlastReaches(cells, c.line, c.px, c.py), c.hit) << c.name;
+    }
+}
+
+TEST(BoardRules, ACutCountsForTheFirstTargetThatTakesTheFruitOrItsIce) {
+    struct Case {
+        const char* name;
+        std::vector<int> targets;
+        int type;
+        bool bomb, iced;
+        int target;
+        bool ice;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the fruit's own kind", {3, 10, 20, 5}, 3, false, true, 0, false},
+             {"a bomb never counts as its fruit: its ice does", {3, 10, 20, 5}, 3, true, true, 1, true},
+             {"a bomb on a bare cell counts for nothing", {3, 10, 20, 5}, 3, true, false, -1, false},
+             {"another kind's ice", {3, 10, 20, 5}, 4, false, true, 1, true},
+             {"ice first in the list goes first", {20, 5, 3, 10}, 3, false, true, 0, true},
+             {"a bare cell skips the ice target", {20, 5, 3, 10}, 3, false, false, 1, false},
+             {"keys count by their own flight", {15, 2}, 15, false, false, -1, false},
+             {"a rainbow kind below 10 counts", {7, 1}, 7, false, false, 0, false},
+             {"a half pair is no target", {3}, 3, false, false, -1, false},
+             {"no targets", {}, 3, false, true, -1, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        const classic::CutCount got = classic::CutCountsFor(c.targets, c.type, c.bomb, c.iced);
+        EXPECT_EQ(got.target, c.target);
+        EXPECT_EQ(got.ice, c.ice);
+    }
+}
+
+TEST(BoardRules, ACutBreaksIceUnlessTheIceWasCountedOrIsTheFirstTarget) {
+    struct Case {
+        std::vector<int> targets;
+        bool iced, counted, breaks;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{3, 10}, true, false, true},
+             {{3, 10}, true, true, false},
+             {{3, 10}, false, false, false},
+             {{20, 5}, true, false, false},  // only a counted cut takes a layer there
+             {{3, 10, 20, 5}, true, false, true},
+             {{}, true, false, true},
+         }) {
+        EXPECT_EQ(classic::CutBreaksIce(c.targets, c.iced, c.counted), c.breaks)
+            << "first target " << (c.targets.empty() ? -1 : c.targets[0]) << ", iced " << c.iced
+            << ", counted " << c.counted;
+    }
+}
+
+TEST(BoardRules, TheHitTestMeasuresWholePixelsAndReachesStrictlyUnderItsRadius) {
+    struct Case {
+        const char* name;
+        float ax, ay, bx, by, distance;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"fractions are dropped before measuring", 3.9f, 4.9f, 0.f, 0.f, 5.f},
+             {"toward zero, not down", -0.9f, 0.f, 0.f, 0.f, 0.f},
+             {"a fruit falling between whole pixels", 60.f, 580.7f, 60.f, 580.f, 0.f},
+             {"far off the board without overflow", 1e10f, 0.f, 0.f, 0.f, 1e10f},
+         }) {
+        EXPECT_FLOAT_EQ(classic::HitDistance(c.ax, c.ay, c.bx, c.by), c.distance) << c.name;
+    }
+    EXPECT_EQ(classic::HitRadius(false, 1.f), classic::kFingerReach) << "a finger's reach is fixed";
+    EXPECT_EQ(classic::HitRadius(true, classic::kKnifeStartScale), 60);
+    EXPECT_EQ(classic::HitRadius(true, 0.755f), 85) << "the knife's reach is whole pixels, cut down";
+    EXPECT_EQ(classic::HitRadius(true, 1.f), 110);
+    // A piece exactly a reach away is missed; one pixel nearer is hit.
+    EXPECT_FALSE(classic::HitDistance(100.f, 100.f, 100.f, 132.f) <
+                 static_cast<float>(classic::HitRadius(false, 0.f)));
+    EXPECT_TRUE(classic::HitDistance(100.f, 100.f, 100.f, 131.f) <
+                static_cast<float>(classic::HitRadius(false, 0.f)));
+}
+
+TEST(BoardRules, AReshuffleGathersFruitAndRainbowsAndSendsHomeEverythingBelowKeys) {
+    struct Case {
+        int state, kind;
+        bool gathered, home;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, 1, true, true},
+             {1, 6, true, true},
+             {1, 7, true, true},     // a rainbow is reshuffled too
+             {1, 9, false, true},    // a key stays, and is put back on its cell
+             {1, 11, false, false},  // nothing from 11 up moves
+             {1, -1, false, true},   // wood stays put
+             {0, 3, false, false},   // an empty cell has nothing to move
+             {-1, 3, false, false},  // nor a hole
+         }) {
+        BoardCell cell;
+        cell.state = c.state;
+        cell.kind = c.kind;
+        EXPECT_EQ(classic::GatheredByReshuffle(cell), c.gathered)
+            << "state " << c.state << " kind " << c.kind;
+        EXPECT_EQ(classic::SentHomeByReshuffle(cell), c.home) << "state " << c.state << " kind " << c.kind;
+    }
+}
+
+TEST(BoardRules, AReshuffledFruitDrawsOneOfTheLeadingKindsMadePlain) {
+    struct Case {
+        std::array<int, 6> kinds;
+        long draw;
+        int count, kind, draws;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{2, 4, 5, 0, 0, 0}, 7, 3, 4, 1},  // 7 % 3 picks the second
+             {{2, 4, 0, 5, 0, 0}, 3, 2, 4, 1},  // the kinds end at the first 0
+             {{1, 2, 3, 4, 5, 6}, 11, 6, 6, 1},
+             {{7, 0, 0, 0, 0, 0}, 5, 1, 1, 1},  // 7 wraps onto 1
+             {{0, 3, 0, 0, 0, 0}, 5, 0, 0, 0},  // no kinds: no draw
+         }) {
+        int draws = 0;
+        EXPECT_EQ(classic::ReshuffleKindCount(c.kinds), c.count);
+        EXPECT_EQ(classic::DrawReshuffleKind(c.kinds, [&] { return ++draws, c.draw; }), c.kind)
+            << "draw " << c.draw;
+        EXPECT_EQ(draws, c.draws);
+    }
+}
+
+TEST(BoardRules, OnlyAFruitFromTheTopThreeRowsDrawsForTheShortFlight) {
+    struct Case {
+        int cell;
+        long draw;
+        bool isShort;
+        int draws;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, 4, true, 1},
+             {20, 4, true, 1},                     // the last cell of the third row
+             {20, 5, false, 1},                    // an odd draw keeps the long way
+             {21, 4, false, 0},                    // the fourth row never draws
+             {-1, 4, false, 0},                    // a sprite that stands for no cell
+             {ClassicTag::kIce + 3, 4, false, 0},  // ice flies under its own tag
+         }) {
+        int draws = 0;
+        EXPECT_EQ(classic::ShortFlight(c.cell, [&] { return ++draws, c.draw; }), c.isShort)
+            << "cell " << c.cell;
+        EXPECT_EQ(draws, c.draws) << "cell " << c.cell;
+    }
+    EXPECT_FLOAT_EQ(classic::FlightTime(true), classic::kShortFlight);
+    EXPECT_FLOAT_EQ(classic::FlightTime(false), classic::kFlight);
+}
+
+TEST(BoardRules, ABonusFairyFliesAMillisecondPerWholeUnitFromTheMovesCounter) {
+    struct Case {
+        float x, y, time;
+    };
+    for (const Case& c : std::vector<Case>{
+             {94.f, 700.f, 0.f},
+             {394.f, 300.f, 0.5f},   // 300 across, 400 down
+             {60.f, 580.f, 0.124f},  // 124.7 units: the part past the whole one is dropped
+             {94.9f, 700.9f, 0.f},   // the fruit's fraction of a pixel too
+         }) {
+        EXPECT_FLOAT_EQ(classic::FairyFlightTime(c.x, c.y), c.time) << c.x << ", " << c.y;
     }
 }
 

@@ -49,12 +49,6 @@ float lerp(float a, float b, float t) {
     return t == 1.f ? b : a + (b - a) * t;
 }
 
-int distanceOf(float ax, float ay, float bx, float by) {
-    const int dx = static_cast<int>(ax) - static_cast<int>(bx);
-    const int dy = static_cast<int>(ay) - static_cast<int>(by);
-    return static_cast<int>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
-}
-
 // The refill rule draws with engine::Random; inside the model those draws come from the
 // board's own stream, and the seam is handed back as it was.
 struct DrawsScope {
@@ -419,32 +413,26 @@ struct ModelSim {
         // Targets: the fruit, or its ice, flies to the first target it counts for.
         bool flies = false, iceCounted = false;
         const auto& target = m.level_.targets;
-        for (size_t i = 0; i < target.size() / 2; ++i) {
-            const int kind = target[2 * i];
-            if (t == kind && t < 10 && !isBomb) {
-                const bool fromTop = c >= 0 && c < 21;
-                fruitFlyToTarget(p, static_cast<int>(i), fromTop);
-                piece(p).tag = -1;
-                flies = true;
-                break;
-            }
-            if (kind == 20 && iceLayers > 0) {
-                iceCounted = true;
-                flight(static_cast<int>(i), false);  // the ice, or a copy of its top layer
-                m.ice_[static_cast<size_t>(c)] = iceLayers - 1;
-                break;
-            }
+        const classic::CutCount count = classic::CutCountsFor(target, t, isBomb, iceLayers > 0);
+        if (count.target >= 0 && !count.ice) {
+            fruitFlyToTarget(p, count.target);
+            piece(p).tag = -1;
+            flies = true;
+        } else if (count.target >= 0) {
+            iceCounted = true;
+            flight(count.target, false);  // the ice, or a copy of its top layer
+            m.ice_[static_cast<size_t>(c)] = iceLayers - 1;
         }
 
         if (onBoard && m.pieceAt_[static_cast<size_t>(c)] == p) emptyCell(c);
         if (!flies) removePiece(p);
 
         // Ice breaks a layer unless an ice target took this cut's layer.
-        if (iceLayers > 0 && !iceCounted && !(!target.empty() && target[0] == 20))
+        if (classic::CutBreaksIce(target, iceLayers > 0, iceCounted))
             m.ice_[static_cast<size_t>(c)] = iceLayers - 1;
 
         // A fruit cut beside a wooden block hits it.
-        if (m.hasWood_ && t >= 1 && t <= 6 && onBoard) {
+        if (classic::CutHitsWood(m.hasWood_, t, c)) {
             for (int n : classic::WoodNeighbours(c)) setObscaleBow(n);
         }
         eraseFromMap(p);
@@ -474,14 +462,14 @@ struct ModelSim {
     void flight(int target, bool isShort) {
         m.targetFlights_ += 1;
         const int a = newActor(0, 0);
-        addEvent(Ev::FlightEnd, a, true, framesFor(isShort ? classic::kShortFlight : classic::kFlight),
-                 target);
+        addEvent(Ev::FlightEnd, a, true, framesFor(classic::FlightTime(isShort)), target);
     }
-    void fruitFlyToTarget(int p, int target, bool fromTop) {
-        // Fruit from the three top rows have the shorter way; half of them go a little faster.
+    void fruitFlyToTarget(int p, int target) {
+        // A replay's script says how a flight from the top rows went; else the rule draws.
+        const int c = piece(p).tag;
         bool isShort = false;
-        if (fromTop && !m.draws_.scriptedShortFlight(now(), piece(p).tag, isShort))
-            isShort = m.draws_.next() % 2 == 0;
+        if (!(classic::FliesFromTop(c) && m.draws_.scriptedShortFlight(now(), c, isShort)))
+            isShort = classic::ShortFlight(c, [this] { return m.draws_.next(); });
         stopAll(p, false);
         flight(target, isShort);
     }
@@ -518,70 +506,34 @@ struct ModelSim {
     // CrossFruitBow: a stripe fires along its row (0) or column (1) through `pos`.
     void crossFruitBow(float posX, float posY, int c, int direction) {
         m.specialCheck_ = 1;
-        if (c < 0 || c >= kCells || static_cast<int>(posX) != m.cellX_[static_cast<size_t>(c)] ||
-            static_cast<int>(posY) != m.cellY_[static_cast<size_t>(c)]) {
-            for (int i = 0; i < kCells; ++i)
-                if (cell(i).state >= 0 && m.cellX_[static_cast<size_t>(i)] == static_cast<int>(posX) &&
-                    m.cellY_[static_cast<size_t>(i)] == static_cast<int>(posY)) {
-                    c = i;
-                    break;
-                }
-        }
-        int low = -1, high = -1;
-        if (m.hasWood_ && c >= 0 && c < kCells) {
-            low = direction == 0 ? classic::BlockerAcross(m.cells_, c, 1)
-                                 : classic::BlockerDown(m.cells_, c, 1);
-            high = direction == 0 ? classic::BlockerAcross(m.cells_, c, 2)
-                                  : classic::BlockerDown(m.cells_, c, 2);
-        }
-        // The impulse running out on the low side of a row (the high side of a column)
-        // lets the board fall when it ends.
-        const int bound = direction == 0 ? low : high;
-        float dist = 400.f;
-        if (bound > 0 && bound < kCells)
-            dist = std::abs(direction == 0 ? static_cast<float>(m.cellX_[static_cast<size_t>(bound)]) - posX
-                                           : static_cast<float>(m.cellY_[static_cast<size_t>(bound)]) - posY);
-        const float time =
-            std::max(classic::kImpulseMinTime, classic::kImpulseTime * dist / classic::kBlastReach);
+        const classic::BlastLine line = classic::AimBlast(m.cells_, m.hasWood_, posX, posY, c, direction);
+        // The impulse toward the end side lets the board fall when it ends.
+        const float time = classic::ImpulseTime(m.cells_, line, classic::ImpulseEndSide(direction));
         addEvent(Ev::ImpulseEnd, newActor(posX, posY), true, framesFor(time));
-        crossLineBow(posX, posY, direction, low, high);
+        crossLineBow(posX, posY, direction, line.low, line.high);
     }
 
     void crossLineBow(float posX, float posY, int direction, int low, int high) {
         m.specialCheck_ = 1;
-        const bool bounded = m.hasWood_;
-        const bool lowOpen = low <= 0 || low >= kCells;
-        const bool highOpen = high <= 0 || high >= kCells;
-        auto along = [&](int c) {
-            return direction == 0 ? m.cellX_[static_cast<size_t>(c)] : m.cellY_[static_cast<size_t>(c)];
-        };
+        const classic::BlastLine line{direction, posX, posY, low, high, m.hasWood_};
         std::vector<int> hits;
         for (int p = 0; p < static_cast<int>(m.pieces_.size()); ++p) {
             const auto& q = m.pieces_[static_cast<size_t>(p)];
             if (!q.inMap || q.type >= 8) continue;  // keys ride the blast out
             float x = 0, y = 0;
             position(p, x, y);
-            const bool onLine = direction == 0 ? static_cast<int>(y) == static_cast<int>(posY)
-                                               : static_cast<int>(x) == static_cast<int>(posX);
-            if (!onLine) continue;
-            if (bounded) {
-                const int a = direction == 0 ? static_cast<int>(x) : static_cast<int>(y);
-                if (!lowOpen && a < along(low)) continue;
-                if (!highOpen && a > along(high)) continue;
-            }
-            hits.push_back(q.tag);
+            if (classic::BlastReaches(m.cells_, line, x, y)) hits.push_back(q.tag);
         }
         int n = 0;
         for (int tag : hits) crossStartBow(tag, ++n);
-        schedule(Tm::SetStartDrop, classic::kBlastEndPerCut * static_cast<float>(n) + classic::kBlastEndDelay,
-                 false);
+        schedule(Tm::SetStartDrop, classic::BlastEndDelay(n), false);
     }
 
     void crossStartBow(int c, int order) {
         m.specialCheck_ = 1;
         const int p = spriteInCell(c);
         if (p < 0) return;
-        addEvent(Ev::BlastCut, p, false, framesFor(classic::kBlastCutStep * static_cast<float>(order)));
+        addEvent(Ev::BlastCut, p, false, framesFor(classic::BlastCutDelay(order)));
     }
 
     // CutAllSameType: the rainbow in cell c sends a light to every fruit of `kind`.
@@ -956,7 +908,7 @@ struct ModelSim {
             if (cell(i).state != 1) continue;
             m.bombCount_[static_cast<size_t>(i)] = -1;
             const int p = m.pieceAt_[static_cast<size_t>(i)];
-            if (cell(i).kind >= 1 && cell(i).kind <= 7 && p >= 0)
+            if (classic::GatheredByReshuffle(cell(i)) && p >= 0)
                 addEvent(Ev::GatherEnd, p, false, framesFor(classic::kGatherTime));
         }
         schedule(Tm::SwitchOverFly, classic::kReshuffleShow, false);
@@ -971,12 +923,12 @@ struct ModelSim {
             cell(c).state = 0;
             cell(c).kind = 0;
         }
-        int n = 0;
-        while (n < 6 && m.kinds_[static_cast<size_t>(n)] > 0) ++n;
-        if (n == 0) return;
         int kind = 0;
-        if (!m.draws_.scriptedReshuffle(kind)) kind = m.kinds_[static_cast<size_t>(m.draws_.next() % n)];
-        if (kind > 6) kind %= 6;
+        if (classic::ReshuffleKindCount(m.kinds_) == 0) return;
+        if (m.draws_.scriptedReshuffle(kind))
+            kind = classic::PlainFruitKind(kind);
+        else
+            kind = classic::DrawReshuffleKind(m.kinds_, [this] { return m.draws_.next(); });
         const int fresh = newPiece(kind, 240.f, 400.f);
         piece(fresh).tag = c;
         cell(c).state = 1;
@@ -987,7 +939,7 @@ struct ModelSim {
         m.reshuffling_ = false;
         for (int i = 0; i < kCells; ++i) {
             const int p = m.pieceAt_[static_cast<size_t>(i)];
-            if (cell(i).state == 1 && cell(i).kind < 11 && p >= 0) {
+            if (classic::SentHomeByReshuffle(cell(i)) && p >= 0) {
                 piece(p).x = static_cast<float>(m.cellX_[static_cast<size_t>(i)]);
                 piece(p).y = static_cast<float>(m.cellY_[static_cast<size_t>(i)]);
                 pieceAction(p, now() + framesFor(classic::kReshuffleReturn));
@@ -1038,7 +990,7 @@ struct ModelSim {
 
     // Check_Fruit_Cut: the hit test under the finger, or under the knife.
     void checkFruitCut() {
-        int radius = classic::kFingerReach;
+        float knifeScale = 0.f;
         if (m.knife_ >= 0) {
             const auto& k = m.actors_[static_cast<size_t>(m.knife_)];
             m.touchActive_ = true;
@@ -1046,16 +998,17 @@ struct ModelSim {
             m.touchY_ = k.y;
             // The knife grows from half to full size over 0.7 s.
             const int32_t steps = now() - k.startFrame;
-            float scale = classic::kKnifeStartScale;
+            knifeScale = classic::kKnifeStartScale;
             if (steps >= 1) {
                 const float local = sums().s[static_cast<size_t>(std::min<int32_t>(steps, 4095))];
-                scale = local + kEps >= classic::kKnifeGrow
-                            ? 1.f
-                            : lerp(classic::kKnifeStartScale, 1.f,
-                                   (local / classic::kKnifeGrow * classic::kKnifeGrow) / classic::kKnifeGrow);
+                knifeScale =
+                    local + kEps >= classic::kKnifeGrow
+                        ? 1.f
+                        : lerp(classic::kKnifeStartScale, 1.f,
+                               (local / classic::kKnifeGrow * classic::kKnifeGrow) / classic::kKnifeGrow);
             }
-            radius = static_cast<int>(scale * classic::kKnifeReachPerScale + classic::kKnifeReachBase);
         }
+        const int radius = classic::HitRadius(m.knife_ >= 0, knifeScale);
         if (!m.touchActive_ || (m.touchX_ == 0.f && m.touchY_ == 0.f)) return;
         int hit = -1;
         for (int p = 0; p < static_cast<int>(m.pieces_.size()); ++p) {
@@ -1063,7 +1016,7 @@ struct ModelSim {
             if (swapping(p)) return;
             float x = 0, y = 0;
             position(p, x, y);
-            if (distanceOf(m.touchX_, m.touchY_, x, y) < radius) {
+            if (classic::HitDistance(m.touchX_, m.touchY_, x, y) < static_cast<float>(radius)) {
                 hit = p;
                 break;
             }
@@ -1085,7 +1038,7 @@ struct ModelSim {
     void addCutedTag(int c) {
         const int f = m.selectFirst_;
         if (f < 0 || c == f) return;
-        if (c == f + 7 || c == f - 7 || ((c == f + 1 || c == f - 1) && c / 7 == f / 7)) switchFruitTag(f, c);
+        if (classic::AreNeighbours(f, c)) switchFruitTag(f, c);
     }
 
     void switchFruitTag(int a, int b) {
@@ -1268,10 +1221,8 @@ struct ModelSim {
                 const int base = classic::BonusFairyBase(j, [this] { return m.draws_.next(); });
                 float x = 0, y = 0;
                 position(p, x, y);
-                const int distance = distanceOf(94.f, 700.f, x, y);
                 const int a = newActor(0, 0);
-                addEvent(Ev::FairyArrive, a, true, framesFor(static_cast<float>(distance) / 1000.f),
-                         base + c);
+                addEvent(Ev::FairyArrive, a, true, framesFor(classic::FairyFlightTime(x, y)), base + c);
             }
             return;
         }
