@@ -421,7 +421,12 @@ TEST(QuickLab, ASliceLevelGetsThePlayChecksFiguresFromFreshWorkers) {
     for (auto& a : args) argv.push_back(a.data());
     ASSERT_EQ(levels::playCommand(static_cast<int>(argv.size()), argv.data(), kData), 0);
     const std::string table = readText(f.dir / "play.md");
-    const std::string cell = " " + std::to_string(t.wins) + "/" + std::to_string(runs) + " |";
+    // Built by appending: GCC 12's -Wrestrict misreads `" " + std::to_string(...)` at -O3.
+    std::string cell = " ";
+    cell += std::to_string(t.wins);
+    cell += "/";
+    cell += std::to_string(runs);
+    cell += " |";
     EXPECT_NE(table.find("| 5 | "), std::string::npos);
     const size_t row = table.find("| 5 | ");
     EXPECT_NE(table.substr(row, table.find('\n', row) - row).find(cell), std::string::npos)
