@@ -1,6 +1,7 @@
 // TextButton: a menu item that is words on a coloured plate, for the desktop's own screens
-// (settings, the reset question), which have no pictures of their own. Pressed, the plate
-// darkens as a picture button's pressed picture would.
+// (settings, the reset question), which have no pictures of their own. The plate is drawn
+// like the game's own buttons: rounded, on a darker rim that gives it depth, with a light
+// gloss over its upper half. Pressed, it darkens as a picture button's pressed picture would.
 #pragma once
 
 #include <string>
@@ -9,8 +10,8 @@
 #include "engine/ui/MenuItem.h"
 
 namespace engine {
+class DrawNode;
 class LabelBMFont;
-class LayerColor;
 }  // namespace engine
 
 class TextButton : public engine::MenuItem {
@@ -30,7 +31,7 @@ protected:
 private:
     std::string m_words;
     engine::Color4B m_plateColour{};
-    engine::LayerColor* m_plate = nullptr;
+    engine::DrawNode* m_plate = nullptr;
     engine::LabelBMFont* m_label = nullptr;
 };
 
