@@ -72,6 +72,15 @@
         };
       });
     },
+    // A read-write transaction that is on disk when it completes (where the browser lets a
+    // page ask for that).
+    writeTransaction: function () {
+      try {
+        return this.db.transaction("kv", "readwrite", { durability: "strict" });
+      } catch (e) {
+        return this.db.transaction("kv", "readwrite");
+      }
+    },
     medium: function () {
       var self = this;
       return {
@@ -88,12 +97,7 @@
           var todo = self.failed;
           self.failed = {};
           for (var k in changed) todo[JSON.stringify([dir, k])] = changed[k];
-          var tx;
-          try {
-            tx = self.db.transaction("kv", "readwrite", { durability: "strict" });
-          } catch (e) {
-            tx = self.db.transaction("kv", "readwrite");
-          }
+          var tx = self.writeTransaction();
           var os = tx.objectStore("kv");
           for (var key in todo) {
             var dk = JSON.parse(key);
@@ -116,12 +120,7 @@
         clear: function (dir) {
           if (!self.db) return "no storage in this browser";
           var all = self.values[dir] || {};
-          var tx;
-          try {
-            tx = self.db.transaction("kv", "readwrite", { durability: "strict" });
-          } catch (e) {
-            tx = self.db.transaction("kv", "readwrite");
-          }
+          var tx = self.writeTransaction();
           var os = tx.objectStore("kv");
           for (var k in all) os.delete([dir, k]);
           for (var key in self.failed) if (JSON.parse(key)[0] === dir) delete self.failed[key];
