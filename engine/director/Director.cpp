@@ -160,6 +160,10 @@ void Director::dispatchInput() {
                 if (e.id >= 0 && e.id < kNavKeyCount)
                     m_touchDispatcher->dispatchNav(static_cast<NavKey>(e.id));
                 break;
+            case InputType::KeyNavRelease:
+                if (e.id >= 0 && e.id < kNavKeyCount)
+                    m_touchDispatcher->dispatchNavRelease(static_cast<NavKey>(e.id));
+                break;
         }
     }
 }

@@ -35,8 +35,9 @@ class TransitionScene;
 
 // KeyBack is the device's back key; KeyMenu its menu key (P or Space on the desktop), which
 // a game may use to pause. KeyNav is a digital control (arrows, Enter, a gamepad's d-pad
-// and A button): its id is a NavKey.
-enum class InputType { TouchDown, TouchMove, TouchUp, TouchCancel, KeyBack, KeyMenu, KeyNav };
+// and A button): its id is a NavKey. KeyNavRelease is that control let go (a board that
+// moves while a control is held needs the end of the hold; everything else ignores it).
+enum class InputType { TouchDown, TouchMove, TouchUp, TouchCancel, KeyBack, KeyMenu, KeyNav, KeyNavRelease };
 
 // The digital controls a player without a finger has: four directions and a press.
 enum class NavKey { Up = 0, Down = 1, Left = 2, Right = 3, Press = 4 };

@@ -164,6 +164,11 @@ void TouchDispatcher::dispatchNav(NavKey key) {
         if (stillRegistered(m_keypad, h) && h->nav && h->nav(key)) return;
 }
 
+void TouchDispatcher::dispatchNavRelease(NavKey key) {
+    for (auto& h : frontMostFirst(m_keypad))
+        if (stillRegistered(m_keypad, h) && h->navRelease) h->navRelease(key);
+}
+
 void TouchDispatcher::cancelAll() {
     std::vector<std::pair<int, Vec2>> live;
     for (auto& [id, t] : m_touches) live.emplace_back(id, t->getLocation());

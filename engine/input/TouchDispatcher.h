@@ -47,6 +47,8 @@ struct KeypadHandler {
     std::function<void()> escape;
     // A direction or the press; true when the handler used it (no one behind it hears it).
     std::function<bool(NavKey)> nav;
+    // That control let go; every handler hears it, so no hold outlives its key.
+    std::function<void(NavKey)> navRelease;
 };
 
 class TouchDispatcher {
@@ -67,6 +69,8 @@ public:
     // A digital control, to the front-most handler that takes it (a popup's menu before
     // the screen's under it).
     void dispatchNav(NavKey key);
+    // A digital control let go, to every handler.
+    void dispatchNavRelease(NavKey key);
     // Ends every live touch as cancelled (used when the app leaves or a scene switches).
     void cancelAll();
 

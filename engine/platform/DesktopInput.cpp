@@ -43,8 +43,31 @@ NavKey navKeyOf(const SDL_Keysym& k) {
 constexpr int kStickPush = 20000;
 constexpr int kStickRest = 10000;
 
-InputEvent navEvent(NavKey k) {
-    return InputEvent{InputType::KeyNav, static_cast<int>(k), {}};
+InputEvent navEvent(NavKey k, bool release = false) {
+    return InputEvent{release ? InputType::KeyNavRelease : InputType::KeyNav, static_cast<int>(k), {}};
+}
+
+// The d-pad and A as digital controls (no value: another button).
+std::optional<NavKey> padNavKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return NavKey::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return NavKey::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return NavKey::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return NavKey::Right;
+        case SDL_CONTROLLER_BUTTON_A:
+            return NavKey::Press;
+        default:
+            return std::nullopt;
+    }
+}
+
+NavKey stickKey(bool x, int dir) {
+    // SDL's y axis grows downwards.
+    return x ? (dir < 0 ? NavKey::Left : NavKey::Right) : (dir < 0 ? NavKey::Up : NavKey::Down);
 }
 
 }  // namespace
@@ -128,6 +151,25 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
                     break;
             }
             break;
+        case SDL_KEYUP:
+            // Letting go ends a hold (a board that moves while a control is held).
+            switch (e.key.keysym.sym) {
+                case SDLK_UP:
+                case SDLK_DOWN:
+                case SDLK_LEFT:
+                case SDLK_RIGHT:
+                case SDLK_TAB:
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    r.input = navEvent(navKeyOf(e.key.keysym), true);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto k = padNavKey(e.cbutton.button)) r.input = navEvent(*k, true);
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             r.command = DesktopCommand::PadAdded;
             r.device = e.cdevice.which;
@@ -139,22 +181,11 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
         case SDL_CONTROLLERBUTTONDOWN:
             if (state.background) break;
             state.padUsedLast = true;
+            if (auto k = padNavKey(e.cbutton.button)) {
+                r.input = navEvent(*k);
+                break;
+            }
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    r.input = navEvent(NavKey::Up);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    r.input = navEvent(NavKey::Down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    r.input = navEvent(NavKey::Left);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    r.input = navEvent(NavKey::Right);
-                    break;
-                case SDL_CONTROLLER_BUTTON_A:
-                    r.input = navEvent(NavKey::Press);
-                    break;
                 case SDL_CONTROLLER_BUTTON_B:
                 case SDL_CONTROLLER_BUTTON_BACK:
                     r.input = InputEvent{InputType::KeyBack, 0, {}};
@@ -173,17 +204,19 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
             int& held = x ? state.stickX : state.stickY;
             const int v = e.caxis.value;
             if (std::abs(v) < kStickRest) {
+                // Back at rest: the direction it held is let go.
+                if (held != 0) r.input = navEvent(stickKey(x, held), true);
                 held = 0;
                 break;
             }
             if (std::abs(v) < kStickPush) break;
             const int dir = v < 0 ? -1 : 1;
             if (held == dir) break;
+            // Thrown straight across, the new direction counts at once (a hold of the old
+            // one ends with the press of its opposite).
             held = dir;
             state.padUsedLast = true;
-            // SDL's y axis grows downwards.
-            r.input = navEvent(x ? (dir < 0 ? NavKey::Left : NavKey::Right)
-                                 : (dir < 0 ? NavKey::Up : NavKey::Down));
+            r.input = navEvent(stickKey(x, dir));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

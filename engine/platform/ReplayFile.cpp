@@ -33,6 +33,8 @@ const char* phaseName(InputType t) {
             return "menu";
         case InputType::KeyNav:
             return "nav";
+        case InputType::KeyNavRelease:
+            return "navup";
     }
     return "?";
 }
@@ -44,7 +46,7 @@ bool phaseFromName(const std::string& s, InputType& t) {
     } kPhases[] = {{"down", InputType::TouchDown}, {"move", InputType::TouchMove},
                    {"up", InputType::TouchUp},     {"cancel", InputType::TouchCancel},
                    {"back", InputType::KeyBack},   {"menu", InputType::KeyMenu},
-                   {"nav", InputType::KeyNav}};
+                   {"nav", InputType::KeyNav},     {"navup", InputType::KeyNavRelease}};
     for (const auto& p : kPhases)
         if (s == p.name) {
             t = p.type;
@@ -179,16 +181,17 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
             out.nativeCalls.push_back(c);
         } else {
             if (w.size() != 5)
-                return fail("expected 'FRAME down|move|up|cancel|back|menu|nav ID X Y', got " +
+                return fail("expected 'FRAME down|move|up|cancel|back|menu|nav|navup ID X Y', got " +
                             std::to_string(w.size()) + " fields");
             ReplayEvent ev;
             ev.frame = frame;
             if (!phaseFromName(w[1], ev.event.type))
-                return fail(
-                    "unknown event " + quotedExcerpt(w[1]) +
-                    " (down, move, up, cancel, back, menu, nav, host, native, background, foreground)");
+                return fail("unknown event " + quotedExcerpt(w[1]) +
+                            " (down, move, up, cancel, back, menu, nav, navup, host, native, background, "
+                            "foreground)");
             if (!parseInteger(w[2], ev.event.id)) return fail("bad touch id " + quotedExcerpt(w[2]));
-            if (ev.event.type == InputType::KeyNav && (ev.event.id < 0 || ev.event.id >= kNavKeyCount))
+            if ((ev.event.type == InputType::KeyNav || ev.event.type == InputType::KeyNavRelease) &&
+                (ev.event.id < 0 || ev.event.id >= kNavKeyCount))
                 return fail("bad nav key " + quotedExcerpt(w[2]) +
                             " (0 up, 1 down, 2 left, 3 right, 4 press)");
             const std::string range = " (a decimal number from -" +

@@ -2,8 +2,9 @@
 // one line each, in the order it happened:
 //   mode WORD...                          the host the session ran with (before any frame)
 //   files DIGEST                          what the game read its levels from (before any frame)
-//   FRAME down|move|up|cancel|back|menu|nav ID X Y an input event, as the director dispatched it
-//                                              (nav: ID is the NavKey, 0 up .. 4 press)
+//   FRAME down|move|up|cancel|back|menu|nav|navup ID X Y an input event, as the director dispatched it
+//                                              (nav: ID is the NavKey, 0 up .. 4 press;
+//                                              navup: that control let go)
 //   FRAME host METHOD VALUE|missing       the answer of an int host call the game made
 //   FRAME native CODE VALUE               a call of the host's native entry
 //   FRAME background|foreground           the app left / came back (no game time passes away)

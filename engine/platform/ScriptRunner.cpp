@@ -201,14 +201,25 @@ void ScriptRunner::registerBuiltins() {
         return ScriptResult::ok();
     });
     registerCommand("key", [this](ScriptCall& c) {
-        if (!c.expectCount(1, 1, "key back|menu|up|down|left|right|enter")) return c.error();
-        if (c.arg(0) == "back" || c.arg(0) == "menu")
-            return touch(c.arg(0) == "back" ? InputType::KeyBack : InputType::KeyMenu, 0, 0, 0);
+        // `key NAME` presses and lets go (both at the next frame); `key hold NAME` keeps a
+        // digital control down until `key release NAME`.
+        if (!c.expectCount(1, 2, "key [hold|release] back|menu|up|down|left|right|enter")) return c.error();
+        const bool two = c.size() == 2;
+        if (two && c.arg(0) != "hold" && c.arg(0) != "release")
+            return ScriptResult::scriptError("unknown key form '" + c.arg(0) + "' (hold or release)");
+        const std::string& name = c.arg(two ? 1 : 0);
+        if (!two && (name == "back" || name == "menu"))
+            return touch(name == "back" ? InputType::KeyBack : InputType::KeyMenu, 0, 0, 0);
         static const char* const kNav[kNavKeyCount] = {"up", "down", "left", "right", "enter"};
-        for (int k = 0; k < kNavKeyCount; ++k)
-            if (c.arg(0) == kNav[k]) return touch(InputType::KeyNav, k, 0, 0);
-        return ScriptResult::scriptError("unknown key '" + c.arg(0) +
-                                         "' (back, menu, up, down, left, right or enter)");
+        for (int k = 0; k < kNavKeyCount; ++k) {
+            if (name != kNav[k]) continue;
+            if (two) return touch(c.arg(0) == "hold" ? InputType::KeyNav : InputType::KeyNavRelease, k, 0, 0);
+            touch(InputType::KeyNav, k, 0, 0);
+            return touch(InputType::KeyNavRelease, k, 0, 0);
+        }
+        return ScriptResult::scriptError(
+            "unknown key '" + name + "' (" +
+            (two ? "up, down, left, right or enter" : "back, menu, up, down, left, right or enter") + ")");
     });
     registerCommand("background", [](ScriptCall& c) {
         if (!c.expectCount(0, 0, "background")) return c.error();

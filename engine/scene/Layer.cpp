@@ -51,6 +51,7 @@ void Layer::registerHandlers() {
         m_keypadHandler->menu = [this] { onKeyMenuClicked(); };
         m_keypadHandler->escape = [this] { onKeyEscapeClicked(); };
         m_keypadHandler->nav = [this](NavKey key) { return onKeyNav(key); };
+        m_keypadHandler->navRelease = [this](NavKey key) { onKeyNavReleased(key); };
         d->addKeypad(m_keypadHandler);
     }
 }
@@ -80,6 +81,7 @@ void Layer::onKeyMenuClicked() {}
 bool Layer::onKeyNav(NavKey) {
     return false;
 }
+void Layer::onKeyNavReleased(NavKey) {}
 
 LayerColor::LayerColor(Color4B color) {
     setColor({color.r, color.g, color.b});

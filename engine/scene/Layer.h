@@ -37,6 +37,8 @@ public:
     virtual void onKeyMenuClicked();
     // A direction or the press of the digital controls; true when the layer used it.
     virtual bool onKeyNav(NavKey key);
+    // That control let go (every layer hears it); nothing unless a layer says.
+    virtual void onKeyNavReleased(NavKey key);
 
     void onEnter() override;
     void onExit() override;

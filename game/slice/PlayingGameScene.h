@@ -75,6 +75,20 @@ public:
     // A stroke this fast (pixels a second over a tenth of a second) swishes, once a stroke.
     static constexpr float kSwishSpeed = 1200.f;
 
+    // ---- the blade on the digital controls (_Keys) -----------------------------------------
+    // The arrows (a pad's d-pad or left stick) move a blade cursor at a steady speed while
+    // held; while the press (Enter, a pad's A) is held the board gets the finger a player
+    // would give it there: down, a move each frame the cursor moves, up when it is let go.
+    bool onKeyNav(engine::NavKey key) override;
+    void onKeyNavReleased(engine::NavKey key) override;
+    void KeyBladeStep(float dt);
+    // Design units the cursor moves a frame, one direction held (diagonals: each axis).
+    static constexpr float kBladeStep = 6.f;
+    engine::Vec2 m_ptKeyBlade{240.f, 400.f};  // the cursor, in the layer's units
+    int m_nKeyHeld = 0;                       // bit per held direction (1 << NavKey)
+    int m_bKeyBladeDown = 0;                  // the press holds the blade on the glass
+    uint64_t m_nKeyStepFrame = ~uint64_t{0};  // the frame the cursor last stepped
+
     // ---- display, tutorial, end of the level (_Hud) -------------------------------------
     void Init_LevelTarget_Positon();
     void Show_Tips_Finger();

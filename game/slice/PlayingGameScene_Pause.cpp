@@ -41,6 +41,7 @@ bool PlayingGameScene::OpenPause() {
     // A finger on the glass is taken away: its stroke ends as it would if the window lost
     // focus (it may spend a move, and even end the level).
     engine::Director::getInstance()->getTouchDispatcher()->cancelAll();
+    m_bKeyBladeDown = 0;  // the keys' blade went with it: a new press puts it down again
     if (m_bLevelOver) return false;
     m_bTouchWasOn = isTouchEnabled() ? 1 : 0;
     setTouchEnabled(false);

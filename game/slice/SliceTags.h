@@ -11,6 +11,7 @@ constexpr int kTargetArrowTag = 123;
 constexpr int kTutorialFingerTag = 100;
 constexpr int kSpecialTipTag = 122;
 constexpr int kComboTag = 124;
+constexpr int kBladeCursorTag = 125;
 
 // z-orders of the board layer's children. The blade trail is the layer's own drawing:
 // above every negative z, below z 0.
@@ -31,5 +32,6 @@ constexpr int kSpecialTipZ = 2;
 constexpr int kRewardZ = 2;
 constexpr int kFlashZ = 5;
 constexpr int kLossMarkZ = 6;
+constexpr int kBladeCursorZ = 7;
 
 }  // namespace zm::slice

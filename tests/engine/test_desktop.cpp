@@ -31,6 +31,7 @@ using engine::Size;
 using engine::Vec2;
 using namespace media_test;
 using zmtest::key;
+using zmtest::keyUp;
 using zmtest::mouseButton;
 using zmtest::mouseMotion;
 using zmtest::windowEvent;
@@ -148,7 +149,8 @@ TEST(DesktopInputTest, EventsBecomeTouchesKeysAndCommands) {
     }
 }
 
-// The digital controls: arrows, Tab (Shift+Tab back) and Enter, one control per press.
+// The digital controls: arrows, Tab (Shift+Tab back) and Enter, one control per press, and
+// that control let go when the key comes up (other keys coming up are nothing).
 TEST(DesktopInputTest, ArrowsTabAndEnterAreTheDigitalControls) {
     struct Case {
         SDL_Keycode sym;
@@ -171,7 +173,16 @@ TEST(DesktopInputTest, ArrowsTabAndEnterAreTheDigitalControls) {
         EXPECT_EQ(r.input->id, static_cast<int>(c.nav));
         EXPECT_FALSE(engine::translateSdlEvent(key(c.sym, true), state, {0, 0, 480, 800}, {480, 800}).input)
             << "a held key repeated";
+        SDL_Event up = keyUp(c.sym);
+        up.key.keysym.mod = c.mod;
+        r = engine::translateSdlEvent(up, state, {0, 0, 480, 800}, {480, 800});
+        ASSERT_TRUE(r.input.has_value()) << "no release";
+        EXPECT_EQ(r.input->type, InputType::KeyNavRelease);
+        EXPECT_EQ(r.input->id, static_cast<int>(c.nav));
     }
+    for (SDL_Keycode other : {SDLK_ESCAPE, SDLK_p, SDLK_SPACE, SDLK_a})
+        EXPECT_FALSE(engine::translateSdlEvent(keyUp(other), state, {0, 0, 480, 800}, {480, 800}).input)
+            << SDL_GetKeyName(other) << " let go was an input";
 }
 
 TEST(DesktopInputTest, TheSurfaceIsTheLargestCentredThreeByFive) {
@@ -268,6 +279,7 @@ public:
         seen.push_back({'n', {static_cast<float>(k), 0.f}});
         return true;
     }
+    void onKeyNavReleased(engine::NavKey k) override { seen.push_back({'r', {static_cast<float>(k), 0.f}}); }
     std::vector<std::pair<char, Vec2>> seen;
 };
 
@@ -364,8 +376,10 @@ TEST_F(DesktopLoopTest, AGamepadComesAndGoesWhileTheGameRuns) {
     loop.advance(1 / 60.0);
     std::string got;
     for (const auto& [what, at] : app.layer->seen)
-        got += what == 'n' ? std::string("n") + std::to_string(static_cast<int>(at.x)) : std::string(1, what);
-    EXPECT_EQ(got, "n1n4kmn3n0");
+        got +=
+            what == 'n' || what == 'r' ? what + std::to_string(static_cast<int>(at.x)) : std::string(1, what);
+    // Each d-pad button and A let go, and the stick back at rest, end their control.
+    EXPECT_EQ(got, "n1r1n4r4kmn3r3n0");
 
     // Pulled out mid-game: closed, and the game steps on.
     ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();

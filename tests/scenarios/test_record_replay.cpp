@@ -265,6 +265,7 @@ TEST(ReplayFileTest, LinesReadBackAsTheSameEvents) {
         {engine::InputType::KeyMenu, 0, {0.f, 0.f}},
         {engine::InputType::KeyNav, static_cast<int>(engine::NavKey::Press), {0.f, 0.f}},
         {engine::InputType::KeyNav, static_cast<int>(engine::NavKey::Up), {0.f, 0.f}},
+        {engine::InputType::KeyNavRelease, static_cast<int>(engine::NavKey::Press), {0.f, 0.f}},
     };
     std::string text;
     uint64_t frame = 0;
@@ -284,6 +285,7 @@ TEST(ReplayFileTest, LinesReadBackAsTheSameEvents) {
     }
     EXPECT_EQ(engine::formatReplayLine(3, events[4]), "3 back 0 0 0");
     EXPECT_EQ(engine::formatReplayLine(3, events[6]), "3 nav 4 0 0");
+    EXPECT_EQ(engine::formatReplayLine(3, events[8]), "3 navup 4 0 0");
 }
 
 struct BadRecording {
@@ -316,6 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"1 press 0 1 1\n", 1, "unknown event 'press'"},
         BadRecording{"1 nav 5 0 0\n", 1, "bad nav key '5'"},
         BadRecording{"1 nav -1 0 0\n", 1, "bad nav key '-1'"},
+        BadRecording{"1 navup 5 0 0\n", 1, "bad nav key '5'"},
         BadRecording{"-1 down 0 1 1\n", 1, "bad frame number '-1'"},
         BadRecording{"x down 0 1 1\n", 1, "bad frame number"},
         BadRecording{"1 down a 1 1\n", 1, "bad touch id 'a'"},
@@ -402,7 +405,7 @@ TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
     EXPECT_EQ(r.result.exitCode, 2);
     EXPECT_EQ(r.result.err,
               "zindlemark: --replay " + o.replay +
-                  ":2: unknown event 'sideways' (down, move, up, cancel, back, menu, nav, host, "
+                  ":2: unknown event 'sideways' (down, move, up, cancel, back, menu, nav, navup, host, "
                   "native, background, foreground)\n");
     EXPECT_TRUE(r.journal.empty());
 

@@ -34,6 +34,13 @@ inline SDL_Event key(SDL_Keycode sym, bool repeat = false) {
     return e;
 }
 
+// The key let go.
+inline SDL_Event keyUp(SDL_Keycode sym) {
+    SDL_Event e = key(sym);
+    e.type = SDL_KEYUP;
+    return e;
+}
+
 inline SDL_Event windowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

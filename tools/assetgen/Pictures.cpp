@@ -723,7 +723,11 @@ Canvas logoPicture(const std::string& word, const std::string& sub, int w, int h
     st.outlineWidth = h * 0.05f;
     drawText(c, word, m, st, w - 30);
     if (!sub.empty()) {
-        drawRibbon(c, {w * 0.5f, h * 0.8f}, w * 0.55f, h * 0.2f, hex(0x35B8F0), sub, h * 0.12f);
+        // The ribbon's words stay legible on a small logo: at 1280 x 800 a design unit is a
+        // screen pixel, and 14-unit letters keep their capitals 9 pixels tall or more.
+        const float subSize = std::max(h * 0.12f, 14.f);
+        drawRibbon(c, {w * 0.5f, h * 0.8f}, w * 0.55f, std::max(h * 0.2f, subSize + 6.f), hex(0x35B8F0), sub,
+                   subSize);
     }
     drawFruit(c, Fruit::Strawberry, {w * 0.09f, h * 0.2f}, h * 0.3f);
     drawFruit(c, Fruit::Orange, {w * 0.91f, h * 0.22f}, h * 0.28f);
