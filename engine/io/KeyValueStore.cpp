@@ -73,24 +73,6 @@ int run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 
 }  // namespace
 
-KeyValueStore& KeyValueStore::getInstance() {
-    static KeyValueStore instance;
-    instance.lazyOpen_ = true;
-    return instance;
-}
-
-KeyValueStore::~KeyValueStore() {
-    // The engine's store dies at exit, perhaps after the log: a last write goes out quietly.
-    std::string ignored;
-    if (!dirty_.empty()) write(&ignored);
-    dirty_.clear();
-    close();
-}
-
-void KeyValueStore::ensureOpen() {
-    if (!opened_ && lazyOpen_) open(resolveDataDir());
-}
-
 void KeyValueStore::closeDb() {
     if (upsert_) sqlite3_finalize(upsert_);
     upsert_ = nullptr;

@@ -1,13 +1,32 @@
-// The store's values in memory, the same on every medium: the SQLite database of the
+// The store's life and its values in memory, the same on every medium: the SQLite database of the
 // desktop (KeyValueStore.cpp) and the browser's or Node's medium (web/KeyValueStoreWeb.cpp)
 // differ only in how open() reads them, write() keeps them and removeAll() forgets them.
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/KeyValueStore.h"
 
 namespace engine {
+
+KeyValueStore& KeyValueStore::getInstance() {
+    static KeyValueStore instance;
+    instance.lazyOpen_ = true;
+    return instance;
+}
+
+KeyValueStore::~KeyValueStore() {
+    // The engine's store dies at exit, perhaps after the log: a last write goes out quietly.
+    std::string ignored;
+    if (!dirty_.empty()) write(&ignored);
+    dirty_.clear();
+    close();
+}
+
+void KeyValueStore::ensureOpen() {
+    if (!opened_ && lazyOpen_) open(resolveDataDir());
+}
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
     ensureOpen();

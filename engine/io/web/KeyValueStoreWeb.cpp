@@ -79,23 +79,6 @@ std::string take(char* p) {
 
 }  // namespace
 
-KeyValueStore& KeyValueStore::getInstance() {
-    static KeyValueStore instance;
-    instance.lazyOpen_ = true;
-    return instance;
-}
-
-KeyValueStore::~KeyValueStore() {
-    std::string ignored;
-    if (!dirty_.empty()) write(&ignored);
-    dirty_.clear();
-    close();
-}
-
-void KeyValueStore::ensureOpen() {
-    if (!opened_ && lazyOpen_) open(resolveDataDir());
-}
-
 void KeyValueStore::closeDb() {}
 
 void KeyValueStore::abandon() {
