@@ -62,6 +62,13 @@ protected:
     }
 
 public:
+    // Every one of the cells shows a piece carrying a marker of the tag.
+    bool allCarry(const Cells& cells, int tag) {
+        for (int c : cells)
+            if (!cellSprite(c) || !cellSprite(c)->getChildByTag(tag)) return false;
+        return true;
+    }
+
     // The cells of a kind as they stand after the swap (the pair's kinds change places).
     Cells kindAfterSwap(int k) const {
         Cells out;
@@ -172,15 +179,7 @@ TEST_F(SpecialPairs, ARainbowWithAStripeFiresTheLineOfEveryFruitItReached) {
     const Cells fours = kindAfterSwap(4);
     dragCells(kFrom, kTo, 0.1);
     // Every 4 carries the rainbow's mark before the first is cut.
-    ASSERT_GE(until(
-                  [&] {
-                      for (int c : fours)
-                          if (!cellSprite(c) || !cellSprite(c)->getChildByTag(ClassicTag::kRainbowMark))
-                              return false;
-                      return true;
-                  },
-                  3.0),
-              0.0);
+    ASSERT_GE(until([&] { return allCarry(fours, ClassicTag::kRainbowMark); }, 3.0), 0.0);
     Cells expected = join(fours, {kTo});
     for (int c : fours) {
         Node* s = cellSprite(c);
@@ -203,15 +202,7 @@ TEST_F(SpecialPairs, ARainbowWithThunderSendsKnivesFromEveryFruitItReached) {
     ASSERT_NE(b, nullptr);
     const Cells fours = kindAfterSwap(4);
     dragCells(kFrom, kTo, 0.1);
-    ASSERT_GE(until(
-                  [&] {
-                      for (int c : fours)
-                          if (!cellSprite(c) || !cellSprite(c)->getChildByTag(ClassicTag::kThunder))
-                              return false;
-                      return true;
-                  },
-                  3.0),
-              0.0)
+    ASSERT_GE(until([&] { return allCarry(fours, ClassicTag::kThunder); }, 3.0), 0.0)
         << "every 4 gets a thunder marker";
     ASSERT_GE(until([&] { return b->m_pKnife != nullptr; }, 2.0), 0.0) << "no knife flew";
     advance(4.0);
