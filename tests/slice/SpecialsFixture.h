@@ -28,6 +28,22 @@ inline std::string Cells(const std::vector<std::pair<int, int>>& tagKind) {
     return out;
 }
 
+// Twelve fruit over rows 1 to 5, every kind at least once, the 1s in cells 9 and 30.
+inline std::string TwelveFruit() {
+    return Cells({{9, 1},
+                  {11, 2},
+                  {13, 3},
+                  {16, 4},
+                  {18, 5},
+                  {20, 6},
+                  {23, 7},
+                  {25, 8},
+                  {27, 9},
+                  {30, 1},
+                  {32, 2},
+                  {34, 3}});
+}
+
 class SpecialsFixture : public SliceBoardFixture {
 protected:
     // Opens the board at 0-based level index `index` from a file whose entries up to it all

@@ -17,18 +17,7 @@ using engine::InputType;
 using engine::Vec2;
 
 // Twelve fruit, the 1s the target: cells 9 and 30.
-const std::string kBoard = Cells({{9, 1},
-                                  {11, 2},
-                                  {13, 3},
-                                  {16, 4},
-                                  {18, 5},
-                                  {20, 6},
-                                  {23, 7},
-                                  {25, 8},
-                                  {27, 9},
-                                  {30, 1},
-                                  {32, 2},
-                                  {34, 3}});
+const std::string kBoard = TwelveFruit();
 
 class Pause : public SpecialsFixture {
 protected:

@@ -30,18 +30,7 @@ using namespace zm::slice;
 constexpr Vec2 kAway{240.f, 80.f};
 
 // Twelve fruit over rows 1 to 5, every kind at least once.
-const std::string kBoard = Cells({{9, 1},
-                                  {11, 2},
-                                  {13, 3},
-                                  {16, 4},
-                                  {18, 5},
-                                  {20, 6},
-                                  {23, 7},
-                                  {25, 8},
-                                  {27, 9},
-                                  {30, 1},
-                                  {32, 2},
-                                  {34, 3}});
+const std::string kBoard = TwelveFruit();
 
 class Specials : public SpecialsFixture {
 protected:
