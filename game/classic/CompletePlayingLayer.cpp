@@ -68,12 +68,6 @@ bool CompletePlayingLayer::init() {
     const auto vis = engine::Director::getInstance()->getVisibleSize();
     const float W = vis.width, H = vis.height;
 
-    if (engine::Sprite* dim = engine::ui::createPicture("KX_Win_Black.png")) {
-        dim->setPosition(W / 2, H / 2);
-        dim->setOpacity(0);
-        addChild(dim, 0);
-        dim->runAction(engine::FadeTo::create(2.f, 200));
-    }
     if (engine::Sprite* board = engine::ui::createPicture("Win_Board.png")) {
         board->setPosition(W / 2, H / 2 + 16.f);
         board->setScale(0.95f);
@@ -143,6 +137,48 @@ bool CompletePlayingLayer::init() {
     }
     setKeypadEnabled(true);
     return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The slide over the board
+
+void CompletePlayingLayer::SlideOver(engine::Scene* scene) {
+    // The dim covers the whole board from the first frame of the slide and holds still while
+    // the panel comes down over it: a dim that slid with the panel left the board's edges
+    // and the last falling halves bright around it. It reaches its depth with the panel.
+    const auto vis = engine::Director::getInstance()->getVisibleSize();
+    if (engine::Sprite* dim = engine::ui::createPicture("KX_Win_Black.png")) {
+        dim->setPosition(vis.width / 2, vis.height / 2);
+        dim->setOpacity(0);
+        scene->addChild(dim, 2);
+        dim->runAction(engine::FadeTo::create(kSlideTime, 200));
+    }
+    // The header (the title card and the level line) hangs from the top edge: sliding, its
+    // words would cross the edge cut in half. It shows in place once the panel has landed.
+    m_bLanded = false;
+    ShowHeader(false);
+    setPosition(0.f, kSlideFrom);
+    runAction(engine::Sequence::create(
+        {engine::MoveTo::create(kSlideTime, {0.f, 0.f}), engine::CallFunc::create([this] { Landed(); })}));
+    scene->addChild(this, 2);
+}
+
+void CompletePlayingLayer::Landed() {
+    m_bLanded = true;
+    ShowHeader(true);
+}
+
+void CompletePlayingLayer::ShowHeader(bool on) {
+    auto fadeIn = [on](Node* n) {
+        if (!n) return;
+        n->setVisible(on);
+        if (!on) return;
+        n->setCascadeOpacityEnabled(true);
+        n->setOpacity(0);
+        n->runAction(engine::FadeIn::create(kHeaderFade));
+    };
+    fadeIn(m_pTitle);
+    if (m_pNumPanel) m_pNumPanel->ForEachHeaderNode(fadeIn);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -287,6 +323,7 @@ void CompletePlayingLayer::CheckTheRewardNum(float) {
         if (m_pTitle) m_pTitle->removeFromParentAndCleanup(true);
         if ((m_pTitle = engine::ui::createPicture("TRY_AGAIN.png"))) {
             m_pTitle->setPosition(240.f, 674.f);
+            m_pTitle->setVisible(m_bLanded);
             addChild(m_pTitle, 1);
         }
     } else if (reward < 0) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Ref;
+class Scene;
 class Sprite;
 }  // namespace engine
 
@@ -46,6 +47,15 @@ public:
     };
     static MedalLook LookOfStars(int stars);
 
+    // The screen comes down from kSlideFrom above its place in kSlideTime over the board
+    // of `scene` (z 2, over a still dim of its own), and the header shows once it has landed.
+    static constexpr float kSlideFrom = 700.f;
+    static constexpr float kSlideTime = 0.3f;
+    static constexpr float kHeaderFade = 0.15f;
+    void SlideOver(engine::Scene* scene);
+    void Landed();
+    void ShowHeader(bool on);
+
     void ReturnToolCallBack(engine::Ref* sender);
     void ReplayToolCallBack(engine::Ref* sender);
     void NextSceneCallBack(engine::Ref* sender);
@@ -70,6 +80,7 @@ public:
     int m_nStars = 0;
     std::string m_strLevelFile;
     bool m_bLeaving = false;  // a button has chosen the next screen
+    bool m_bLanded = true;    // not sliding in (the header is up)
 
     LevelTraits m_level;
 

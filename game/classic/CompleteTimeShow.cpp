@@ -40,8 +40,8 @@ bool CompleteTimeShow::init() {
         return l;
     };
 
-    picture("Win_Txt_Level.png", vis.width / 2 - 30.f, 750.f, 0.9f);
-    label(std::to_string(m_nLevel + 1), "Win_Font_ScoreNum.fnt", vis.width / 2 + 60.f, 750.f);
+    m_pLevelWord = picture("Win_Txt_Level.png", vis.width / 2 - 30.f, 750.f, 0.9f);
+    m_pLevelNum = label(std::to_string(m_nLevel + 1), "Win_Font_ScoreNum.fnt", vis.width / 2 + 60.f, 750.f);
 
     if (gs->GetChance() == 2) {
         label(std::to_string(m_nScore), "Game_Font_ScoreNum.fnt", 240.f, 412.f);

@@ -20,9 +20,17 @@ public:
     void ShowBeyondNum(float dt);
     // The figure for a level index and a count of gold medals.
     static int BeyondFigure(int levelIndex, int goldMedals);
+    // The level line ("Level" and the number), which belongs to the screen's header.
+    template <class F>
+    void ForEachHeaderNode(F&& f) {
+        f(m_pLevelWord);
+        f(m_pLevelNum);
+    }
 
     engine::ui::TouchGroup* m_pWidgetLayer = nullptr;
     engine::ui::LabelBMFont* m_pBeyondLabel = nullptr;  // the percentage, once shown
+    engine::Node* m_pLevelWord = nullptr;
+    engine::Node* m_pLevelNum = nullptr;
     int m_nScore = 0;
     int m_nLevel = 0;
     int m_nBest = 0;

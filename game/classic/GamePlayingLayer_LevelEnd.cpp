@@ -259,10 +259,7 @@ void GamePlayingLayer::TransToGameOver(float) {
     if (auto* menu = dynamic_cast<engine::Menu*>(m_pPauseMenu)) menu->setEnabled(false);
     CompletePlayingLayer* result = CompletePlayingLayer::create(m_strLevelFile, ResultTraits());
     if (won) gs->CommitProgress();
-    if (!result) return;
-    result->setPosition(0.f, 700.f);
-    result->runAction(engine::MoveTo::create(0.3f, {0.f, 0.f}));
-    scene->addChild(result, 2);
+    if (result) result->SlideOver(scene);
 }
 
 CompletePlayingLayer::LevelTraits GamePlayingLayer::ResultTraits() const {

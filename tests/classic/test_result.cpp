@@ -3,6 +3,7 @@
 // the percentage figure, and the stars stored once on a win.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -238,6 +239,72 @@ TEST_F(Result, TheHostsRewardAfterALossTurnsTheTitle) {
         if (c.reward > 0) {
             EXPECT_EQ(r->m_pTitle->getPosition(), (engine::Vec2{240.f, 674.f}));
         }
+    }
+}
+
+// The screen slides down over the board. Frame by frame: the dim covers the whole screen
+// from the first frame and does not move, under the screen and over the board; the
+// header's words (the title, replaced or not, and the level line) are never cut by the
+// screen's edge: hidden while they would be, and in place once the panel has landed.
+struct SlideCase {
+    int stars;   // -1: a loss
+    int reward;  // the host's reward arriving during the slide (0: none)
+    const char* title;
+};
+
+TEST_F(Result, TheDimAndTheHeaderHoldStillWhileThePanelSlidesIn) {
+    const SlideCase cases[] = {
+        {2, 0, "Level_CompleteTxt.png"},
+        {-1, 0, "LevelFailTxt.png"},
+        {-1, 2, "TRY_AGAIN.png"},
+    };
+    const engine::Rect screen{0.f, 0.f, 480.f, 800.f};
+    auto onScreen = [&](engine::Node* n) {
+        const engine::Rect box = n->getBoundingBox();
+        const engine::Vec2 lo = n->getParent()->convertToWorldSpace(box.origin);
+        const engine::Vec2 hi = n->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+        return lo.x >= screen.getMinX() && lo.y >= screen.getMinY() && hi.x <= screen.getMaxX() &&
+               hi.y <= screen.getMaxY();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        CompletePlayingLayer* r = endWith(c.stars);
+        ASSERT_NE(r, nullptr);
+        if (c.reward) zm::host::onGameCall(1, c.reward);
+        engine::Scene* scene = director()->getRunningScene();
+        const auto& kids = scene->getChildren();
+        engine::Node* dim = showing(scene, "KX_Win_Black.png");
+        ASSERT_NE(dim, nullptr);
+        const auto at = [&](engine::Node* n) {
+            return std::find(kids.begin(), kids.end(), n) - kids.begin();
+        };
+        EXPECT_LT(at(m_board), at(dim));
+        EXPECT_LT(at(dim), at(r));
+        EXPECT_EQ(dim->getBoundingBox().size, (engine::Size{480.f, 800.f}));
+        int slidingFrames = 0;
+        for (; r->getPositionY() > 0.f && slidingFrames < 60; ++slidingFrames) {
+            SCOPED_TRACE(slidingFrames);
+            EXPECT_EQ(dim->convertToWorldSpace({0.f, 0.f}), (engine::Vec2{0.f, 0.f}));
+            std::vector<engine::Node*> header{r->m_pTitle};
+            r->m_pNumPanel->ForEachHeaderNode([&](engine::Node* n) { header.push_back(n); });
+            for (engine::Node* n : header) {
+                ASSERT_NE(n, nullptr);
+                EXPECT_TRUE(!n->isVisible() || onScreen(n));
+            }
+            frames(1);
+        }
+        EXPECT_GE(slidingFrames, 17);  // 0.3 s at 60 frames a second
+        EXPECT_LT(slidingFrames, 60);
+        advance(CompletePlayingLayer::kHeaderFade + 0.05);
+        EXPECT_EQ(picture(r->m_pTitle), c.title);
+        std::vector<engine::Node*> header{r->m_pTitle};
+        r->m_pNumPanel->ForEachHeaderNode([&](engine::Node* n) { header.push_back(n); });
+        for (engine::Node* n : header) {
+            EXPECT_TRUE(n->isVisible());
+            EXPECT_EQ(n->getOpacity(), 255);
+            EXPECT_TRUE(onScreen(n));
+        }
+        EXPECT_EQ(dim->getOpacity(), 200);
     }
 }
 
