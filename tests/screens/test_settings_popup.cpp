@@ -19,10 +19,7 @@ class SettingsPopup : public GameFixture {
 protected:
     std::string settingsPath() const { return dataDir() + "/" + PlayerSettings::kFileName; }
     void launchKeepingSettings() {
-        m_app = std::make_unique<zm::AppDelegate>();
-        m_app->setSettingsFile(settingsPath());
-        ASSERT_TRUE(m_app->applicationDidFinishLaunching());
-        frames(1);
+        launchApp(settingsPath());
         advance(0.7);  // the menu's entry
     }
     engine::MenuItem* settingsButton() const {

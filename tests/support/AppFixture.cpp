@@ -30,8 +30,9 @@ void AppFixture::TearDown() {
     kv().close();  // before the folder goes with m_store
 }
 
-void AppFixture::launchApp() {
+void AppFixture::launchApp(const std::string& settingsFile) {
     m_app = std::make_unique<zm::AppDelegate>();
+    if (!settingsFile.empty()) m_app->setSettingsFile(settingsFile);
     ASSERT_TRUE(m_app->applicationDidFinishLaunching());
     frames(1);
 }

@@ -24,8 +24,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The application's launch hook (the store loads, the main menu runs), then a frame.
-    void launchApp();
+    // The application's launch hook (the store loads, the main menu runs), then a frame;
+    // with a settings file, the desktop's settings are kept there.
+    void launchApp(const std::string& settingsFile = {});
     // GlobalStatic, GlobalData and SoundManager thrown away, as in a fresh process.
     static void resetSingletons();
 

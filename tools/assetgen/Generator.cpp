@@ -168,6 +168,32 @@ bool loadReplacement(const fs::path& path, Canvas& out) {
     return true;
 }
 
+// One line per picture with text and per bitmap font, tab-separated:
+//   picture NAME LETTER_PX SIZE_PX TEXT    the picture's line with the smallest letters
+//   font NAME X_HEIGHT_PX CAP_HEIGHT_PX SIZE_PX
+// in the picture's (or the font page's) own pixels. A replaced picture has no line: its text
+// is not ours to measure.
+std::string textMetrics(const Manifest& m, const std::vector<std::vector<TextRun>>& pictureText) {
+    std::string out;
+    char line[512];
+    for (size_t i = 0; i < m.pictures.size(); ++i) {
+        const TextRun* least = nullptr;
+        for (const TextRun& r : pictureText[i])
+            if (r.letterHeight > 0 && (!least || r.letterHeight < least->letterHeight)) least = &r;
+        if (!least) continue;
+        std::snprintf(line, sizeof line, "picture\t%s\t%.2f\t%.2f\t%s\n", m.pictures[i].name.c_str(),
+                      least->letterHeight, least->size, least->text.c_str());
+        out += line;
+    }
+    for (const FontDef& f : m.fonts) {
+        std::snprintf(line, sizeof line, "font\t%s\t%.2f\t%.2f\t%.2f\n", f.name.c_str(),
+                      smallestLetterHeight("x", f.size, Face::Bold),
+                      smallestLetterHeight("H", f.size, Face::Bold), static_cast<double>(f.size));
+        out += line;
+    }
+    return out;
+}
+
 void parallel(std::vector<std::function<void()>>& jobs, int threads) {
     std::atomic<size_t> next{0};
     std::vector<std::thread> pool;
@@ -251,6 +277,7 @@ int run(const Options& o) {
     };
 
     std::vector<Canvas> pictures(m.pictures.size());
+    std::vector<std::vector<TextRun>> pictureText(m.pictures.size());
     std::vector<BitmapFont> fonts(m.fonts.size());
     std::vector<std::vector<Canvas>> animFrames(m.animations.size());
     std::vector<std::function<void()>> jobs;
@@ -270,7 +297,9 @@ int run(const Options& o) {
                 copyOver(p.name);
                 return;
             }
+            startTextCapture();
             pictures[i] = p.paint();
+            pictureText[i] = stopTextCapture();
             if (writing) writePng(out / p.name, pictures[i]);
         });
     for (size_t i = 0; i < m.fonts.size(); ++i)
@@ -346,6 +375,8 @@ int run(const Options& o) {
             });
         parallel(sheetJobs, 2);
     }
+
+    if (!o.textMetrics.empty() && !writeText(o.textMetrics, textMetrics(m, pictureText))) return 1;
 
     if (!o.contactSheet.empty()) {
         std::vector<Tile> tiles;

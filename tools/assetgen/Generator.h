@@ -11,6 +11,7 @@ struct Options {
     std::string levelFile;     // classic level file for the tutorial pictures (may not exist)
     std::string replaceDir;    // files here replace generated ones of the same name
     std::string contactSheet;  // empty: none
+    std::string textMetrics;   // empty: none; else the sizes of the text in every picture and font
     std::string contactFilter;
     int contactPage = -1;  // >= 0: only that page of 50 tiles
     int jobs = 0;          // 0: one per core

@@ -724,8 +724,8 @@ Canvas logoPicture(const std::string& word, const std::string& sub, int w, int h
     drawText(c, word, m, st, w - 30);
     if (!sub.empty()) {
         // The ribbon's words stay legible on a small logo: at 1280 x 800 a design unit is a
-        // screen pixel, and 14-unit letters keep their capitals 9 pixels tall or more.
-        const float subSize = std::max(h * 0.12f, 14.f);
+        // screen pixel, and 16-unit letters keep even their lowercase 9 pixels tall.
+        const float subSize = std::max(h * 0.12f, 16.f);
         drawRibbon(c, {w * 0.5f, h * 0.8f}, w * 0.55f, std::max(h * 0.2f, subSize + 6.f), hex(0x35B8F0), sub,
                    subSize);
     }
@@ -811,18 +811,26 @@ TextStyle creamPanelText(float size, Col col) {
 }
 
 Canvas revivePanel(const std::string& reason, const std::string& gift, const std::string& how, Col col) {
+    // The last line stays at 17 px (lowercase 9 px tall on a 1280 x 800 screen): a line too
+    // long for the panel takes two, and the lines above close up to make room (the panel
+    // keeps its size, which its sheet is packed for).
     const int w = 360, h = 110;
     Canvas c = creamPanel(w, h, col);
     TextStyle st = creamPanelText(20, col);
-    drawText(c, reason, {w * 0.5f, 24}, st, w - 40.0f);
-    TextStyle big = bannerStyle(34);
+    TextStyle small = st;
+    small.size = 17;
+    const float howWidth = w - 36.0f;
+    const bool twoLines = textWidth(how, small.size, small.face) + 2 * small.outlineWidth > howWidth;
+    drawText(c, reason, {w * 0.5f, twoLines ? 19.f : 24.f}, st, w - 40.0f);
+    TextStyle big = bannerStyle(twoLines ? 29 : 34);
     big.top = hex(0xB8FF6A);
     big.bottom = hex(0x34B81E);
     big.outline = hex(0x0E4A0A);
-    drawText(c, gift, {w * 0.5f, 56}, big, w - 40.0f);
-    TextStyle small = st;
-    small.size = 17;
-    drawText(c, how, {w * 0.5f, 88}, small, w - 36.0f);
+    drawText(c, gift, {w * 0.5f, twoLines ? 45.f : 56.f}, big, w - 40.0f);
+    if (twoLines)
+        drawParagraph(c, how, {w * 0.5f, 83}, {howWidth, 42}, small);
+    else
+        drawText(c, how, {w * 0.5f, 88}, small, howWidth);
     return c;
 }
 

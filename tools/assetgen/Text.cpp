@@ -171,6 +171,42 @@ void drawMask(Canvas& c, const Mask& m, float x, float y, const Paint& paint, fl
         }
 }
 
+namespace {
+
+struct Capture {
+    bool on = false;
+    std::vector<TextRun> runs;
+};
+thread_local Capture tCapture;
+
+float glyphHeight(Face f, float px, uint32_t ch) {
+    FT_Face ft = face(f, px);
+    if (FT_Load_Char(ft, ch, FT_LOAD_DEFAULT) != 0) return 0;
+    return ft->glyph->metrics.height / 64.0f;
+}
+
+}  // namespace
+
+float smallestLetterHeight(const std::string& text, float px, Face f) {
+    bool lower = false, upper = false;
+    for (uint32_t cp : decode(text)) {
+        lower = lower || (cp >= 'a' && cp <= 'z') || (cp >= 0xDF && cp <= 0xFF);
+        upper = upper || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') || (cp >= 0xC0 && cp < 0xDF);
+    }
+    if (lower) return glyphHeight(f, px, 'x');
+    return upper ? glyphHeight(f, px, 'H') : 0.0f;
+}
+
+void startTextCapture() {
+    tCapture.on = true;
+    tCapture.runs.clear();
+}
+
+std::vector<TextRun> stopTextCapture() {
+    tCapture.on = false;
+    return std::move(tCapture.runs);
+}
+
 void drawText(Canvas& c, const std::string& text, V2 centre, TextStyle st, float maxWidth) {
     if (maxWidth > 0) {
         float w = textWidth(text, st.size, st.face) + 2 * st.outlineWidth;
@@ -180,6 +216,7 @@ void drawText(Canvas& c, const std::string& text, V2 centre, TextStyle st, float
             st.outlineWidth = std::max(1.5f, st.outlineWidth * std::sqrt(k));
         }
     }
+    if (tCapture.on) tCapture.runs.push_back({text, st.size, smallestLetterHeight(text, st.size, st.face)});
     int pad =
         static_cast<int>(std::ceil(st.outlineWidth + st.shadowBlur * 2 + std::fabs(st.shadowOffset.y) + 2));
     Mask fill = textMask(text, st.size, st.face, pad);

@@ -43,6 +43,21 @@ struct TextStyle {
     Col innerOutline = {0, 0, 0, 0};  // optional thin light rim between fill and outline
 };
 
+// The height in pixels of the smallest letters of `text` at `px`: the lowercase x-height
+// when the text has lowercase letters, otherwise the height of its capitals and digits
+// (0 for a text of signs alone). What legibility at a screen's size depends on.
+float smallestLetterHeight(const std::string& text, float px, Face face);
+
+// A line drawText painted, at the size it was painted (after any shrinking to fit).
+struct TextRun {
+    std::string text;
+    float size = 0;
+    float letterHeight = 0;  // smallestLetterHeight of the line
+};
+// Between these two calls, every line drawText paints on this thread is kept.
+void startTextCapture();
+std::vector<TextRun> stopTextCapture();
+
 // Draws one line centred on `centre`, shrunk to fit `maxWidth` when given.
 void drawText(Canvas& c, const std::string& text, V2 centre, TextStyle style, float maxWidth = 0);
 // Word-wrapped lines centred in a box; the size shrinks until the lines fit.

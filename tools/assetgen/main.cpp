@@ -11,6 +11,7 @@ void usage(FILE* to) {
     std::fprintf(to,
                  "usage: zindlemark-assetgen [--out DIR] [--levels LevelOfClassic.plist] [--jobs N]\n"
                  "                           [--contact-sheet OUT.png [--contact-filter TEXT]] [--list]\n"
+                 "                           [--text-metrics OUT.tsv]\n"
                  "Files in $ZINDLEMARK_ASSETS replace generated files of the same name.\n");
 }
 }  // namespace
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
             o.levelFile = value("--levels");
         else if (a == "--contact-sheet")
             o.contactSheet = value("--contact-sheet");
+        else if (a == "--text-metrics")
+            o.textMetrics = value("--text-metrics");
         else if (a == "--contact-filter")
             o.contactFilter = value("--contact-filter");
         else if (a == "--contact-page")
@@ -58,8 +61,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (o.outDir.empty() && o.contactSheet.empty() && !o.list) {
-        std::fprintf(stderr, "zindlemark-assetgen: nothing to do (give --out, --contact-sheet or --list)\n");
+    if (o.outDir.empty() && o.contactSheet.empty() && o.textMetrics.empty() && !o.list) {
+        std::fprintf(
+            stderr,
+            "zindlemark-assetgen: nothing to do (give --out, --contact-sheet, --text-metrics or --list)\n");
         return 2;
     }
     return assetgen::run(o);
