@@ -445,4 +445,41 @@ TEST(ProgramTest, TheWindowKeepsThePlayersSettingsAcrossLaunches) {
     EXPECT_EQ(readText(data + "/settings.txt"), before);
 }
 
+// The player's path: in a window, the main menu's Settings, Music off, Done; the window is
+// closed; at the next launch the menu is quiet and the popup says Music: Off. The taps are
+// recorded from a headless run and replayed into the window, so the window's own input path
+// turns the switch, and each launch is a new process reading what the last one wrote.
+TEST(ProgramTest, MusicTurnedOffInTheSettingsPopupIsOffAtTheNextLaunch) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir dir;
+    const std::string taps = dir.write("taps.txt",
+                                       "wait 1\ntap 240 245\nwait 0.8\ntap 240 590\nwait 0.3\n"
+                                       "tap 240 150\nwait 0.5\nquit\n");
+    ProgramRun recorded = runProgram(dir, {"--headless", "--data-dir", dir.file("scratch"), "--script", taps,
+                                           "--record", dir.file("taps.rec")});
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+
+    const std::string data = dir.file("data");
+    ProgramRun window =
+        runProgram(dir, {"--data-dir", data, "--replay", dir.file("taps.rec"), "--frames", "200"});
+    ASSERT_EQ(window.code, 0) << window.err;
+    EXPECT_NE(readText(data + "/settings.txt").find("music = off\n"), std::string::npos)
+        << readText(data + "/settings.txt");
+
+    const std::string audio = dir.file("audio.json"), scene = dir.file("popup.json");
+    const std::string look =
+        dir.write("look.txt", "wait 1\ndump audio " + audio + "\ntap 240 245\nwait 0.8\ndump scene " + scene +
+                                  "\nquit\n");
+    ProgramRun next = runProgram(dir, {"--headless", "--data-dir", data, "--script", look});
+    ASSERT_EQ(next.code, 0) << next.err;
+    const std::string calls = readText(audio);
+    ASSERT_EQ(calls.substr(0, 1), "[") << "no audio dump";
+    EXPECT_EQ(calls.find("playBackgroundMusic"), std::string::npos)
+        << "the menu started the music the player switched off: " << calls;
+    const std::string popup = readText(scene);
+    EXPECT_NE(popup.find("\"text\": \"Music: Off\""), std::string::npos);
+    EXPECT_NE(popup.find("\"text\": \"Sound: On\""), std::string::npos) << "only the music was turned off";
+}
+
 }  // namespace
