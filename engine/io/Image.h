@@ -18,8 +18,12 @@ struct Image {
     std::vector<uint8_t> rgba;  // width * height * 4 bytes
 
     bool empty() const { return width <= 0 || height <= 0; }
-    const uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-    uint8_t* pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* pixel(int x, int y) const { return &rgba[byteOffset(x, y)]; }
+    uint8_t* pixel(int x, int y) { return &rgba[byteOffset(x, y)]; }
+    // Where pixel (x, y) starts in rgba; x and y are inside the picture.
+    size_t byteOffset(int x, int y) const {
+        return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    }
 };
 
 // Pictures larger than this on either side are refused: no sheet of ours comes close, and
