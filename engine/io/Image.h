@@ -44,7 +44,7 @@ bool loadImageFile(const std::string& path, Image& out, std::string& error);
 bool readImageHeader(const unsigned char* data, size_t size, const std::string& name, int& width, int& height,
                      std::string& error);
 // The whole file, as loadImageFile reads it (same messages).
-bool readImageBytes(const std::string& path, std::vector<unsigned char>& out, std::string& error);
+bool readImageBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
 // Writes the image as a PNG file.
 bool writePngFile(const std::string& path, const Image& image, std::string& error);
 
