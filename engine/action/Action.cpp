@@ -15,7 +15,7 @@ void Action::stop() {
     m_target = nullptr;
 }
 
-void Action::update(float) {}
+void Action::update(float /*t*/) {}
 
 bool Action::isDone() const {
     return true;
@@ -46,7 +46,7 @@ void ActionInstant::startWithTarget(Node* target) {
     m_done = false;
 }
 
-void ActionInstant::step(float) {
+void ActionInstant::step(float /*dt*/) {
     m_done = true;
     update(1.f);
 }

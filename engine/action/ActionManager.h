@@ -4,12 +4,11 @@
 // (its stop() called) before its target's next update.
 #pragma once
 
-#include <memory>
-#include <unordered_map>
-#include <vector>
+#include <cstddef>
 
 #include "engine/action/Action.h"
 #include "engine/base/Ref.h"
+#include "engine/base/TargetTable.h"
 
 namespace engine {
 
@@ -37,28 +36,8 @@ public:
     void update(float dt);
 
 private:
-    struct Running {
-        RefPtr<Action> action;
-        bool removed = false;
-        bool fresh = false;
-    };
-    struct TargetEntry {
-        RefPtr<Node> target;
-        std::vector<Running> actions;
-        bool paused = false;
-    };
-    TargetEntry* find(const Node* target) const;
-    // After a removal outside an update: drops that target's removed actions and, when it
-    // has none left, the target itself, leaving its slot empty. Tearing down a scene removes
-    // every node's actions one node at a time, so this must not walk every target.
-    void compactTarget(TargetEntry* e);
-    // Drops every removed action, every target without actions and every empty slot.
-    void compact();
-
-    std::vector<std::unique_ptr<TargetEntry>> m_targets;  // in order of first action
-    std::unordered_map<const Node*, TargetEntry*> m_index;
-    size_t m_emptySlots = 0;
-    bool m_updating = false;
+    using Table = TargetTable<Node, RefPtr<Action>>;
+    Table m_table;
 };
 
 }  // namespace engine

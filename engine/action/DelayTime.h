@@ -11,7 +11,7 @@ public:
     explicit DelayTime(float duration) { initWithDuration(duration); }
 
     const char* typeName() const override { return "DelayTime"; }
-    void update(float) override {}
+    void update(float /*t*/) override {}
     DelayTime* clone() const override { return create(m_duration); }
     DelayTime* reverse() const override { return create(m_duration); }
 };

@@ -9,7 +9,8 @@ namespace {
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
                                   ...);
 
-void quietHandler(const char*, int, const char*, int, const char*, ...) {}
+void quietHandler(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                  const char* /*fmt*/, ...) {}
 
 }  // namespace
 

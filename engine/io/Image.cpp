@@ -87,7 +87,7 @@ bool decodeImage(const unsigned char* data, size_t size, const std::string& name
     }
     out.width = w;
     out.height = h;
-    out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(pixels);
     return true;
 }
@@ -136,7 +136,8 @@ bool loadImageFile(const std::string& path, Image& out, std::string& error) {
 }
 
 bool writePngFile(const std::string& path, const Image& image, std::string& error) {
-    if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+    if (image.empty() ||
+        image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
         error = path + ": nothing to write (empty image)";
         return false;
     }

@@ -18,8 +18,12 @@ struct Image {
     std::vector<uint8_t> rgba;  // width * height * 4 bytes
 
     bool empty() const { return width <= 0 || height <= 0; }
-    const uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-    uint8_t* pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* pixel(int x, int y) const { return &rgba[byteOffset(x, y)]; }
+    uint8_t* pixel(int x, int y) { return &rgba[byteOffset(x, y)]; }
+    // Where pixel (x, y) starts in rgba; x and y are inside the picture.
+    size_t byteOffset(int x, int y) const {
+        return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    }
 };
 
 // Pictures larger than this on either side are refused: no sheet of ours comes close, and
@@ -40,7 +44,7 @@ bool loadImageFile(const std::string& path, Image& out, std::string& error);
 bool readImageHeader(const unsigned char* data, size_t size, const std::string& name, int& width, int& height,
                      std::string& error);
 // The whole file, as loadImageFile reads it (same messages).
-bool readImageBytes(const std::string& path, std::vector<unsigned char>& out, std::string& error);
+bool readImageBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
 // Writes the image as a PNG file.
 bool writePngFile(const std::string& path, const Image& image, std::string& error);
 

@@ -37,7 +37,8 @@ const char* fileKind(mode_t mode) {
 std::string uriPath(const std::string& path) {
     static const char* kHex = "0123456789ABCDEF";
     std::string out;
-    for (unsigned char c : path) {
+    for (char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
         if (std::isalnum(c) || std::strchr("/-_.~", c)) {
             out += static_cast<char>(c);
         } else {

@@ -63,22 +63,22 @@ PlistValue PlistValue::makeString(std::string s) {
     v.text_ = std::move(s);
     return v;
 }
-PlistValue PlistValue::makeInteger(int64_t i) {
+PlistValue PlistValue::makeInteger(int64_t value) {
     PlistValue v;
     v.type_ = Type::Integer;
-    v.int_ = i;
+    v.int_ = value;
     return v;
 }
-PlistValue PlistValue::makeReal(double r) {
+PlistValue PlistValue::makeReal(double value) {
     PlistValue v;
     v.type_ = Type::Real;
-    v.real_ = r;
+    v.real_ = value;
     return v;
 }
-PlistValue PlistValue::makeBool(bool b) {
+PlistValue PlistValue::makeBool(bool value) {
     PlistValue v;
     v.type_ = Type::Bool;
-    v.bool_ = b;
+    v.bool_ = value;
     return v;
 }
 PlistValue PlistValue::makeDate(std::string text) {

@@ -32,9 +32,9 @@ public:
 
     PlistValue() = default;  // an empty string
     static PlistValue makeString(std::string s);
-    static PlistValue makeInteger(int64_t v);
-    static PlistValue makeReal(double v);
-    static PlistValue makeBool(bool v);
+    static PlistValue makeInteger(int64_t value);
+    static PlistValue makeReal(double value);
+    static PlistValue makeBool(bool value);
     static PlistValue makeDate(std::string text);
     static PlistValue makeData(std::string text);  // base64 text, blanks removed
     static PlistValue makeArray(std::vector<PlistValue> items);

@@ -192,7 +192,8 @@ void DesktopLoop::showSoftwareFrame() {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     const PixelRect& px = m_softwareSurface;
     if (px.x >= 0 && px.y >= 0 && px.x + px.w <= surface->w && px.y + px.h <= surface->h) {
-        auto* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(px.y) * surface->pitch +
+        auto* dst = static_cast<uint8_t*>(surface->pixels) +
+                    static_cast<size_t>(px.y) * static_cast<size_t>(surface->pitch) +
                     static_cast<size_t>(px.x) * surface->format->BytesPerPixel;
         // The frame is opaque, so its premultiplied pixels are the colours themselves.
         SDL_ConvertPixels(px.w, px.h, SDL_PIXELFORMAT_ABGR8888, m_software->premultipliedPixels().data(),
@@ -210,11 +211,12 @@ void DesktopLoop::showSoftwareRows(const std::vector<std::pair<int, int>>& rows)
     for (const auto& [first, end] : rows) {
         if (first >= end || end > px.h) continue;
         auto* dst = static_cast<uint8_t*>(surface->pixels) +
-                    static_cast<size_t>(px.y + first) * surface->pitch +
+                    static_cast<size_t>(px.y + first) * static_cast<size_t>(surface->pitch) +
                     static_cast<size_t>(px.x) * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(px.w, end - first, SDL_PIXELFORMAT_ABGR8888,
-                          m_software->premultipliedPixels().data() + static_cast<size_t>(first) * px.w,
-                          px.w * 4, surface->format->format, dst, surface->pitch);
+        SDL_ConvertPixels(
+            px.w, end - first, SDL_PIXELFORMAT_ABGR8888,
+            m_software->premultipliedPixels().data() + static_cast<size_t>(first) * static_cast<size_t>(px.w),
+            px.w * 4, surface->format->format, dst, surface->pitch);
         rects.push_back({px.x, px.y + first, px.w, end - first});
     }
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));

@@ -91,12 +91,12 @@ public:
         if (v > static_cast<number_unsigned_t>(INT_MAX)) return value(std::to_string(v));
         return integer(static_cast<int>(v));
     }
-    bool number_float(number_float_t, const string_t& text) override {
+    bool number_float(number_float_t /*val*/, const string_t& text) override {
         return value(excerptForMessage(text));
     }
     bool string(string_t& v) override { return value(quoted(v)); }
-    bool binary(binary_t&) override { return value("binary data"); }
-    bool start_object(std::size_t) override {
+    bool binary(binary_t& /*val*/) override { return value("binary data"); }
+    bool start_object(std::size_t /*elements*/) override {
         if (m_depth++ == 0) return true;
         return value("an object");
     }
@@ -109,9 +109,10 @@ public:
         --m_depth;
         return true;
     }
-    bool start_array(std::size_t) override { return value("an array"); }
+    bool start_array(std::size_t /*elements*/) override { return value("an array"); }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) override {
+    bool parse_error(std::size_t position, const std::string& /*last_token*/,
+                     const nlohmann::json::exception& /*ex*/) override {
         if (error.empty()) error = "not valid JSON (at byte " + std::to_string(position) + ")";
         return false;
     }

@@ -62,11 +62,12 @@ inline void Renderer::setClipRect(std::optional<Rect> rect) {
 // Draws nothing; counts triangles and keeps the clipping rectangle (clipRect()).
 class NullRenderer : public Renderer {
 public:
-    void beginFrame(Color4B) override {
+    void beginFrame(Color4B /*clear*/) override {
         m_triangles = 0;
         resetClip();
     }
-    void drawTriangles(const Vertex*, size_t count, const Texture*, BlendMode) override {
+    void drawTriangles(const Vertex* /*vertices*/, size_t count, const Texture* /*texture*/,
+                       BlendMode /*blend*/) override {
         m_triangles += count / 3;
     }
     void endFrame() override {}

@@ -165,7 +165,7 @@ bool SdlRenderer::readPixels(Image& out) const {
     if (s.w <= 0 || s.h <= 0) return false;
     out.width = s.w;
     out.height = s.h;
-    out.rgba.assign(static_cast<size_t>(s.w) * s.h * 4, 0);
+    out.rgba.assign(static_cast<size_t>(s.w) * static_cast<size_t>(s.h) * 4, 0);
     // SDL reads in the output's pixels (the rectangle is clipped to the viewport).
     SDL_Rect rect{s.x, s.y, s.w, s.h};
     if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), s.w * 4) != 0) return false;

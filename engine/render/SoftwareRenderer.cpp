@@ -99,7 +99,7 @@ template <bool Clamp>
 inline uint32_t fetchNearest(const Tri& t, int32_t u, int32_t v) {
     int x = u >> 16, y = v >> 16;
     if constexpr (Clamp) x = std::clamp(x, 0, t.tw - 1), y = std::clamp(y, 0, t.th - 1);
-    return t.tex[static_cast<size_t>(y) * t.tw + x];
+    return t.tex[static_cast<size_t>(y) * static_cast<size_t>(t.tw) + static_cast<size_t>(x)];
 }
 
 template <bool Clamp>
@@ -113,8 +113,8 @@ inline uint32_t fetchBilinear(const Tri& t, int32_t u, int32_t v) {
         x1 = std::clamp(x1, 0, t.tw - 1), y1 = std::clamp(y1, 0, t.th - 1);
         x0 = std::clamp(x0, 0, t.tw - 1), y0 = std::clamp(y0, 0, t.th - 1);
     }
-    const uint32_t* r0 = t.tex + static_cast<size_t>(y0) * t.tw;
-    const uint32_t* r1 = t.tex + static_cast<size_t>(y1) * t.tw;
+    const uint32_t* r0 = t.tex + static_cast<size_t>(y0) * static_cast<size_t>(t.tw);
+    const uint32_t* r1 = t.tex + static_cast<size_t>(y1) * static_cast<size_t>(t.tw);
     return lerpPacked(lerpPacked(r0[x0], r0[x1], fx), lerpPacked(r1[x0], r1[x1], fx), fy);
 }
 
@@ -259,7 +259,7 @@ template <bool Bilinear, Walk W>
     if constexpr (!Bilinear) {
         __m128i texels;
         if constexpr (W == Walk::Unit) {
-            texels = load4(t.tex + static_cast<size_t>(v >> 16) * t.tw + (u >> 16));
+            texels = load4(t.tex + static_cast<size_t>(v >> 16) * static_cast<size_t>(t.tw) + (u >> 16));
         } else {
             int idx[4];
             const int rowStart = (v >> 16) * t.tw;
@@ -291,7 +291,7 @@ template <bool Bilinear, Walk W>
         fyLo = pairWeights(fy[0], fy[1]), fyHi = pairWeights(fy[2], fy[3]);
     } else {
         const int32_t vv = v - 0x8000;
-        const uint32_t* r0 = t.tex + static_cast<size_t>(vv >> 16) * t.tw;
+        const uint32_t* r0 = t.tex + static_cast<size_t>(vv >> 16) * static_cast<size_t>(t.tw);
         const uint32_t* r1 = r0 + t.tw;
         fyLo = fyHi = _mm_set1_epi16(static_cast<short>((static_cast<uint32_t>(vv) >> 8) & 0xFF));
         if constexpr (W == Walk::Row) {
@@ -529,7 +529,7 @@ void fillRows(const Setup& s, int rowBegin, int rowEnd, uint32_t* pixels, int wi
         if (any) {
             int px = s.x0 + static_cast<int>(lo);
             int n = static_cast<int>(hi - lo + 1);
-            uint32_t* dst = pixels + static_cast<size_t>(py) * width + px;
+            uint32_t* dst = pixels + static_cast<size_t>(py) * static_cast<size_t>(width) + px;
             if (s.opaqueFill) {
                 std::fill(dst, dst + n, s.t.flatPacked);
             } else {
@@ -627,7 +627,7 @@ std::shared_ptr<void> premultipliedCopy(const Texture& texture, uint64_t slot) {
     if (auto data = texture.backendData(slot)) return data;
     const Image& img = texture.image();
     auto pm = std::make_shared<Premultiplied>();
-    pm->texels.resize(static_cast<size_t>(img.width) * img.height);
+    pm->texels.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
     uint32_t allAlpha = 255;
     for (size_t i = 0; i < pm->texels.size(); ++i) {
         const uint8_t* p = &img.rgba[i * 4];
@@ -711,7 +711,7 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, Size design)
       m_design(design.width > 0 && design.height > 0 ? design : Size{480.f, 800.f}),
       m_sx(static_cast<float>(m_width) / m_design.width),
       m_sy(static_cast<float>(m_height) / m_design.height),
-      m_pixels(static_cast<size_t>(m_width) * m_height, 0),
+      m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0),
       m_frame(std::make_unique<Frame>()) {
     clipChanged();
 }
@@ -829,8 +829,8 @@ void SoftwareRenderer::finish() const {
     const int width = m_width;
     auto fillAll = [&f, pixels, width](int rowBegin, int rowEnd) {  // rows [rowBegin, rowEnd)
         if (f.clearPending)
-            std::fill(pixels + static_cast<size_t>(rowBegin) * width,
-                      pixels + static_cast<size_t>(rowEnd) * width, f.clearWord);
+            std::fill(pixels + static_cast<size_t>(rowBegin) * static_cast<size_t>(width),
+                      pixels + static_cast<size_t>(rowEnd) * static_cast<size_t>(width), f.clearWord);
         for (size_t i = 0; i < f.setups.size(); ++i) {
             const auto [first, last] = f.rows[i];
             if (last < rowBegin || first >= rowEnd) continue;
@@ -1034,7 +1034,8 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
 Color4B SoftwareRenderer::pixel(int x, int row) const {
     if (x < 0 || row < 0 || x >= m_width || row >= m_height) return {0, 0, 0, 0};
     finish();
-    const uint32_t v = m_pixels[static_cast<size_t>(row) * m_width + x];
+    const uint32_t v =
+        m_pixels[static_cast<size_t>(row) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
     const uint8_t p[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
                           static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
     if (p[3] == 255 || p[3] == 0) return {p[0], p[1], p[2], p[3]};

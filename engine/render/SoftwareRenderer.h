@@ -35,8 +35,8 @@ class SoftwareRenderer : public Renderer {
 public:
     explicit SoftwareRenderer(int width = 480, int height = 800, Size design = {480.f, 800.f});
     ~SoftwareRenderer() override;
-    SoftwareRenderer(SoftwareRenderer&&) noexcept;
-    SoftwareRenderer& operator=(SoftwareRenderer&&) noexcept;
+    SoftwareRenderer(SoftwareRenderer&& other) noexcept;
+    SoftwareRenderer& operator=(SoftwareRenderer&& other) noexcept;
 
     void beginFrame(Color4B clear) override;
     void drawTriangles(const Vertex* vertices, size_t count, const Texture* texture,

@@ -48,10 +48,10 @@ void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
     m_owner.showFrame(mov.frames.front().frame);
 }
 
-void ArmatureAnimation::play(const std::string& name, int durationTo, int loop) {
-    int index = m_owner.getArmatureData().movementIndex(name);
+void ArmatureAnimation::play(const std::string& movement, int durationTo, int loop) {
+    int index = m_owner.getArmatureData().movementIndex(movement);
     if (index < 0) {
-        logError("armature '%s': no movement named '%s'", m_owner.getName().c_str(), name.c_str());
+        logError("armature '%s': no movement named '%s'", m_owner.getName().c_str(), movement.c_str());
         return;
     }
     playWithIndex(index, durationTo, loop);

@@ -87,7 +87,7 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
     while (i < n) {
         unsigned char c = s[i];
         uint32_t cp;
-        int extra;
+        size_t extra;
         if (c < 0x80)
             cp = c, extra = 0;
         else if ((c & 0xE0) == 0xC0)
@@ -102,7 +102,7 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
             continue;
         }
         bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
+        for (size_t k = 1; k <= extra; ++k) {
             if (i + k >= n || (s[i + k] & 0xC0) != 0x80) {
                 ok = false;
                 break;
@@ -117,7 +117,7 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
         // Surrogates and values past Unicode are not characters.
         if (cp > kMaxCodePoint || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
         out.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
+        i += extra + 1;
     }
     return out;
 }

@@ -72,16 +72,16 @@ void Layer::onExit() {
     Node::onExit();
 }
 
-void Layer::onTouchesBegan(const std::vector<Touch*>&) {}
-void Layer::onTouchesMoved(const std::vector<Touch*>&) {}
-void Layer::onTouchesEnded(const std::vector<Touch*>&) {}
-void Layer::onTouchesCancelled(const std::vector<Touch*>&) {}
+void Layer::onTouchesBegan(const std::vector<Touch*>& /*touches*/) {}
+void Layer::onTouchesMoved(const std::vector<Touch*>& /*touches*/) {}
+void Layer::onTouchesEnded(const std::vector<Touch*>& /*touches*/) {}
+void Layer::onTouchesCancelled(const std::vector<Touch*>& /*touches*/) {}
 void Layer::onKeyBackClicked() {}
 void Layer::onKeyMenuClicked() {}
-bool Layer::onKeyNav(NavKey) {
+bool Layer::onKeyNav(NavKey /*key*/) {
     return false;
 }
-void Layer::onKeyNavReleased(NavKey) {}
+void Layer::onKeyNavReleased(NavKey /*key*/) {}
 
 LayerColor::LayerColor(Color4B color) {
     setColor({color.r, color.g, color.b});

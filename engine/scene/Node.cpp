@@ -281,7 +281,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
     if (m_clipRect) renderer.setClipRect(outer);
 }
 
-void Node::draw(Renderer&, const AffineTransform&) {}
+void Node::draw(Renderer& /*renderer*/, const AffineTransform& /*world*/) {}
 
 // --- actions -----------------------------------------------------------------------------
 

@@ -61,7 +61,7 @@ BlendMode ParticleConfig::blendFromGL(int source, int destination) {
     return destination == 1 ? BlendMode::Additive : BlendMode::Alpha;
 }
 
-bool ParticleConfig::fromPlist(const PlistValue& dict, ParticleConfig& c, std::string& error) {
+bool ParticleConfig::fromPlist(const PlistValue& dict, ParticleConfig& out, std::string& error) {
     if (!dict.isDict()) {
         error = std::string("the top level is a ") + dict.typeName() + ", not a dict";
         return false;
@@ -74,56 +74,56 @@ bool ParticleConfig::fromPlist(const PlistValue& dict, ParticleConfig& c, std::s
     float blendSrc = 770.f, blendDst = 771.f;
     const Key keys[] = {
         {"maxParticles", &maxParticles},
-        {"duration", &c.duration},
-        {"emissionRate", &c.emissionRate},
+        {"duration", &out.duration},
+        {"emissionRate", &out.emissionRate},
         {"emitterType", &emitterType},
         {"positionType", &positionType},
-        {"gravityx", &c.gravity.x},
-        {"gravityy", &c.gravity.y},
-        {"speed", &c.speed},
-        {"speedVariance", &c.speedVariance},
-        {"radialAcceleration", &c.radialAcceleration},
-        {"radialAccelVariance", &c.radialAccelVariance},
-        {"tangentialAcceleration", &c.tangentialAcceleration},
-        {"tangentialAccelVariance", &c.tangentialAccelVariance},
-        {"maxRadius", &c.maxRadius},
-        {"maxRadiusVariance", &c.maxRadiusVariance},
-        {"minRadius", &c.minRadius},
-        {"minRadiusVariance", &c.minRadiusVariance},
-        {"rotatePerSecond", &c.rotatePerSecond},
-        {"rotatePerSecondVariance", &c.rotatePerSecondVariance},
-        {"angle", &c.angle},
-        {"angleVariance", &c.angleVariance},
-        {"particleLifespan", &c.particleLifespan},
-        {"particleLifespanVariance", &c.particleLifespanVariance},
-        {"startParticleSize", &c.startParticleSize},
-        {"startParticleSizeVariance", &c.startParticleSizeVariance},
-        {"finishParticleSize", &c.finishParticleSize},
-        {"finishParticleSizeVariance", &c.finishParticleSizeVariance},
-        {"rotationStart", &c.rotationStart},
-        {"rotationStartVariance", &c.rotationStartVariance},
-        {"rotationEnd", &c.rotationEnd},
-        {"rotationEndVariance", &c.rotationEndVariance},
-        {"startColorRed", &c.startColor.r},
-        {"startColorGreen", &c.startColor.g},
-        {"startColorBlue", &c.startColor.b},
-        {"startColorAlpha", &c.startColor.a},
-        {"startColorVarianceRed", &c.startColorVariance.r},
-        {"startColorVarianceGreen", &c.startColorVariance.g},
-        {"startColorVarianceBlue", &c.startColorVariance.b},
-        {"startColorVarianceAlpha", &c.startColorVariance.a},
-        {"finishColorRed", &c.finishColor.r},
-        {"finishColorGreen", &c.finishColor.g},
-        {"finishColorBlue", &c.finishColor.b},
-        {"finishColorAlpha", &c.finishColor.a},
-        {"finishColorVarianceRed", &c.finishColorVariance.r},
-        {"finishColorVarianceGreen", &c.finishColorVariance.g},
-        {"finishColorVarianceBlue", &c.finishColorVariance.b},
-        {"finishColorVarianceAlpha", &c.finishColorVariance.a},
-        {"sourcePositionx", &c.sourcePosition.x},
-        {"sourcePositiony", &c.sourcePosition.y},
-        {"sourcePositionVariancex", &c.sourcePositionVariance.x},
-        {"sourcePositionVariancey", &c.sourcePositionVariance.y},
+        {"gravityx", &out.gravity.x},
+        {"gravityy", &out.gravity.y},
+        {"speed", &out.speed},
+        {"speedVariance", &out.speedVariance},
+        {"radialAcceleration", &out.radialAcceleration},
+        {"radialAccelVariance", &out.radialAccelVariance},
+        {"tangentialAcceleration", &out.tangentialAcceleration},
+        {"tangentialAccelVariance", &out.tangentialAccelVariance},
+        {"maxRadius", &out.maxRadius},
+        {"maxRadiusVariance", &out.maxRadiusVariance},
+        {"minRadius", &out.minRadius},
+        {"minRadiusVariance", &out.minRadiusVariance},
+        {"rotatePerSecond", &out.rotatePerSecond},
+        {"rotatePerSecondVariance", &out.rotatePerSecondVariance},
+        {"angle", &out.angle},
+        {"angleVariance", &out.angleVariance},
+        {"particleLifespan", &out.particleLifespan},
+        {"particleLifespanVariance", &out.particleLifespanVariance},
+        {"startParticleSize", &out.startParticleSize},
+        {"startParticleSizeVariance", &out.startParticleSizeVariance},
+        {"finishParticleSize", &out.finishParticleSize},
+        {"finishParticleSizeVariance", &out.finishParticleSizeVariance},
+        {"rotationStart", &out.rotationStart},
+        {"rotationStartVariance", &out.rotationStartVariance},
+        {"rotationEnd", &out.rotationEnd},
+        {"rotationEndVariance", &out.rotationEndVariance},
+        {"startColorRed", &out.startColor.r},
+        {"startColorGreen", &out.startColor.g},
+        {"startColorBlue", &out.startColor.b},
+        {"startColorAlpha", &out.startColor.a},
+        {"startColorVarianceRed", &out.startColorVariance.r},
+        {"startColorVarianceGreen", &out.startColorVariance.g},
+        {"startColorVarianceBlue", &out.startColorVariance.b},
+        {"startColorVarianceAlpha", &out.startColorVariance.a},
+        {"finishColorRed", &out.finishColor.r},
+        {"finishColorGreen", &out.finishColor.g},
+        {"finishColorBlue", &out.finishColor.b},
+        {"finishColorAlpha", &out.finishColor.a},
+        {"finishColorVarianceRed", &out.finishColorVariance.r},
+        {"finishColorVarianceGreen", &out.finishColorVariance.g},
+        {"finishColorVarianceBlue", &out.finishColorVariance.b},
+        {"finishColorVarianceAlpha", &out.finishColorVariance.a},
+        {"sourcePositionx", &out.sourcePosition.x},
+        {"sourcePositiony", &out.sourcePosition.y},
+        {"sourcePositionVariancex", &out.sourcePositionVariance.x},
+        {"sourcePositionVariancey", &out.sourcePositionVariance.y},
         {"blendFuncSource", &blendSrc},
         {"blendFuncDestination", &blendDst},
     };
@@ -137,21 +137,21 @@ bool ParticleConfig::fromPlist(const PlistValue& dict, ParticleConfig& c, std::s
                 std::to_string(static_cast<int>(kMaxParticlesLimit)) + ")";
         return false;
     }
-    c.maxParticles = static_cast<int>(maxParticles);
+    out.maxParticles = static_cast<int>(maxParticles);
     if (emitterType != 0.f && emitterType != 1.f) {
         char shown[32];
         std::snprintf(shown, sizeof shown, "%g", static_cast<double>(emitterType));
         error = std::string("key 'emitterType' is ") + shown + ", not 0 (gravity) or 1 (radial)";
         return false;
     }
-    c.emitterType = emitterType == 1.f ? EmitterType::Radial : EmitterType::Gravity;
-    c.positionType = positionType == 1.f   ? PositionType::Relative
-                     : positionType == 2.f ? PositionType::Grouped
-                                           : PositionType::Free;
+    out.emitterType = emitterType == 1.f ? EmitterType::Radial : EmitterType::Gravity;
+    out.positionType = positionType == 1.f   ? PositionType::Relative
+                       : positionType == 2.f ? PositionType::Grouped
+                                             : PositionType::Free;
     // GL blend factors are small whole numbers; anything else is no factor we know.
     auto factor = [](float v) { return v >= 0.f && v <= 65535.f ? static_cast<int>(v) : -1; };
-    c.blend = blendFromGL(factor(blendSrc), factor(blendDst));
-    if (const PlistValue* t = dict.get("textureFileName")) c.textureFileName = t->asString();
+    out.blend = blendFromGL(factor(blendSrc), factor(blendDst));
+    if (const PlistValue* t = dict.get("textureFileName")) out.textureFileName = t->asString();
     return true;
 }
 

@@ -7,26 +7,13 @@ namespace engine {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::TargetEntry* Scheduler::find(const Ref* target) const {
-    auto it = m_index.find(target);
-    return it == m_index.end() ? nullptr : it->second;
-}
-
 void Scheduler::add(Callback callback, Ref* target, float interval, bool oneShot, bool paused,
                     const std::string& key) {
     if (!target || !callback) return;
-    TargetEntry* entry = find(target);
-    if (!entry) {
-        auto e = std::make_unique<TargetEntry>();
-        e->target = target;
-        e->paused = paused;
-        entry = e.get();
-        m_index[target] = entry;
-        m_targets.push_back(std::move(e));
-    }
-    for (auto& t : entry->timers) {
-        if (!t->removed && t->key == key) {
-            t->interval = interval;
+    Table::Entry& entry = m_table.entryFor(target, paused);
+    for (auto& r : entry.running) {
+        if (!r.removed && r.item->key == key) {
+            r.item->interval = interval;
             return;
         }
     }
@@ -35,8 +22,7 @@ void Scheduler::add(Callback callback, Ref* target, float interval, bool oneShot
     t->callback = std::move(callback);
     t->interval = interval;
     t->oneShot = oneShot;
-    t->fresh = m_updating;
-    entry->timers.push_back(std::move(t));
+    m_table.add(entry, std::move(t));
 }
 
 void Scheduler::schedule(Callback callback, Ref* target, float interval, bool paused,
@@ -50,25 +36,26 @@ void Scheduler::scheduleOnce(Callback callback, Ref* target, float delay, bool p
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
-    TargetEntry* entry = find(target);
+    Table::Entry* entry = m_table.find(target);
     if (!entry) return;
-    for (auto& t : entry->timers) {
-        if (!t->removed && t->key == key) t->removed = true;
+    for (auto& r : entry->running) {
+        if (!r.removed && r.item->key == key) r.removed = true;
     }
-    if (!m_updating) compactTarget(entry);
+    m_table.settle(*entry);
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
-    TargetEntry* entry = find(target);
+    Table::Entry* entry = m_table.find(target);
     if (!entry) return;
-    for (auto& t : entry->timers) t->removed = true;
-    if (!m_updating) compactTarget(entry);
+    for (auto& r : entry->running) r.removed = true;
+    m_table.settle(*entry);
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& e : m_targets)
-        for (auto& t : e->timers) t->removed = true;
-    if (!m_updating) compact();
+    m_table.forEachEntry([](Table::Entry& e) {
+        for (auto& r : e.running) r.removed = true;
+    });
+    m_table.settleAll();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
@@ -76,31 +63,27 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
 }
 
 float Scheduler::getInterval(const std::string& key, const Ref* target) const {
-    TargetEntry* entry = find(target);
+    Table::Entry* entry = m_table.find(target);
     if (!entry) return -1.f;
-    for (auto& t : entry->timers)
-        if (!t->removed && t->key == key) return t->interval;
+    for (auto& r : entry->running)
+        if (!r.removed && r.item->key == key) return r.item->interval;
     return -1.f;
 }
 
 size_t Scheduler::timerCount() const {
-    size_t n = 0;
-    for (auto& e : m_targets)
-        for (auto& t : e->timers) n += t->removed ? 0 : 1;
-    return n;
+    return m_table.liveCount();
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    if (TargetEntry* e = find(target)) e->paused = true;
+    m_table.setPaused(target, true);
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    if (TargetEntry* e = find(target)) e->paused = false;
+    m_table.setPaused(target, false);
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
-    TargetEntry* e = find(target);
-    return e && e->paused;
+    return m_table.isPaused(target);
 }
 
 void Scheduler::update(float dt) {
@@ -108,74 +91,18 @@ void Scheduler::update(float dt) {
     m_elapsed += dt;
     if (m_systemUpdate) m_systemUpdate(dt);
 
-    m_updating = true;
-    for (auto& t : m_targets)
-        for (auto& timer : t->timers) timer->fresh = false;
-    // Entries added while iterating are appended; index-based loops keep them valid.
-    for (size_t i = 0; i < m_targets.size(); ++i) {
-        TargetEntry* entry = m_targets[i].get();
-        if (entry->paused) continue;
-        RefPtr<Ref> keepAlive = entry->target;
-        for (size_t j = 0; j < entry->timers.size(); ++j) {
-            Timer* t = entry->timers[j].get();
-            if (t->removed || t->fresh) continue;
-            t->accumulated += dt;
-            if (t->accumulated + kTimeEpsilon < t->interval) continue;
-            float elapsed = t->accumulated;
-            t->accumulated = 0.f;
-            if (t->oneShot) t->removed = true;
-            // The callback may unschedule this timer or reschedule it; copy it first.
-            Callback cb = t->callback;
-            cb(elapsed);
-            if (entry->paused) break;
-        }
-    }
-    m_updating = false;
-    compact();
-}
-
-void Scheduler::compactTarget(TargetEntry* entry) {
-    std::vector<std::unique_ptr<Timer>> deadTimers;
-    RefPtr<Ref> deadTarget;
-    auto& timers = entry->timers;
-    for (auto& t : timers)
-        if (t->removed) deadTimers.push_back(std::move(t));
-    timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
-    if (timers.empty() && entry->target) {
-        m_index.erase(entry->target.get());
-        deadTarget = std::move(entry->target);
-        entry->target.reset();
-        ++m_emptySlots;
-    }
-    // Empty slots are swept when they outnumber the targets, so a run of unschedules
-    // without an update costs time in proportion to the unschedules.
-    if (m_emptySlots > 64 && m_emptySlots * 2 > m_targets.size()) compact();
-    // A timer's callback may hold the last reference to something whose destruction
-    // unschedules: release after the lists are consistent.
-    deadTimers.clear();
-    deadTarget.reset();
-}
-
-void Scheduler::compact() {
-    std::vector<std::unique_ptr<Timer>> deadTimers;
-    for (auto& e : m_targets) {
-        auto& timers = e->timers;
-        for (auto& t : timers)
-            if (t->removed) deadTimers.push_back(std::move(t));
-        timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
-    }
-    // Releasing a target may destroy it, and its destructor may unschedule: collect first.
-    std::vector<std::unique_ptr<TargetEntry>> dead;
-    for (auto& e : m_targets) {
-        if (e->timers.empty()) {
-            if (e->target) m_index.erase(e->target.get());
-            dead.push_back(std::move(e));
-        }
-    }
-    m_targets.erase(std::remove(m_targets.begin(), m_targets.end(), nullptr), m_targets.end());
-    m_emptySlots = 0;
-    deadTimers.clear();
-    dead.clear();
+    m_table.update([dt](Table::Entry& entry, size_t j) {
+        auto& r = entry.running[j];
+        Timer* t = r.item.get();
+        t->accumulated += dt;
+        if (t->accumulated + kTimeEpsilon < t->interval) return;
+        float elapsed = t->accumulated;
+        t->accumulated = 0.f;
+        if (t->oneShot) r.removed = true;
+        // The callback may unschedule this timer or reschedule it; copy it first.
+        Callback cb = t->callback;
+        cb(elapsed);
+    });
 }
 
 }  // namespace engine

@@ -11,14 +11,13 @@
 // System updates (the action manager) run before the timers in every update.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/TargetTable.h"
 
 namespace engine {
 
@@ -67,32 +66,16 @@ private:
         float interval = 0.f;
         bool oneShot = false;
         float accumulated = 0.f;
-        bool removed = false;
-        bool fresh = true;  // added during the current update: waits for the next one
     };
-    struct TargetEntry {
-        RefPtr<Ref> target;
-        std::vector<std::unique_ptr<Timer>> timers;
-        bool paused = false;
-    };
+    using Table = TargetTable<Ref, std::unique_ptr<Timer>>;
 
     void add(Callback callback, Ref* target, float interval, bool oneShot, bool paused,
              const std::string& key);
-    TargetEntry* find(const Ref* target) const;
-    // After an unschedule outside an update: drops that target's removed timers and, when
-    // it has none left, the target itself, leaving its slot empty (tearing down a scene
-    // unschedules node after node; this must not walk every target each time).
-    void compactTarget(TargetEntry* entry);
-    // Drops every removed timer, every target without timers and every empty slot.
-    void compact();
 
-    std::vector<std::unique_ptr<TargetEntry>> m_targets;  // in order of first timer
-    std::unordered_map<const Ref*, TargetEntry*> m_index;
-    size_t m_emptySlots = 0;
+    Table m_table;
     std::function<void(float)> m_systemUpdate;
     float m_timeScale = 1.f;
     double m_elapsed = 0.0;
-    bool m_updating = false;
 };
 
 }  // namespace engine

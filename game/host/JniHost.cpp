@@ -50,6 +50,8 @@ std::u16string utf16(const std::string& s) {
     size_t i = 0;
     const size_t n = s.size();
     auto cont = [&](size_t k) { return k < n && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
+    // The six payload bits of the continuation byte at k.
+    auto tail = [&](size_t k) { return static_cast<unsigned char>(s[k]) & 0x3Fu; };
     while (i < n) {
         auto b = static_cast<unsigned char>(s[i]);
         char32_t cp = 0xFFFD;
@@ -57,15 +59,14 @@ std::u16string utf16(const std::string& s) {
         if (b < 0x80) {
             cp = b;
         } else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) {
-            cp = ((b & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+            cp = ((b & 0x1Fu) << 6) | tail(i + 1);
             len = 2;
         } else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) {
-            cp = ((b & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+            cp = ((b & 0x0Fu) << 12) | (tail(i + 1) << 6) | tail(i + 2);
             len = 3;
             if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
         } else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-            cp = ((b & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) |
-                 (s[i + 3] & 0x3Fu);
+            cp = ((b & 0x07u) << 18) | (tail(i + 1) << 12) | (tail(i + 2) << 6) | tail(i + 3);
             len = 4;
             if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
         }

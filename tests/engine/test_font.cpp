@@ -2,7 +2,9 @@
 // offsets, alignment, tint, and broken font files giving no label and one line.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/scene/LabelBMFont.h"
 #include "test_render_support.h"
@@ -146,6 +148,31 @@ TEST_F(FontTest, BrokenFontsGiveNoLabelAndOneLine) {
         for (int i = 0; i < 5; ++i) EXPECT_EQ(LabelBMFont::create("B", c.file), nullptr);
         EXPECT_EQ(logLines().size(), before + 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct Utf8Case {
+    const char* name;
+    std::string bytes;
+    std::vector<uint32_t> codePoints;
+};
+
+TEST(Utf8Test, EachSequenceLengthDecodesAndEachMalformedByteIsOneReplacement) {
+    const uint32_t bad = 0xFFFD;
+    const Utf8Case cases[] = {
+        {"empty", "", {}},
+        {"one to four bytes", "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8D\x8E", {0x41, 0xE9, 0x20AC, 0x1F34E}},
+        {"the last code point", "\xF4\x8F\xBF\xBF", {0x10FFFF}},
+        {"past the last code point", "\xF4\x90\x80\x80Z", {bad, 0x5A}},
+        {"a surrogate", "\xED\xA0\x80Z", {bad, 0x5A}},
+        {"a lead byte cut off by the end", "A\xF0\x9F\x8D", {0x41, bad, bad, bad}},
+        {"a lead byte cut off by ASCII", "\xE2\x82Z", {bad, bad, 0x5A}},
+        {"a byte no sequence starts with", "\xFF\x80Z", {bad, bad, 0x5A}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::decodeUtf8(c.bytes), c.codePoints) << c.name;
 }
 
 }  // namespace
