@@ -146,7 +146,9 @@ int runWindowedSession(engine::Application& app, const DesktopOptions& options) 
     config.windowHeight = saved.windowHeight;
     config.fullscreen = options.windowModeGiven ? options.fullscreen : saved.fullscreen;
     // F11 and the settings popup switch full screen; the choice is kept for next time.
+    gs->ShowsFullscreen(config.fullscreen);
     config.onFullscreenChanged = [gs](bool on) {
+        gs->ShowsFullscreen(on);
         PlayerSettings s = gs->Settings();
         if (s.fullscreen == on) return;
         s.fullscreen = on;

@@ -111,7 +111,7 @@ void SettingsLayer::refresh() {
     const PlayerSettings& s = gs->Settings();
     m_music->setWords(onOff("Music", gs->GetBacakMusicFlagOfGame()));
     m_sound->setWords(onOff("Sound", gs->GetSoundFlagOfGame()));
-    m_fullscreen->setWords(onOff("Full screen", s.fullscreen));
+    m_fullscreen->setWords(onOff("Full screen", gs->FullscreenShown()));
     m_musicVolume->setWords("< Music volume " + std::to_string(s.musicVolume) + " >");
     m_effectsVolume->setWords("< Sound volume " + std::to_string(s.effectsVolume) + " >");
 }
@@ -175,7 +175,7 @@ void SettingsLayer::ToggleFullscreen() {
     click();
     GlobalStatic* gs = GlobalStatic::instance();
     PlayerSettings s = gs->Settings();
-    s.fullscreen = !s.fullscreen;
+    s.fullscreen = !gs->FullscreenShown();
     gs->ChangeSettings(s);
     refresh();
 }

@@ -188,7 +188,7 @@ void GlobalStatic::KeepSettingsIn(const std::string& path) {
 }
 
 void GlobalStatic::ChangeSettings(const PlayerSettings& settings) {
-    const bool fullscreenChanged = settings.fullscreen != m_settings.fullscreen;
+    const bool fullscreenChanged = settings.fullscreen != FullscreenShown();
     m_settings = settings;
     m_bMusicOn = settings.music;
     m_bSoundOn = settings.sound;

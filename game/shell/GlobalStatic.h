@@ -86,6 +86,10 @@ public:
     void ChangeSettings(const PlayerSettings& settings);
     // How the window follows a changed full-screen setting (installed by the window).
     void SetFullscreenHook(std::function<void(bool)> hook) { m_fullscreenHook = std::move(hook); }
+    // What the window shows now, which a run's --fullscreen or --windowed may set apart from
+    // the kept setting; told by the window at start and at every switch.
+    void ShowsFullscreen(bool on) { m_fullscreenShown = on ? 1 : 0; }
+    bool FullscreenShown() const { return m_fullscreenShown < 0 ? m_settings.fullscreen : m_fullscreenShown == 1; }
     // Forgets every stored value of both modes and reads the fresh state back, as a first
     // launch has it (the settings stay). False with one logged line when it cannot be saved.
     bool ResetProgress();
@@ -116,6 +120,7 @@ private:
     std::string m_settingsPath;
     PlayerSettings m_settings;
     std::function<void(bool)> m_fullscreenHook;
+    int m_fullscreenShown = -1;  // -1 until a window says; then 0 or 1
 
     void ApplyVolumes() const;
     void SaveSettings();

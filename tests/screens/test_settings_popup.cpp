@@ -129,4 +129,37 @@ TEST_F(SettingsPopup, TheKeyboardReachesEveryRowAndResetWaitsForTheQuestionsYes)
     EXPECT_EQ(gs()->Settings().effectsVolume, 90) << "the reset took the settings too";
 }
 
+// A run started with --fullscreen over a kept "fullscreen = off": the popup shows what the
+// window shows, and its switch leaves full screen (before, it said Off and its first press
+// asked for full screen again, leaving the window as it was).
+TEST_F(SettingsPopup, FullScreenSaysWhatTheWindowShowsWhenARunOverridesTheKeptSetting) {
+    launchKeepingSettings();
+    std::vector<bool> asked;
+    gs()->SetFullscreenHook([&](bool on) {
+        asked.push_back(on);
+        gs()->ShowsFullscreen(on);
+    });
+    gs()->ShowsFullscreen(true);  // the window opened full screen for this run only
+    ASSERT_FALSE(gs()->Settings().fullscreen);
+    tap(240.f, 245.f);
+    SettingsLayer* popup = SettingsLayer::onRunningScene();
+    ASSERT_NE(popup, nullptr);
+    auto fullScreenRow = [&] {
+        for (engine::Node* child : popup->menu()->getChildren())
+            if (auto* b = dynamic_cast<TextButton*>(child); b && b->words().rfind("Full screen", 0) == 0)
+                return b->words();
+        return std::string("no full-screen row");
+    };
+    EXPECT_EQ(fullScreenRow(), "Full screen: On");
+    popup->ToggleFullscreen();
+    EXPECT_EQ(fullScreenRow(), "Full screen: Off");
+    EXPECT_EQ(asked, std::vector<bool>{false}) << "the switch did not take the window out of full screen";
+    EXPECT_FALSE(gs()->FullscreenShown());
+    popup->ToggleFullscreen();
+    EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(gs()->Settings().fullscreen);
+    EXPECT_THAT(fileText(), testing::HasSubstr("fullscreen = on"));
+    gs()->SetFullscreenHook(nullptr);
+}
+
 }  // namespace
