@@ -266,12 +266,9 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
     std::printf("; total variation %.4f over %.0f and %.0f refills\n", tv, gTotal, mTotal);
     for (int i = 0; i < show && i < static_cast<int>(cases.size()); ++i)
         std::printf("  %s\n", cases[static_cast<size_t>(i)].c_str());
-    if (!fidelityHolds(all, minShare)) {
-        std::fprintf(stderr,
-                     "zindlemark-levels fidelity: %.3f%% identical is under %.3f%% (%d differing moves)\n",
-                     100 * share, 100 * minShare, all.samples - all.identical);
-        return 1;
-    }
+    const std::string shortfall = fidelityShortfall(all, minShare);
+    if (!shortfall.empty())
+        return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", shortfall.c_str()), 1;
     return 0;
 }
 
