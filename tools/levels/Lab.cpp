@@ -27,6 +27,7 @@
 #include "tools/levels/LabRun.h"
 #include "tools/levels/LabShard.h"
 #include "tools/levels/LabStats.h"
+#include "tools/levels/LadderPlayers.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/ModelPlayers.h"
 #include "tools/levels/Rng.h"
@@ -311,8 +312,11 @@ ClassicLevel variantLevel(const std::vector<ClassicLevel>& file, const Task& t, 
 
 int batchFor(const std::string& player, bool game) {
     if (game) return 2;
-    if (player.rfind("mcts", 0) == 0) return 2;
-    if (player == "lookahead" || player.rfind("noisy", 0) == 0) return 8;
+    // The searches (the expert rung is one) take long a run, the lookahead and its kin less.
+    if (player.find("mcts") != std::string::npos || player == "expert") return 2;
+    if (player.find("lookahead") != std::string::npos || player.find("noisy") != std::string::npos ||
+        player == "skilled")
+        return 8;
     return 50;
 }
 
@@ -387,7 +391,7 @@ bool parsePlayers(const std::string& text, int runs, std::vector<std::pair<std::
                 return false;
             }
         }
-        if (!knownPlayer(name)) {
+        if (!knownLabPlayer(name)) {
             why = "unknown player '" + name + "'";
             return false;
         }
