@@ -225,43 +225,33 @@ std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels,
     // two-proportion z passes the threshold that keeps the false alarms of all the steps
     // together at 1%.
     {
-        struct Step {
-            const Tally *lo, *hi;
-            std::string where;
+        std::vector<MonotoneStep> steps;
+        auto step = [&](const Tally& lo, const Tally& hi, const std::string& where) {
+            steps.push_back({lo.wins, lo.runs, hi.wins, hi.runs, where});
         };
-        std::vector<Step> steps;
         for (const auto& L : levels) {
             for (int d = -2; d < 2; ++d) {
                 auto lo = L.greedyByMoves.find(d), hi = L.greedyByMoves.find(d + 1);
                 if (lo == L.greedyByMoves.end() || hi == L.greedyByMoves.end() || !lo->second.runs ||
                     !hi->second.runs)
                     continue;
-                steps.push_back(
-                    {&lo->second, &hi->second,
-                     "level " + std::to_string(L.level) + " at " + std::to_string(d + 1) + " moves"});
+                step(lo->second, hi->second,
+                     "level " + std::to_string(L.level) + " at " + std::to_string(d + 1) + " moves");
             }
             const Tally* base = player(L, "greedy");
             if (base && L.greedyFewerTargets.runs)
-                steps.push_back({base, &L.greedyFewerTargets,
-                                 "level " + std::to_string(L.level) + " with 10% fewer targets"});
+                step(*base, L.greedyFewerTargets,
+                     "level " + std::to_string(L.level) + " with 10% fewer targets");
         }
         if (!steps.empty()) {
-            const double z = familyZ(kMonotoneFalseAlarm, static_cast<int>(steps.size()));
-            int falls = 0;
-            double worstZ = 0;
-            std::string worst;
-            for (const Step& s : steps) {
-                const double fall = twoProportionZ(s.lo->wins, s.lo->runs, s.hi->wins, s.hi->runs);
-                if (fall > z) ++falls;
-                if (fall > worstZ) worstZ = fall, worst = s.where;
-            }
+            const MonotoneVerdict v = monotoneVerdict(steps, kMonotoneFalseAlarm);
             out.push_back(
                 {"one more move or fewer targets never lowers the win rate (independent seeds, "
                  "two-proportion z over " +
-                     fixed(z, 2) + ": 1% false alarms over all steps)",
-                 std::to_string(falls) + " falls in " + std::to_string(steps.size()) + " steps" +
-                     (worst.empty() ? "" : "; largest z " + fixed(worstZ, 2) + " (" + worst + ")"),
-                 falls == 0});
+                     fixed(v.z, 2) + ": 1% false alarms over all steps)",
+                 std::to_string(v.falls) + " falls in " + std::to_string(steps.size()) + " steps" +
+                     (v.worst.empty() ? "" : "; largest z " + fixed(v.worstZ, 2) + " (" + v.worst + ")"),
+                 v.falls == 0});
         }
     }
     // 3. The players' strengths come in order: the model's players, and the named rungs.
