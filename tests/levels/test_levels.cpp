@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "game/classic/ClassicRules.h"
@@ -197,6 +198,55 @@ TEST(LevelTool, ShowRefusesALevelOutsideTheDesign) {
     }
 }
 #endif
+
+TEST(LevelTool, JobsMeansOneTo4096InEveryVerb) {
+    using Command = std::function<int(std::vector<char*>&)>;
+    const std::string data = std::string(ZM_SOURCE_DIR) + "/data";
+    const std::vector<std::pair<std::string, Command>> verbs = {
+        {"play --mode slice",
+         [&](std::vector<char*>& a) {
+             return levels::playCommand(static_cast<int>(a.size()), a.data(), data);
+         }},
+        {"play",
+         [&](std::vector<char*>& a) {
+             return levels::playCommand(static_cast<int>(a.size()), a.data(), data);
+         }},
+        {"lab",
+         [&](std::vector<char*>& a) {
+             return levels::labCommand(static_cast<int>(a.size()), a.data(), data);
+         }},
+        {"fidelity",
+         [&](std::vector<char*>& a) {
+             return levels::fidelityCommand(static_cast<int>(a.size()), a.data(), data);
+         }},
+        {"gate",
+         [&](std::vector<char*>& a) {
+             return levels::gateCommand(static_cast<int>(a.size()), a.data(), data);
+         }},
+    };
+    for (const auto& [verb, run] : verbs)
+        for (std::string jobs : {"0", "4097", "-1", "2x"}) {
+            std::vector<std::string> args;
+            if (verb == "play --mode slice") args = {"--mode", "slice"};
+            args.insert(args.end(), {"--jobs", jobs});
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            testing::internal::CaptureStderr();
+            const int code = run(argv);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(code, 2) << verb << " --jobs " << jobs;
+            EXPECT_NE(err.find("1-4096"), std::string::npos) << verb << ": " << err;
+        }
+    // Past the slice verb's old limit of 64: one game of the first level.
+    std::vector<std::string> args = {"--mode", "slice", "--levels", "1", "--runs", "1", "--jobs", "65"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = levels::playCommand(static_cast<int>(argv.size()), argv.data(), data);
+    const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << out;
+}
 
 TEST(LevelTool, FidelityFailsASampleTooSmallToJudge) {
     // Two short game runs compare a few dozen moves: all alike, and still no evidence that

@@ -745,7 +745,7 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
         } else if (!std::strcmp(argv[i], "--in-order") && more) {
             if (!parseCount(argv[++i], 0, 100000, inOrder)) return bad("--in-order", argv[i]);
         } else if (!std::strcmp(argv[i], "--jobs") && more) {
-            if (!parseCount(argv[++i], 1, 64, jobs)) return bad("--jobs", argv[i]);
+            if (!parseJobs(argv[++i], jobs)) return bad("--jobs (want 1-4096)", argv[i]);
         } else if (!std::strcmp(argv[i], "--store-init") && more) {
             o.storeInit = argv[++i];
         } else if (!std::strcmp(argv[i], "--slice") && more) {

@@ -65,7 +65,8 @@ int usage() {
         "       zindlemark-levels diff A B [--lab] [--lab-runs G,M] [--jobs N]\n"
         "       zindlemark-levels edit [--mode classic|slice] [--level N] [--variant V] [--file F] "
         "[--hand-made FILE] [--data-dir DIR] [--jobs N] [--lab-runs G,M] [--headless [--script FILE|-] "
-        "[--screenshot FILE]]\n");
+        "[--screenshot FILE]]\n"
+        "       --jobs N: worker processes, 1-4096 in every verb\n");
     return 2;
 }
 
