@@ -198,7 +198,7 @@ TEST(LabLadder, CalibrateOnTheCommandLineNamesTheRungThePassRatesCameFrom) {
     const size_t at = out.find("(strength ");
     ASSERT_NE(at, std::string::npos) << out;
     const double strength = std::stod(out.substr(at + 10));
-    EXPECT_NEAR(strength, 1.0, 0.4) << out;  // random, novice, greedy: the novice is rung 1
+    EXPECT_NEAR(strength, 1.0, 0.49) << out;  // random, novice, greedy: the nearest rung is the novice, 1
     EXPECT_NE(out.find("mean absolute error"), std::string::npos) << out;
 }
 
