@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
 #include "game/classic/ClassicRules.h"
@@ -200,30 +199,13 @@ TEST(LevelTool, ShowRefusesALevelOutsideTheDesign) {
 #endif
 
 TEST(LevelTool, JobsMeansOneTo4096InEveryVerb) {
-    using Command = std::function<int(std::vector<char*>&)>;
+    using Command = int (*)(int, char**, const std::string&);
     const std::string data = std::string(ZM_SOURCE_DIR) + "/data";
-    const std::vector<std::pair<std::string, Command>> verbs = {
-        {"play --mode slice",
-         [&](std::vector<char*>& a) {
-             return levels::playCommand(static_cast<int>(a.size()), a.data(), data);
-         }},
-        {"play",
-         [&](std::vector<char*>& a) {
-             return levels::playCommand(static_cast<int>(a.size()), a.data(), data);
-         }},
-        {"lab",
-         [&](std::vector<char*>& a) {
-             return levels::labCommand(static_cast<int>(a.size()), a.data(), data);
-         }},
-        {"fidelity",
-         [&](std::vector<char*>& a) {
-             return levels::fidelityCommand(static_cast<int>(a.size()), a.data(), data);
-         }},
-        {"gate",
-         [&](std::vector<char*>& a) {
-             return levels::gateCommand(static_cast<int>(a.size()), a.data(), data);
-         }},
-    };
+    const std::vector<std::pair<std::string, Command>> verbs = {{"play --mode slice", levels::playCommand},
+                                                                {"play", levels::playCommand},
+                                                                {"lab", levels::labCommand},
+                                                                {"fidelity", levels::fidelityCommand},
+                                                                {"gate", levels::gateCommand}};
     for (const auto& [verb, run] : verbs)
         for (std::string jobs : {"0", "4097", "-1", "2x"}) {
             std::vector<std::string> args;
@@ -232,7 +214,7 @@ TEST(LevelTool, JobsMeansOneTo4096InEveryVerb) {
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             testing::internal::CaptureStderr();
-            const int code = run(argv);
+            const int code = run(static_cast<int>(argv.size()), argv.data(), data);
             const std::string err = testing::internal::GetCapturedStderr();
             EXPECT_EQ(code, 2) << verb << " --jobs " << jobs;
             EXPECT_NE(err.find("1-4096"), std::string::npos) << verb << ": " << err;
