@@ -109,17 +109,42 @@ TEST(LabChecks, FidelityHoldsOnTheCleanRateAndFailsAChangedRule) {
     struct Case {
         int identical, samples;
         bool holds;
+        int runs = 0, failures = 0;
+        double minShare = levels::kFidelityMinShare;
     };
     // Measured: the clean model and game (1 differing move of 122,130), the cascade bonus
     // capped one step lower in the game alone (259 of 122,140), a sample of 91%, no sample.
-    const std::vector<Case> cases = {{122129, 122130, true}, {100000, 100000, true}, {121881, 122140, false},
-                                     {91000, 100000, false}, {0, 0, false},          {99, 100, false}};
+    // Then samples that compared too little to say anything: a few dozen moves all alike,
+    // and every game run a player failure however alike its moves were.
+    const std::vector<Case> cases = {
+        {122129, 122130, true, 8000, 0},
+        {100000, 100000, true},
+        {121881, 122140, false},
+        {91000, 100000, false},
+        {0, 0, false},
+        {99, 100, false},
+        {30, 30, false, 2, 0},
+        {9999, 9999, false},
+        {10000, 10000, true, 700, 3},
+        {20000, 20000, false, 40, 40},
+        {200, 200, true, 20, 0, 0.995},
+        {199, 199, false, 20, 0, 0.995},
+        {5, 5, false, 1, 0, 1.0},
+    };
     for (const Case& c : cases) {
         levels::FidelityTally t;
         t.identical = c.identical;
         t.samples = c.samples;
-        EXPECT_EQ(levels::fidelityHolds(t), c.holds) << c.identical << " of " << c.samples;
+        t.runs = c.runs;
+        t.failures = c.failures;
+        const std::string why = levels::fidelityShortfall(t, c.minShare);
+        EXPECT_EQ(why.empty(), c.holds) << c.identical << " of " << c.samples << ": " << why;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+        if (c.failures && c.failures == c.runs) {
+            EXPECT_NE(why.find("every game run was a player failure"), std::string::npos) << why;
+        }
     }
+    EXPECT_EQ(levels::fidelityMinSamples(levels::kFidelityMinShare), 10000);
 }
 
 TEST(LabSeeds, TheRefitTunesOnSeedsTheTableNeverReports) {

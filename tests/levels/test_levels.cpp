@@ -198,6 +198,62 @@ TEST(LevelTool, ShowRefusesALevelOutsideTheDesign) {
 }
 #endif
 
+TEST(LevelTool, JobsMeansOneTo4096InEveryVerb) {
+    using Command = int (*)(int, char**, const std::string&);
+    const std::string data = std::string(ZM_SOURCE_DIR) + "/data";
+    const std::vector<std::pair<std::string, Command>> verbs = {{"play --mode slice", levels::playCommand},
+                                                                {"play", levels::playCommand},
+                                                                {"lab", levels::labCommand},
+                                                                {"fidelity", levels::fidelityCommand},
+                                                                {"gate", levels::gateCommand}};
+    for (const auto& [verb, run] : verbs)
+        for (std::string jobs : {"0", "4097", "-1", "2x"}) {
+            std::vector<std::string> args;
+            if (verb == "play --mode slice") args = {"--mode", "slice"};
+            args.insert(args.end(), {"--jobs", jobs});
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            testing::internal::CaptureStderr();
+            const int code = run(static_cast<int>(argv.size()), argv.data(), data);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(code, 2) << verb << " --jobs " << jobs;
+            EXPECT_NE(err.find("1-4096"), std::string::npos) << verb << ": " << err;
+        }
+    // Past the slice verb's old limit of 64: one game of the first level.
+    std::vector<std::string> args = {"--mode", "slice", "--levels", "1", "--runs", "1", "--jobs", "65"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = levels::playCommand(static_cast<int>(argv.size()), argv.data(), data);
+    const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << out;
+}
+
+TEST(LevelTool, FidelityFailsASampleTooSmallToJudge) {
+    // Two short game runs compare a few dozen moves: all alike, and still no evidence that
+    // the model plays one move in 10,000 differently from the game.
+    std::vector<std::string> args = {"--levels", "1", "--samples", "20", "--jobs", "1", "--show", "0"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = levels::fidelityCommand(static_cast<int>(argv.size()), argv.data(),
+                                             std::string(ZM_SOURCE_DIR) + "/data");
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1) << out << err;
+    // One line says why (the rest of stderr is the workers' progress).
+    std::vector<std::string> verdicts;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("zindlemark-levels fidelity: ", 0) == 0) verdicts.push_back(line);
+    ASSERT_EQ(verdicts.size(), 1u) << err;
+    EXPECT_EQ(verdicts[0].rfind("zindlemark-levels fidelity: compared ", 0), 0u) << verdicts[0];
+    EXPECT_NE(verdicts[0].find("too few to judge 99.990% identical (want at least 10000)"), std::string::npos)
+        << verdicts[0];
+}
+
 TEST(LevelTool, FidelityRefusesAShareThatIsNotOne) {
     for (std::string share : {"nan", "-nan", "inf", "1.5", "-0.1", "0x1p-1", "", "0.5 "}) {
         std::vector<std::string> args = {"--min-share", share, "--levels", "1",

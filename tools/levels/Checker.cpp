@@ -128,251 +128,226 @@ bool validCube(int cube) {
 
 // ---------------------------------------------------------------------------------------
 
-void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
-    ClassicLevel L;
-    L.number = sink.level;
-    bool movesOk = intOf(d, "Moves", true, L.moves, sink);
-    if (movesOk && L.moves < 1) sink.add("Moves", "needs at least one move, got " + std::to_string(L.moves));
-    std::vector<int> line;
-    bool lineOk = listOf(d, "LineData", true, line, sink);
-    if (lineOk && line.size() > static_cast<size_t>(kClassicMaxLineDataNumbers)) {
-        // What the loader refuses; and a line per surplus record helps nobody.
-        sink.add("LineData", std::to_string(line.size()) + " numbers, more than the " +
-                                 std::to_string(kClassicMaxLineDataNumbers) + " a board of 56 cells holds");
-        lineOk = false;
-    }
-    bool targetsOk = listOf(d, "NumOfTarget", true, L.targets, sink);
-    bool scoresOk = listOf(d, "Scores", true, L.scores, sink);
-    if (d.has("Bomb") && intOf(d, "Bomb", false, L.bomb, sink) && L.bomb >= 1 && L.bomb < 10)
-        sink.add("Bomb",
-                 "rate 1 in " + std::to_string(L.bomb) + " floods the board with bombs (use 10 or more)");
-    if (d.has("FruitLock") && intOf(d, "FruitLock", false, L.lock, sink)) {
-        if (L.lock < 0)
-            sink.add("FruitLock", "must not be negative");
-        else if (L.lock > 0 && L.lock < 4)
-            sink.add("FruitLock",
-                     "rate 1 in " + std::to_string(L.lock) + " locks most of the board (use 4 or more)");
-    }
+namespace {
 
-    // The board.
-    if (lineOk) {
-        if (line.size() % 5 != 0)
-            sink.add("LineData",
-                     std::to_string(line.size()) + " numbers is not a whole number of 5-number records");
-        std::map<int, int> rowY;
-        for (size_t i = 0; i + 4 < line.size(); i += 5) {
-            int rec = static_cast<int>(i / 5) + 1;
-            int cell = line[i], x = line[i + 1], y = line[i + 2], code = line[i + 3], cube = line[i + 4];
-            std::string at = "record " + std::to_string(rec) + " (cell " + std::to_string(cell) + ")";
-            if (cell < 0 || cell >= kCells) {
-                sink.addAt(cell, "LineData", at + ": cell outside 0..55");
-                lineOk = false;
-                continue;
-            }
-            if (L.exists(cell)) {
-                sink.addAt(cell, "LineData", at + ": cell listed twice");
-                lineOk = false;
-                continue;
-            }
-            if (x != cellX(colOf(cell)))
-                sink.addAt(cell, "LineData",
-                           at + ": x " + std::to_string(x) +
-                               " is not 60 x column + 60 = " + std::to_string(cellX(colOf(cell))));
-            int row = rowOf(cell);
-            auto [it, fresh] = rowY.emplace(row, y);
-            if (!fresh && it->second != y)
-                sink.addAt(cell, "LineData",
-                           at + ": y " + std::to_string(y) + " differs from its row's " +
-                               std::to_string(it->second));
-            if (!validFruitCode(code)) {
-                sink.addAt(cell, "LineData",
-                           at + ": fruit code " + std::to_string(code) +
-                               " is not a fruit, special, key or wooden block");
-                lineOk = false;
-            }
-            if (!validCube(cube))
-                sink.addAt(cell, "LineData",
-                           at + ": cube code " + std::to_string(cube) + " is not 0, 1, 2, 3, 5 or 6");
-            L.code[static_cast<size_t>(cell)] = code;
-            L.cube[static_cast<size_t>(cell)] = cube;
+// The board's records: every cell once, where its column and row put it, with a fruit and a
+// cube code; rows apart, under the progress bar and on the screen. Fills L; false when the
+// records do not make a board the rest can be checked on.
+bool checkLineData(const std::vector<int>& line, ClassicLevel& L, Sink& sink) {
+    bool lineOk = true;
+    if (line.size() % 5 != 0)
+        sink.add("LineData",
+                 std::to_string(line.size()) + " numbers is not a whole number of 5-number records");
+    std::map<int, int> rowY;
+    for (size_t i = 0; i + 4 < line.size(); i += 5) {
+        int rec = static_cast<int>(i / 5) + 1;
+        int cell = line[i], x = line[i + 1], y = line[i + 2], code = line[i + 3], cube = line[i + 4];
+        std::string at = "record " + std::to_string(rec) + " (cell " + std::to_string(cell) + ")";
+        if (cell < 0 || cell >= kCells) {
+            sink.addAt(cell, "LineData", at + ": cell outside 0..55");
+            lineOk = false;
+            continue;
         }
-        // Rows: 60 apart or more, top row under the progress bar, bottom row on the screen.
-        int prevRow = -1, prevY = 0;
-        for (auto [row, y] : rowY) {
-            int centre = y - kLineDataYOffset;
-            if (prevRow >= 0 && prevY - centre < 60 * (row - prevRow))
-                sink.add("LineData", "row " + std::to_string(row) + " at y " + std::to_string(centre) +
-                                         " overlaps row " + std::to_string(prevRow) + " at y " +
-                                         std::to_string(prevY));
-            if (centre + 30 > 646 - 12)
-                sink.add("LineData", "row " + std::to_string(row) + " at y " + std::to_string(centre) +
-                                         " reaches the progress bar at y 646");
-            if (centre - 30 < 0)
-                sink.add("LineData", "row " + std::to_string(row) + " at y " + std::to_string(centre) +
-                                         " is below the screen");
-            prevRow = row;
-            prevY = centre;
+        if (L.exists(cell)) {
+            sink.addAt(cell, "LineData", at + ": cell listed twice");
+            lineOk = false;
+            continue;
         }
-        if (rowY.empty()) {
-            sink.add("LineData", "no cells");
+        if (x != cellX(colOf(cell)))
+            sink.addAt(cell, "LineData",
+                       at + ": x " + std::to_string(x) +
+                           " is not 60 x column + 60 = " + std::to_string(cellX(colOf(cell))));
+        int row = rowOf(cell);
+        auto [it, fresh] = rowY.emplace(row, y);
+        if (!fresh && it->second != y)
+            sink.addAt(
+                cell, "LineData",
+                at + ": y " + std::to_string(y) + " differs from its row's " + std::to_string(it->second));
+        if (!validFruitCode(code)) {
+            sink.addAt(cell, "LineData",
+                       at + ": fruit code " + std::to_string(code) +
+                           " is not a fruit, special, key or wooden block");
             lineOk = false;
         }
+        if (!validCube(cube))
+            sink.addAt(cell, "LineData",
+                       at + ": cube code " + std::to_string(cube) + " is not 0, 1, 2, 3, 5 or 6");
+        L.code[static_cast<size_t>(cell)] = code;
+        L.cube[static_cast<size_t>(cell)] = cube;
     }
-    const Cells board = L.cells();
-    std::vector<int> levelKinds;  // the board's kinds in order of first appearance
-    for (int c = 0; c < kCells; ++c) {
-        int code = L.code[static_cast<size_t>(c)];
-        if (!L.exists(c) || code < 1 || code > 98) continue;
-        int k = code % 10;
-        if (std::find(levelKinds.begin(), levelKinds.end(), k) == levelKinds.end() && levelKinds.size() < 6)
-            levelKinds.push_back(k);
+    // Rows: 60 apart or more, top row under the progress bar, bottom row on the screen.
+    int prevRow = -1, prevY = 0;
+    for (auto [row, y] : rowY) {
+        int centre = y - kLineDataYOffset;
+        if (prevRow >= 0 && prevY - centre < 60 * (row - prevRow))
+            sink.add("LineData", "row " + std::to_string(row) + " at y " + std::to_string(centre) +
+                                     " overlaps row " + std::to_string(prevRow) + " at y " +
+                                     std::to_string(prevY));
+        if (centre + 30 > 646 - 12)
+            sink.add("LineData", "row " + std::to_string(row) + " at y " + std::to_string(centre) +
+                                     " reaches the progress bar at y 646");
+        if (centre - 30 < 0)
+            sink.add("LineData", "row " + std::to_string(row) + " at y " + std::to_string(centre) +
+                                     " is below the screen");
+        prevRow = row;
+        prevY = centre;
     }
-    if (lineOk) {
-        if (int c = firstLineCell(board); c >= 0)
-            sink.addAt(c, "LineData",
-                       "cell " + std::to_string(c) + " opens in a line of three that nothing will cut");
-        if (!classic::HasPossibleMove(board)) sink.add("LineData", "the opening board has no move");
-        int plain = 0;
-        for (int k : levelKinds) plain += (k >= 1 && k <= 6);
-        if (plain < 3)
-            sink.add("LineData",
-                     "only " + std::to_string(plain) + " fruit kinds: refills would line up by themselves");
+    if (rowY.empty()) {
+        sink.add("LineData", "no cells");
+        lineOk = false;
     }
+    return lineOk;
+}
 
-    // Targets.
-    if (targetsOk) {
-        const auto& t = L.targets;
-        // What the game's loader refuses, in its words; the design rules follow.
-        std::string why;
-        if (!CheckClassicTargets(t, why)) {
-            sink.add("NumOfTarget", why);
-        } else if (t.size() == 1) {
-            // A score target: the shared rule is all there is to it.
-        } else if (t.size() % 2 != 0 || t.size() > 8) {
-            sink.add("NumOfTarget",
-                     std::to_string(t.size()) + " numbers: expected one score or 1 to 4 (kind, count) pairs");
-        } else {
-            std::set<int> seen;
-            for (size_t i = 0; i < t.size(); i += 2) {
-                int kind = t[i], count = t[i + 1];
-                std::string which =
-                    "target " + std::to_string(i / 2 + 1) + " (kind " + std::to_string(kind) + ")";
-                bool fruit = kind >= 1 && kind <= 6;
-                if (!fruit && kind != kTargetKey && kind != kTargetGround && kind != kTargetIce) {
-                    sink.add("NumOfTarget", which + ": not a fruit kind 1..6, 15 keys, 16 ground or 20 ice");
-                    continue;
-                }
-                if (!seen.insert(kind).second) sink.add("NumOfTarget", which + ": listed twice");
-                if ((kind == kTargetKey || kind == kTargetGround) && i != 0)
-                    sink.add(
-                        "NumOfTarget",
-                        which + ": keys and ground must be the first target (they fly to target 0's icon)");
-                if (kind == kTargetIce && i != 0 &&
-                    !(i == 2 && (t[0] == kTargetKey || t[0] == kTargetGround)))
-                    sink.add("NumOfTarget", which +
-                                                ": ice must come before the fruit targets (a fruit counted "
-                                                "first breaks its ice uncounted)");
-                if (fruit && lineOk &&
-                    std::find(levelKinds.begin(), levelKinds.end(), kind) == levelKinds.end())
-                    sink.add("NumOfTarget",
-                             which + ": no fruit of that kind on the board, so refills never bring it");
-                if (!lineOk) continue;
-                if (kind == kTargetIce) {
-                    int layers = 0;
-                    for (int c = 0; c < kCells; ++c)
-                        if (L.exists(c)) layers += iceLayers(L.cube[static_cast<size_t>(c)]);
-                    if (count > layers)
-                        sink.add("NumOfTarget", which + ": asks for " + std::to_string(count) +
-                                                    " ice layers, the board has " + std::to_string(layers));
-                }
-                if (kind == kTargetGround) {
-                    int reach = static_cast<int>(reachableGroundCentres(L).size());
-                    if (count > reach)
-                        sink.add("NumOfTarget", which + ": asks for " + std::to_string(count) +
-                                                    " ground patches, the board has " +
-                                                    std::to_string(reach) + " the end of move can uncover");
-                }
-                if (kind == kTargetKey) {
-                    int keys = 0;
-                    for (int c = 0; c < kCells; ++c)
-                        if (L.exists(c) && L.code[static_cast<size_t>(c)] == 99) ++keys;
-                    if (keys == 0)
-                        sink.add("NumOfTarget",
-                                 which + ": no key on the board (new keys only come after one has arrived)");
-                }
-            }
-        }
-    }
-    // Keys, portals and ground must be able to do what they are for.
-    if (lineOk) {
-        for (int c = 0; c < kCells; ++c) {
-            if (!L.exists(c)) continue;
-            int col = colOf(c);
-            int lowest = -1;
-            for (int row = kRows - 1; row >= 0; --row)
-                if (L.exists(cellOf(row, col))) {
-                    lowest = row;
-                    break;
-                }
-            if (L.cube[static_cast<size_t>(c)] == kCubePortal) {
-                if (rowOf(c) != lowest)
-                    sink.addAt(c, "LineData",
-                               "portal in cell " + std::to_string(c) +
-                                   " is not its column's lowest cell: a key falls past it");
-                if (rowOf(c) < 3)
-                    sink.addAt(c, "LineData",
-                               "portal in cell " + std::to_string(c) +
-                                   " is above row 3, where new keys are never sent");
-            }
-            if (L.code[static_cast<size_t>(c)] == 99) {
-                bool portal = lowest >= 0 &&
-                              L.cube[static_cast<size_t>(cellOf(lowest, col))] == kCubePortal &&
-                              lowest > rowOf(c);
-                if (!portal)
-                    sink.addAt(c, "LineData",
-                               "key in cell " + std::to_string(c) + " has no portal below it in its column");
-            }
-        }
-        std::vector<int> reach = reachableGroundCentres(L);
-        for (int c = 0; c < kCells; ++c) {
-            int cube = L.cube[static_cast<size_t>(c)];
-            if (!L.exists(c) || (cube != kCubeGroundIce && cube != kCubeGroundDoubleIce)) continue;
-            if (std::find(reach.begin(), reach.end(), c) == reach.end()) {
-                sink.addAt(
-                    c, "LineData",
-                    "ground in cell " + std::to_string(c) +
-                        " is never uncovered (centres sit in rows 1..6, columns 1..5, three columns apart)");
+// The opening board: no line of three standing, a move to make, kinds enough for the refills.
+void checkOpening(const Cells& board, const std::vector<int>& levelKinds, Sink& sink) {
+    if (int c = firstLineCell(board); c >= 0)
+        sink.addAt(c, "LineData",
+                   "cell " + std::to_string(c) + " opens in a line of three that nothing will cut");
+    if (!classic::HasPossibleMove(board)) sink.add("LineData", "the opening board has no move");
+    int plain = 0;
+    for (int k : levelKinds) plain += (k >= 1 && k <= 6);
+    if (plain < 3)
+        sink.add("LineData",
+                 "only " + std::to_string(plain) + " fruit kinds: refills would line up by themselves");
+}
+
+// The targets: what the loader takes, in an order the board counts right, and each one the
+// board can meet (`lineOk`: the board could be read).
+void checkTargets(const ClassicLevel& L, bool lineOk, const std::vector<int>& levelKinds, Sink& sink) {
+    const auto& t = L.targets;
+    // What the game's loader refuses, in its words; the design rules follow.
+    std::string why;
+    if (!CheckClassicTargets(t, why)) {
+        sink.add("NumOfTarget", why);
+    } else if (t.size() == 1) {
+        // A score target: the shared rule is all there is to it.
+    } else if (t.size() % 2 != 0 || t.size() > 8) {
+        sink.add("NumOfTarget",
+                 std::to_string(t.size()) + " numbers: expected one score or 1 to 4 (kind, count) pairs");
+    } else {
+        std::set<int> seen;
+        for (size_t i = 0; i < t.size(); i += 2) {
+            int kind = t[i], count = t[i + 1];
+            std::string which =
+                "target " + std::to_string(i / 2 + 1) + " (kind " + std::to_string(kind) + ")";
+            bool fruit = kind >= 1 && kind <= 6;
+            if (!fruit && kind != kTargetKey && kind != kTargetGround && kind != kTargetIce) {
+                sink.add("NumOfTarget", which + ": not a fruit kind 1..6, 15 keys, 16 ground or 20 ice");
                 continue;
             }
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc) {
-                    int n = c + dr * kCols + dc;
-                    if (!L.exists(n))
-                        sink.addAt(n, "LineData",
-                                   "ground patch around cell " + std::to_string(c) + " misses cell " +
-                                       std::to_string(n));
-                }
+            if (!seen.insert(kind).second) sink.add("NumOfTarget", which + ": listed twice");
+            if ((kind == kTargetKey || kind == kTargetGround) && i != 0)
+                sink.add("NumOfTarget",
+                         which + ": keys and ground must be the first target (they fly to target 0's icon)");
+            if (kind == kTargetIce && i != 0 && !(i == 2 && (t[0] == kTargetKey || t[0] == kTargetGround)))
+                sink.add("NumOfTarget", which +
+                                            ": ice must come before the fruit targets (a fruit counted "
+                                            "first breaks its ice uncounted)");
+            if (fruit && lineOk && std::find(levelKinds.begin(), levelKinds.end(), kind) == levelKinds.end())
+                sink.add("NumOfTarget",
+                         which + ": no fruit of that kind on the board, so refills never bring it");
+            if (!lineOk) continue;
+            if (kind == kTargetIce) {
+                int layers = 0;
+                for (int c = 0; c < kCells; ++c)
+                    if (L.exists(c)) layers += iceLayers(L.cube[static_cast<size_t>(c)]);
+                if (count > layers)
+                    sink.add("NumOfTarget", which + ": asks for " + std::to_string(count) +
+                                                " ice layers, the board has " + std::to_string(layers));
+            }
+            if (kind == kTargetGround) {
+                int reach = static_cast<int>(reachableGroundCentres(L).size());
+                if (count > reach)
+                    sink.add("NumOfTarget", which + ": asks for " + std::to_string(count) +
+                                                " ground patches, the board has " + std::to_string(reach) +
+                                                " the end of move can uncover");
+            }
+            if (kind == kTargetKey) {
+                int keys = 0;
+                for (int c = 0; c < kCells; ++c)
+                    if (L.exists(c) && L.code[static_cast<size_t>(c)] == 99) ++keys;
+                if (keys == 0)
+                    sink.add("NumOfTarget",
+                             which + ": no key on the board (new keys only come after one has arrived)");
+            }
         }
     }
+}
 
-    // Thresholds.
-    if (scoresOk) {
-        const auto& s = L.scores;
-        bool rising = s.size() >= 3 && s[0] > 0 && s[0] < s[1] && s[1] < s[2];
-        if (!rising)
-            sink.add("Scores", "needs three increasing positive thresholds, got " + listText(s));
-        else if (targetsOk && lineOk) {
-            int win = guaranteedWinScore(L);
-            int room = win - barShortfall(s[2]);
-            if (s[0] > room)
-                sink.add("Scores", "first star " + std::to_string(s[0]) +
-                                       " may be missed by a win: the targets can be met for " +
-                                       std::to_string(win) + " and the bar may stop " +
-                                       std::to_string(barShortfall(s[2])) + " short");
+// Keys, portals and ground must be able to do what they are for.
+void checkKeysPortalsAndGround(const ClassicLevel& L, Sink& sink) {
+    for (int c = 0; c < kCells; ++c) {
+        if (!L.exists(c)) continue;
+        int col = colOf(c);
+        int lowest = -1;
+        for (int row = kRows - 1; row >= 0; --row)
+            if (L.exists(cellOf(row, col))) {
+                lowest = row;
+                break;
+            }
+        if (L.cube[static_cast<size_t>(c)] == kCubePortal) {
+            if (rowOf(c) != lowest)
+                sink.addAt(c, "LineData",
+                           "portal in cell " + std::to_string(c) +
+                               " is not its column's lowest cell: a key falls past it");
+            if (rowOf(c) < 3)
+                sink.addAt(
+                    c, "LineData",
+                    "portal in cell " + std::to_string(c) + " is above row 3, where new keys are never sent");
+        }
+        if (L.code[static_cast<size_t>(c)] == 99) {
+            bool portal = lowest >= 0 && L.cube[static_cast<size_t>(cellOf(lowest, col))] == kCubePortal &&
+                          lowest > rowOf(c);
+            if (!portal)
+                sink.addAt(c, "LineData",
+                           "key in cell " + std::to_string(c) + " has no portal below it in its column");
         }
     }
+    std::vector<int> reach = reachableGroundCentres(L);
+    for (int c = 0; c < kCells; ++c) {
+        int cube = L.cube[static_cast<size_t>(c)];
+        if (!L.exists(c) || (cube != kCubeGroundIce && cube != kCubeGroundDoubleIce)) continue;
+        if (std::find(reach.begin(), reach.end(), c) == reach.end()) {
+            sink.addAt(
+                c, "LineData",
+                "ground in cell " + std::to_string(c) +
+                    " is never uncovered (centres sit in rows 1..6, columns 1..5, three columns apart)");
+            continue;
+        }
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                int n = c + dr * kCols + dc;
+                if (!L.exists(n))
+                    sink.addAt(n, "LineData",
+                               "ground patch around cell " + std::to_string(c) + " misses cell " +
+                                   std::to_string(n));
+            }
+    }
+}
 
-    // Tutorial steps.
+// The star thresholds: three, rising, the first within reach of any win (when the targets and
+// the board could be read).
+void checkThresholds(const ClassicLevel& L, bool targetsAndBoardOk, Sink& sink) {
+    const auto& s = L.scores;
+    bool rising = s.size() >= 3 && s[0] > 0 && s[0] < s[1] && s[1] < s[2];
+    if (!rising)
+        sink.add("Scores", "needs three increasing positive thresholds, got " + listText(s));
+    else if (targetsAndBoardOk) {
+        int win = guaranteedWinScore(L);
+        int room = win - barShortfall(s[2]);
+        if (s[0] > room)
+            sink.add("Scores", "first star " + std::to_string(s[0]) +
+                                   " may be missed by a win: the targets can be met for " +
+                                   std::to_string(win) + " and the bar may stop " +
+                                   std::to_string(barShortfall(s[2])) + " short");
+    }
+}
+
+// The tutorial steps: in order, each finger on the board, from cell to neighbouring cell, and
+// a swap of two cells a move on the opening board.
+void checkTips(const engine::PlistValue& d, const ClassicLevel& L, const Cells& board, bool lineOk,
+               Sink& sink) {
     static const char* tipKeys[3] = {"Tips", "Tips2", "Tips3"};
     bool present[3] = {d.has("Tips"), d.has("Tips2"), d.has("Tips3")};
     if (present[1] && !present[0])
@@ -401,6 +376,52 @@ void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
                        "the finger's swap " + std::to_string(cells[0]) + " to " + std::to_string(cells[1]) +
                            " is not a move on the opening board");
     }
+}
+
+}  // namespace
+
+void checkClassicLevel(const engine::PlistValue& d, Sink& sink) {
+    ClassicLevel L;
+    L.number = sink.level;
+    bool movesOk = intOf(d, "Moves", true, L.moves, sink);
+    if (movesOk && L.moves < 1) sink.add("Moves", "needs at least one move, got " + std::to_string(L.moves));
+    std::vector<int> line;
+    bool lineOk = listOf(d, "LineData", true, line, sink);
+    if (lineOk && line.size() > static_cast<size_t>(kClassicMaxLineDataNumbers)) {
+        // What the loader refuses; and a line per surplus record helps nobody.
+        sink.add("LineData", std::to_string(line.size()) + " numbers, more than the " +
+                                 std::to_string(kClassicMaxLineDataNumbers) + " a board of 56 cells holds");
+        lineOk = false;
+    }
+    bool targetsOk = listOf(d, "NumOfTarget", true, L.targets, sink);
+    bool scoresOk = listOf(d, "Scores", true, L.scores, sink);
+    if (d.has("Bomb") && intOf(d, "Bomb", false, L.bomb, sink) && L.bomb >= 1 && L.bomb < 10)
+        sink.add("Bomb",
+                 "rate 1 in " + std::to_string(L.bomb) + " floods the board with bombs (use 10 or more)");
+    if (d.has("FruitLock") && intOf(d, "FruitLock", false, L.lock, sink)) {
+        if (L.lock < 0)
+            sink.add("FruitLock", "must not be negative");
+        else if (L.lock > 0 && L.lock < 4)
+            sink.add("FruitLock",
+                     "rate 1 in " + std::to_string(L.lock) + " locks most of the board (use 4 or more)");
+    }
+
+    // The board.
+    if (lineOk) lineOk = checkLineData(line, L, sink);
+    const Cells board = L.cells();
+    std::vector<int> levelKinds;  // the board's kinds in order of first appearance
+    for (int c = 0; c < kCells; ++c) {
+        int code = L.code[static_cast<size_t>(c)];
+        if (!L.exists(c) || code < 1 || code > 98) continue;
+        int k = code % 10;
+        if (std::find(levelKinds.begin(), levelKinds.end(), k) == levelKinds.end() && levelKinds.size() < 6)
+            levelKinds.push_back(k);
+    }
+    if (lineOk) checkOpening(board, levelKinds, sink);
+    if (targetsOk) checkTargets(L, lineOk, levelKinds, sink);
+    if (lineOk) checkKeysPortalsAndGround(L, sink);
+    if (scoresOk) checkThresholds(L, targetsOk && lineOk, sink);
+    checkTips(d, L, board, lineOk, sink);
 }
 
 void checkSliceLevel(const engine::PlistValue& entry, Sink& sink) {

@@ -1,5 +1,7 @@
 #include "tools/levels/Fidelity.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -87,8 +89,34 @@ std::vector<std::string> replaySample(const GameSample& s, const ClassicLevel& l
     return diffs;
 }
 
-bool fidelityHolds(const FidelityTally& t, double minShare) {
-    return t.samples > 0 && static_cast<double>(t.identical) >= minShare * t.samples;
+int fidelityMinSamples(double minShare) {
+    if (!(minShare < 0.9999)) return 10000;
+    return std::max(1, static_cast<int>(std::ceil(1.0 / (1.0 - minShare) - 1e-6)));
+}
+
+std::string fidelityShortfall(const FidelityTally& t, double minShare) {
+    char line[256];
+    const std::string runs = std::to_string(t.runs) + " game runs, " + std::to_string(t.failures) +
+                             (t.failures == 1 ? " player failure" : " player failures");
+    if (t.runs > 0 && t.failures == t.runs) {
+        std::snprintf(line, sizeof line,
+                      "every game run was a player failure (%s): %d moves compared say nothing", runs.c_str(),
+                      t.samples);
+        return line;
+    }
+    const int least = fidelityMinSamples(minShare);
+    if (t.samples < least) {
+        std::snprintf(line, sizeof line,
+                      "compared %d moves (%s), too few to judge %.3f%% identical (want at least %d)",
+                      t.samples, runs.c_str(), 100 * minShare, least);
+        return line;
+    }
+    if (static_cast<double>(t.identical) < minShare * t.samples) {
+        std::snprintf(line, sizeof line, "%.3f%% identical is under %.3f%% (%d differing moves)",
+                      100.0 * t.identical / t.samples, 100 * minShare, t.samples - t.identical);
+        return line;
+    }
+    return {};
 }
 
 }  // namespace levels

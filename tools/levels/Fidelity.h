@@ -39,9 +39,18 @@ enum FieldClass {
 };
 extern const char* const kFieldNames[8];
 
-// Whether a sample shows the model playing the game's moves: at least `minShare` of them
-// identical, and at least one sampled (no sample is no evidence).
-bool fidelityHolds(const FidelityTally& t, double minShare = kFidelityMinShare);
+// The fewest sampled moves a share can be judged on: as many as make the threshold allow one
+// differing move (10,000 at 99.99%, 200 at 99.5%; never more than 10,000), so that a clean
+// sample of a few dozen moves is not taken for a model that plays the game's moves.
+int fidelityMinSamples(double minShare);
+
+// Why a sample does not show the model playing the game's moves, in one line; empty when it
+// does: enough moves compared (fidelityMinSamples), not every game run a player failure (a
+// sample of failed runs is not the game's play), and at least `minShare` of them identical.
+std::string fidelityShortfall(const FidelityTally& t, double minShare = kFidelityMinShare);
+inline bool fidelityHolds(const FidelityTally& t, double minShare = kFidelityMinShare) {
+    return fidelityShortfall(t, minShare).empty();
+}
 
 // The differences between a dump of the game's board and the model's describe().
 void compareBoards(const engine::DumpJson& game, const engine::DumpJson& model,

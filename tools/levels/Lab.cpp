@@ -27,6 +27,7 @@
 #include "tools/levels/LabRun.h"
 #include "tools/levels/LabShard.h"
 #include "tools/levels/LabStats.h"
+#include "tools/levels/LadderPlayers.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/ModelPlayers.h"
 #include "tools/levels/Rng.h"
@@ -266,12 +267,9 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
     std::printf("; total variation %.4f over %.0f and %.0f refills\n", tv, gTotal, mTotal);
     for (int i = 0; i < show && i < static_cast<int>(cases.size()); ++i)
         std::printf("  %s\n", cases[static_cast<size_t>(i)].c_str());
-    if (!fidelityHolds(all, minShare)) {
-        std::fprintf(stderr,
-                     "zindlemark-levels fidelity: %.3f%% identical is under %.3f%% (%d differing moves)\n",
-                     100 * share, 100 * minShare, all.samples - all.identical);
-        return 1;
-    }
+    const std::string shortfall = fidelityShortfall(all, minShare);
+    if (!shortfall.empty())
+        return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", shortfall.c_str()), 1;
     return 0;
 }
 
@@ -314,8 +312,11 @@ ClassicLevel variantLevel(const std::vector<ClassicLevel>& file, const Task& t, 
 
 int batchFor(const std::string& player, bool game) {
     if (game) return 2;
-    if (player.rfind("mcts", 0) == 0) return 2;
-    if (player == "lookahead" || player.rfind("noisy", 0) == 0) return 8;
+    // The searches (the expert rung is one) take long a run, the lookahead and its kin less.
+    if (player.find("mcts") != std::string::npos || player == "expert") return 2;
+    if (player.find("lookahead") != std::string::npos || player.find("noisy") != std::string::npos ||
+        player == "skilled")
+        return 8;
     return 50;
 }
 
@@ -390,7 +391,7 @@ bool parsePlayers(const std::string& text, int runs, std::vector<std::pair<std::
                 return false;
             }
         }
-        if (!knownPlayer(name)) {
+        if (!knownLabPlayer(name)) {
             why = "unknown player '" + name + "'";
             return false;
         }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tools/levels/ClassicDesign.h"
+#include "tools/levels/LadderPlayers.h"
 
 namespace levels {
 
@@ -87,6 +88,14 @@ std::vector<std::string> playersOf(const LevelReport& L) {
     for (const auto& [name, t] : L.players)
         if (name.find('/') == std::string::npos && t.runs > 0) out.push_back(name);
     return out;
+}
+
+// The players whose strengths must come in order, weakest first: the model's own, and the
+// named rungs of the skill ladder.
+std::vector<std::vector<std::string>> playerLadders() {
+    std::vector<std::string> rungs;
+    for (const Rung& r : namedRungs()) rungs.push_back(r.name);
+    return {{"random", "greedy", "lookahead", "mcts"}, rungs};
 }
 
 }  // namespace
@@ -216,68 +225,62 @@ std::vector<CheckLine> selfChecks(const std::vector<LevelReport>& levels,
     // two-proportion z passes the threshold that keeps the false alarms of all the steps
     // together at 1%.
     {
-        struct Step {
-            const Tally *lo, *hi;
-            std::string where;
+        std::vector<MonotoneStep> steps;
+        auto step = [&](const Tally& lo, const Tally& hi, const std::string& where) {
+            steps.push_back({lo.wins, lo.runs, hi.wins, hi.runs, where});
         };
-        std::vector<Step> steps;
         for (const auto& L : levels) {
             for (int d = -2; d < 2; ++d) {
                 auto lo = L.greedyByMoves.find(d), hi = L.greedyByMoves.find(d + 1);
                 if (lo == L.greedyByMoves.end() || hi == L.greedyByMoves.end() || !lo->second.runs ||
                     !hi->second.runs)
                     continue;
-                steps.push_back(
-                    {&lo->second, &hi->second,
-                     "level " + std::to_string(L.level) + " at " + std::to_string(d + 1) + " moves"});
+                step(lo->second, hi->second,
+                     "level " + std::to_string(L.level) + " at " + std::to_string(d + 1) + " moves");
             }
             const Tally* base = player(L, "greedy");
             if (base && L.greedyFewerTargets.runs)
-                steps.push_back({base, &L.greedyFewerTargets,
-                                 "level " + std::to_string(L.level) + " with 10% fewer targets"});
+                step(*base, L.greedyFewerTargets,
+                     "level " + std::to_string(L.level) + " with 10% fewer targets");
         }
         if (!steps.empty()) {
-            const double z = familyZ(kMonotoneFalseAlarm, static_cast<int>(steps.size()));
-            int falls = 0;
-            double worstZ = 0;
-            std::string worst;
-            for (const Step& s : steps) {
-                const double fall = twoProportionZ(s.lo->wins, s.lo->runs, s.hi->wins, s.hi->runs);
-                if (fall > z) ++falls;
-                if (fall > worstZ) worstZ = fall, worst = s.where;
-            }
+            const MonotoneVerdict v = monotoneVerdict(steps, kMonotoneFalseAlarm);
             out.push_back(
                 {"one more move or fewer targets never lowers the win rate (independent seeds, "
                  "two-proportion z over " +
-                     fixed(z, 2) + ": 1% false alarms over all steps)",
-                 std::to_string(falls) + " falls in " + std::to_string(steps.size()) + " steps" +
-                     (worst.empty() ? "" : "; largest z " + fixed(worstZ, 2) + " (" + worst + ")"),
-                 falls == 0});
+                     fixed(v.z, 2) + ": 1% false alarms over all steps)",
+                 std::to_string(v.falls) + " falls in " + std::to_string(steps.size()) + " steps" +
+                     (v.worst.empty() ? "" : "; largest z " + fixed(v.worstZ, 2) + " (" + v.worst + ")"),
+                 v.falls == 0});
         }
     }
-    // 3. The players' strengths come in order.
-    {
+    // 3. The players' strengths come in order: the model's players, and the named rungs.
+    for (const std::vector<std::string>& ladder : playerLadders()) {
         int n = 0, ordered = 0;
         std::string first;
         for (const auto& L : levels) {
-            const Tally* r = player(L, "random");
-            const Tally* g = player(L, "greedy");
-            const Tally* l = player(L, "lookahead");
-            const Tally* m = player(L, "mcts");
-            if (!r || !g || !l || !m) continue;
+            std::vector<const Tally*> t;
+            for (const std::string& name : ladder)
+                if (const Tally* p = player(L, name)) t.push_back(p);
+            if (t.size() != ladder.size()) continue;
             ++n;
-            auto le = [](const Tally& a, const Tally& b) {
-                return a.rate() <= b.rate() + 2 * errorOfDifference(a, b);
-            };
-            if (le(*r, *g) && le(*g, *l) && le(*l, *m))
+            bool inOrder = true;
+            for (size_t k = 0; k + 1 < t.size(); ++k)
+                inOrder =
+                    inOrder && t[k]->rate() <= t[k + 1]->rate() + 2 * errorOfDifference(*t[k], *t[k + 1]);
+            if (inOrder) {
                 ++ordered;
-            else if (first.empty())
-                first = "level " + std::to_string(L.level) + ": " + pct(r->rate()) + " / " + pct(g->rate()) +
-                        " / " + pct(l->rate()) + " / " + pct(m->rate());
+            } else if (first.empty()) {
+                first = "level " + std::to_string(L.level) + ":";
+                for (size_t k = 0; k < t.size(); ++k) first += (k ? " / " : " ") + pct(t[k]->rate());
+            }
         }
         if (n > 0) {
             const double share = static_cast<double>(ordered) / n;
-            out.push_back({"random <= greedy <= lookahead <= MCTS (within 2 SE) on at least 98% of levels",
+            std::string title;
+            for (size_t k = 0; k < ladder.size(); ++k)
+                title += (k ? " <= " : "") + (ladder[k] == "mcts" ? std::string("MCTS") : ladder[k]);
+            out.push_back({title + " (within 2 SE) on at least 98% of levels",
                            std::to_string(ordered) + " of " + std::to_string(n) + " levels (" +
                                fixed(100 * share, 1) + "%)" +
                                (first.empty() ? "" : "; first out of order " + first),
@@ -383,13 +386,37 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
          "- **noisy:T**: the lookahead choosing by a softmax over its outcomes at temperature T: near the "
          "lookahead\n  at 0.02, nearer the random player at 0.1.\n"
          "- **mcts:N**: the search with N playouts a decision in place of 200: rungs of patience above the "
-         "lookahead.\n\n"
-         "These rungs are strengths of search, not of people: no human data calibrates them. "
-         "`zindlemark-levels "
-         "lab\n--calibrate PASS_RATES.csv` (lines `LEVEL,RATE`) fits the ladder of the players run to a "
-         "studio's "
-         "observed\npass rates and says how far off the best fit is (mean absolute error).\n\n"
-         "Every player swipes as the real game's lab player does (`tools/levels/SwipeProtocol.h`): it never\n"
+         "lookahead.\n";
+    // The named rungs are described, and their spread counted, in a table that has them.
+    bool ladder = false;
+    for (const auto& L : levels)
+        for (const Rung& r : namedRungs()) ladder = ladder || player(L, r.name);
+    if (ladder) {
+        s += "- The named rungs of the skill ladder (`tools/levels/LadderPlayers.h`) are players above that "
+             "slip: with a fixed\n  chance a move is any swap the board accepts in place of their choice, as "
+             "a "
+             "person who sees good moves\n  still misreads a board now and then (`slip:P:BASE` is BASE "
+             "slipping on P% of its moves):\n";
+        for (const Rung& r : namedRungs())
+            s += "  - **" + std::string(r.name) + "** (`slip:" + std::to_string(r.slipPercent) + ":" +
+                 r.base + "`): " + r.meaning + ".\n";
+        s +=
+            "\nThe searches alone pile up at the ends (MCTS wins every run of most levels, the random player "
+            "none of some\nlate ones), where a win rate grades nothing; the slips spread the named rungs "
+            "between them (the skill\nscale below counts each player's levels at 0%, at 100% and between "
+            "10% and 90%). Their chances were\nchosen by measuring the shipped levels on the model: every "
+            "rung is a strength of play on the board\nmodel, not of people, and no human data calibrates any "
+            "of them. `zindlemark-levels lab\n--calibrate PASS_RATES.csv` (lines `LEVEL,RATE`) fits the "
+            "ladder of the players run to a studio's observed\npass rates and says how far off the best fit "
+            "is (mean absolute error).\n\n";
+    } else {
+        s +=
+            "\nThese rungs are strengths of search, not of people: no human data calibrates them. "
+            "`zindlemark-levels lab\n--calibrate PASS_RATES.csv` (lines `LEVEL,RATE`) fits the ladder of the "
+            "players run to a studio's observed\npass rates and says how far off the best fit is (mean "
+            "absolute error).\n\n";
+    }
+    s += "Every player swipes as the real game's lab player does (`tools/levels/SwipeProtocol.h`): it never\n"
          "fumbles. A run that hits a limit of the player is a player failure and is not a loss; the tables "
          "count them\n"
          "(the goal is 0).\n\n";
@@ -429,11 +456,15 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
         if (g->rate() > L.band.high) ++above;
         if (g->rate() < L.band.low) ++below;
     }
-    int blind = 0, mctsAll = 0;
+    int blind = 0, mctsAll = 0, expertAll = 0;
+    bool expert = false;
     for (const auto& L : levels) {
         blind += greedyBlindSpot(L);
         const Tally* m = player(L, "mcts");
         mctsAll += m && m->wins == m->runs;
+        const Tally* e = player(L, "expert");
+        expert = expert || e;
+        expertAll += e && e->wins == e->runs;
     }
     s +=
         "## Difficulty by level\n\nThe intended curve: the greedy player wins 90% at level 1, falling "
@@ -448,15 +479,21 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
         "hard). MCTS wins every run on " +
         std::to_string(mctsAll) +
         " levels, where its win rate cannot grade them; *MCTS moves to win* (the median of its wins) still "
-        "does. *Tries per win* is the greedy player's expected attempts per success (runs / wins). "
+        "does" +
+        (expert ? ", and so does the *expert* rung (the search slipping on 1 move in 5), which wins every "
+                  "run on " +
+                      std::to_string(expertAll) + " levels"
+                : std::string()) +
+        ". *Tries per win* is the greedy player's expected attempts per success (runs / wins). "
         "*Gap* is MCTS minus greedy: how much a level rewards planning. The win rates at -2..+2 moves show "
         "how "
         "sensitive a level is to its move count. Intervals are 95% Wilson intervals.\n\n"
         "![win rate by level](levels-lab.png)\n\n";
-    s += "| level | arc | moves | intended | greedy | MCTS | gap | MCTS moves to win | tries per win | "
-         "greedy at "
-         "-2/-1/0/+1/+2 moves | 10% fewer targets | blind spot "
-         "|\n|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    s += std::string("| level | arc | moves | intended | greedy | MCTS | gap | MCTS moves to win | ") +
+         (expert ? "expert | " : "") +
+         "tries per win | greedy at -2/-1/0/+1/+2 moves | 10% fewer targets | blind spot "
+         "|\n|---|---|---|---|---|---|---|---|---|---|---|---|" +
+         (expert ? "---|" : "") + "\n";
     for (const auto& L : levels) {
         const Tally* g = player(L, "greedy");
         const Tally* m = player(L, "mcts");
@@ -473,6 +510,9 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
              pct(L.band.centre) + " | " + (g ? withInterval(*g) : "-") + " | " +
              (m ? withInterval(*m) : "-") + " | " + (g && m ? fixed(100 * (m->rate() - g->rate()), 0) : "-") +
              " | " + (m && !m->winMoves.empty() ? fixed(percentile(m->winMoves, 0.5), 0) : "-") + " | " +
+             (!expert               ? ""
+              : player(L, "expert") ? withInterval(*player(L, "expert")) + " | "
+                                    : "- | ") +
              (g ? triesPerWin(*g) : "-") + " | " + curve + " | " +
              (L.greedyFewerTargets.runs ? pct(L.greedyFewerTargets.rate()) : "-") + " | " +
              (greedyBlindSpot(L) ? "greedy" : "") + " |\n";
@@ -497,7 +537,12 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
     std::sort(scale.begin(), scale.end());
     if (scale.size() > 1) {
         s += "## The skill scale\n\nMean win rate by arc for each player, weakest first (`noisy:T` is the "
-             "lookahead choosing by a softmax at temperature T).\n\n| arc |";
+             "lookahead choosing by a softmax at temperature T)" +
+             std::string(ladder
+                             ? ", and below it how many levels each player never wins, always wins and wins "
+                               "between 10% and 90% of the time: the levels it grades"
+                             : "") +
+             ".\n\n| arc |";
         for (const auto& [mean, name] : scale) {
             s += ' ';
             s += name;
@@ -531,7 +576,24 @@ std::string labTable(const std::vector<LevelReport>& levels, const std::vector<C
             s += pct(mean);
             s += " |";
         }
-        s += "\n\n";
+        s += "\n";
+        // Where a player grades the levels: a level it always or never wins says nothing of how
+        // hard it is beyond that end.
+        const char* ends[] = {"levels won 0%", "levels won 100%", "levels between 10% and 90%"};
+        for (int e = 0; e < (ladder ? 3 : 0); ++e) {
+            s += std::string("| ") + ends[e] + " |";
+            for (const auto& [mean, name] : scale) {
+                int n = 0;
+                for (const auto& L : levels)
+                    if (const Tally* t = player(L, name))
+                        n += e == 0   ? t->wins == 0
+                             : e == 1 ? t->wins == t->runs
+                                      : t->rate() >= 0.1 && t->rate() <= 0.9;
+                s += " " + std::to_string(n) + " |";
+            }
+            s += "\n";
+        }
+        s += "\n";
     }
     for (const std::string& nameText : names) {
         const char* name = nameText.c_str();

@@ -46,14 +46,6 @@ struct LevelReport {
     Tally gameGreedy;                      // the real game's greedy player (may be empty)
 };
 
-// The self-checks: what they found and whether they pass.
-struct CheckLine {
-    std::string name, figure;
-    bool pass = false;
-};
-// The chance that the monotone check fails somewhere on a file whose levels all gain from
-// one more move, over all its steps together.
-constexpr double kMonotoneFalseAlarm = 0.01;
 // A level whose difficulty is the greedy player's blind spot rather than the level's: greedy
 // wins at least 25 points less than the best of the players built to see further that played
 // it (the lookahead, MCTS at any budget), and its losses leave the targets almost untouched

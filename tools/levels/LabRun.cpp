@@ -5,7 +5,7 @@
 
 #include "tools/levels/BoardModel.h"
 #include "tools/levels/ClassicDesign.h"
-#include "tools/levels/ModelPlayers.h"
+#include "tools/levels/LadderPlayers.h"
 
 namespace levels {
 
@@ -100,7 +100,7 @@ RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64
                     std::array<uint8_t, kCells>* undone) {
     GameRun run;
     BoardModel board = BoardModel::start(level, seed);
-    auto p = makePlayer(player, mix(seed ^ 0x5bd1e995ull));
+    auto p = makeLabPlayer(player, mix(seed ^ 0x5bd1e995ull));
     auto failed = [&](PlayFailure f) {
         run.failure = f;
         return false;
@@ -152,7 +152,7 @@ RunRecord playModel(const ClassicLevel& level, const std::string& player, uint64
 
 RunRecord playGame(GamePlayer& game, const ClassicLevel& level, const std::string& player, uint64_t seed,
                    const GameOptions& options) {
-    auto p = makePlayer(player, mix(seed ^ 0x5bd1e995ull));
+    auto p = makeLabPlayer(player, mix(seed ^ 0x5bd1e995ull));
     if (!p) return RunRecord{};
     return toRecord(game.play(
         level, seed, [&](const BoardModel& board, int attempt) { return p->choose(board, attempt); },

@@ -89,4 +89,16 @@ double spearman(const std::vector<double>& a, const std::vector<double>& b) {
     return sab / std::sqrt(saa * sbb);
 }
 
+MonotoneVerdict monotoneVerdict(const std::vector<MonotoneStep>& steps, double falseAlarm) {
+    MonotoneVerdict v;
+    if (steps.empty()) return v;
+    v.z = familyZ(falseAlarm, static_cast<int>(steps.size()));
+    for (const MonotoneStep& s : steps) {
+        const double fall = twoProportionZ(s.firstWins, s.firstRuns, s.secondWins, s.secondRuns);
+        if (fall > v.z) ++v.falls;
+        if (fall > v.worstZ) v.worstZ = fall, v.worst = s.where;
+    }
+    return v;
+}
+
 }  // namespace levels

@@ -4,6 +4,7 @@
 // compared with Spearman's rho (ties share their mean rank).
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace levels {
@@ -30,6 +31,31 @@ double familyZ(double alpha, int tests);
 // standard error: positive when the first share is the larger. 0 when either has no runs or
 // the pooled share is 0 or 1 (both samples all wins or all losses).
 double twoProportionZ(int a1, int n1, int a2, int n2);
+
+// The self-checks (the classic lab's and the slice table's): what they found and whether they pass.
+struct CheckLine {
+    std::string name, figure;
+    bool pass = false;
+};
+// The chance that a monotone check fails somewhere on a file whose levels all gain from one
+// more move (or one stroke fewer), over all its steps together.
+constexpr double kMonotoneFalseAlarm = 0.01;
+
+// A monotone self-check: in each step the second sample (one more move, a stroke fewer to
+// make) must win at least as often as the first. The two are independent samples, and a step
+// falls when its two-proportion z passes the threshold that keeps the false alarms of all
+// the steps together at `falseAlarm`.
+struct MonotoneStep {
+    int firstWins = 0, firstRuns = 0, secondWins = 0, secondRuns = 0;
+    std::string where;
+};
+struct MonotoneVerdict {
+    double z = 0;       // the threshold
+    int falls = 0;      // steps past it
+    double worstZ = 0;  // the largest fall, and where
+    std::string worst;
+};
+MonotoneVerdict monotoneVerdict(const std::vector<MonotoneStep>& steps, double falseAlarm);
 
 // The nearest-rank percentile q (0..1) of the values; 0 when there are none.
 double percentile(std::vector<double> values, double q);

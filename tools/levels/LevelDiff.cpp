@@ -147,7 +147,8 @@ int diffCommand(int argc, char** argv) {
         if (a == "--lab") {
             lab = true;
         } else if (a == "--jobs" && i + 1 < argc) {
-            if (!parseJobs(argv[++i], o.jobs)) return bad(std::string("bad --jobs '") + argv[i] + "'");
+            if (!parseJobs(argv[++i], o.jobs))
+                return bad(std::string("bad --jobs '") + argv[i] + "' (want 1-4096)");
         } else if (a == "--lab-runs" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%d,%d", &o.greedyRuns, &o.mctsRuns) != 2 || o.greedyRuns < 1 ||
                 o.greedyRuns > 100000 || o.mctsRuns < 0 || o.mctsRuns > 10000)

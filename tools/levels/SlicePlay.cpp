@@ -476,6 +476,14 @@ std::string percentWithInterval(int wins, int games) {
     return percent(wins, games) + b;
 }
 
+// A level file whose level n is the design's level n at `strokeTotal` strokes (the levels
+// before it copies of it: the board reads the stored level's own entry).
+bool writeBuiltLevel(const std::string& path, int n, int strokeTotal, std::string& error) {
+    const SliceLevel level = buildSliceLevel(n, strokeTotal);
+    return engine::writeWholeFile(path, sliceFileText(std::vector<SliceLevel>(static_cast<size_t>(n), level)),
+                                  error);
+}
+
 // The fit of one level: the stroke total whose win rate for the player comes nearest the
 // designed curve. The win rate falls as the strokes grow, so a bisection finds the most
 // strokes that still reach the aim, and the next one up is the other candidate.
@@ -489,10 +497,8 @@ std::string fitLevel(const SlicePlayOptions& base, int n, int runs) {
     auto rate = [&](int total) {
         auto it = measured.find(total);
         if (it != measured.end()) return it->second;
-        const SliceLevel level = buildSliceLevel(n, total);
         std::string error;
-        if (!engine::writeWholeFile(
-                file, sliceFileText(std::vector<SliceLevel>(static_cast<size_t>(n), level)), error)) {
+        if (!writeBuiltLevel(file, n, total, error)) {
             std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str());
             std::_Exit(1);  // a fit on a level file not written would measure nothing
         }
@@ -550,6 +556,70 @@ bool sliceStrength(const std::string& name, SliceStrength& out) {
     return true;
 }
 
+std::vector<CheckLine> sliceSelfChecks(const std::vector<SliceLevelChecks>& levels) {
+    std::vector<CheckLine> out;
+    char figure[256];
+    // 1. The even and odd runs of a level are two disjoint seed sets: their win rates differ
+    // by no more than their noise (2 standard errors of the difference) on 95% of the levels
+    // when the table is reproducible; the check wants 90%.
+    {
+        int n = 0, agree = 0, first = 0;
+        std::vector<double> a, b;
+        for (const auto& L : levels) {
+            if (!L.evenGames || !L.oddGames) continue;
+            ++n;
+            const double x = static_cast<double>(L.evenWins) / L.evenGames,
+                         y = static_cast<double>(L.oddWins) / L.oddGames;
+            a.push_back(x);
+            b.push_back(y);
+            const double se = std::sqrt(shareError(x, L.evenGames) * shareError(x, L.evenGames) +
+                                        shareError(y, L.oddGames) * shareError(y, L.oddGames));
+            if (std::fabs(x - y) <= 2 * se + 1e-12)
+                ++agree;
+            else if (!first)
+                first = L.level;
+        }
+        if (n > 0) {
+            const double share = static_cast<double>(agree) / n;
+            std::snprintf(figure, sizeof figure, "%d of %d levels (%.1f%%); Spearman's rho %.3f%s", agree, n,
+                          100 * share, spearman(a, b),
+                          first ? ("; first apart level " + std::to_string(first)).c_str() : "");
+            out.push_back(
+                {"two disjoint seed sets (even and odd runs) agree within 2 SE on at least 90% of levels",
+                 figure, share >= 0.9});
+        }
+    }
+    // 2. A stroke more to make never raises the win rate, a stroke fewer never lowers it; the
+    // variants have seeds of their own, so each step compares independent samples.
+    {
+        std::vector<MonotoneStep> steps;
+        for (const auto& L : levels) {
+            const std::string at = "level " + std::to_string(L.level);
+            if (L.harderGames && L.games)
+                steps.push_back({L.harderWins, L.harderGames, L.wins, L.games, at + " at a stroke more"});
+            if (L.easierGames && L.games)
+                steps.push_back({L.wins, L.games, L.easierWins, L.easierGames, at + " at a stroke fewer"});
+        }
+        if (!steps.empty()) {
+            const MonotoneVerdict v = monotoneVerdict(steps, kMonotoneFalseAlarm);
+            std::string text =
+                std::to_string(v.falls) + " falls in " + std::to_string(steps.size()) + " steps";
+            if (!v.worst.empty()) {
+                std::snprintf(figure, sizeof figure, "; largest z %.2f (%s)", v.worstZ, v.worst.c_str());
+                text += figure;
+            }
+            char title[160];
+            std::snprintf(
+                title, sizeof title,
+                "a stroke fewer to make never lowers the win rate (independent seeds, two-proportion z "
+                "over %.2f: 1%% false alarms over all steps)",
+                v.z);
+            out.push_back({title, text, v.falls == 0});
+        }
+    }
+    return out;
+}
+
 const char* sliceEndName(SliceEnd e) {
     return kEndNames[static_cast<int>(e)];
 }
@@ -596,12 +666,69 @@ int sliceLevelCount(const SlicePlayOptions& o) {
     return list && list->isArray() ? static_cast<int>(list->size()) : 0;
 }
 
+namespace {
+
+// Every level of first..last the design can make a stroke easier and harder, played `runs`
+// times at each (the design's level at its stroke total -1 and +1, seeds of their own), into
+// the levels' checks. The first levels teach the stroke with one swipe a board and stay out.
+bool playStrokeVariants(const SlicePlayOptions& o, int first, int last, int runs, int jobs,
+                        std::map<int, SliceLevelChecks>& checked, std::string& error) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zm-slice-checks-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        error = "cannot make a folder for the stroke variants' level files";
+        return false;
+    }
+    const std::string dir = pattern;
+    struct Variant {
+        int level, delta;
+        std::string file;
+    };
+    std::vector<Variant> variants;
+    for (int n = std::max(first, 4); n <= std::min(last, kSliceLevelCount) && error.empty(); ++n)
+        for (int d : {-1, 1}) {
+            const int total = kSliceTuning[n - 1].strokeTotal + d;
+            if (total < sliceVariantCount(n)) continue;
+            Variant v{n, d, dir + "/level-" + std::to_string(n) + (d < 0 ? "-easier" : "-harder") + ".plist"};
+            if (!writeBuiltLevel(v.file, n, total, error)) break;
+            variants.push_back(v);
+        }
+    std::vector<std::pair<int, std::string>> lines;
+    if (error.empty())
+        lines = spread(
+            static_cast<int>(variants.size()) * runs, jobs,
+            [&](int i) {
+                const Variant& v = variants[static_cast<size_t>(i / runs)];
+                SlicePlayOptions vo = o;
+                vo.levelFile = v.file;
+                const uint64_t seed =
+                    (static_cast<uint64_t>(v.delta < 0 ? 1 : 2) << 40) + sliceRunSeed(v.level, i % runs);
+                return std::vector<std::string>{lineOf(playSliceLevel(vo, v.level, seed))};
+            },
+            error);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    if (!error.empty()) return false;
+    for (const auto& [i, l] : lines) {
+        SliceGame g;
+        if (!parseGame(l, g)) continue;
+        const Variant& v = variants[static_cast<size_t>(i / runs)];
+        SliceLevelChecks& c = checked[v.level];
+        c.level = v.level;
+        (v.delta < 0 ? c.easierGames : c.harderGames) += 1;
+        (v.delta < 0 ? c.easierWins : c.harderWins) += g.won();
+    }
+    return true;
+}
+
+}  // namespace
+
 int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
     SlicePlayOptions o;
     o.dataDir = dataDir;
     o.assetDir = ZM_LEVELS_ASSET_DIR;
     o.levelFile = dataDir + "/LevelOfGuanKaList.plist";
     int first = 1, last = 0, runs = 20, inOrder = 0, jobs = 1, fitRuns = 24;
+    bool checks = false;
     std::string out, fit;
     auto bad = [](const char* what, const char* value) {
         std::fprintf(stderr, "zindlemark-levels play --mode slice: bad %s '%s'\n", what, value);
@@ -618,7 +745,7 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
         } else if (!std::strcmp(argv[i], "--in-order") && more) {
             if (!parseCount(argv[++i], 0, 100000, inOrder)) return bad("--in-order", argv[i]);
         } else if (!std::strcmp(argv[i], "--jobs") && more) {
-            if (!parseCount(argv[++i], 1, 64, jobs)) return bad("--jobs", argv[i]);
+            if (!parseJobs(argv[++i], jobs)) return bad("--jobs (want 1-4096)", argv[i]);
         } else if (!std::strcmp(argv[i], "--store-init") && more) {
             o.storeInit = argv[++i];
         } else if (!std::strcmp(argv[i], "--slice") && more) {
@@ -632,6 +759,8 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             o.assetDir = argv[++i];
         } else if (!std::strcmp(argv[i], "--out") && more) {
             out = argv[++i];
+        } else if (!std::strcmp(argv[i], "--checks")) {
+            checks = true;
         } else if (!std::strcmp(argv[i], "--fit") && more) {
             fit = argv[++i];
         } else if (!std::strcmp(argv[i], "--fit-runs") && more) {
@@ -683,6 +812,7 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
 
     std::ostringstream text;
     std::string error;
+    bool checksPass = true;
     if (o.strength.name != "expert")
         text << "Player: " << o.strength.name << " (" << o.strength.reactionFrames
              << " frames more before each stroke, " << o.strength.missPercent
@@ -700,11 +830,20 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             error);
         if (!error.empty())
             return std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str()), 1;
+        std::map<int, SliceLevelChecks> checked;
         for (const auto& [i, l] : lines) {
             SliceGame g;
-            if (parseGame(l, g) && g.level >= 1 && g.level <= count)
-                perLevel[static_cast<size_t>(g.level)].add(g);
+            if (!parseGame(l, g) || g.level < 1 || g.level > count) continue;
+            perLevel[static_cast<size_t>(g.level)].add(g);
+            SliceLevelChecks& c = checked[g.level];
+            c.level = g.level;
+            c.games += 1;
+            c.wins += g.won();
+            ((i % runs) % 2 ? c.oddGames : c.evenGames) += 1;
+            ((i % runs) % 2 ? c.oddWins : c.evenWins) += g.won();
         }
+        if (checks && !playStrokeVariants(o, first, last, runs, jobs, checked, error))
+            return std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str()), 1;
         text << "| level | designed | wins of games | win rate (95%) | moves left on wins | wrong fruit | "
                 "out of "
                 "moves | "
@@ -756,6 +895,16 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
              << percent(all.wins, all.games) << "); losses: " << all.ends[1] << " wrong fruit, "
              << all.ends[2] << " out of moves, " << all.ends[3] << " bomb, " << all.ends[4] << " cut-all, "
              << all.ends[5] << " stuck. Levels won in under 10% of games: " << under << ".\n";
+        if (checks) {
+            std::vector<SliceLevelChecks> list;
+            for (const auto& [n, c] : checked) list.push_back(c);
+            text << "\n## Self-checks\n\n| check | found | |\n|---|---|---|\n";
+            for (const CheckLine& c : sliceSelfChecks(list)) {
+                text << "| " << c.name << " | " << c.figure << " | " << (c.pass ? "pass" : "**FAIL**")
+                     << " |\n";
+                checksPass = checksPass && c.pass;
+            }
+        }
     }
     // In order, as a player meets them.
     if (inOrder > 0) {
@@ -810,6 +959,10 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
     std::fprintf(stderr, "zindlemark-levels play --mode slice: %.0f s of wall time\n", wall);
     if (!out.empty() && !engine::writeWholeFile(out, text.str(), error)) {
         std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str());
+        return 1;
+    }
+    if (!checksPass) {
+        std::fprintf(stderr, "zindlemark-levels play --mode slice: a self-check failed (see its table)\n");
         return 1;
     }
     return 0;

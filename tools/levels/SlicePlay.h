@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/levels/LabStats.h"
+
 class PlayingGameScene;
 
 namespace levels {
@@ -68,8 +70,22 @@ std::vector<SliceGame> playSliceRun(const SlicePlayOptions& o, uint64_t seed, in
 // How many levels the slice level file holds (0 when it cannot be read).
 int sliceLevelCount(const SlicePlayOptions& o);
 
+// What the slice table's self-checks look at, per level: the wins of its even and odd runs
+// (two disjoint seed sets), and its games as the file has it and at one stroke fewer and one
+// more to make (the design's level at its stroke total -1 and +1, on seeds of their own).
+struct SliceLevelChecks {
+    int level = 0;
+    int evenWins = 0, evenGames = 0, oddWins = 0, oddGames = 0;
+    int wins = 0, games = 0;
+    int easierWins = 0, easierGames = 0;  // a stroke fewer
+    int harderWins = 0, harderGames = 0;  // a stroke more
+};
+// The checks (reproducible over disjoint seeds; monotone in the strokes a board needs), as
+// the classic lab writes its own.
+std::vector<CheckLine> sliceSelfChecks(const std::vector<SliceLevelChecks>& levels);
+
 // The command: zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M]
-//   [--store-init FILE] [--slice FILE] [--player expert|casual|novice] [--jobs J] [--out FILE]
+//   [--store-init FILE] [--slice FILE] [--player expert|casual|novice] [--checks] [--jobs J] [--out FILE]
 int slicePlayCommand(int argc, char** argv, const std::string& dataDir);
 
 }  // namespace levels

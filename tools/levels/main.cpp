@@ -7,7 +7,7 @@
 //   zindlemark-levels play [--mode classic] [--classic FILE] [--levels LIST] [--runs N] [--jobs N]
 //                          [--out FILE] [--screenshots DIR]
 //   zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M] [--store-init FILE]
-//                          [--slice FILE] [--player expert|casual|novice] [--jobs J] [--out FILE]
+//                          [--slice FILE] [--player expert|casual|novice] [--checks] [--jobs J] [--out FILE]
 //   zindlemark-levels lab [--classic FILE] [--levels LIST] [--players NAME=RUNS,...] [--moves-runs N]
 //   [--game-runs N]
 //                         [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE]
@@ -51,7 +51,8 @@ int usage() {
         "N] [--out FILE] "
         "[--screenshots DIR]\n"
         "       zindlemark-levels play --mode slice [--levels A-B] [--runs N] [--in-order M] "
-        "[--store-init FILE] [--slice FILE] [--player expert|casual|novice] [--jobs J] [--out FILE]\n"
+        "[--store-init FILE] [--slice FILE] [--player expert|casual|novice] [--checks] [--jobs J] [--out "
+        "FILE]\n"
         "       zindlemark-levels lab [--classic FILE] [--levels LIST] [--players NAME=RUNS,...] "
         "[--moves-runs N] "
         "[--game-runs N] [--fixtures] [--check] [--jobs N] [--out FILE] [--plot FILE] [--refit FILE] "
@@ -64,7 +65,8 @@ int usage() {
         "       zindlemark-levels diff A B [--lab] [--lab-runs G,M] [--jobs N]\n"
         "       zindlemark-levels edit [--mode classic|slice] [--level N] [--variant V] [--file F] "
         "[--hand-made FILE] [--data-dir DIR] [--jobs N] [--lab-runs G,M] [--headless [--script FILE|-] "
-        "[--screenshot FILE]]\n");
+        "[--screenshot FILE]]\n"
+        "       --jobs N: worker processes, 1-4096 in every verb\n");
     return 2;
 }
 
