@@ -13,6 +13,7 @@
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/classic/GamePlayingLayer_View.h"
 #include "game/shell/SoundManager.h"
 
 using engine::Node;
@@ -114,52 +115,8 @@ float GamePlayingLayer::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
 // a row is ignored.
 
 void GamePlayingLayer::Check_Fruit_Cut(float) {
-    if (m_pKnife) m_ptTouch = m_pKnife->getPosition();
-    const int radius = classic::HitRadius(m_pKnife != nullptr, m_pKnife ? m_pKnife->getScale() : 0.f);
-    if (m_ptTouch.x == 0.f && m_ptTouch.y == 0.f) return;
-
-    Node* hit = nullptr;
-    FruitData data;
-    for (auto& [serial, entry] : m_mapFruit) {
-        Node* s = entry.sprite.get();
-        if (IsSwapping(s)) return;
-        // The whole part of the distance below the radius (the radius is whole).
-        if (GetDistanceBeteenTwoPoint(m_ptTouch, s->getPosition()) < static_cast<float>(radius)) {
-            hit = s;
-            data = entry.data;
-            break;
-        }
-    }
-    if (!hit) return;
-
-    const int cell = hit->getTag();
-    if (cell == m_nLastTouchTag) return;
-    m_nLastTouchTag = cell;
-
-    if (m_nSelectFirst == -1) {
-        m_nSelectFirst = cell;
-        if (data.type >= 1 && data.type <= 7) {
-            const bool bomb = hit->getChildByTag(ClassicTag::kBombNumber) != nullptr;
-            if (engine::Sprite* hl = engine::ui::createPicture(
-                    bomb ? "HLight_Bomb.png" : engine::format("HLight%d.png", data.type))) {
-                hl->setPosition(hit->getContentSize().width / 2, hit->getContentSize().height / 2);
-                hl->setOpacity(0);
-                hit->addChild(hl, 1);
-                hl->runAction(engine::Sequence::create(
-                    {engine::FadeTo::create(0.5f, 255),
-                     engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
-            }
-        }
-    }
-    if (IsSwapping(hit)) return;
-    if (!m_pKnife) {
-        AddCutedTag(cell);
-    } else if (data.type < 8) {
-        // Keys (9 and 99) ride over the knife; everything else it touches is cut. A pair
-        // still swapping keeps its selection, which brings it back.
-        if (!SwapRunning()) m_nSelectFirst = m_nSelectSecond = -1;
-        FruitCutedBow(hit);
-    }
+    BoardView view{*this};
+    classic::HitTest(*this, view);
 }
 
 bool GamePlayingLayer::SwapRunning() const {
@@ -185,20 +142,33 @@ void GamePlayingLayer::EndSwapOf(Node* s) {
 }
 
 void GamePlayingLayer::AddCutedTag(int cell) {
-    const int f = m_nSelectFirst;
-    if (f < 0 || cell == f) return;
-    if (classic::AreNeighbours(f, cell)) SwitchFruitTag(f, cell);
+    BoardView view{*this};
+    classic::SwapWithPicked(*this, view, cell);
 }
 
-// ---------------------------------------------------------------------------------------
-// The swap
-
 void GamePlayingLayer::SwitchFruitTag(int a, int b) {
-    if (a < 0 || a >= kCells || b < 0 || b >= kCells) return;
-    Node* first = m_cell[a].sprite;
-    Node* second = m_cell[b].sprite;
-    if (!first || !second || IsSwapping(first) || IsSwapping(second)) return;
+    BoardView view{*this};
+    classic::StartSwap(*this, view, a, b);
+}
 
+// The first fruit picked glows for a moment (fruit and rainbows; no key or block).
+void GamePlayingLayer::PickedGlow(Node* hit) {
+    auto it = m_mapFruit.find(hit);
+    const int type = it == m_mapFruit.end() ? 0 : it->second.data.type;
+    if (type < 1 || type > 7) return;
+    const bool bomb = hit->getChildByTag(ClassicTag::kBombNumber) != nullptr;
+    if (engine::Sprite* hl =
+            engine::ui::createPicture(bomb ? "HLight_Bomb.png" : engine::format("HLight%d.png", type))) {
+        hl->setPosition(hit->getContentSize().width / 2, hit->getContentSize().height / 2);
+        hl->setOpacity(0);
+        hit->addChild(hl, 1);
+        hl->runAction(
+            engine::Sequence::create({engine::FadeTo::create(0.5f, 255),
+                                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+    }
+}
+
+void GamePlayingLayer::SwapRings(int a, int b) {
     auto ring = [this](Vec2 pos, float from, float to) {
         if (engine::Sprite* r = engine::ui::createPicture("Game_SwapCircle2.png")) {
             r->setPosition(pos);
@@ -209,19 +179,13 @@ void GamePlayingLayer::SwitchFruitTag(int a, int b) {
                                           engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
         }
     };
+    ring(m_cell[a].centre(), 1.3f, 0.6f);
+    ring(m_cell[b].centre(), 1.4f, 0.7f);
+}
+
+void GamePlayingLayer::SwapActions(Node* first, Node* second, int a, int b) {
     const Vec2 pa = m_cell[a].centre();
     const Vec2 pb = m_cell[b].centre();
-    ring(pa, 1.3f, 0.6f);
-    ring(pb, 1.4f, 0.7f);
-
-    std::swap(m_cell[a].kind, m_cell[b].kind);
-    std::swap(m_cell[a].sprite, m_cell[b].sprite);
-    // The bomb counter belongs to the bomb, not to the cell: it goes where the bomb goes.
-    std::swap(m_nBombCount[a], m_nBombCount[b]);
-    first->setTag(b);
-    second->setTag(a);
-    m_nSelectSecond = b;
-
     auto* go = engine::Sequence::create({engine::MoveTo::create(classic::kSwapLeg, pb),
                                          engine::CallFuncN::create([this](Node* n) { FruitMoveCheck(n); }),
                                          engine::MoveTo::create(classic::kSwapLeg, pa),

@@ -1,0 +1,251 @@
+// ClassicBoardSim: the classic board's steps that change its state, with no scene node. The
+// board's state is one struct under the game's own member names (BoardState); a step reads
+// and writes it, decides what happens and in which order, and tells a view each thing that
+// happened as it happens (a piece's lock broke, a score was added, a stripe fires, a fruit
+// flies to its target, a cell is free, a wooden block is hit).
+//
+// The view is whatever stands for the pieces: the board layer with its sprites, or the level
+// lab's piece records. It answers what a piece carries (its lock, stripes, thunder, bomb,
+// where it stands) and runs the effects: pictures, particles and sounds on the layer, events
+// and timers in the lab. The view is called in the same frame and in the step's order, so a
+// cosmetic random draw a view makes keeps its place in the stream.
+//
+// A view `V` for CutFruit and CreateSpecial provides, with `V::Piece` a handle to a piece:
+//   Piece none() const; bool valid(Piece)            a handle that stands for nothing
+//   Piece pieceIn(int cell)                          the piece that stands for the cell
+//   int cellOf(Piece); engine::Vec2 positionOf(Piece)
+//   bool standsFor(Piece, int cell)                  the cell's record points at the piece
+//   void cutStarts(Piece)                            every cut, before the lock
+//   bool cutLock(Piece, Vec2 at)                     true: a lock took the cut (and broke)
+//   bool inMap(Piece); int typeOf(Piece); bool hasBomb(Piece)
+//   void endSwapOf(Piece)                            a cut swapping piece stops the swap
+//   void cutEffects(Piece, Vec2 at, int type, bool bomb)
+//   void scoring(Vec2 at, int value)                 just before the score grows by value
+//   bool crackIce(int cell, Vec2 at)                 true: the cell has ice
+//   std::uint8_t markers(Piece)                      kMarkerAcross | kMarkerDown | kMarkerThunder
+//   void fireStripe(Vec2 at, int cell, int direction)
+//   void cutAllSameType(int cell, int kind)          a cut rainbow sends its lights
+//   bool launchKnife(Piece, Vec2 at)                 true: a knife flies
+//   void fruitFlies(Piece, int target); void iceFlies(int cell, Vec2 at, int target)
+//   void cellFreed(int cell)                         the cell's record was just emptied
+//   void cutApart(Piece, Vec2 at, int type)          the fruit leaves the board (no flight)
+//   void breakIce(int cell); void eraseFromMap(Piece)
+//   void hitWood(int cell)                           a cell beside the cut: a wooden block there takes a hit
+//   void specialMade(Piece, Vec2 at, int type)       a run's special is about to be made
+//   void breakLock(Piece)                            a rainbow's fruit loses its lock first
+//   void dropIfInMap(Piece)                          after a rainbow's cut, the old fruit goes
+//   Piece newRainbow(int cell)                       the rainbow's piece, standing for cell
+//   void addStripe(Piece, int tag); void addThunder(Piece)
+// and for HitTest and StartSwap:
+//   bool knifeFlies(); float knifeScale()            the knife in flight and its scale now
+//   void touchAtKnife()                              the touch point follows the knife
+//   bool touchPoint(engine::Vec2&)                   the touch point, false when there is none
+//   template <class F> void eachInMap(F f)           the fruit map in its order while f is true
+//   bool swapping(Piece); bool swapRunning()         a piece's swap / the selected pair's
+//   void picked(Piece)                               the first pick of a move
+//   Piece recordOf(int cell)                         the piece the cell's record points at
+//   void swapRings(int a, int b); void setCell(Piece, int cell)
+//   void swapStarts(Piece first, Piece second, int a, int b)
+//                                                    the pair leaves: first from a to b, and back
+//   void recordsSwapped(int a, int b)                the cells' records now point at each other's piece
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "game/classic/BoardCell.h"
+#include "game/classic/BoardConstants.h"
+#include "game/classic/ClassicRules.h"
+
+namespace classic {
+
+// The board's state the steps share, under the game's names.
+struct BoardState {
+    BoardCell m_cell[kCells];
+    int m_nBombCount[kCells];  // a bomb's countdown per cell, -1 none
+    int m_nMoves = 0;
+    int m_nScore = 0;
+    int m_nCombo = 0;
+    int m_nCutCount = 0;       // cuts since the last line scan; each is worth more
+    int m_nLastMatchKind = 0;  // the kind a cut rainbow sends its lights to
+    int m_bBoardSettled = 1;
+    int m_bSpecialCheck = 0;
+    std::uint8_t m_bHasWood = 0;
+    std::vector<int> m_vecTarget;  // the level's targets: kind, count, kind, count, ...
+    int m_nSelectFirst = -1;       // the cell the finger picked first, -1 none
+    int m_nSelectSecond = -1;      // the cell it swaps with
+    int m_nLastTouchTag = -1;      // the cell the hit test found last: a resting finger acts once
+
+    BoardState() {
+        for (int& n : m_nBombCount) n = -1;
+    }
+};
+
+// The cut of one piece (FruitCutedBow): a lock takes the cut instead of the fruit; else the
+// fruit scores, its cell's ice cracks, its markers fire (stripes along their line, a rainbow
+// at the kind of the last match, thunder lets the knife fly), it or its ice flies to the
+// first target it counts for, its cell is free at once (gravity may refill it in its next
+// tick), ice not counted breaks a layer, and a fruit beside a wooden block hits it.
+template <class View>
+void CutFruit(BoardState& b, View& v, typename View::Piece p) {
+    if (!v.valid(p)) return;
+    const int c = v.cellOf(p);
+    const engine::Vec2 at = v.positionOf(p);
+    v.cutStarts(p);
+    if (v.cutLock(p, at)) return;
+    // Only pieces of the fruit map are cut.
+    if (!v.inMap(p)) return;
+    const int type = v.typeOf(p);
+    v.endSwapOf(p);
+    const bool bomb = v.hasBomb(p);
+    v.cutEffects(p, at, type, bomb);
+
+    // The more fruit one line check sets off, the more each is worth.
+    b.m_nCutCount += 1;
+    if (CutScores(type)) {
+        const int value = CutValue(b.m_nCutCount);
+        v.scoring(at, value);
+        b.m_nScore += value;
+    }
+    const bool onBoard = c >= 0 && c < kCells;
+    const bool iced = onBoard && v.crackIce(c, at);
+
+    // Markers are read as they are when each fires: a stripe's blast may change the rest.
+    if (v.markers(p) & kMarkerAcross) v.fireStripe(at, c, 0);
+    if (v.markers(p) & kMarkerDown) v.fireStripe(at, c, 1);
+    if (type == 7) v.cutAllSameType(c, b.m_nLastMatchKind);
+    // The knife holds the board as settled until it has flown.
+    if ((v.markers(p) & kMarkerThunder) && v.launchKnife(p, at)) b.m_bBoardSettled = 1;
+
+    const CutCount count = CutCountsFor(b.m_vecTarget, type, bomb, iced);
+    const bool flies = count.target >= 0 && !count.ice;
+    if (flies) v.fruitFlies(p, count.target);
+    if (count.target >= 0 && count.ice) v.iceFlies(c, at, count.target);
+
+    if (onBoard && v.standsFor(p, c)) {
+        BoardCell& cell = b.m_cell[c];
+        cell.state = 0;
+        cell.sprite = nullptr;
+        cell.kind = 0;
+        b.m_nBombCount[c] = -1;
+        v.cellFreed(c);
+    }
+    if (!flies) v.cutApart(p, at, type);
+    if (CutBreaksIce(b.m_vecTarget, iced, count.ice)) v.breakIce(c);
+    if (CutHitsWood(b.m_bHasWood != 0, type, c)) {
+        for (int n : WoodNeighbours(c))
+            if (n >= 0) v.hitWood(n);
+    }
+    v.eraseFromMap(p);
+}
+
+// The special a line leaves in its cell (CreatSpecialFruit): 2 and 3 a stripe (the one the
+// run asks for, or the other when the fruit has it), 5 thunder (once), 4 a rainbow in place
+// of the fruit, whose cut breaks its lock with it: a cut that only broke the lock would leave
+// the old fruit under the rainbow, a second piece in the cell that the finger and the blasts
+// would still find.
+template <class View>
+void CreateSpecial(BoardState& b, View& v, int type, int cell) {
+    if (cell < 0 || cell >= kCells) return;
+    const typename View::Piece p = v.pieceIn(cell);
+    if (!v.valid(p) || b.m_cell[cell].kind == 0) return;
+    v.specialMade(p, v.positionOf(p), type);
+    if (type == 4) {
+        v.breakLock(p);
+        CutFruit(b, v, p);
+        v.dropIfInMap(p);
+        const typename View::Piece rainbow = v.newRainbow(cell);
+        if (!v.valid(rainbow)) return;
+        BoardCell& here = b.m_cell[cell];
+        here.state = 1;
+        here.kind = 7;
+        return;
+    }
+    if (type == 2 || type == 3) {
+        const int tag =
+            StripeForRun(type, static_cast<std::uint8_t>(v.markers(p) & (kMarkerAcross | kMarkerDown)));
+        if (tag >= 0) v.addStripe(p, tag);
+        return;
+    }
+    if (type == 5 && !(v.markers(p) & kMarkerThunder)) v.addThunder(p);
+}
+
+// The cells swap their pieces (SwitchFruitTag): the kinds, the pieces and a bomb's counter
+// (which belongs to the bomb, not to the cell) change places at once, and the pair sets off;
+// the swap's decision comes half-way through its first leg.
+template <class View>
+void StartSwap(BoardState& b, View& v, int a, int c) {
+    if (a < 0 || a >= kCells || c < 0 || c >= kCells) return;
+    const typename View::Piece first = v.recordOf(a);
+    const typename View::Piece second = v.recordOf(c);
+    if (!v.valid(first) || !v.valid(second) || v.swapping(first) || v.swapping(second)) return;
+    v.swapRings(a, c);
+    std::swap(b.m_cell[a].kind, b.m_cell[c].kind);
+    std::swap(b.m_cell[a].sprite, b.m_cell[c].sprite);
+    v.recordsSwapped(a, c);
+    std::swap(b.m_nBombCount[a], b.m_nBombCount[c]);
+    v.setCell(first, c);
+    v.setCell(second, a);
+    b.m_nSelectSecond = c;
+    v.swapStarts(first, second, a, c);
+}
+
+// The finger reached a cell (AddCutedTag): next to the picked one, the two swap.
+template <class View>
+void SwapWithPicked(BoardState& b, View& v, int cell) {
+    const int f = b.m_nSelectFirst;
+    if (f < 0 || cell == f) return;
+    if (AreNeighbours(f, cell)) StartSwap(b, v, f, cell);
+}
+
+// The hit test (Check_Fruit_Cut), every 0.02 s so a resting finger acts once: the first fruit
+// of the map within reach of the finger (or of the knife, whose reach grows with it) is
+// picked or, picked next to the first, swapped with it; under the knife every fruit but a
+// key is cut. A swap still running anywhere on the map holds the test back.
+template <class View>
+void HitTest(BoardState& b, View& v) {
+    const bool knife = v.knifeFlies();
+    if (knife) v.touchAtKnife();
+    const int radius = HitRadius(knife, knife ? v.knifeScale() : 0.f);
+    engine::Vec2 touch{0.f, 0.f};
+    if (!v.touchPoint(touch) || (touch.x == 0.f && touch.y == 0.f)) return;
+
+    typename View::Piece hit = v.none();
+    bool held = false;
+    v.eachInMap([&](typename View::Piece p) {
+        if (v.swapping(p)) {
+            held = true;
+            return false;
+        }
+        const engine::Vec2 at = v.positionOf(p);
+        // The whole part of the distance below the radius (the radius is whole).
+        if (HitDistance(touch.x, touch.y, at.x, at.y) < static_cast<float>(radius)) {
+            hit = p;
+            return false;
+        }
+        return true;
+    });
+    if (held || !v.valid(hit)) return;
+
+    const int cell = v.cellOf(hit);
+    if (cell == b.m_nLastTouchTag) return;
+    b.m_nLastTouchTag = cell;
+    if (b.m_nSelectFirst == -1) {
+        b.m_nSelectFirst = cell;
+        v.picked(hit);
+    }
+    if (v.swapping(hit)) return;
+    if (!knife) {
+        SwapWithPicked(b, v, cell);
+    } else if (v.typeOf(hit) < 8) {
+        // Keys (9 and 99) ride over the knife. A pair still swapping keeps its selection,
+        // which brings it back.
+        if (!v.swapRunning()) b.m_nSelectFirst = b.m_nSelectSecond = -1;
+        CutFruit(b, v, hit);
+    }
+}
+
+}  // namespace classic
