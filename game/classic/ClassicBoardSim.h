@@ -24,7 +24,7 @@
 //   bool crackIce(int cell, Vec2 at)                 true: the cell has ice
 //   std::uint8_t markers(Piece)                      kMarkerAcross | kMarkerDown | kMarkerThunder
 //   void fireStripe(Vec2 at, int cell, int direction)
-//   void cutAllSameType(int cell, int kind)          a cut rainbow sends its lights
+//   void cutAllSameType(int cell, int kind, int marker)  a rainbow sends its lights (marker -1 none)
 //   bool launchKnife(Piece, Vec2 at)                 true: a knife flies
 //   void fruitFlies(Piece, int target); void iceFlies(int cell, Vec2 at, int target)
 //   void cellFreed(int cell)                         the cell's record was just emptied
@@ -48,6 +48,15 @@
 //   void swapStarts(Piece first, Piece second, int a, int b)
 //                                                    the pair leaves: first from a to b, and back
 //   void recordsSwapped(int a, int b)                the cells' records now point at each other's piece
+// and for DecideSwap and SwapBack:
+//   void settleAt(Piece, int cell)                   its swap stops on the cell's centre
+//   void keyDown(int cell)                           a key reaching the bottom row leaves
+//   void moveSpent()                                 just before the move counter drops
+//   void unmark(Piece, int tag); void turnStripe(Piece, int tag)
+//   void swapBack(Piece)                             the moving piece is back where it started
+//   void pointRecord(int cell, Piece); void backHome(Piece, int cell)
+//   int (&lineAcross(int set))[kColumns]; int (&lineDown(int set))[kRows]
+//                                                    the line lists the swap's two scans fill
 #pragma once
 
 #include <cstdint>
@@ -78,6 +87,7 @@ struct BoardState {
     int m_nSelectFirst = -1;       // the cell the finger picked first, -1 none
     int m_nSelectSecond = -1;      // the cell it swaps with
     int m_nLastTouchTag = -1;      // the cell the hit test found last: a resting finger acts once
+    std::uint8_t m_bSwapDone = 0;  // a swap was taken since the last end of move
 
     BoardState() {
         for (int& n : m_nBombCount) n = -1;
@@ -116,7 +126,7 @@ void CutFruit(BoardState& b, View& v, typename View::Piece p) {
     // Markers are read as they are when each fires: a stripe's blast may change the rest.
     if (v.markers(p) & kMarkerAcross) v.fireStripe(at, c, 0);
     if (v.markers(p) & kMarkerDown) v.fireStripe(at, c, 1);
-    if (type == 7) v.cutAllSameType(c, b.m_nLastMatchKind);
+    if (type == 7) v.cutAllSameType(c, b.m_nLastMatchKind, -1);
     // The knife holds the board as settled until it has flown.
     if ((v.markers(p) & kMarkerThunder) && v.launchKnife(p, at)) b.m_bBoardSettled = 1;
 
@@ -246,6 +256,146 @@ void HitTest(BoardState& b, View& v) {
         if (!v.swapRunning()) b.m_nSelectFirst = b.m_nSelectSecond = -1;
         CutFruit(b, v, hit);
     }
+}
+
+// The line scan through a cell (CheckTheLine); a scanned kind starts a new count of cuts.
+inline int CheckTheLine(BoardState& b, int cell, int (&across)[kColumns], int (&down)[kRows]) {
+    if (cell < 0 || cell >= kCells || !IsScannedKind(b.m_cell[cell].kind)) return kNoLine;
+    b.m_nCutCount = 0;
+    return ScanLine(b.m_cell, cell, across, down);
+}
+
+// A line's cut (LineFruitBow): its fruit in the line's order, then the special it leaves.
+template <class View>
+void LineFruitBow(BoardState& b, View& v, int code, int cell, int (&across)[kColumns], int (&down)[kRows]) {
+    CutLineLists(code, cell, across, down, [&](int e) {
+        const typename View::Piece p = v.pieceIn(e);
+        if (v.valid(p)) CutFruit(b, v, p);
+    });
+    if (code >= kFourAcross) CreateSpecial(b, v, code, cell);
+}
+
+// The first marker of a piece's bits (across, down, thunder) as its tag, -1 for none.
+constexpr int FirstMarker(std::uint8_t markers) {
+    if (markers & kMarkerAcross) return 0;
+    if (markers & kMarkerDown) return 1;
+    if (markers & kMarkerThunder) return 2;
+    return -1;
+}
+
+// The swap's decision (FruitMoveCheck), half-way through its first leg. `p` is the piece the
+// finger moved, now on its new cell; the one it swapped with is the first cell's. Two
+// rainbows clear the board, a rainbow every fruit of the other's kind, two specials play
+// their plan, and otherwise the pair must make a line; a refused swap goes on back.
+template <class View>
+void DecideSwap(BoardState& b, View& v, typename View::Piece p) {
+    const int a = b.m_nSelectFirst;
+    if (!v.valid(p) || a == -1 || b.m_nSelectSecond == -1) return;
+    const int c = v.cellOf(p);
+    if (c < 0 || c >= kCells) return;
+    const typename View::Piece o = v.recordOf(a);
+    const int k1 = b.m_cell[c].kind;
+    const int k2 = b.m_cell[a].kind;
+    const std::uint8_t mp = v.markers(p);
+    const std::uint8_t mo = v.valid(o) ? v.markers(o) : 0;
+    const SwapRule rule = RuleOfSwap(k1, k2, v.valid(o) && mp != 0 && mo != 0);
+    if (rule == SwapRule::Refused) return;
+
+    auto settle = [&] {
+        v.settleAt(p, c);
+        if (v.valid(o)) v.settleAt(o, a);
+    };
+    auto close = [&] {
+        b.m_bSwapDone = 1;
+        b.m_nSelectFirst = b.m_nSelectSecond = -1;
+    };
+    if (rule == SwapRule::TwoRainbows) {
+        settle();
+        b.m_nCombo += 3;
+        v.cutAllSameType(c, 7, -1);
+        close();
+        return;
+    }
+    if (rule == SwapRule::Rainbow) {
+        settle();
+        b.m_nCombo += 2;
+        if (k1 == 7)
+            v.cutAllSameType(c, k2, FirstMarker(mo));
+        else
+            v.cutAllSameType(a, k1, FirstMarker(mp));
+        close();
+        return;
+    }
+    if (rule == SwapRule::TwoSpecials) {
+        settle();
+        const engine::Vec2 centre = b.m_cell[c].centre();
+        const PairPlan plan = PlanTwoSpecials(mp, mo);
+        b.m_nCombo += plan.combo;
+        for (const PairStep& step : plan.steps) {
+            const typename View::Piece s = step.moved ? p : o;
+            switch (step.what) {
+                case PairStep::Unmark:
+                    v.unmark(s, step.marker);
+                    break;
+                case PairStep::Turn:
+                    v.turnStripe(s, step.marker);
+                    break;
+                case PairStep::Blast:
+                    v.fireStripe(step.direction == 0 ? engine::Vec2{centre.x, centre.y + step.offset}
+                                                     : engine::Vec2{centre.x + step.offset, centre.y},
+                                 0, step.direction);
+                    break;
+                case PairStep::Cut:
+                    CutFruit(b, v, s);
+                    break;
+            }
+        }
+        close();
+        return;
+    }
+
+    // The view's line lists of set 1 and 2: a cut can scan into them again.
+    int (&h1)[kColumns] = v.lineAcross(1);
+    int (&v1)[kRows] = v.lineDown(1);
+    int (&h2)[kColumns] = v.lineAcross(2);
+    int (&v2)[kRows] = v.lineDown(2);
+    const int r1 = CheckTheLine(b, c, h1, v1);
+    const int r2 = CheckTheLine(b, a, h2, v2);
+    if (r1 <= 0 && r2 <= 0) return;
+    b.m_nCombo += 1;
+    settle();
+    v.keyDown(c);
+    v.keyDown(a);
+    close();
+    if (r1 > 0) {
+        b.m_nLastMatchKind = b.m_cell[c].kind;
+        LineFruitBow(b, v, r1, c, h1, v1);
+    }
+    if (r2 > 0) {
+        b.m_nLastMatchKind = b.m_cell[a].kind;
+        LineFruitBow(b, v, r2, a, h2, v2);
+    }
+    v.moveSpent();
+    b.m_nMoves -= 1;
+    b.m_bBoardSettled = 0;
+}
+
+// The end of a refused swap (FruitMoveOver): the moving piece is back, and the cells take
+// their pieces, kinds and bomb counters back.
+template <class View>
+void SwapBack(BoardState& b, View& v, typename View::Piece p) {
+    v.swapBack(p);
+    const int a = b.m_nSelectFirst;
+    const int c = b.m_nSelectSecond;
+    if (!v.valid(p) || a == -1 || c == -1) return;
+    const typename View::Piece o = v.recordOf(a);
+    std::swap(b.m_cell[a].kind, b.m_cell[c].kind);
+    std::swap(b.m_nBombCount[a], b.m_nBombCount[c]);
+    v.pointRecord(a, p);
+    v.pointRecord(c, o);
+    v.backHome(p, a);
+    if (v.valid(o)) v.backHome(o, c);
+    b.m_nSelectFirst = b.m_nSelectSecond = -1;
 }
 
 }  // namespace classic

@@ -203,7 +203,6 @@ public:
 
     // ---- play state --------------------------------------------------------------------------
     engine::Vec2 m_ptTouch{0.f, 0.f};
-    std::uint8_t m_bSwapDone = 0;
     engine::Node* m_pKnife = nullptr;  // child of the layer while it flies
     int m_bLevelDone = 0;
     int m_nKeyColumn = -1;

@@ -26,18 +26,13 @@ using engine::Vec2;
 // Lines
 
 int GamePlayingLayer::CheckTheLine(int c, int set) {
-    if (c < 0 || c >= kCells || !classic::IsScannedKind(m_cell[c].kind)) return classic::kNoLine;
-    m_nCutCount = 0;
-    return classic::ScanLine(m_cell, c, set == 2 ? m_nLineH2 : m_nLineH1, set == 2 ? m_nLineV2 : m_nLineV1);
+    BoardView view{*this};
+    return classic::CheckTheLine(*this, c, view.lineAcross(set), view.lineDown(set));
 }
 
 void GamePlayingLayer::LineFruitBow(int code, int cell, int set) {
-    int* H = set == 2 ? m_nLineH2 : m_nLineH1;
-    int* V = set == 2 ? m_nLineV2 : m_nLineV1;
-    classic::CutLineLists(code, cell, H, V, [this](int e) {
-        if (Node* s = SpriteInCell(e)) FruitCutedBow(s);
-    });
-    if (code >= 2) CreatSpecialFruit(code, cell);
+    BoardView view{*this};
+    classic::LineFruitBow(*this, view, code, cell, view.lineAcross(set), view.lineDown(set));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -75,8 +70,6 @@ void GamePlayingLayer::FruitCutedBow(Node* s) {
 }
 
 void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
-    // The rainbow's cut may drop the board's last hold on the fruit it replaces.
-    engine::RefPtr<Node> keep(cell >= 0 && cell < kCells ? SpriteInCell(cell) : nullptr);
     BoardView view{*this};
     classic::CreateSpecial(*this, view, type, cell);
 }

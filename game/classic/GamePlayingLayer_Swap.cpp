@@ -19,27 +19,6 @@
 using engine::Node;
 using engine::Vec2;
 
-namespace {
-
-// The first stripe or thunder marker a fruit carries (across, down, thunder), -1 for none.
-int firstMarker(Node* s) {
-    if (!s) return -1;
-    for (int t : {ClassicTag::kStripeAcross, ClassicTag::kStripeDown, ClassicTag::kThunder})
-        if (s->getChildByTag(t)) return t;
-    return -1;
-}
-
-// The stripe and thunder markers a fruit carries, as the rules' bits.
-std::uint8_t markers(Node* s) {
-    if (!s) return 0;
-    std::uint8_t m = 0;
-    if (s->getChildByTag(ClassicTag::kStripeAcross)) m |= classic::kMarkerAcross;
-    if (s->getChildByTag(ClassicTag::kStripeDown)) m |= classic::kMarkerDown;
-    if (s->getChildByTag(ClassicTag::kThunder)) m |= classic::kMarkerThunder;
-    return m;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Touches
@@ -199,113 +178,14 @@ void GamePlayingLayer::SwapActions(Node* first, Node* second, int a, int b) {
 }
 
 void GamePlayingLayer::FruitMoveCheck(Node* p) {
+    // Keep both alive through the cuts of the decision, which may remove them.
     const int a = m_nSelectFirst;
-    if (!p || a == -1 || m_nSelectSecond == -1) return;
-    const int b = p->getTag();
-    if (b < 0 || b >= kCells) return;
-    Node* o = m_cell[a].sprite;
-    const int k1 = m_cell[b].kind;
-    const int k2 = m_cell[a].kind;
-    const classic::SwapRule rule =
-        classic::RuleOfSwap(k1, k2, o && firstMarker(p) >= 0 && firstMarker(o) >= 0);
-    if (rule == classic::SwapRule::Refused) return;
-
-    auto settle = [&] {
-        p->stopActionByTag(ClassicTag::kSwapAction);
-        p->setPosition(m_cell[b].centre());
-        if (o) {
-            o->stopActionByTag(ClassicTag::kSwapAction);
-            o->setPosition(m_cell[a].centre());
-        }
-    };
-    auto close = [&] {
-        m_bSwapDone = 1;
-        m_nSelectFirst = m_nSelectSecond = -1;
-    };
-    // Keep both alive through the cuts below, which may remove them.
-    engine::RefPtr<Node> keepP(p), keepO(o);
-
-    if (rule == classic::SwapRule::TwoRainbows) {
-        settle();
-        m_nCombo += 3;
-        CutAllSameType(b, 7, -1);
-        close();
-        return;
-    }
-    if (rule == classic::SwapRule::Rainbow) {
-        settle();
-        m_nCombo += 2;
-        if (k1 == 7)
-            CutAllSameType(b, k2, firstMarker(o));
-        else
-            CutAllSameType(a, k1, firstMarker(p));
-        close();
-        return;
-    }
-    if (rule == classic::SwapRule::TwoSpecials) {
-        settle();
-        const Vec2 centreB = m_cell[b].centre();
-        const classic::PairPlan plan = classic::PlanTwoSpecials(markers(p), markers(o));
-        m_nCombo += plan.combo;
-        for (const classic::PairStep& step : plan.steps) {
-            Node* s = step.moved ? p : o;
-            switch (step.what) {
-                case classic::PairStep::Unmark:
-                    if (Node* m = s->getChildByTag(step.marker)) m->removeFromParentAndCleanup(true);
-                    break;
-                case classic::PairStep::Turn:
-                    if (Node* m = s->getChildByTag(step.marker)) {
-                        m->setTag(step.marker == ClassicTag::kStripeAcross ? ClassicTag::kStripeDown
-                                                                           : ClassicTag::kStripeAcross);
-                        m->setRotation(m->getRotation() + 90.f);
-                    }
-                    break;
-                case classic::PairStep::Blast:
-                    CrossFruitBow(step.direction == 0 ? Vec2{centreB.x, centreB.y + step.offset}
-                                                      : Vec2{centreB.x + step.offset, centreB.y},
-                                  0, step.direction);
-                    break;
-                case classic::PairStep::Cut:
-                    FruitCutedBow(s);
-                    break;
-            }
-        }
-        close();
-        return;
-    }
-
-    const int r1 = CheckTheLine(b, 1);
-    const int r2 = CheckTheLine(a, 2);
-    if (r1 <= 0 && r2 <= 0) return;
-    m_nCombo += 1;
-    settle();
-    TheKeyIsDown(b);
-    TheKeyIsDown(a);
-    close();
-    if (r1 > 0) {
-        m_nLastMatchKind = m_cell[b].kind;
-        LineFruitBow(r1, b, 1);
-    }
-    if (r2 > 0) {
-        m_nLastMatchKind = m_cell[a].kind;
-        LineFruitBow(r2, a, 2);
-    }
-    UpdateLimitMove(-1);
-    m_nMoves -= 1;
-    m_bBoardSettled = 0;
+    engine::RefPtr<Node> keepP(p), keepO(a >= 0 && a < kCells ? m_cell[a].sprite : nullptr);
+    BoardView view{*this};
+    classic::DecideSwap(*this, view, p);
 }
 
 void GamePlayingLayer::FruitMoveOver(Node* p) {
-    SoundManager::instance()->PlaySoundEffect("Music/FruitExchange.mp3");
-    const int a = m_nSelectFirst;
-    const int b = m_nSelectSecond;
-    if (!p || a == -1 || b == -1) return;
-    Node* o = m_cell[a].sprite;
-    std::swap(m_cell[a].kind, m_cell[b].kind);
-    std::swap(m_nBombCount[a], m_nBombCount[b]);
-    m_cell[a].sprite = p;
-    m_cell[b].sprite = o;
-    p->setTag(a);
-    if (o) o->setTag(b);
-    m_nSelectFirst = m_nSelectSecond = -1;
+    BoardView view{*this};
+    classic::SwapBack(*this, view, p);
 }

@@ -5,18 +5,24 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/action/Actions.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "game/classic/ClassicBoardSim.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
 #include "game/screens/ShakeAction.h"
+#include "game/shell/SoundManager.h"
 
 struct GamePlayingLayer::BoardView {
     using Piece = engine::Node*;
     GamePlayingLayer& g;
     CutIce ice{};  // the ice of the cut in progress
+    // Every piece a step cuts stays alive until the step is over: the cut may drop the
+    // board's last hold on it while the step still asks about it (a rainbow's old fruit).
+    std::vector<engine::RefPtr<engine::Node>> held{};
 
     static Piece none() { return nullptr; }
     static bool valid(Piece p) { return p != nullptr; }
@@ -35,7 +41,8 @@ struct GamePlayingLayer::BoardView {
         return m;
     }
 
-    void cutStarts(Piece) {
+    void cutStarts(Piece p) {
+        held.emplace_back(p);
         // The board jolts at every cut.
         if (auto* shake = ShakeAction::create(0.2f, 5.f))
             g.runAction(engine::Sequence::create(
@@ -54,7 +61,7 @@ struct GamePlayingLayer::BoardView {
         return ice.ice != nullptr;
     }
     void fireStripe(engine::Vec2 at, int c, int direction) { g.CrossFruitBow(at, c, direction); }
-    void cutAllSameType(int c, int kind) { g.CutAllSameType(c, kind, -1); }
+    void cutAllSameType(int c, int kind, int marker) { g.CutAllSameType(c, kind, marker); }
     bool launchKnife(Piece, engine::Vec2 at) { return g.LaunchKnife(at); }
     void fruitFlies(Piece p, int target) {
         // A flying fruit no longer falls or swaps: those ends would put it back.
@@ -107,4 +114,26 @@ struct GamePlayingLayer::BoardView {
     static void recordsSwapped(int, int) {}
     static void setCell(Piece p, int c) { p->setTag(c); }
     void swapStarts(Piece first, Piece second, int a, int b) { g.SwapActions(first, second, a, b); }
+
+    // ---- the swap's decision and its way back ---------------------------------------------------
+    void settleAt(Piece p, int c) {
+        p->stopActionByTag(ClassicTag::kSwapAction);
+        p->setPosition(g.m_cell[c].centre());
+    }
+    void keyDown(int c) { g.TheKeyIsDown(c); }
+    void moveSpent() { g.UpdateLimitMove(-1); }
+    static void unmark(Piece p, int tag) {
+        if (engine::Node* m = p->getChildByTag(tag)) m->removeFromParentAndCleanup(true);
+    }
+    static void turnStripe(Piece p, int tag) {
+        if (engine::Node* m = p->getChildByTag(tag)) {
+            m->setTag(tag == ClassicTag::kStripeAcross ? ClassicTag::kStripeDown : ClassicTag::kStripeAcross);
+            m->setRotation(m->getRotation() + 90.f);
+        }
+    }
+    static void swapBack(Piece) { SoundManager::instance()->PlaySoundEffect("Music/FruitExchange.mp3"); }
+    void pointRecord(int c, Piece p) { g.m_cell[c].sprite = p; }
+    static void backHome(Piece p, int c) { p->setTag(c); }
+    int (&lineAcross(int set))[classic::kColumns] { return set == 2 ? g.m_nLineH2 : g.m_nLineH1; }
+    int (&lineDown(int set))[classic::kRows] { return set == 2 ? g.m_nLineV2 : g.m_nLineV1; }
 };

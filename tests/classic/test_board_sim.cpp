@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/classic/ClassicBoardSim.h"
@@ -75,7 +76,7 @@ struct RecordingView {
         note(direction == 0 ? "across" : "down", c);
         stateWhenStripeFired.push_back(b.m_cell[c].state);
     }
-    void cutAllSameType(int, int kind) { note("rainbow", kind); }
+    void cutAllSameType(int, int kind, int) { note("rainbow", kind); }
     bool launchKnife(Piece p, engine::Vec2) {
         note("knife", p);
         return knifeFlies;
@@ -117,6 +118,26 @@ struct RecordingView {
         pieces[static_cast<size_t>(p)].marks |= static_cast<std::uint8_t>(1u << tag);
     }
     void addThunder(Piece p) { pieces[static_cast<size_t>(p)].marks |= classic::kMarkerThunder; }
+
+    // The swap: no piece is ever caught mid-swap here.
+    static bool swapping(Piece) { return false; }
+    Piece recordOf(int c) const { return at[static_cast<size_t>(c)]; }
+    static void swapRings(int, int) {}
+    void recordsSwapped(int a, int c) { std::swap(at[static_cast<size_t>(a)], at[static_cast<size_t>(c)]); }
+    void setCell(Piece p, int c) { pieces[static_cast<size_t>(p)].cell = c; }
+    void swapStarts(Piece, Piece, int a, int c) { note("swap from " + std::to_string(a) + " to", c); }
+    static void settleAt(Piece, int) {}
+    void keyDown(int) {}
+    void moveSpent() { note("move spent", b.m_nMoves); }
+    void unmark(Piece p, int tag) { pieces[static_cast<size_t>(p)].marks &= static_cast<std::uint8_t>(~(1u << tag)); }
+    static void turnStripe(Piece, int) {}
+    void swapBack(Piece) { note("back", 0); }
+    void pointRecord(int c, Piece p) { at[static_cast<size_t>(c)] = p; }
+    void backHome(Piece p, int c) { pieces[static_cast<size_t>(p)].cell = c; }
+    int across[2][classic::kColumns] = {};
+    int down[2][classic::kRows] = {};
+    int (&lineAcross(int set))[classic::kColumns] { return across[set == 2 ? 1 : 0]; }
+    int (&lineDown(int set))[classic::kRows] { return down[set == 2 ? 1 : 0]; }
 };
 
 class BoardSim : public ::testing::Test {
@@ -326,6 +347,83 @@ TEST_F(BoardSim, ARunMarksItsFruitOnceAndAnEmptyCellTakesNothing) {
     classic::CreateSpecial(b, v, 4, 26);
     EXPECT_EQ(v.markers(p), 0);
     EXPECT_TRUE(v.log.empty());
+}
+
+// A whole swap on a full board of a 3/4 checker pattern (no line anywhere) whose top row
+// starts 1 1 2 1: the finger takes cell 3 onto cell 2.
+class BoardSimSwap : public BoardSim {
+protected:
+    void SetUp() override {
+        BoardSim::SetUp();
+        for (int c = 0; c < classic::kCells; ++c) v.add(c, 3 + (c + c / classic::kColumns) % 2);
+        for (int c : {0, 1, 3}) b.m_cell[c].kind = v.pieces[static_cast<size_t>(c)].type = 1;
+        b.m_cell[2].kind = v.pieces[2].type = 2;
+        b.m_vecTarget = {20, 5};
+        b.m_nMoves = 20;
+        b.m_nBombCount[3] = 4;  // a bomb's counter goes with the bomb
+    }
+    // The finger picks `from`, then reaches `to`; the moving piece is half-way.
+    int swap(int from, int to) {
+        b.m_nSelectFirst = from;
+        classic::SwapWithPicked(b, v, to);
+        return v.pieceIn(to);
+    }
+};
+
+TEST_F(BoardSimSwap, ASwapThatMakesALineSpendsAMoveAndCutsIt) {
+    const int moving = swap(3, 2);
+    EXPECT_EQ(b.m_nSelectSecond, 2);
+    EXPECT_EQ(b.m_cell[2].kind, 1);
+    EXPECT_EQ(b.m_nBombCount[2], 4);
+    classic::DecideSwap(b, v, moving);
+    EXPECT_TRUE(has("move spent 20"));
+    EXPECT_EQ(b.m_nMoves, 19);
+    EXPECT_EQ(b.m_nCombo, 1);
+    EXPECT_EQ(b.m_bSwapDone, 1);
+    EXPECT_EQ(b.m_bBoardSettled, 0);
+    EXPECT_EQ(b.m_nSelectFirst, -1);
+    EXPECT_EQ(b.m_nSelectSecond, -1);
+    EXPECT_EQ(b.m_nLastMatchKind, 1);
+    for (int c : {0, 1, 2}) EXPECT_EQ(b.m_cell[c].state, 0) << c;
+    EXPECT_EQ(b.m_cell[3].kind, 2);  // the other of the pair stays
+    EXPECT_EQ(b.m_nScore, classic::CutValue(1) + classic::CutValue(2) + classic::CutValue(3));
+}
+
+TEST_F(BoardSimSwap, ARefusedSwapGoesBackWithItsKindsAndBombCounter) {
+    const int moving = swap(3, 10);  // down onto a 4: no line either way
+    classic::DecideSwap(b, v, moving);
+    EXPECT_EQ(b.m_nMoves, 20);
+    EXPECT_EQ(b.m_nCombo, 0);
+    EXPECT_EQ(b.m_bSwapDone, 0);
+    EXPECT_EQ(b.m_nSelectFirst, 3);  // the pair is still on its way back
+    classic::SwapBack(b, v, moving);
+    EXPECT_EQ(b.m_cell[3].kind, 1);
+    EXPECT_EQ(b.m_cell[10].kind, 4);
+    EXPECT_EQ(b.m_nBombCount[3], 4);
+    EXPECT_EQ(b.m_nBombCount[10], -1);
+    EXPECT_EQ(v.pieceIn(3), moving);
+    EXPECT_EQ(v.cellOf(moving), 3);
+    EXPECT_EQ(b.m_nSelectFirst, -1);
+    EXPECT_EQ(b.m_nSelectSecond, -1);
+}
+
+TEST_F(BoardSimSwap, OnlyANeighbourSwaps) {
+    for (int to : {3, 5, 17, 9}) {  // itself, two columns off, two rows off, a diagonal
+        b.m_nSelectFirst = 3;
+        classic::SwapWithPicked(b, v, to);
+        EXPECT_EQ(b.m_nSelectSecond, -1) << to;
+        EXPECT_EQ(b.m_cell[3].kind, 1) << to;
+    }
+}
+
+TEST_F(BoardSimSwap, TwoRainbowsLightTheBoardForThreeCombos) {
+    b.m_cell[3].kind = v.pieces[3].type = 7;
+    b.m_cell[4].kind = v.pieces[4].type = 7;
+    classic::DecideSwap(b, v, swap(3, 4));
+    EXPECT_TRUE(has("rainbow 7"));
+    EXPECT_EQ(b.m_nCombo, 3);
+    EXPECT_EQ(b.m_nMoves, 20);  // a rainbow's move is counted when its lights are cut
+    EXPECT_EQ(b.m_bSwapDone, 1);
 }
 
 }  // namespace

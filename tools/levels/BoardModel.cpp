@@ -359,25 +359,11 @@ struct ModelSim {
     }
 
     // ---- the shared rules ------------------------------------------------------------------------
-    // CheckTheLine: the line scan through a cell; a scanned kind restarts the cut count.
+    // CheckTheLine and LineFruitBow: the line scan through a cell, and a line's cut.
     int checkTheLine(int c, int (&across)[kCols], int (&down)[kRows]) {
-        if (c < 0 || c >= kCells) return 0;
-        if (!classic::IsScannedKind(cell(c).kind)) return 0;
-        m.board_.m_nCutCount = 0;
-        const auto r = records();
-        return classic::ScanLine(r, c, across, down);
+        return classic::CheckTheLine(m.board_, c, across, down);
     }
-
-    // LineFruitBow: cuts the scanned run (all of it for three, all but the cell that becomes
-    // the special for more) and makes the special.
-    void lineFruitBow(int code, int c, int (&across)[kCols], int (&down)[kRows]) {
-        classic::CutLineLists(code, c, across, down, [this](int e) {
-            const int p = spriteInCell(e);
-            if (p >= 0) fruitCutedBow(p);
-        });
-        if (code >= 2) creatSpecialFruit(code, c);
-    }
-
+    void lineFruitBow(int code, int c, int (&across)[kCols], int (&down)[kRows]);
     // ---- the cut of one piece and the special a line leaves (classic::CutFruit, CreateSpecial)
     void fruitCutedBow(int p);
     void creatSpecialFruit(int type, int c);
@@ -800,10 +786,10 @@ struct ModelSim {
         if (m.levelDone_ == 1) return;
         m.board_.m_bSpecialCheck = 0;
         if (m.hasGround_) judgeBigFlyBow();
-        if (m.level_.bomb > 0 && m.swapDone_)
+        if (m.level_.bomb > 0 && m.board_.m_bSwapDone)
             classic::CountDownBombs(
                 m.board_.m_nBombCount, [this](int k) { bombFruitBow(k); }, [](int, int) {});
-        m.swapDone_ = 0;
+        m.board_.m_bSwapDone = 0;
         schedule(Tm::CheckTargetOver, classic::kTargetCheckDelay, false);
     }
 
@@ -879,7 +865,7 @@ struct ModelSim {
         m.touchX_ = x;
         m.touchY_ = y;
         m.board_.m_nCombo = 0;
-        m.swapDone_ = 0;
+        m.board_.m_bSwapDone = 0;
         m.board_.m_nLastMatchKind = 0;
     }
     void touchMoved(float x, float y) {
@@ -909,128 +895,9 @@ struct ModelSim {
     void addCutedTag(int c);
     void switchFruitTag(int a, int b);
 
-    static int firstMarker(uint8_t marks) {
-        if (marks & kMarkAcross) return 0;
-        if (marks & kMarkDown) return 1;
-        if (marks & kMarkThunder) return 2;
-        return -1;
-    }
-
-    // FruitMoveCheck: half-way through the swap the board decides.
-    void fruitMoveCheck(int p) {
-        const int a = m.board_.m_nSelectFirst;
-        if (a == -1 || m.board_.m_nSelectSecond == -1) return;
-        const int b = piece(p).tag;
-        if (b < 0 || b >= kCells) return;
-        const int o = m.pieceAt_[static_cast<size_t>(a)];
-        const int k1 = cell(b).kind, k2 = cell(a).kind;
-        const uint8_t mp = piece(p).marks & 7, mo = o >= 0 ? piece(o).marks & 7 : 0;
-        const bool bothMarked = o >= 0 && mp != 0 && mo != 0;
-        const classic::SwapRule rule = classic::RuleOfSwap(k1, k2, bothMarked);
-        if (rule == classic::SwapRule::Refused) return;
-        auto settle = [&] {
-            settleAt(p, b);
-            if (o >= 0) settleAt(o, a);
-        };
-        auto close = [&] {
-            m.swapDone_ = 1;
-            m.board_.m_nSelectFirst = m.board_.m_nSelectSecond = -1;
-        };
-        const float xb = static_cast<float>(m.cellX_[static_cast<size_t>(b)]);
-        const float yb = static_cast<float>(m.cellY_[static_cast<size_t>(b)]);
-        switch (rule) {
-            case classic::SwapRule::TwoRainbows:
-                settle();
-                m.board_.m_nCombo += 3;
-                cutAllSameType(b, 7, -1);
-                close();
-                return;
-            case classic::SwapRule::Rainbow:
-                settle();
-                m.board_.m_nCombo += 2;
-                if (k1 == 7)
-                    cutAllSameType(b, k2, firstMarker(mo));
-                else
-                    cutAllSameType(a, k1, firstMarker(mp));
-                close();
-                return;
-            case classic::SwapRule::TwoSpecials: {
-                settle();
-                const classic::PairPlan plan = classic::PlanTwoSpecials(mp, mo);
-                m.board_.m_nCombo += plan.combo;
-                for (const classic::PairStep& step : plan.steps) {
-                    const int q = step.moved ? p : o;
-                    const auto bit = static_cast<uint8_t>(1u << step.marker);
-                    switch (step.what) {
-                        case classic::PairStep::Unmark:
-                            piece(q).marks &= static_cast<uint8_t>(~bit);
-                            break;
-                        case classic::PairStep::Turn:
-                            if (piece(q).marks & bit)
-                                piece(q).marks = static_cast<uint8_t>(
-                                    (piece(q).marks & ~bit) | (bit == kMarkAcross ? kMarkDown : kMarkAcross));
-                            break;
-                        case classic::PairStep::Blast:
-                            if (step.direction == 0)
-                                crossFruitBow(xb, yb + step.offset, 0, 0);
-                            else
-                                crossFruitBow(xb + step.offset, yb, 0, 1);
-                            break;
-                        case classic::PairStep::Cut:
-                            fruitCutedBow(q);
-                            break;
-                    }
-                }
-                close();
-                return;
-            }
-            case classic::SwapRule::Lines:
-            case classic::SwapRule::Refused:
-                break;
-        }
-        int across1[kCols], down1[kRows], across2[kCols], down2[kRows];
-        const int r1 = checkTheLine(b, across1, down1);
-        const int r2 = checkTheLine(a, across2, down2);
-        if (r1 <= 0 && r2 <= 0) return;
-        m.board_.m_nCombo += 1;
-        settle();
-        theKeyIsDown(b);
-        theKeyIsDown(a);
-        close();
-        if (r1 > 0) {
-            m.board_.m_nLastMatchKind = cell(b).kind;
-            lineFruitBow(r1, b, across1, down1);
-        }
-        if (r2 > 0) {
-            m.board_.m_nLastMatchKind = cell(a).kind;
-            lineFruitBow(r2, a, across2, down2);
-        }
-        m.board_.m_nMoves -= 1;
-        m.board_.m_bBoardSettled = 0;
-    }
-
-    // FruitMoveOver: a refused swap is back; the cells are swapped back.
-    void fruitMoveOver(int p) {
-        piece(p).motion = 0;
-        const int a = m.board_.m_nSelectFirst, b = m.board_.m_nSelectSecond;
-        if (a == -1 || b == -1) return;
-        const int o = m.pieceAt_[static_cast<size_t>(a)];
-        std::swap(cell(a).kind, cell(b).kind);
-        std::swap(m.board_.m_nBombCount[static_cast<size_t>(a)],
-                  m.board_.m_nBombCount[static_cast<size_t>(b)]);
-        m.pieceAt_[static_cast<size_t>(a)] = p;
-        m.pieceAt_[static_cast<size_t>(b)] = o;
-        piece(p).tag = a;
-        piece(p).x = static_cast<float>(m.cellX_[static_cast<size_t>(a)]);
-        piece(p).y = static_cast<float>(m.cellY_[static_cast<size_t>(a)]);
-        if (o >= 0) {
-            piece(o).tag = b;
-            piece(o).motion = 0;
-            piece(o).x = static_cast<float>(m.cellX_[static_cast<size_t>(b)]);
-            piece(o).y = static_cast<float>(m.cellY_[static_cast<size_t>(b)]);
-        }
-        m.board_.m_nSelectFirst = m.board_.m_nSelectSecond = -1;
-    }
+    // FruitMoveCheck and FruitMoveOver: the swap's decision and a refused swap's way back.
+    void fruitMoveCheck(int p);
+    void fruitMoveOver(int p);
 
     // ---- Blast Time -------------------------------------------------------------------------------------
     void levelCompleteNext() {
@@ -1437,11 +1304,37 @@ struct ModelView {
         s.addEvent(Ev::SwapBack, second, false, framesFor(classic::kSwapLeg + classic::kSwapLeg), 1);
     }
 
+    // ---- the swap's decision and its way back ---------------------------------------------------
+    int across[2][kCols] = {};  // the line lists of the swap's two scans
+    int down[2][kRows] = {};
+    void settleAt(Piece p, int c) { s.settleAt(p, c); }
+    void keyDown(int c) { s.theKeyIsDown(c); }
+    static void moveSpent() {}
+    void unmark(Piece p, int tag) { s.piece(p).marks &= static_cast<uint8_t>(~(1u << tag)); }
+    void turnStripe(Piece p, int tag) {
+        const auto bit = static_cast<uint8_t>(1u << tag);
+        uint8_t& marks = s.piece(p).marks;
+        if (marks & bit) marks = static_cast<uint8_t>((marks & ~bit) | (bit == kMarkAcross ? kMarkDown : kMarkAcross));
+    }
+    void swapBack(Piece p) {
+        if (p >= 0) s.piece(p).motion = 0;
+    }
+    void pointRecord(int c, Piece p) { m.pieceAt_[static_cast<size_t>(c)] = p; }
+    void backHome(Piece p, int c) {
+        auto& q = s.piece(p);
+        q.tag = c;
+        q.motion = 0;
+        q.x = static_cast<float>(m.cellX_[static_cast<size_t>(c)]);
+        q.y = static_cast<float>(m.cellY_[static_cast<size_t>(c)]);
+    }
+    int (&lineAcross(int set))[kCols] { return across[set == 2 ? 1 : 0]; }
+    int (&lineDown(int set))[kRows] { return down[set == 2 ? 1 : 0]; }
+
     std::uint8_t markers(Piece p) {
         return static_cast<std::uint8_t>(s.piece(p).marks & (kMarkAcross | kMarkDown | kMarkThunder));
     }
     void fireStripe(engine::Vec2 at, int c, int direction) { s.crossFruitBow(at.x, at.y, c, direction); }
-    void cutAllSameType(int c, int kind) { s.cutAllSameType(c, kind, -1); }
+    void cutAllSameType(int c, int kind, int marker) { s.cutAllSameType(c, kind, marker); }
     bool launchKnife(Piece, engine::Vec2 at) {
         const int k = s.newActor(at.x, at.y);
         m.knife_ = k;
@@ -1485,6 +1378,21 @@ struct ModelView {
 void ModelSim::fruitCutedBow(int p) {
     ModelView view{*this, m};
     classic::CutFruit(m.board_, view, p);
+}
+
+void ModelSim::lineFruitBow(int code, int c, int (&across)[kCols], int (&down)[kRows]) {
+    ModelView view{*this, m};
+    classic::LineFruitBow(m.board_, view, code, c, across, down);
+}
+
+void ModelSim::fruitMoveCheck(int p) {
+    ModelView view{*this, m};
+    classic::DecideSwap(m.board_, view, p);
+}
+
+void ModelSim::fruitMoveOver(int p) {
+    ModelView view{*this, m};
+    classic::SwapBack(m.board_, view, p);
 }
 
 void ModelSim::checkFruitCut() {
@@ -1707,7 +1615,7 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
         m.board_.m_nCombo = j.at("m_nCombo").get<int>();
         m.board_.m_nCutCount = j.at("m_nCutCount").get<int>();
         m.board_.m_nLastTouchTag = j.at("m_nLastTouchTag").get<int>();
-        m.swapDone_ = j.at("m_bSwapDone").get<int>();
+        m.board_.m_bSwapDone = j.at("m_bSwapDone").get<int>() != 0 ? 1 : 0;
         m.board_.m_bBoardSettled = j.at("m_bBoardSettled").get<int>();
         m.board_.m_bSpecialCheck = j.at("m_bSpecialCheck").get<int>();
         m.levelDone_ = j.at("m_bLevelDone").get<int>();
@@ -1930,7 +1838,7 @@ bool BoardModel::play(Swap s) {
     bool accepted = false;
     for (int i = 0; i < 60; ++i) {
         if (board_.m_nSelectFirst == -1 && board_.m_nSelectSecond == -1) {
-            accepted = swapDone_ == 1;
+            accepted = board_.m_bSwapDone == 1;
             break;
         }
         runTo(static_cast<int32_t>(frame_) + 1);

@@ -272,7 +272,6 @@ private:
     int targetCount_ = 0, targetDataCount_ = 0, drawMod_ = 3;
     bool scoreLevel_ = false, hasGround_ = false, hasPortal_ = false;
     // The board's play members, as the game names them.
-    int swapDone_ = 0;
     int levelDone_ = 0, gameOver_ = 0, keyColumn_ = -1, keyFlights_ = 0;
     int targetFlights_ = 0;    // collected pieces (fruit, ice, keys, ground) on their way to an icon
     bool tipWaiting_ = false;  // a move's tutorial step is showing until the next touch
