@@ -57,6 +57,14 @@
 //   void pointRecord(int cell, Piece); void backHome(Piece, int cell)
 //   int (&lineAcross(int set))[kColumns]; int (&lineDown(int set))[kRows]
 //                                                    the line lists the swap's two scans fill
+// and for CutLitFruit, CheckAllLines and EndOfMove:
+//   bool lit(Piece); void unlight(Piece)             a rainbow's light reached it / is taken off
+//   void lightGone(int cell)                         a light still bound for the cell goes
+//   void praise(int combo)                           the combo's praise, if it earns one
+//   void uncoverGround()                             ground patches under cleared cells show
+//   bool bombsCount()                                the level makes bombs: they count down
+//   void bombExplodes(int cell); void bombShows(int cell, int count)
+//   void checkTargetsAfter(float seconds)            the win or loss test, once, later
 #pragma once
 
 #include <cstdint>
@@ -88,6 +96,8 @@ struct BoardState {
     int m_nSelectSecond = -1;      // the cell it swaps with
     int m_nLastTouchTag = -1;      // the cell the hit test found last: a resting finger acts once
     std::uint8_t m_bSwapDone = 0;  // a swap was taken since the last end of move
+    std::uint8_t m_bHasGround = 0;
+    int m_bLevelDone = 0;  // the level is won: Blast Time plays
 
     BoardState() {
         for (int& n : m_nBombCount) n = -1;
@@ -355,10 +365,10 @@ void DecideSwap(BoardState& b, View& v, typename View::Piece p) {
     }
 
     // The view's line lists of set 1 and 2: a cut can scan into them again.
-    int (&h1)[kColumns] = v.lineAcross(1);
-    int (&v1)[kRows] = v.lineDown(1);
-    int (&h2)[kColumns] = v.lineAcross(2);
-    int (&v2)[kRows] = v.lineDown(2);
+    int(&h1)[kColumns] = v.lineAcross(1);
+    int(&v1)[kRows] = v.lineDown(1);
+    int(&h2)[kColumns] = v.lineAcross(2);
+    int(&v2)[kRows] = v.lineDown(2);
     const int r1 = CheckTheLine(b, c, h1, v1);
     const int r2 = CheckTheLine(b, a, h2, v2);
     if (r1 <= 0 && r2 <= 0) return;
@@ -396,6 +406,52 @@ void SwapBack(BoardState& b, View& v, typename View::Piece p) {
     v.backHome(p, a);
     if (v.valid(o)) v.backHome(o, c);
     b.m_nSelectFirst = b.m_nSelectSecond = -1;
+}
+
+// The end of a rainbow's lights (LightBowType): every lit fruit is cut, in cell order, and a
+// light still on its way goes.
+template <class View>
+void CutLitFruit(BoardState& b, View& v) {
+    for (int c = 0; c < kCells; ++c) {
+        const typename View::Piece p = v.pieceIn(c);
+        if (v.valid(p) && v.lit(p)) {
+            v.unlight(p);
+            CutFruit(b, v, p);
+        }
+        v.lightGone(c);
+    }
+    b.m_bBoardSettled = 0;
+}
+
+// The line check of the whole board after a reshuffle (Check_Blank_Bow), in cell order.
+template <class View>
+void CheckAllLines(BoardState& b, View& v) {
+    for (int i = 0; i < kCells; ++i) {
+        if (b.m_cell[i].state != 1 || !v.valid(v.recordOf(i)) || b.m_cell[i].kind > 6) continue;
+        int(&across)[kColumns] = v.lineAcross(1);
+        int(&down)[kRows] = v.lineDown(1);
+        const int r = CheckTheLine(b, i, across, down);
+        if (r > 0) {
+            LineFruitBow(b, v, r, i, across, down);
+            b.m_bBoardSettled = 0;
+        }
+    }
+}
+
+// The end of a move (SetStartDrop), once the board's cuts are over: the praise, ground
+// patches uncovered, the bombs' countdown after a swap, and the win or loss test a second
+// later. Blast Time has its own end.
+template <class View>
+void EndOfMove(BoardState& b, View& v) {
+    if (b.m_bLevelDone == 1) return;
+    v.praise(b.m_nCombo);
+    b.m_bSpecialCheck = 0;
+    if (b.m_bHasGround) v.uncoverGround();
+    if (v.bombsCount() && b.m_bSwapDone)
+        CountDownBombs(
+            b.m_nBombCount, [&](int k) { v.bombExplodes(k); }, [&](int k, int n) { v.bombShows(k, n); });
+    b.m_bSwapDone = 0;
+    v.checkTargetsAfter(kTargetCheckDelay);
 }
 
 }  // namespace classic

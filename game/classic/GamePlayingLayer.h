@@ -204,9 +204,7 @@ public:
     // ---- play state --------------------------------------------------------------------------
     engine::Vec2 m_ptTouch{0.f, 0.f};
     engine::Node* m_pKnife = nullptr;  // child of the layer while it flies
-    int m_bLevelDone = 0;
     int m_nKeyColumn = -1;
-    std::uint8_t m_bHasGround = 0;
     int m_nLineH1[7];
     int m_nLineV1[8];
     int m_nLineH2[7];
@@ -316,6 +314,7 @@ private:
     void PickedGlow(engine::Node* hit);
     void SwapRings(int a, int b);
     void SwapActions(engine::Node* first, engine::Node* second, int a, int b);
+    void ComboPraise(int combo);  // the end of move's praise word for a big combo
 
     explicit GamePlayingLayer(std::string levelFile);
     bool LoadLevel();

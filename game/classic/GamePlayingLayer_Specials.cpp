@@ -13,6 +13,7 @@
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/classic/GamePlayingLayer_View.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/ShakeAction.h"
 #include "game/shell/GlobalStatic.h"
@@ -155,15 +156,8 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
 }
 
 void GamePlayingLayer::LightBowType(float) {
-    for (int c = 0; c < kCells; ++c) {
-        Node* fruit = SpriteInCell(c);
-        if (fruit && fruit->getChildByTag(ClassicTag::kRainbowMark)) {
-            fruit->removeChildByTag(ClassicTag::kRainbowMark);
-            FruitCutedBow(fruit);
-        }
-        removeChildByTag(ClassicTag::kRainbowLight + c);
-    }
-    m_bBoardSettled = 0;
+    BoardView view{*this};
+    classic::CutLitFruit(*this, view);
 }
 
 void GamePlayingLayer::SetBombFruit(int cell, int count) {

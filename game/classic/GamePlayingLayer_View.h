@@ -136,4 +136,17 @@ struct GamePlayingLayer::BoardView {
     static void backHome(Piece p, int c) { p->setTag(c); }
     int (&lineAcross(int set))[classic::kColumns] { return set == 2 ? g.m_nLineH2 : g.m_nLineH1; }
     int (&lineDown(int set))[classic::kRows] { return set == 2 ? g.m_nLineV2 : g.m_nLineV1; }
+
+    // ---- the rainbow's end, the board's line check, the end of move ---------------------------
+    static bool lit(Piece p) { return p->getChildByTag(ClassicTag::kRainbowMark) != nullptr; }
+    static void unlight(Piece p) { p->removeChildByTag(ClassicTag::kRainbowMark); }
+    void lightGone(int c) { g.removeChildByTag(ClassicTag::kRainbowLight + c); }
+    void praise(int combo) { g.ComboPraise(combo); }
+    void uncoverGround() { g.JudgeBigFlyBow(); }
+    bool bombsCount() const { return g.m_levelData.nBombRate > 0; }
+    void bombExplodes(int c) { g.BombFruitBow(c); }
+    void bombShows(int c, int n) { g.SetBombFruit(c, n); }
+    void checkTargetsAfter(float seconds) {
+        g.scheduleOnce([l = &g](float dt) { l->CheckTargetOver(dt); }, seconds, "CheckTargetOver");
+    }
 };

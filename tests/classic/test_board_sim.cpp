@@ -129,7 +129,9 @@ struct RecordingView {
     static void settleAt(Piece, int) {}
     void keyDown(int) {}
     void moveSpent() { note("move spent", b.m_nMoves); }
-    void unmark(Piece p, int tag) { pieces[static_cast<size_t>(p)].marks &= static_cast<std::uint8_t>(~(1u << tag)); }
+    void unmark(Piece p, int tag) {
+        pieces[static_cast<size_t>(p)].marks &= static_cast<std::uint8_t>(~(1u << tag));
+    }
     static void turnStripe(Piece, int) {}
     void swapBack(Piece) { note("back", 0); }
     void pointRecord(int c, Piece p) { at[static_cast<size_t>(c)] = p; }

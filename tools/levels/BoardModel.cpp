@@ -482,26 +482,7 @@ struct ModelSim {
     }
 
     // LightBowType: every fruit a light marked is cut.
-    void lightBowType() {
-        for (int c = 0; c < kCells; ++c) {
-            const int p = spriteInCell(c);
-            if (p >= 0 && (piece(p).marks & kMarkLight)) {
-                piece(p).marks &= static_cast<uint8_t>(~kMarkLight);
-                fruitCutedBow(p);
-            }
-            // A plain light still on its way to this cell is taken away.
-            for (size_t i = 0; i < m.events_.size();) {
-                const auto& e = m.events_[i];
-                if (e.actor && e.type == Ev::LightArrive &&
-                    m.actors_[static_cast<size_t>(e.owner)].cell == c &&
-                    m.actors_[static_cast<size_t>(e.owner)].base == 1100)
-                    m.events_.erase(m.events_.begin() + static_cast<long>(i));
-                else
-                    ++i;
-            }
-        }
-        m.board_.m_bBoardSettled = 0;
-    }
+    void lightBowType();
 
     // ---- obstacles ------------------------------------------------------------------------------
     void setObscaleBow(int c) {
@@ -595,7 +576,7 @@ struct ModelSim {
     }
 
     void checkTargetOver() {
-        if (m.levelDone_ == 1) return;
+        if (m.board_.m_bLevelDone == 1) return;
         // Tutorial steps wait for the first move that scores; one move shows one step.
         const int tipsCount = static_cast<int>(std::min<size_t>(3, m.level_.tips.size()));
         if (m.tipsLeft_ > 0) {
@@ -609,7 +590,7 @@ struct ModelSim {
         decideTargetOver();
     }
     void recheckTargetOver() {
-        if (m.levelDone_ == 1 || m.gameOver_ == 1 || m.keyFlights_ > 0) return;
+        if (m.board_.m_bLevelDone == 1 || m.gameOver_ == 1 || m.keyFlights_ > 0) return;
         if (m.tipsLeft_ > 0 && m.board_.m_nScore <= 0) return;
         decideTargetOver();
     }
@@ -641,8 +622,8 @@ struct ModelSim {
     }
     void win() {
         m.touchOff_ = true;
-        if (m.levelDone_ == 0) {
-            m.levelDone_ = 1;
+        if (m.board_.m_bLevelDone == 0) {
+            m.board_.m_bLevelDone = 1;
             m.movesAtWin_ = m.board_.m_nMoves;
             schedule(Tm::LevelCompleteNext, classic::kLevelClearShow, false);
         }
@@ -651,7 +632,7 @@ struct ModelSim {
 
     // ---- gravity and the end of move ------------------------------------------------------------
     void checkBlankData() {
-        if ((m.board_.m_bSpecialCheck == 1 || m.board_.m_bBoardSettled == 1) && m.levelDone_ == 0) {
+        if ((m.board_.m_bSpecialCheck == 1 || m.board_.m_bBoardSettled == 1) && m.board_.m_bLevelDone == 0) {
             if (m.board_.m_nCombo > 2) {
                 m.board_.m_nCombo = 0;
                 schedule(Tm::SetStartDrop, classic::kPraiseDelay, false);
@@ -770,32 +751,13 @@ struct ModelSim {
         }
     }
 
-    void checkBlankBow() {
-        for (int i = 0; i < kCells; ++i) {
-            if (cell(i).state != 1 || m.pieceAt_[static_cast<size_t>(i)] < 0 || cell(i).kind > 6) continue;
-            int across[kCols], down[kRows];
-            const int r = checkTheLine(i, across, down);
-            if (r > 0) {
-                lineFruitBow(r, i, across, down);
-                m.board_.m_bBoardSettled = 0;
-            }
-        }
-    }
+    void checkBlankBow();
 
-    void setStartDrop() {
-        if (m.levelDone_ == 1) return;
-        m.board_.m_bSpecialCheck = 0;
-        if (m.hasGround_) judgeBigFlyBow();
-        if (m.level_.bomb > 0 && m.board_.m_bSwapDone)
-            classic::CountDownBombs(
-                m.board_.m_nBombCount, [this](int k) { bombFruitBow(k); }, [](int, int) {});
-        m.board_.m_bSwapDone = 0;
-        schedule(Tm::CheckTargetOver, classic::kTargetCheckDelay, false);
-    }
+    void setStartDrop();
 
     // ---- the reshuffle --------------------------------------------------------------------------------
     void switchCheckBlank() {
-        if (m.board_.m_bBoardSettled == 0 || m.levelDone_ == 1 || m.touchActive_ ||
+        if (m.board_.m_bBoardSettled == 0 || m.board_.m_bLevelDone == 1 || m.touchActive_ ||
             m.board_.m_bSpecialCheck == 1 || m.knife_ >= 0)
             return;
         const auto r = records();
@@ -990,7 +952,7 @@ struct ModelSim {
 
     // ---- the frame loop -------------------------------------------------------------------------------
     bool gravityActs() const {
-        if ((m.board_.m_bSpecialCheck == 1 || m.board_.m_bBoardSettled == 1) && m.levelDone_ == 0)
+        if ((m.board_.m_bSpecialCheck == 1 || m.board_.m_bBoardSettled == 1) && m.board_.m_bLevelDone == 0)
             return m.board_.m_nCombo > 2;
         return m.knife_ < 0;
     }
@@ -1003,7 +965,7 @@ struct ModelSim {
             case Tm::Bar:
                 return false;  // run lazily before the score changes
             case Tm::ReshuffleCheck:
-                return !(m.board_.m_bBoardSettled == 0 || m.levelDone_ == 1 || m.touchActive_ ||
+                return !(m.board_.m_bBoardSettled == 0 || m.board_.m_bLevelDone == 1 || m.touchActive_ ||
                          m.board_.m_bSpecialCheck == 1 || m.knife_ >= 0);
             default:
                 return true;
@@ -1314,7 +1276,8 @@ struct ModelView {
     void turnStripe(Piece p, int tag) {
         const auto bit = static_cast<uint8_t>(1u << tag);
         uint8_t& marks = s.piece(p).marks;
-        if (marks & bit) marks = static_cast<uint8_t>((marks & ~bit) | (bit == kMarkAcross ? kMarkDown : kMarkAcross));
+        if (marks & bit)
+            marks = static_cast<uint8_t>((marks & ~bit) | (bit == kMarkAcross ? kMarkDown : kMarkAcross));
     }
     void swapBack(Piece p) {
         if (p >= 0) s.piece(p).motion = 0;
@@ -1329,6 +1292,27 @@ struct ModelView {
     }
     int (&lineAcross(int set))[kCols] { return across[set == 2 ? 1 : 0]; }
     int (&lineDown(int set))[kRows] { return down[set == 2 ? 1 : 0]; }
+
+    // ---- the rainbow's end, the board's line check, the end of move ---------------------------
+    bool lit(Piece p) { return (s.piece(p).marks & kMarkLight) != 0; }
+    void unlight(Piece p) { s.piece(p).marks &= static_cast<uint8_t>(~kMarkLight); }
+    void lightGone(int c) {
+        // A plain light still on its way to this cell is taken away.
+        for (size_t i = 0; i < m.events_.size();) {
+            const auto& e = m.events_[i];
+            if (e.actor && e.type == Ev::LightArrive && m.actors_[static_cast<size_t>(e.owner)].cell == c &&
+                m.actors_[static_cast<size_t>(e.owner)].base == 1100)
+                m.events_.erase(m.events_.begin() + static_cast<long>(i));
+            else
+                ++i;
+        }
+    }
+    static void praise(int) {}
+    void uncoverGround() { s.judgeBigFlyBow(); }
+    bool bombsCount() const { return m.level_.bomb > 0; }
+    void bombExplodes(int c) { s.bombFruitBow(c); }
+    static void bombShows(int, int) {}
+    void checkTargetsAfter(float seconds) { s.schedule(BoardModel::Tm::CheckTargetOver, seconds, false); }
 
     std::uint8_t markers(Piece p) {
         return static_cast<std::uint8_t>(s.piece(p).marks & (kMarkAcross | kMarkDown | kMarkThunder));
@@ -1393,6 +1377,21 @@ void ModelSim::fruitMoveCheck(int p) {
 void ModelSim::fruitMoveOver(int p) {
     ModelView view{*this, m};
     classic::SwapBack(m.board_, view, p);
+}
+
+void ModelSim::lightBowType() {
+    ModelView view{*this, m};
+    classic::CutLitFruit(m.board_, view);
+}
+
+void ModelSim::checkBlankBow() {
+    ModelView view{*this, m};
+    classic::CheckAllLines(m.board_, view);
+}
+
+void ModelSim::setStartDrop() {
+    ModelView view{*this, m};
+    classic::EndOfMove(m.board_, view);
 }
 
 void ModelSim::checkFruitCut() {
@@ -1536,7 +1535,7 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
         m.ice_[static_cast<size_t>(c)] = iceLayers(cube);
         if (cube == 5 || cube == 6) {
             m.groundShown_[static_cast<size_t>(c)] = true;
-            m.hasGround_ = true;
+            m.board_.m_bHasGround = 1;
         }
     }
     for (const auto& c : m.board_.m_cell) m.hasPortal_ = m.hasPortal_ || (c.state >= 0 && c.cube == 2);
@@ -1609,7 +1608,7 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
         m.board_.m_bHasWood = j.at("m_bHasWood").get<int>() != 0 ? 1 : 0;
         m.board_.m_vecTarget = level.targets;
         for (const auto& c : m.board_.m_cell) m.hasPortal_ = m.hasPortal_ || (c.state >= 0 && c.cube == 2);
-        m.hasGround_ = j.at("m_bHasGround").get<int>() != 0;
+        m.board_.m_bHasGround = j.at("m_bHasGround").get<int>() != 0 ? 1 : 0;
         m.board_.m_nMoves = j.at("m_nMoves").get<int>();
         m.board_.m_nScore = j.at("m_nScore").get<int>();
         m.board_.m_nCombo = j.at("m_nCombo").get<int>();
@@ -1618,7 +1617,7 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
         m.board_.m_bSwapDone = j.at("m_bSwapDone").get<int>() != 0 ? 1 : 0;
         m.board_.m_bBoardSettled = j.at("m_bBoardSettled").get<int>();
         m.board_.m_bSpecialCheck = j.at("m_bSpecialCheck").get<int>();
-        m.levelDone_ = j.at("m_bLevelDone").get<int>();
+        m.board_.m_bLevelDone = j.at("m_bLevelDone").get<int>();
         m.gameOver_ = j.at("m_bGameOver").get<int>();
         m.keyColumn_ = j.at("m_nKeyColumn").get<int>();
         m.tipsLeft_ = j.at("m_nTipsLeft").get<int>();
@@ -1857,7 +1856,7 @@ void BoardModel::idle(int frames) {
 
 bool BoardModel::finishBonus(int maxFrames) {
     ModelSim sim(*this);
-    if (levelDone_ == 0) return false;
+    if (board_.m_bLevelDone == 0) return false;
     const int32_t limit = static_cast<int32_t>(frame_) + maxFrames;
     while (!bonusOver_) {
         const int32_t next = sim.nextFrame();
@@ -1874,7 +1873,7 @@ engine::DumpJson BoardModel::describe() const {
     j["m_nTargetLeft"] = std::vector<int>(targetLeft_.begin(), targetLeft_.end());
     j["m_nKeyColumn"] = keyColumn_;
     j["m_bGameOver"] = gameOver_;
-    j["m_bLevelDone"] = levelDone_;
+    j["m_bLevelDone"] = board_.m_bLevelDone;
     engine::DumpJson cells = engine::DumpJson::array();
     for (int c = 0; c < kCells; ++c) {
         const auto& k = board_.m_cell[static_cast<size_t>(c)];

@@ -133,7 +133,7 @@ public:
     double progress() const;
 
     bool decided() const { return gameOver_ != 0; }
-    bool won() const { return levelDone_ != 0; }
+    bool won() const { return board_.m_bLevelDone != 0; }
     int movesLeftAtWin() const { return movesAtWin_; }
     int reshuffles() const { return reshuffles_; }
     // New fruit the refill made so far, by kind (0 keys).
@@ -270,9 +270,9 @@ private:
     std::array<int, 6> kinds_{};
     std::array<int, 5> targetLeft_{};
     int targetCount_ = 0, targetDataCount_ = 0, drawMod_ = 3;
-    bool scoreLevel_ = false, hasGround_ = false, hasPortal_ = false;
+    bool scoreLevel_ = false, hasPortal_ = false;
     // The board's play members, as the game names them.
-    int levelDone_ = 0, gameOver_ = 0, keyColumn_ = -1, keyFlights_ = 0;
+    int gameOver_ = 0, keyColumn_ = -1, keyFlights_ = 0;
     int targetFlights_ = 0;    // collected pieces (fruit, ice, keys, ground) on their way to an icon
     bool tipWaiting_ = false;  // a move's tutorial step is showing until the next touch
     int tipsLeft_ = 0;
