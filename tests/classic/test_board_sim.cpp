@@ -140,6 +140,21 @@ struct RecordingView {
     int down[2][classic::kRows] = {};
     int (&lineAcross(int set))[classic::kColumns] { return across[set == 2 ? 1 : 0]; }
     int (&lineDown(int set))[classic::kRows] { return down[set == 2 ? 1 : 0]; }
+
+    // The end of a rainbow's lights and of a move.
+    std::vector<bool> lights = std::vector<bool>(classic::kCells, false);  // per piece
+    bool lit(Piece p) const { return lights[static_cast<size_t>(p)]; }
+    void unlight(Piece p) { lights[static_cast<size_t>(p)] = false; }
+    static void lightGone(int) {}
+    void praise(int combo) { note("praise", combo); }
+    void uncoverGround() { note("ground", 0); }
+    bool bombs = true;
+    bool bombsCount() const { return bombs; }
+    void bombExplodes(int c) { note("bomb explodes", c); }
+    void bombShows(int c, int n) { note("bomb " + std::to_string(c) + " shows", n); }
+    void checkTargetsAfter(float seconds) {
+        note("targets after ms", static_cast<int>(seconds * 1000.f + 0.5f));
+    }
 };
 
 class BoardSim : public ::testing::Test {
@@ -426,6 +441,46 @@ TEST_F(BoardSimSwap, TwoRainbowsLightTheBoardForThreeCombos) {
     EXPECT_EQ(b.m_nCombo, 3);
     EXPECT_EQ(b.m_nMoves, 20);  // a rainbow's move is counted when its lights are cut
     EXPECT_EQ(b.m_bSwapDone, 1);
+}
+
+TEST_F(BoardSim, TheEndOfAMoveCountsBombsDownOnlyAfterASwap) {
+    b.m_nBombCount[4] = 1;
+    b.m_nBombCount[9] = 3;
+    b.m_bSpecialCheck = 1;
+    b.m_nCombo = 12;
+    classic::EndOfMove(b, v);  // no swap: a blast's own end
+    EXPECT_EQ(b.m_nBombCount[4], 1);
+    EXPECT_EQ(b.m_bSpecialCheck, 0);
+    EXPECT_TRUE(has("praise 12"));
+    EXPECT_TRUE(has("targets after ms 1000"));
+    EXPECT_FALSE(has("ground 0"));
+
+    v.log.clear();
+    b.m_bSwapDone = 1;
+    b.m_bHasGround = 1;
+    classic::EndOfMove(b, v);
+    EXPECT_EQ(v.log, (std::vector<std::string>{"praise 12", "ground 0", "bomb explodes 4", "bomb 9 shows 2",
+                                               "targets after ms 1000"}));
+    EXPECT_EQ(b.m_bSwapDone, 0);
+
+    // Once the level is won, Blast Time ends its moves itself.
+    v.log.clear();
+    b.m_bSwapDone = 1;
+    b.m_bLevelDone = 1;
+    classic::EndOfMove(b, v);
+    EXPECT_TRUE(v.log.empty());
+    EXPECT_EQ(b.m_nBombCount[9], 2);
+}
+
+TEST_F(BoardSim, ARainbowsEndCutsEveryLitFruitAndNoOther) {
+    b.m_vecTarget = {20, 5};
+    for (int c = 0; c < 6; ++c) v.add(c, 1 + c % 2);
+    for (int p : {1, 3, 5}) v.lights[static_cast<size_t>(p)] = true;
+    b.m_bBoardSettled = 1;
+    classic::CutLitFruit(b, v);
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(b.m_cell[c].state, c % 2 ? 0 : 1) << c;
+    for (int p : {1, 3, 5}) EXPECT_FALSE(v.lit(p));
+    EXPECT_EQ(b.m_bBoardSettled, 0);
 }
 
 }  // namespace
