@@ -1193,6 +1193,8 @@ struct ModelView {
     BoardModel& m;
     int iceLayers = 0;  // the ice of the cut in progress
 
+    ModelView(ModelSim& sim, BoardModel& model) : s(sim), m(model) {}
+
     static Piece none() { return -1; }
     static bool valid(Piece p) { return p >= 0; }
     Piece pieceIn(int c) const { return s.spriteInCell(c); }
@@ -1267,8 +1269,8 @@ struct ModelView {
     }
 
     // ---- the swap's decision and its way back ---------------------------------------------------
-    int across[2][kCols] = {};  // the line lists of the swap's two scans
-    int down[2][kRows] = {};
+    int across[2][kCols];  // the line lists of the swap's two scans, written by each scan
+    int down[2][kRows];
     void settleAt(Piece p, int c) { s.settleAt(p, c); }
     void keyDown(int c) { s.theKeyIsDown(c); }
     static void moveSpent() {}
