@@ -65,6 +65,9 @@
 //   bool bombsCount()                                the level makes bombs: they count down
 //   void bombExplodes(int cell); void bombShows(int cell, int count)
 //   void checkTargetsAfter(float seconds)            the win or loss test, once, later
+// and for KnifeLands:
+//   void knifeGone(Knife)                            the knife leaves; the one in flight is forgotten
+//   void touchLifts()                                the board's touch point is cleared
 #pragma once
 
 #include <cstdint>
@@ -452,6 +455,16 @@ void EndOfMove(BoardState& b, View& v) {
             b.m_nBombCount, [&](int k) { v.bombExplodes(k); }, [&](int k, int n) { v.bombShows(k, n); });
     b.m_bSwapDone = 0;
     v.checkTargetsAfter(kTargetCheckDelay);
+}
+
+// The knife's end (KnifeRemoveItself), after its growth and linger: the finger lifts and the
+// board may fall again. A pair swapping meanwhile keeps its selection: its end brings it back.
+template <class View, class Knife>
+void KnifeLands(BoardState& b, View& v, Knife knife) {
+    v.knifeGone(knife);
+    if (!v.swapRunning()) b.m_nSelectFirst = b.m_nSelectSecond = -1;
+    v.touchLifts();
+    b.m_bBoardSettled = 0;
 }
 
 }  // namespace classic

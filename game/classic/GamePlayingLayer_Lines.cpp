@@ -339,14 +339,8 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
 // End callbacks
 
 void GamePlayingLayer::KnifeRemoveItself(Node* node) {
-    // Only the knife in flight is forgotten: a second knife thrown while the first flew
-    // keeps cutting until its own end.
-    if (node == m_pKnife) m_pKnife = nullptr;
-    RemoveItself(node);
-    // A pair swapping meanwhile keeps its selection: its end brings it back.
-    if (!SwapRunning()) m_nSelectFirst = m_nSelectSecond = -1;
-    m_ptTouch = Vec2{0.f, 0.f};
-    m_bBoardSettled = 0;
+    BoardView view{*this};
+    classic::KnifeLands(*this, view, node);
 }
 
 void GamePlayingLayer::ChongJiBoRemoveItself(Node* node) {

@@ -146,6 +146,13 @@ struct GamePlayingLayer::BoardView {
     bool bombsCount() const { return g.m_levelData.nBombRate > 0; }
     void bombExplodes(int c) { g.BombFruitBow(c); }
     void bombShows(int c, int n) { g.SetBombFruit(c, n); }
+    void knifeGone(engine::Node* knife) {
+        // Only the knife in flight is forgotten: a second knife thrown while the first flew
+        // keeps cutting until its own end.
+        if (knife == g.m_pKnife) g.m_pKnife = nullptr;
+        g.RemoveItself(knife);
+    }
+    void touchLifts() { g.m_ptTouch = engine::Vec2{0.f, 0.f}; }
     void checkTargetsAfter(float seconds) {
         g.scheduleOnce([l = &g](float dt) { l->CheckTargetOver(dt); }, seconds, "CheckTargetOver");
     }

@@ -152,6 +152,10 @@ struct RecordingView {
     bool bombsCount() const { return bombs; }
     void bombExplodes(int c) { note("bomb explodes", c); }
     void bombShows(int c, int n) { note("bomb " + std::to_string(c) + " shows", n); }
+    bool pairSwapping = false;
+    bool swapRunning() const { return pairSwapping; }
+    void knifeGone(int knife) { note("knife gone", knife); }
+    void touchLifts() { note("touch lifts", 0); }
     void checkTargetsAfter(float seconds) {
         note("targets after ms", static_cast<int>(seconds * 1000.f + 0.5f));
     }
@@ -481,6 +485,25 @@ TEST_F(BoardSim, ARainbowsEndCutsEveryLitFruitAndNoOther) {
     for (int c = 0; c < 6; ++c) EXPECT_EQ(b.m_cell[c].state, c % 2 ? 0 : 1) << c;
     for (int p : {1, 3, 5}) EXPECT_FALSE(v.lit(p));
     EXPECT_EQ(b.m_bBoardSettled, 0);
+}
+
+TEST_F(BoardSim, TheKnifesEndLiftsTheFingerAndKeepsASwappingPairsSelection) {
+    struct Case {
+        bool swapping;
+        int first;
+    };
+    for (const Case& c : {Case{false, -1}, Case{true, 10}}) {
+        BoardState state;
+        RecordingView view{state};
+        state.m_nSelectFirst = 10;
+        state.m_nSelectSecond = 11;
+        state.m_bBoardSettled = 1;
+        view.pairSwapping = c.swapping;
+        classic::KnifeLands(state, view, 3);
+        EXPECT_EQ(view.log, (std::vector<std::string>{"knife gone 3", "touch lifts 0"}));
+        EXPECT_EQ(state.m_nSelectFirst, c.first) << c.swapping;
+        EXPECT_EQ(state.m_bBoardSettled, 0);
+    }
 }
 
 }  // namespace

@@ -483,6 +483,7 @@ struct ModelSim {
 
     // LightBowType: every fruit a light marked is cut.
     void lightBowType();
+    void knifeRemoveItself(int knife);
 
     // ---- obstacles ------------------------------------------------------------------------------
     void setObscaleBow(int c) {
@@ -1063,10 +1064,7 @@ struct ModelSim {
                 targetUpdate(0, true);
                 break;
             case Ev::KnifeEnd:
-                if (m.knife_ == e.owner) m.knife_ = -1;
-                if (!swapRunning()) m.board_.m_nSelectFirst = m.board_.m_nSelectSecond = -1;
-                m.touchActive_ = false;
-                m.board_.m_bBoardSettled = 0;
+                knifeRemoveItself(e.owner);
                 break;
             case Ev::ImpulseEnd:
                 m.board_.m_bBoardSettled = 0;
@@ -1314,6 +1312,10 @@ struct ModelView {
     bool bombsCount() const { return m.level_.bomb > 0; }
     void bombExplodes(int c) { s.bombFruitBow(c); }
     static void bombShows(int, int) {}
+    void knifeGone(int knife) {
+        if (m.knife_ == knife) m.knife_ = -1;
+    }
+    void touchLifts() { m.touchActive_ = false; }
     void checkTargetsAfter(float seconds) { s.schedule(BoardModel::Tm::CheckTargetOver, seconds, false); }
 
     std::uint8_t markers(Piece p) {
@@ -1384,6 +1386,11 @@ void ModelSim::fruitMoveOver(int p) {
 void ModelSim::lightBowType() {
     ModelView view{*this, m};
     classic::CutLitFruit(m.board_, view);
+}
+
+void ModelSim::knifeRemoveItself(int knife) {
+    ModelView view{*this, m};
+    classic::KnifeLands(m.board_, view, knife);
 }
 
 void ModelSim::checkBlankBow() {
