@@ -10,7 +10,8 @@
 // (Blast Time, the revive, the result screen, the pause and the tutorial steps).
 //
 // Board state lives in plain public members under the game's own names, so the level-flow
-// code, the scripted dump and the tests read them as they are.
+// code, the scripted dump and the tests read them as they are; the part the node-free steps
+// of ClassicBoardSim.h change is classic::BoardState, which the layer is.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
 #include "game/classic/BoardCell.h"
+#include "game/classic/ClassicBoardSim.h"
 #include "game/classic/ClassicLevelFile.h"
 #include "game/classic/CompletePlayingLayer.h"
 #include "game/screens/PopupBoard.h"
@@ -39,7 +41,7 @@ class Touch;
 
 class PlayingNumShow;
 
-class GamePlayingLayer : public engine::Layer, public PopupBoard {
+class GamePlayingLayer : public engine::Layer, public PopupBoard, public classic::BoardState {
 public:
     static constexpr int kCells = classic::kCells;
     static constexpr int kColumns = classic::kColumns;
@@ -178,23 +180,19 @@ public:
     void UpdateScoreLabel(int value);  // the HUD's score
     void PauseGameCallback(engine::Node* sender);
 
-    // ---- the board --------------------------------------------------------------------------
-    BoardCell m_cell[kCells];
+    // ---- the board (the cells, bombs, moves, score, combo and targets are classic::BoardState's)
     FruitMap m_mapFruit;  // every board sprite, in creation order
-    int m_nBombCount[kCells];
     int m_nKinds[6] = {0, 0, 0, 0, 0, 0};
 
     // ---- the level as read ------------------------------------------------------------------
     std::string m_strLevelFile;
     int m_nLevel = 0;
-    int m_nMoves = 0;
     LevelData m_levelData{};
     int m_nGameMode = 0;
     int m_nStageCount = 0;
     int m_nStageIndex = 0;
     ClassicLevelEntry m_level;  // the level entry as loaded (the file's board dictionaries)
     std::vector<int> m_vecLineData;
-    std::vector<int> m_vecTarget;
     std::vector<int> m_vecScores;
     std::vector<int> m_vecTips;
     std::vector<int> m_vecTips2;
@@ -205,27 +203,14 @@ public:
 
     // ---- play state --------------------------------------------------------------------------
     engine::Vec2 m_ptTouch{0.f, 0.f};
-    int m_nSelectFirst = -1;
-    int m_nSelectSecond = -1;
-    int m_nLastTouchTag = -1;
-    int m_bBoardSettled = 1;
-    std::uint8_t m_bSwapDone = 0;
-    int m_nCombo = 0;
-    int m_nCutCount = 0;
-    int m_nLastMatchKind = 0;
     engine::Node* m_pKnife = nullptr;  // child of the layer while it flies
-    int m_bLevelDone = 0;
-    int m_bSpecialCheck = 0;
     int m_nKeyColumn = -1;
-    std::uint8_t m_bHasWood = 0;
-    std::uint8_t m_bHasGround = 0;
     int m_nLineH1[7];
     int m_nLineV1[8];
     int m_nLineH2[7];
     int m_nLineV2[8];
 
     // ---- level flow: the score, the targets still wanted, the end (the board only adds to them)
-    int m_nScore = 0;  // the level's score
     int m_nTargetLeft[5] = {0, 0, 0, 0, 0};
     int m_bGameOver = 0;
     int m_bCanRevive = 1;                  // the revive may still be offered in this level
@@ -299,12 +284,13 @@ public:
     void LeaveRefusedLevel(float dt);
 
 private:
-    // The steps of FruitCutedBow, in its order. The ice of the cut cell: its sprite (null
-    // once it flies to a target), its double layer, and whether a target counted it.
+    // The board's pieces and their effects as classic::CutFruit and CreateSpecial see them
+    // (GamePlayingLayer_Lines.cpp); the steps below are its effects, in the order they run.
+    struct BoardView;
+    // The ice of the cut cell: its sprite (null once it flies to a target) and its double layer.
     struct CutIce {
         engine::Node* ice = nullptr;
         engine::Node* doubleLayer = nullptr;
-        bool counted = false;
     };
     // The two passes of InitFruitPostion.
     void PlaceLevelPieces();
@@ -313,14 +299,22 @@ private:
     bool CutLock(engine::Node* sprite, engine::Vec2 at);  // true: the lock took the cut
     void CutSound();
     void CutBurst(engine::Vec2 at, int type, bool bomb);
-    void CutRiders(engine::Node* sprite);  // fairies riding on the fruit take off
-    void CutScore(engine::Vec2 at, int type);
+    void CutRiders(engine::Node* sprite);       // fairies riding on the fruit take off
+    void CutScore(engine::Vec2 at, int value);  // the value rises from the cut
     CutIce CrackIce(int cell, engine::Vec2 at);
-    void CutMarkers(engine::Node* sprite, engine::Vec2 at, int cell, int type);  // stripes, rainbow, knife
-    bool CutForTargets(engine::Node* sprite, engine::Vec2 at, int type, bool bomb,
-                       CutIce& ice);  // true: it flies
+    bool LaunchKnife(engine::Vec2 at);  // true: the knife flies from `at`
+    void IceFlies(CutIce& ice, engine::Vec2 at, int target);
     void CutHalves(engine::Node* sprite, engine::Vec2 at, int type);
     void BreakIce(const CutIce& ice);
+    // The special a line leaves: its sound and pictures, the rainbow's sprite, the thunder marker.
+    void SpecialEffects(engine::Vec2 at, int type);
+    engine::Node* NewRainbow(int cell);
+    void AddThunderMarker(engine::Node* fruit);
+    // The hit test's and the swap's effects: the first pick's glow, the rings, the pair's moves.
+    void PickedGlow(engine::Node* hit);
+    void SwapRings(int a, int b);
+    void SwapActions(engine::Node* first, engine::Node* second, int a, int b);
+    void ComboPraise(int combo);  // the end of move's praise word for a big combo
 
     explicit GamePlayingLayer(std::string levelFile);
     bool LoadLevel();

@@ -12,6 +12,7 @@
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/classic/GamePlayingLayer_View.h"
 #include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
 
@@ -163,36 +164,27 @@ void GamePlayingLayer::MoveOverSetBlank(Node* s) {
 }
 
 void GamePlayingLayer::Check_Blank_Bow(float) {
-    for (int i = 0; i < kCells; ++i) {
-        if (m_cell[i].state != 1 || !m_cell[i].sprite || m_cell[i].kind > 6) continue;
-        const int r = CheckTheLine(i, 1);
-        if (r > 0) {
-            LineFruitBow(r, i, 1);
-            m_bBoardSettled = 0;
-        }
-    }
+    BoardView view{*this};
+    classic::CheckAllLines(*this, view);
 }
 
 void GamePlayingLayer::SetStartDrop(float) {
-    if (m_bLevelDone == 1) return;
+    BoardView view{*this};
+    classic::EndOfMove(*this, view);
+}
+
+void GamePlayingLayer::ComboPraise(int combo) {
     const char* pic = nullptr;
     const char* sound = nullptr;
-    if (m_nCombo >= 14) {
+    if (combo >= 14) {
         pic = "Game_Awesome_2.png";
         sound = "Music/Awesome.mp3";
-    } else if (m_nCombo >= 12) {
+    } else if (combo >= 12) {
         pic = "Game_Cool.png";
         sound = "Music/Cool.mp3";
-    } else if (m_nCombo >= 9) {
+    } else if (combo >= 9) {
         pic = "Game_Great.png";
         sound = "Music/Great.mp3";
     }
     if (pic) ShowPraise(pic, sound, Vec2{240.f, 580.f}, 2.f, 0.8f);
-    m_bSpecialCheck = 0;
-    if (m_bHasGround) JudgeBigFlyBow();
-    if (m_levelData.nBombRate > 0 && m_bSwapDone)
-        classic::CountDownBombs(
-            m_nBombCount, [this](int k) { BombFruitBow(k); }, [this](int k, int n) { SetBombFruit(k, n); });
-    m_bSwapDone = 0;
-    scheduleOnce([this](float dt) { CheckTargetOver(dt); }, classic::kTargetCheckDelay, "CheckTargetOver");
 }

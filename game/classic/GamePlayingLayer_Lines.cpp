@@ -14,6 +14,7 @@
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/classic/GamePlayingLayer_View.h"
 #include "game/screens/ShakeAction.h"
 #include "game/shell/BoardNodes.h"
 #include "game/shell/SoundManager.h"
@@ -25,18 +26,13 @@ using engine::Vec2;
 // Lines
 
 int GamePlayingLayer::CheckTheLine(int c, int set) {
-    if (c < 0 || c >= kCells || !classic::IsScannedKind(m_cell[c].kind)) return classic::kNoLine;
-    m_nCutCount = 0;
-    return classic::ScanLine(m_cell, c, set == 2 ? m_nLineH2 : m_nLineH1, set == 2 ? m_nLineV2 : m_nLineV1);
+    BoardView view{*this};
+    return classic::CheckTheLine(*this, c, view.lineAcross(set), view.lineDown(set));
 }
 
 void GamePlayingLayer::LineFruitBow(int code, int cell, int set) {
-    int* H = set == 2 ? m_nLineH2 : m_nLineH1;
-    int* V = set == 2 ? m_nLineV2 : m_nLineV1;
-    classic::CutLineLists(code, cell, H, V, [this](int e) {
-        if (Node* s = SpriteInCell(e)) FruitCutedBow(s);
-    });
-    if (code >= 2) CreatSpecialFruit(code, cell);
+    BoardView view{*this};
+    classic::LineFruitBow(*this, view, code, cell, view.lineAcross(set), view.lineDown(set));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -68,44 +64,14 @@ void GamePlayingLayer::RingAndFairy(Node* s, int fairyBase) {
 
 void GamePlayingLayer::FruitCutedBow(Node* s) {
     if (!s) return;
-    engine::RefPtr<Node> keep(s);  // the map entry may be the last owner below
-    const int c = s->getTag();
-    const Vec2 P = s->getPosition();
+    engine::RefPtr<Node> keep(s);  // the map entry may be the last owner
+    BoardView view{*this};
+    classic::CutFruit(*this, view, s);
+}
 
-    // The board jolts at every cut.
-    if (auto* shake = ShakeAction::create(0.2f, 5.f))
-        runAction(engine::Sequence::create(
-            {shake, engine::CallFuncN::create([this](Node* n) { SetPositionToZero(n); })}));
-    // A lock takes the cut instead of the fruit.
-    if (CutLock(s, P)) return;
-    // Only board sprites are cut.
-    auto it = m_mapFruit.find(s);
-    if (it == m_mapFruit.end()) return;
-    const int t = it->second.data.type;
-    EndSwapOf(s);
-    const bool bomb = s->getChildByTag(ClassicTag::kBombNumber) != nullptr;
-
-    CutSound();
-    CutBurst(P, t, bomb);
-    CutRiders(s);
-    CutScore(P, t);
-    CutIce ice = CrackIce(c, P);
-    CutMarkers(s, P, c, t);
-    const bool flies = CutForTargets(s, P, t, bomb, ice);
-    // The cell is free at once; gravity may refill it in its next tick.
-    if (c >= 0 && c < kCells && m_cell[c].sprite == s) {
-        m_cell[c].state = 0;
-        m_cell[c].sprite = nullptr;
-        m_cell[c].kind = 0;
-        m_nBombCount[c] = -1;
-    }
-    if (!flies) CutHalves(s, P, t);
-    BreakIce(ice);
-    // A fruit cut beside a wooden block hits it.
-    if (classic::CutHitsWood(m_bHasWood != 0, t, c)) {
-        for (int n : classic::WoodNeighbours(c)) setObscaleBow(n);
-    }
-    m_mapFruit.erase(s);
+void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
+    BoardView view{*this};
+    classic::CreateSpecial(*this, view, type, cell);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -170,11 +136,7 @@ void GamePlayingLayer::CutRiders(Node* s) {
     }
 }
 
-void GamePlayingLayer::CutScore(Vec2 P, int t) {
-    // The more fruit one line check sets off, the more each is worth.
-    m_nCutCount += 1;
-    if (!classic::CutScores(t)) return;
-    const int value = classic::CutValue(m_nCutCount);
+void GamePlayingLayer::CutScore(Vec2 P, int value) {
     if (engine::Sprite* add = engine::ui::createPicture(engine::format("Game_ScoreAdd-%d.png", value))) {
         add->setPosition(P + Vec2{0.f, 20.f});
         addChild(add, 1);
@@ -183,7 +145,6 @@ void GamePlayingLayer::CutScore(Vec2 P, int t) {
                  {engine::FadeTo::create(1.4f, 200), engine::MoveTo::create(1.4f, P + Vec2{0.f, 30.f})}),
              engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
     }
-    m_nScore += value;
     UpdateScoreLabel(value);
 }
 
@@ -198,16 +159,10 @@ GamePlayingLayer::CutIce GamePlayingLayer::CrackIce(int c, Vec2 P) {
     return ice;
 }
 
-void GamePlayingLayer::CutMarkers(Node* s, Vec2 P, int c, int t) {
-    if (s->getChildByTag(ClassicTag::kStripeAcross)) CrossFruitBow(P, c, 0);
-    if (s->getChildByTag(ClassicTag::kStripeDown)) CrossFruitBow(P, c, 1);
-    if (t == 7) CutAllSameType(c, m_nLastMatchKind, -1);
-    if (!s->getChildByTag(ClassicTag::kThunder)) return;
-
+bool GamePlayingLayer::LaunchKnife(Vec2 P) {
     // A thunder fruit lets the knife fly; the hit test cuts whatever it passes over.
     engine::Sprite* knife = engine::ui::createPicture("FireKnife.png");
-    if (!knife) return;
-    m_bBoardSettled = 1;
+    if (!knife) return false;
     m_pKnife = knife;
     knife->setScale(classic::kKnifeStartScale);
     knife->setPosition(P);
@@ -224,36 +179,25 @@ void GamePlayingLayer::CutMarkers(Node* s, Vec2 P, int c, int t) {
         anim->getAnimation()->playWithIndex(0);
     }
     scheduleOnce([this](float dt) { SpecialFreezeEnd(dt); }, 0.1f, "SpecialFreezeEnd");
+    return true;
 }
 
-bool GamePlayingLayer::CutForTargets(Node* s, Vec2 P, int t, bool bomb, CutIce& ice) {
-    // The fruit or its ice flies to the first target it counts for.
-    const classic::CutCount count = classic::CutCountsFor(m_vecTarget, t, bomb, ice.ice != nullptr);
-    if (count.target < 0) return false;
-    if (!count.ice) {
-        // A flying fruit no longer falls or swaps: those ends would put it back.
-        s->stopActionByTag(ClassicTag::kFallAction);
-        s->stopActionByTag(ClassicTag::kSwapAction);
-        FruitFlyToTarget(s, count.target);
-        // The flying sprite no longer stands for the cell, which is refilled at once.
-        s->setTag(Node::kInvalidTag);
-        return true;
-    }
-    ice.counted = true;
+void GamePlayingLayer::IceFlies(CutIce& ice, Vec2 P, int target) {
+    // Single ice flies itself; double ice sends a copy of its top layer.
+    if (!ice.ice) return;
     if (!ice.doubleLayer) {
-        FruitFlyToTarget(ice.ice, count.target);
+        FruitFlyToTarget(ice.ice, target);
         ice.ice->setTag(Node::kInvalidTag);
         ice.ice = nullptr;
     } else {
         if (engine::Sprite* copy = engine::ui::createPicture("ice_cube.png")) {
             copy->setPosition(P);
             addChild(copy, -4);
-            FruitFlyToTarget(copy, count.target);
+            FruitFlyToTarget(copy, target);
         }
         ice.doubleLayer->removeFromParentAndCleanup(true);
         ice.doubleLayer = nullptr;
     }
-    return false;
 }
 
 void GamePlayingLayer::CutHalves(Node* s, Vec2 P, int t) {
@@ -282,9 +226,9 @@ void GamePlayingLayer::CutHalves(Node* s, Vec2 P, int t) {
 }
 
 void GamePlayingLayer::BreakIce(const CutIce& ice) {
-    // A double layer goes first; an ice target that took this cut's layer leaves the rest:
-    // one cut never takes both layers of double ice.
-    if (!classic::CutBreaksIce(m_vecTarget, ice.ice != nullptr, ice.counted)) return;
+    // A double layer goes first; one cut never takes both layers of double ice. A layer still
+    // fading in or out is not there to break.
+    if (!ice.ice) return;
     if (Node* dbl = ice.ice->getChildByTag(ClassicTag::kSecondLayer)) {
         if (dbl->getOpacity() > 240) dbl->removeFromParentAndCleanup(true);
     } else if (ice.ice->getOpacity() > 240) {
@@ -395,14 +339,8 @@ void GamePlayingLayer::HightLightFlyDot(Node* f) {
 // End callbacks
 
 void GamePlayingLayer::KnifeRemoveItself(Node* node) {
-    // Only the knife in flight is forgotten: a second knife thrown while the first flew
-    // keeps cutting until its own end.
-    if (node == m_pKnife) m_pKnife = nullptr;
-    RemoveItself(node);
-    // A pair swapping meanwhile keeps its selection: its end brings it back.
-    if (!SwapRunning()) m_nSelectFirst = m_nSelectSecond = -1;
-    m_ptTouch = Vec2{0.f, 0.f};
-    m_bBoardSettled = 0;
+    BoardView view{*this};
+    classic::KnifeLands(*this, view, node);
 }
 
 void GamePlayingLayer::ChongJiBoRemoveItself(Node* node) {

@@ -13,6 +13,7 @@
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/classic/GamePlayingLayer_View.h"
 #include "game/host/HostBridge.h"
 #include "game/screens/ShakeAction.h"
 #include "game/shell/GlobalStatic.h"
@@ -36,13 +37,8 @@ Vec2 CentreOf(const Node* n) {
 
 }  // namespace
 
-void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
-    if (cell < 0 || cell >= kCells) return;
-    Node* fruit = SpriteInCell(cell);
-    if (!fruit || m_cell[cell].kind == 0) return;
+void GamePlayingLayer::SpecialEffects(Vec2 at, int type) {
     SoundManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
-    const Vec2 at = fruit->getPosition();
-
     if (type == 4) {
         if (engine::Sprite* burst = engine::ui::createPicture("Rainbow_Create_1.png")) {
             burst->setPosition(at);
@@ -62,37 +58,9 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
                                                                  engine::ScaleTo::create(0.5f, 2.0f)}),
                                           engine::RemoveSelf::create()}));
         }
-        // The fruit gives way to the rainbow. A lock on it breaks with it: a cut that only
-        // broke the lock would leave the old fruit under the rainbow, a second sprite in
-        // the cell that the finger and the blasts would still find.
-        engine::RefPtr<Node> keep(fruit);  // the cut may drop the board's last hold on it
-        fruit->removeChildByTag(ClassicTag::kLock);
-        FruitCutedBow(fruit);
-        if (m_mapFruit.find(fruit) != m_mapFruit.end()) {
-            m_mapFruit.erase(fruit);
-            fruit->removeFromParent();
-        }
-
-        engine::Sprite* rainbow = engine::ui::createPicture("Fruit7.png");
-        if (!rainbow) return;
-        const Vec2 centre = m_cell[cell].centre();
-        rainbow->setPosition(centre);
-        rainbow->setScale(0.2f);
-        addChild(rainbow, 1, cell);
-        if (engine::Sprite* hl = engine::ui::createPicture("HLight7.png")) {
-            hl->setPosition(CentreOf(rainbow));
-            rainbow->addChild(hl, 1);
-        }
-        rainbow->runAction(Wobble());
-        m_cell[cell].state = 1;
-        m_cell[cell].sprite = rainbow;
-        m_cell[cell].kind = 7;
-        m_mapFruit.insert(rainbow, FruitData{7, 0, m_cell[cell].x, m_cell[cell].y});
-        rainbow->setClipRect(kFruitArea);
         return;
     }
     if (type != 2 && type != 3 && type != 5) return;
-
     if (engine::Sprite* ring = engine::ui::createPicture("Game_Circle.png")) {
         ring->setPosition(at);
         ring->setOpacity(150);
@@ -102,19 +70,29 @@ void GamePlayingLayer::CreatSpecialFruit(int type, int cell) {
             {engine::Spawn::create({engine::FadeTo::create(0.4f, 200), engine::ScaleTo::create(0.4f, 4.0f)}),
              engine::RemoveSelf::create()}));
     }
-    const int kind = m_cell[cell].kind;
-    if (type == 2 || type == 3) {
-        // The stripe the run asks for, or the other one when the fruit already has it; a
-        // fruit with both stripes has nothing more to take.
-        std::uint8_t markers = 0;
-        if (fruit->getChildByTag(ClassicTag::kStripeAcross)) markers |= classic::kMarkerAcross;
-        if (fruit->getChildByTag(ClassicTag::kStripeDown)) markers |= classic::kMarkerDown;
-        const int tag = classic::StripeForRun(type, markers);
-        if (tag >= 0) AddStripeMarker(fruit, tag, kind, false);
-        return;
+}
+
+Node* GamePlayingLayer::NewRainbow(int cell) {
+    engine::Sprite* rainbow = engine::ui::createPicture("Fruit7.png");
+    if (!rainbow) return nullptr;
+    const Vec2 centre = m_cell[cell].centre();
+    rainbow->setPosition(centre);
+    rainbow->setScale(0.2f);
+    addChild(rainbow, 1, cell);
+    if (engine::Sprite* hl = engine::ui::createPicture("HLight7.png")) {
+        hl->setPosition(CentreOf(rainbow));
+        rainbow->addChild(hl, 1);
     }
-    // Thunder.
-    if (fruit->getChildByTag(ClassicTag::kThunder)) return;
+    rainbow->runAction(Wobble());
+    m_cell[cell].sprite = rainbow;
+    m_mapFruit.insert(rainbow, FruitData{7, 0, m_cell[cell].x, m_cell[cell].y});
+    rainbow->setClipRect(kFruitArea);
+    return rainbow;
+}
+
+void GamePlayingLayer::AddThunderMarker(Node* fruit) {
+    const int cell = fruit->getTag();
+    const int kind = cell >= 0 && cell < kCells ? m_cell[cell].kind : 0;
     reorderChild(fruit, -1);
     const Vec2 c = CentreOf(fruit);
     if (engine::Sprite* mark = engine::ui::createPicture("GameEffect_Thunder.png")) {
@@ -178,15 +156,8 @@ void GamePlayingLayer::FlyToSameType(Node* light) {
 }
 
 void GamePlayingLayer::LightBowType(float) {
-    for (int c = 0; c < kCells; ++c) {
-        Node* fruit = SpriteInCell(c);
-        if (fruit && fruit->getChildByTag(ClassicTag::kRainbowMark)) {
-            fruit->removeChildByTag(ClassicTag::kRainbowMark);
-            FruitCutedBow(fruit);
-        }
-        removeChildByTag(ClassicTag::kRainbowLight + c);
-    }
-    m_bBoardSettled = 0;
+    BoardView view{*this};
+    classic::CutLitFruit(*this, view);
 }
 
 void GamePlayingLayer::SetBombFruit(int cell, int count) {

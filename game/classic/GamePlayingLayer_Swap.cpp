@@ -13,32 +13,11 @@
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/classic/GamePlayingLayer_View.h"
 #include "game/shell/SoundManager.h"
 
 using engine::Node;
 using engine::Vec2;
-
-namespace {
-
-// The first stripe or thunder marker a fruit carries (across, down, thunder), -1 for none.
-int firstMarker(Node* s) {
-    if (!s) return -1;
-    for (int t : {ClassicTag::kStripeAcross, ClassicTag::kStripeDown, ClassicTag::kThunder})
-        if (s->getChildByTag(t)) return t;
-    return -1;
-}
-
-// The stripe and thunder markers a fruit carries, as the rules' bits.
-std::uint8_t markers(Node* s) {
-    if (!s) return 0;
-    std::uint8_t m = 0;
-    if (s->getChildByTag(ClassicTag::kStripeAcross)) m |= classic::kMarkerAcross;
-    if (s->getChildByTag(ClassicTag::kStripeDown)) m |= classic::kMarkerDown;
-    if (s->getChildByTag(ClassicTag::kThunder)) m |= classic::kMarkerThunder;
-    return m;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Touches
@@ -114,52 +93,8 @@ float GamePlayingLayer::GetDistanceBeteenTwoPoint(Vec2 a, Vec2 b) {
 // a row is ignored.
 
 void GamePlayingLayer::Check_Fruit_Cut(float) {
-    if (m_pKnife) m_ptTouch = m_pKnife->getPosition();
-    const int radius = classic::HitRadius(m_pKnife != nullptr, m_pKnife ? m_pKnife->getScale() : 0.f);
-    if (m_ptTouch.x == 0.f && m_ptTouch.y == 0.f) return;
-
-    Node* hit = nullptr;
-    FruitData data;
-    for (auto& [serial, entry] : m_mapFruit) {
-        Node* s = entry.sprite.get();
-        if (IsSwapping(s)) return;
-        // The whole part of the distance below the radius (the radius is whole).
-        if (GetDistanceBeteenTwoPoint(m_ptTouch, s->getPosition()) < static_cast<float>(radius)) {
-            hit = s;
-            data = entry.data;
-            break;
-        }
-    }
-    if (!hit) return;
-
-    const int cell = hit->getTag();
-    if (cell == m_nLastTouchTag) return;
-    m_nLastTouchTag = cell;
-
-    if (m_nSelectFirst == -1) {
-        m_nSelectFirst = cell;
-        if (data.type >= 1 && data.type <= 7) {
-            const bool bomb = hit->getChildByTag(ClassicTag::kBombNumber) != nullptr;
-            if (engine::Sprite* hl = engine::ui::createPicture(
-                    bomb ? "HLight_Bomb.png" : engine::format("HLight%d.png", data.type))) {
-                hl->setPosition(hit->getContentSize().width / 2, hit->getContentSize().height / 2);
-                hl->setOpacity(0);
-                hit->addChild(hl, 1);
-                hl->runAction(engine::Sequence::create(
-                    {engine::FadeTo::create(0.5f, 255),
-                     engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
-            }
-        }
-    }
-    if (IsSwapping(hit)) return;
-    if (!m_pKnife) {
-        AddCutedTag(cell);
-    } else if (data.type < 8) {
-        // Keys (9 and 99) ride over the knife; everything else it touches is cut. A pair
-        // still swapping keeps its selection, which brings it back.
-        if (!SwapRunning()) m_nSelectFirst = m_nSelectSecond = -1;
-        FruitCutedBow(hit);
-    }
+    BoardView view{*this};
+    classic::HitTest(*this, view);
 }
 
 bool GamePlayingLayer::SwapRunning() const {
@@ -185,20 +120,33 @@ void GamePlayingLayer::EndSwapOf(Node* s) {
 }
 
 void GamePlayingLayer::AddCutedTag(int cell) {
-    const int f = m_nSelectFirst;
-    if (f < 0 || cell == f) return;
-    if (classic::AreNeighbours(f, cell)) SwitchFruitTag(f, cell);
+    BoardView view{*this};
+    classic::SwapWithPicked(*this, view, cell);
 }
 
-// ---------------------------------------------------------------------------------------
-// The swap
-
 void GamePlayingLayer::SwitchFruitTag(int a, int b) {
-    if (a < 0 || a >= kCells || b < 0 || b >= kCells) return;
-    Node* first = m_cell[a].sprite;
-    Node* second = m_cell[b].sprite;
-    if (!first || !second || IsSwapping(first) || IsSwapping(second)) return;
+    BoardView view{*this};
+    classic::StartSwap(*this, view, a, b);
+}
 
+// The first fruit picked glows for a moment (fruit and rainbows; no key or block).
+void GamePlayingLayer::PickedGlow(Node* hit) {
+    auto it = m_mapFruit.find(hit);
+    const int type = it == m_mapFruit.end() ? 0 : it->second.data.type;
+    if (type < 1 || type > 7) return;
+    const bool bomb = hit->getChildByTag(ClassicTag::kBombNumber) != nullptr;
+    if (engine::Sprite* hl =
+            engine::ui::createPicture(bomb ? "HLight_Bomb.png" : engine::format("HLight%d.png", type))) {
+        hl->setPosition(hit->getContentSize().width / 2, hit->getContentSize().height / 2);
+        hl->setOpacity(0);
+        hit->addChild(hl, 1);
+        hl->runAction(
+            engine::Sequence::create({engine::FadeTo::create(0.5f, 255),
+                                      engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
+    }
+}
+
+void GamePlayingLayer::SwapRings(int a, int b) {
     auto ring = [this](Vec2 pos, float from, float to) {
         if (engine::Sprite* r = engine::ui::createPicture("Game_SwapCircle2.png")) {
             r->setPosition(pos);
@@ -209,19 +157,13 @@ void GamePlayingLayer::SwitchFruitTag(int a, int b) {
                                           engine::CallFuncN::create([this](Node* n) { RemoveItself(n); })}));
         }
     };
+    ring(m_cell[a].centre(), 1.3f, 0.6f);
+    ring(m_cell[b].centre(), 1.4f, 0.7f);
+}
+
+void GamePlayingLayer::SwapActions(Node* first, Node* second, int a, int b) {
     const Vec2 pa = m_cell[a].centre();
     const Vec2 pb = m_cell[b].centre();
-    ring(pa, 1.3f, 0.6f);
-    ring(pb, 1.4f, 0.7f);
-
-    std::swap(m_cell[a].kind, m_cell[b].kind);
-    std::swap(m_cell[a].sprite, m_cell[b].sprite);
-    // The bomb counter belongs to the bomb, not to the cell: it goes where the bomb goes.
-    std::swap(m_nBombCount[a], m_nBombCount[b]);
-    first->setTag(b);
-    second->setTag(a);
-    m_nSelectSecond = b;
-
     auto* go = engine::Sequence::create({engine::MoveTo::create(classic::kSwapLeg, pb),
                                          engine::CallFuncN::create([this](Node* n) { FruitMoveCheck(n); }),
                                          engine::MoveTo::create(classic::kSwapLeg, pa),
@@ -235,113 +177,14 @@ void GamePlayingLayer::SwitchFruitTag(int a, int b) {
 }
 
 void GamePlayingLayer::FruitMoveCheck(Node* p) {
+    // Keep both alive through the cuts of the decision, which may remove them.
     const int a = m_nSelectFirst;
-    if (!p || a == -1 || m_nSelectSecond == -1) return;
-    const int b = p->getTag();
-    if (b < 0 || b >= kCells) return;
-    Node* o = m_cell[a].sprite;
-    const int k1 = m_cell[b].kind;
-    const int k2 = m_cell[a].kind;
-    const classic::SwapRule rule =
-        classic::RuleOfSwap(k1, k2, o && firstMarker(p) >= 0 && firstMarker(o) >= 0);
-    if (rule == classic::SwapRule::Refused) return;
-
-    auto settle = [&] {
-        p->stopActionByTag(ClassicTag::kSwapAction);
-        p->setPosition(m_cell[b].centre());
-        if (o) {
-            o->stopActionByTag(ClassicTag::kSwapAction);
-            o->setPosition(m_cell[a].centre());
-        }
-    };
-    auto close = [&] {
-        m_bSwapDone = 1;
-        m_nSelectFirst = m_nSelectSecond = -1;
-    };
-    // Keep both alive through the cuts below, which may remove them.
-    engine::RefPtr<Node> keepP(p), keepO(o);
-
-    if (rule == classic::SwapRule::TwoRainbows) {
-        settle();
-        m_nCombo += 3;
-        CutAllSameType(b, 7, -1);
-        close();
-        return;
-    }
-    if (rule == classic::SwapRule::Rainbow) {
-        settle();
-        m_nCombo += 2;
-        if (k1 == 7)
-            CutAllSameType(b, k2, firstMarker(o));
-        else
-            CutAllSameType(a, k1, firstMarker(p));
-        close();
-        return;
-    }
-    if (rule == classic::SwapRule::TwoSpecials) {
-        settle();
-        const Vec2 centreB = m_cell[b].centre();
-        const classic::PairPlan plan = classic::PlanTwoSpecials(markers(p), markers(o));
-        m_nCombo += plan.combo;
-        for (const classic::PairStep& step : plan.steps) {
-            Node* s = step.moved ? p : o;
-            switch (step.what) {
-                case classic::PairStep::Unmark:
-                    if (Node* m = s->getChildByTag(step.marker)) m->removeFromParentAndCleanup(true);
-                    break;
-                case classic::PairStep::Turn:
-                    if (Node* m = s->getChildByTag(step.marker)) {
-                        m->setTag(step.marker == ClassicTag::kStripeAcross ? ClassicTag::kStripeDown
-                                                                           : ClassicTag::kStripeAcross);
-                        m->setRotation(m->getRotation() + 90.f);
-                    }
-                    break;
-                case classic::PairStep::Blast:
-                    CrossFruitBow(step.direction == 0 ? Vec2{centreB.x, centreB.y + step.offset}
-                                                      : Vec2{centreB.x + step.offset, centreB.y},
-                                  0, step.direction);
-                    break;
-                case classic::PairStep::Cut:
-                    FruitCutedBow(s);
-                    break;
-            }
-        }
-        close();
-        return;
-    }
-
-    const int r1 = CheckTheLine(b, 1);
-    const int r2 = CheckTheLine(a, 2);
-    if (r1 <= 0 && r2 <= 0) return;
-    m_nCombo += 1;
-    settle();
-    TheKeyIsDown(b);
-    TheKeyIsDown(a);
-    close();
-    if (r1 > 0) {
-        m_nLastMatchKind = m_cell[b].kind;
-        LineFruitBow(r1, b, 1);
-    }
-    if (r2 > 0) {
-        m_nLastMatchKind = m_cell[a].kind;
-        LineFruitBow(r2, a, 2);
-    }
-    UpdateLimitMove(-1);
-    m_nMoves -= 1;
-    m_bBoardSettled = 0;
+    engine::RefPtr<Node> keepP(p), keepO(a >= 0 && a < kCells ? m_cell[a].sprite : nullptr);
+    BoardView view{*this};
+    classic::DecideSwap(*this, view, p);
 }
 
 void GamePlayingLayer::FruitMoveOver(Node* p) {
-    SoundManager::instance()->PlaySoundEffect("Music/FruitExchange.mp3");
-    const int a = m_nSelectFirst;
-    const int b = m_nSelectSecond;
-    if (!p || a == -1 || b == -1) return;
-    Node* o = m_cell[a].sprite;
-    std::swap(m_cell[a].kind, m_cell[b].kind);
-    std::swap(m_nBombCount[a], m_nBombCount[b]);
-    m_cell[a].sprite = p;
-    m_cell[b].sprite = o;
-    p->setTag(a);
-    if (o) o->setTag(b);
-    m_nSelectFirst = m_nSelectSecond = -1;
+    BoardView view{*this};
+    classic::SwapBack(*this, view, p);
 }

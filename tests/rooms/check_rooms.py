@@ -54,6 +54,7 @@ PLAIN = (
     "game/classic/BoardCell.h",
     "game/classic/BoardConstants.h",
     "game/classic/ClassicTags.h",
+    "game/classic/ClassicBoardSim.h",
 )
 NOT_FOR_PLAIN = ("engine/scene/", "engine/action/", "engine/director/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -133,9 +133,9 @@ struct ModelSim {
     int32_t now() const { return static_cast<int32_t>(m.frame_); }
 
     // ---- the cell records as the shared rules read them ------------------------------------
-    std::span<const BoardCell, classic::kCells> records() const { return m.cells_; }
+    std::span<const BoardCell, classic::kCells> records() const { return m.board_.m_cell; }
 
-    BoardCell& cell(int c) { return m.cells_[static_cast<size_t>(c)]; }
+    BoardCell& cell(int c) { return m.board_.m_cell[static_cast<size_t>(c)]; }
     M::Piece& piece(int p) { return m.pieces_[static_cast<size_t>(p)]; }
     int pieceIn(int c) const { return (c >= 0 && c < kCells) ? m.pieceAt_[static_cast<size_t>(c)] : -1; }
     // The layer's child tagged c: the piece that stands for cell c.
@@ -312,7 +312,7 @@ struct ModelSim {
         cell(c).state = 0;
         cell(c).kind = 0;
         m.pieceAt_[static_cast<size_t>(c)] = -1;
-        m.bombCount_[static_cast<size_t>(c)] = -1;
+        m.board_.m_nBombCount[static_cast<size_t>(c)] = -1;
     }
 
     // ---- score bar -----------------------------------------------------------------------------
@@ -331,7 +331,7 @@ struct ModelSim {
         const float x = m.barX_;
         if (x > m.starX_[2]) return;
         const int target =
-            static_cast<int>((m.starX_[2] - 356.f) + static_cast<float>(m.score_) * m.scoreScale_);
+            static_cast<int>((m.starX_[2] - 356.f) + static_cast<float>(m.board_.m_nScore) * m.scoreScale_);
         float now = x;
         if (x < static_cast<float>(target)) {
             const int step = m.level_.number - 1 > 4 ? 6 : 12;
@@ -347,108 +347,38 @@ struct ModelSim {
     // Before the score changes, the bar's ticks so far run with the old score (this frame's
     // tick too when the bar's timer has already had its turn in this frame).
     void addScore(int value) {
+        beforeScore();
+        m.board_.m_nScore += value;
+    }
+    void beforeScore() {
         bool thisFrame = false;
         if (m.phase_ == M::Phase::Timers)
             for (auto& t : m.timers_)
                 if (!t.removed && t.key == Tm::Bar) thisFrame = t.seq < m.currentTimerSeq_;
         runBar(thisFrame);
-        m.score_ += value;
     }
 
     // ---- the shared rules ------------------------------------------------------------------------
-    // CheckTheLine: the line scan through a cell; a scanned kind restarts the cut count.
+    // CheckTheLine and LineFruitBow: the line scan through a cell, and a line's cut.
     int checkTheLine(int c, int (&across)[kCols], int (&down)[kRows]) {
-        if (c < 0 || c >= kCells) return 0;
-        if (!classic::IsScannedKind(cell(c).kind)) return 0;
-        m.cutCount_ = 0;
-        const auto r = records();
-        return classic::ScanLine(r, c, across, down);
+        return classic::CheckTheLine(m.board_, c, across, down);
     }
-
-    // LineFruitBow: cuts the scanned run (all of it for three, all but the cell that becomes
-    // the special for more) and makes the special.
-    void lineFruitBow(int code, int c, int (&across)[kCols], int (&down)[kRows]) {
-        classic::CutLineLists(code, c, across, down, [this](int e) {
-            const int p = spriteInCell(e);
-            if (p >= 0) fruitCutedBow(p);
-        });
-        if (code >= 2) creatSpecialFruit(code, c);
-    }
-
-    // ---- the cut of one piece ----------------------------------------------------------------
-    void fruitCutedBow(int p) {
-        auto& q = piece(p);
-        const int c = q.tag;
-        float px = 0, py = 0;
-        position(p, px, py);
-        // A lock takes the cut instead of the fruit.
-        if (q.lock) {
-            q.lock = false;
-            return;
-        }
-        if (!q.inMap) return;
-        const int t = q.type;
-        endSwapOf(p);
-        const bool isBomb = q.bomb;
-
-        m.cutCount_ += 1;
-        if (classic::CutScores(t)) addScore(classic::CutValue(m.cutCount_));
-
-        const bool onBoard = c >= 0 && c < kCells;
-        int iceLayers = onBoard ? m.ice_[static_cast<size_t>(c)] : 0;
-
-        // Markers fire.
-        if (q.marks & kMarkAcross) crossFruitBow(px, py, c, 0);
-        if (piece(p).marks & kMarkDown) crossFruitBow(px, py, c, 1);
-        if (t == 7) cutAllSameType(c, m.lastMatchKind_, -1);
-
-        // A thunder fruit lets the knife fly.
-        if (piece(p).marks & kMarkThunder) {
-            m.boardSettled_ = 1;
-            const int k = newActor(px, py);
-            m.knife_ = k;
-            addEvent(Ev::KnifeEnd, k, true, framesFor(classic::kKnifeGrow + classic::kKnifeLinger));
-        }
-
-        // Targets: the fruit, or its ice, flies to the first target it counts for.
-        bool flies = false, iceCounted = false;
-        const auto& target = m.level_.targets;
-        const classic::CutCount count = classic::CutCountsFor(target, t, isBomb, iceLayers > 0);
-        if (count.target >= 0 && !count.ice) {
-            fruitFlyToTarget(p, count.target);
-            piece(p).tag = -1;
-            flies = true;
-        } else if (count.target >= 0) {
-            iceCounted = true;
-            flight(count.target, false);  // the ice, or a copy of its top layer
-            m.ice_[static_cast<size_t>(c)] = iceLayers - 1;
-        }
-
-        if (onBoard && m.pieceAt_[static_cast<size_t>(c)] == p) emptyCell(c);
-        if (!flies) removePiece(p);
-
-        // Ice breaks a layer unless an ice target took this cut's layer.
-        if (classic::CutBreaksIce(target, iceLayers > 0, iceCounted))
-            m.ice_[static_cast<size_t>(c)] = iceLayers - 1;
-
-        // A fruit cut beside a wooden block hits it.
-        if (classic::CutHitsWood(m.hasWood_, t, c)) {
-            for (int n : classic::WoodNeighbours(c)) setObscaleBow(n);
-        }
-        eraseFromMap(p);
-    }
+    void lineFruitBow(int code, int c, int (&across)[kCols], int (&down)[kRows]);
+    // ---- the cut of one piece and the special a line leaves (classic::CutFruit, CreateSpecial)
+    void fruitCutedBow(int p);
+    void creatSpecialFruit(int type, int c);
 
     // The cut of a swapping piece stops the pair where the cell records already put it.
     void endSwapOf(int p) {
         if (!swapping(p)) return;
-        for (int c : {m.selectFirst_, m.selectSecond_}) {
+        for (int c : {m.board_.m_nSelectFirst, m.board_.m_nSelectSecond}) {
             if (c < 0 || c >= kCells) continue;
             const int n = m.pieceAt_[static_cast<size_t>(c)];
             if (n >= 0 && swapping(n)) settleAt(n, c);
         }
         stopEvents(p, Ev::SwapMid, Ev::SwapBack);
         piece(p).motion = 0;
-        m.selectFirst_ = m.selectSecond_ = -1;
+        m.board_.m_nSelectFirst = m.board_.m_nSelectSecond = -1;
     }
     void settleAt(int p, int c) {
         stopEvents(p, Ev::SwapMid, Ev::SwapBack);
@@ -474,55 +404,27 @@ struct ModelSim {
         flight(target, isShort);
     }
 
-    // ---- specials -------------------------------------------------------------------------------
-    void creatSpecialFruit(int type, int c) {
-        if (c < 0 || c >= kCells) return;
-        const int p = spriteInCell(c);
-        if (p < 0 || cell(c).kind == 0) return;
-        if (type == 4) {
-            piece(p).lock = false;  // the lock breaks with the fruit
-            fruitCutedBow(p);
-            if (piece(p).inMap) removePiece(p);
-            const int r = newPiece(7, static_cast<float>(m.cellX_[static_cast<size_t>(c)]),
-                                   static_cast<float>(m.cellY_[static_cast<size_t>(c)]));
-            piece(r).tag = c;
-            pieceAction(r, kForever);  // it wobbles for ever
-            cell(c).state = 1;
-            m.pieceAt_[static_cast<size_t>(c)] = r;
-            cell(c).kind = 7;
-            return;
-        }
-        auto& q = piece(p);
-        if (type == 2 || type == 3) {
-            const int tag = classic::StripeForRun(type, q.marks & (kMarkAcross | kMarkDown));
-            if (tag >= 0) q.marks |= static_cast<uint8_t>(1u << tag);
-            return;
-        }
-        if (type != 5 || (q.marks & kMarkThunder)) return;
-        q.marks |= kMarkThunder;
-        pieceAction(p, kForever);
-    }
-
     // CrossFruitBow: a stripe fires along its row (0) or column (1) through `pos`.
     void crossFruitBow(float posX, float posY, int c, int direction) {
-        m.specialCheck_ = 1;
-        const classic::BlastLine line = classic::AimBlast(m.cells_, m.hasWood_, posX, posY, c, direction);
+        m.board_.m_bSpecialCheck = 1;
+        const classic::BlastLine line =
+            classic::AimBlast(m.board_.m_cell, m.board_.m_bHasWood != 0, posX, posY, c, direction);
         // The impulse toward the end side lets the board fall when it ends.
-        const float time = classic::ImpulseTime(m.cells_, line, classic::ImpulseEndSide(direction));
+        const float time = classic::ImpulseTime(m.board_.m_cell, line, classic::ImpulseEndSide(direction));
         addEvent(Ev::ImpulseEnd, newActor(posX, posY), true, framesFor(time));
         crossLineBow(posX, posY, direction, line.low, line.high);
     }
 
     void crossLineBow(float posX, float posY, int direction, int low, int high) {
-        m.specialCheck_ = 1;
-        const classic::BlastLine line{direction, posX, posY, low, high, m.hasWood_};
+        m.board_.m_bSpecialCheck = 1;
+        const classic::BlastLine line{direction, posX, posY, low, high, m.board_.m_bHasWood != 0};
         std::vector<int> hits;
         for (int p = 0; p < static_cast<int>(m.pieces_.size()); ++p) {
             const auto& q = m.pieces_[static_cast<size_t>(p)];
             if (!q.inMap || q.type >= 8) continue;  // keys ride the blast out
             float x = 0, y = 0;
             position(p, x, y);
-            if (classic::BlastReaches(m.cells_, line, x, y)) hits.push_back(q.tag);
+            if (classic::BlastReaches(m.board_.m_cell, line, x, y)) hits.push_back(q.tag);
         }
         int n = 0;
         for (int tag : hits) crossStartBow(tag, ++n);
@@ -530,7 +432,7 @@ struct ModelSim {
     }
 
     void crossStartBow(int c, int order) {
-        m.specialCheck_ = 1;
+        m.board_.m_bSpecialCheck = 1;
         const int p = spriteInCell(c);
         if (p < 0) return;
         addEvent(Ev::BlastCut, p, false, framesFor(classic::BlastCutDelay(order)));
@@ -545,7 +447,7 @@ struct ModelSim {
             pieceAction(p, now() + framesFor(classic::kLitGrow));
         };
         mark(spriteInCell(c));
-        if (kind == 7 && m.selectFirst_ >= 0) mark(spriteInCell(m.selectFirst_));
+        if (kind == 7 && m.board_.m_nSelectFirst >= 0) mark(spriteInCell(m.board_.m_nSelectFirst));
         auto launch = [&](int i, int base, int n) {
             const int a = newActor(0, 0);
             m.actors_[static_cast<size_t>(a)].cell = i;
@@ -555,9 +457,9 @@ struct ModelSim {
         };
         const int base = classic::RainbowLightBase(kind == 7 ? -1 : marker);
         schedule(Tm::LightBowType,
-                 classic::SendRainbowLights(m.cells_, kind, [&](int i, int n) { launch(i, base, n); }),
+                 classic::SendRainbowLights(m.board_.m_cell, kind, [&](int i, int n) { launch(i, base, n); }),
                  false);
-        m.lastMatchKind_ = 0;
+        m.board_.m_nLastMatchKind = 0;
     }
 
     // FlyToSameType: a light reached its fruit.
@@ -580,26 +482,8 @@ struct ModelSim {
     }
 
     // LightBowType: every fruit a light marked is cut.
-    void lightBowType() {
-        for (int c = 0; c < kCells; ++c) {
-            const int p = spriteInCell(c);
-            if (p >= 0 && (piece(p).marks & kMarkLight)) {
-                piece(p).marks &= static_cast<uint8_t>(~kMarkLight);
-                fruitCutedBow(p);
-            }
-            // A plain light still on its way to this cell is taken away.
-            for (size_t i = 0; i < m.events_.size();) {
-                const auto& e = m.events_[i];
-                if (e.actor && e.type == Ev::LightArrive &&
-                    m.actors_[static_cast<size_t>(e.owner)].cell == c &&
-                    m.actors_[static_cast<size_t>(e.owner)].base == 1100)
-                    m.events_.erase(m.events_.begin() + static_cast<long>(i));
-                else
-                    ++i;
-            }
-        }
-        m.boardSettled_ = 0;
-    }
+    void lightBowType();
+    void knifeRemoveItself(int knife);
 
     // ---- obstacles ------------------------------------------------------------------------------
     void setObscaleBow(int c) {
@@ -616,13 +500,13 @@ struct ModelSim {
             piece(p).band = false;
             piece(p).type = -1;
             cell(c).kind = -1;
-            m.bombCount_[static_cast<size_t>(c)] = -1;
+            m.board_.m_nBombCount[static_cast<size_t>(c)] = -1;
         }
     }
 
     void judgeBigFlyBow() {
         classic::UncoverGround(
-            m.cells_, [this](int c) { return m.ice_[static_cast<size_t>(c)] > 0; },
+            m.board_.m_cell, [this](int c) { return m.ice_[static_cast<size_t>(c)] > 0; },
             [this](int c) {
                 // The patch's ground flies to the icon; it stays on the board (under its own
                 // tag) until it arrives.
@@ -636,7 +520,7 @@ struct ModelSim {
         eraseFromMap(p);
         removePiece(p);
         if (c >= 0 && c < kCells) emptyCell(c);
-        m.boardSettled_ = 0;
+        m.board_.m_bBoardSettled = 0;
         if (m.gameOver_ != 0) return;
         m.touchOff_ = true;
         m.gameOver_ = 1;  // a bomb loses the level at once
@@ -693,11 +577,11 @@ struct ModelSim {
     }
 
     void checkTargetOver() {
-        if (m.levelDone_ == 1) return;
+        if (m.board_.m_bLevelDone == 1) return;
         // Tutorial steps wait for the first move that scores; one move shows one step.
         const int tipsCount = static_cast<int>(std::min<size_t>(3, m.level_.tips.size()));
         if (m.tipsLeft_ > 0) {
-            if (m.score_ <= 0) return;
+            if (m.board_.m_nScore <= 0) return;
             if (classic::TutorialStepAfterMove(tipsCount, m.tipsLeft_) > 0 && !m.tipWaiting_) {
                 --m.tipsLeft_;
                 m.tipWaiting_ = true;
@@ -707,15 +591,15 @@ struct ModelSim {
         decideTargetOver();
     }
     void recheckTargetOver() {
-        if (m.levelDone_ == 1 || m.gameOver_ == 1 || m.keyFlights_ > 0) return;
-        if (m.tipsLeft_ > 0 && m.score_ <= 0) return;
+        if (m.board_.m_bLevelDone == 1 || m.gameOver_ == 1 || m.keyFlights_ > 0) return;
+        if (m.tipsLeft_ > 0 && m.board_.m_nScore <= 0) return;
         decideTargetOver();
     }
     // BoardAtRest: nothing left that could still collect or score.
     bool boardAtRest() {
-        if (m.boardSettled_ != 1 || m.knife_ >= 0 || m.specialCheck_ == 1) return false;
+        if (m.board_.m_bBoardSettled != 1 || m.knife_ >= 0 || m.board_.m_bSpecialCheck == 1) return false;
         if (scheduled(Tm::LightBowType) || scheduled(Tm::SetStartDrop)) return false;
-        for (const auto& c : m.cells_)
+        for (const auto& c : m.board_.m_cell)
             if (c.state == 0) return false;
         for (const auto& q : m.pieces_)
             if (q.inMap && q.motion != 0) return false;
@@ -732,16 +616,16 @@ struct ModelSim {
             m.touchOff_ = true;
             m.gameOver_ = 1;
         };
-        const classic::Verdict verdict =
-            classic::TargetVerdict(m.scoreLevel_, m.score_, m.targetLeft_, m.targetCount_, m.moves_);
+        const classic::Verdict verdict = classic::TargetVerdict(
+            m.scoreLevel_, m.board_.m_nScore, m.targetLeft_, m.targetCount_, m.board_.m_nMoves);
         if (verdict == classic::Verdict::Won) win();
         if (verdict == classic::Verdict::OutOfMoves && m.gameOver_ == 0) outOfMoves();
     }
     void win() {
         m.touchOff_ = true;
-        if (m.levelDone_ == 0) {
-            m.levelDone_ = 1;
-            m.movesAtWin_ = m.moves_;
+        if (m.board_.m_bLevelDone == 0) {
+            m.board_.m_bLevelDone = 1;
+            m.movesAtWin_ = m.board_.m_nMoves;
             schedule(Tm::LevelCompleteNext, classic::kLevelClearShow, false);
         }
         m.gameOver_ = 1;
@@ -749,21 +633,21 @@ struct ModelSim {
 
     // ---- gravity and the end of move ------------------------------------------------------------
     void checkBlankData() {
-        if ((m.specialCheck_ == 1 || m.boardSettled_ == 1) && m.levelDone_ == 0) {
-            if (m.combo_ > 2) {
-                m.combo_ = 0;
+        if ((m.board_.m_bSpecialCheck == 1 || m.board_.m_bBoardSettled == 1) && m.board_.m_bLevelDone == 0) {
+            if (m.board_.m_nCombo > 2) {
+                m.board_.m_nCombo = 0;
                 schedule(Tm::SetStartDrop, classic::kPraiseDelay, false);
             }
             return;
         }
         if (m.knife_ >= 0) return;
         const classic::GravityStep step = classic::ScanGravity(
-            m.cells_, [this](int c) { return swapping(m.pieceAt_[static_cast<size_t>(c)]); },
+            m.board_.m_cell, [this](int c) { return swapping(m.pieceAt_[static_cast<size_t>(c)]); },
             [this](int c) {
                 // Only a key on a portal is collected; a level without portals has none.
                 if (m.hasPortal_) theKeyIsDown(c);
             });
-        m.boardSettled_ = step.what == classic::GravityStep::Settled ? 1 : 0;
+        m.board_.m_bBoardSettled = step.what == classic::GravityStep::Settled ? 1 : 0;
         if (step.what == classic::GravityStep::Refill) {
             createNewFruit(step.to, step.column - kCols);
         } else if (step.what == classic::GravityStep::Fall) {
@@ -772,8 +656,8 @@ struct ModelSim {
             m.pieceAt_[static_cast<size_t>(i)] = p;
             m.pieceAt_[static_cast<size_t>(n)] = -1;
             if (p >= 0 && piece(p).bomb) {
-                m.bombCount_[static_cast<size_t>(i)] = m.bombCount_[static_cast<size_t>(n)];
-                m.bombCount_[static_cast<size_t>(n)] = -1;
+                m.board_.m_nBombCount[static_cast<size_t>(i)] = m.board_.m_nBombCount[static_cast<size_t>(n)];
+                m.board_.m_nBombCount[static_cast<size_t>(n)] = -1;
             }
             dropFruitDown(p, i);
             theKeyIsDown(i);
@@ -820,7 +704,7 @@ struct ModelSim {
         if (kind != 9) {
             q.lock = draw.lock;
             q.bomb = draw.bombCount >= 0;
-            if (q.bomb) m.bombCount_[static_cast<size_t>(i)] = draw.bombCount;
+            if (q.bomb) m.board_.m_nBombCount[static_cast<size_t>(i)] = draw.bombCount;
         }
         cell(i).state = 1;
         m.pieceAt_[static_cast<size_t>(i)] = p;
@@ -862,39 +746,20 @@ struct ModelSim {
         int across[kCols], down[kRows];
         const int r = checkTheLine(tag, across, down);
         if (r >= 1) {
-            m.combo_ += 1;
+            m.board_.m_nCombo += 1;
             lineFruitBow(r, tag, across, down);
-            m.boardSettled_ = 0;
+            m.board_.m_bBoardSettled = 0;
         }
     }
 
-    void checkBlankBow() {
-        for (int i = 0; i < kCells; ++i) {
-            if (cell(i).state != 1 || m.pieceAt_[static_cast<size_t>(i)] < 0 || cell(i).kind > 6) continue;
-            int across[kCols], down[kRows];
-            const int r = checkTheLine(i, across, down);
-            if (r > 0) {
-                lineFruitBow(r, i, across, down);
-                m.boardSettled_ = 0;
-            }
-        }
-    }
+    void checkBlankBow();
 
-    void setStartDrop() {
-        if (m.levelDone_ == 1) return;
-        m.specialCheck_ = 0;
-        if (m.hasGround_) judgeBigFlyBow();
-        if (m.level_.bomb > 0 && m.swapDone_)
-            classic::CountDownBombs(
-                m.bombCount_, [this](int k) { bombFruitBow(k); }, [](int, int) {});
-        m.swapDone_ = 0;
-        schedule(Tm::CheckTargetOver, classic::kTargetCheckDelay, false);
-    }
+    void setStartDrop();
 
     // ---- the reshuffle --------------------------------------------------------------------------------
     void switchCheckBlank() {
-        if (m.boardSettled_ == 0 || m.levelDone_ == 1 || m.touchActive_ || m.specialCheck_ == 1 ||
-            m.knife_ >= 0)
+        if (m.board_.m_bBoardSettled == 0 || m.board_.m_bLevelDone == 1 || m.touchActive_ ||
+            m.board_.m_bSpecialCheck == 1 || m.knife_ >= 0)
             return;
         const auto r = records();
         if (classic::HasPossibleMove(r)) return;
@@ -906,7 +771,7 @@ struct ModelSim {
         m.reshuffles_ += 1;
         for (int i = 0; i < kCells; ++i) {
             if (cell(i).state != 1) continue;
-            m.bombCount_[static_cast<size_t>(i)] = -1;
+            m.board_.m_nBombCount[static_cast<size_t>(i)] = -1;
             const int p = m.pieceAt_[static_cast<size_t>(i)];
             if (classic::GatheredByReshuffle(cell(i)) && p >= 0)
                 addEvent(Ev::GatherEnd, p, false, framesFor(classic::kGatherTime));
@@ -951,20 +816,20 @@ struct ModelSim {
 
     // ---- the finger and the swap ------------------------------------------------------------------------
     void touchBegan(float x, float y) {
-        const bool pairSwapping =
-            m.selectFirst_ != -1 && m.selectSecond_ != -1 &&
-            (swapping(spriteInCell(m.selectFirst_)) || swapping(spriteInCell(m.selectSecond_)));
-        if (m.boardSettled_ == 0 || pairSwapping || m.reshuffling_ || m.moves_ < 1) {
+        const bool pairSwapping = m.board_.m_nSelectFirst != -1 && m.board_.m_nSelectSecond != -1 &&
+                                  (swapping(spriteInCell(m.board_.m_nSelectFirst)) ||
+                                   swapping(spriteInCell(m.board_.m_nSelectSecond)));
+        if (m.board_.m_bBoardSettled == 0 || pairSwapping || m.reshuffling_ || m.board_.m_nMoves < 1) {
             m.touchActive_ = false;
             return;
         }
-        m.selectFirst_ = m.selectSecond_ = -1;
+        m.board_.m_nSelectFirst = m.board_.m_nSelectSecond = -1;
         m.touchActive_ = true;
         m.touchX_ = x;
         m.touchY_ = y;
-        m.combo_ = 0;
-        m.swapDone_ = 0;
-        m.lastMatchKind_ = 0;
+        m.board_.m_nCombo = 0;
+        m.board_.m_bSwapDone = 0;
+        m.board_.m_nLastMatchKind = 0;
     }
     void touchMoved(float x, float y) {
         if (!m.touchActive_) return;
@@ -973,223 +838,37 @@ struct ModelSim {
     }
     void touchEnded() {
         m.touchActive_ = false;
-        m.lastTouchTag_ = -1;
-        m.cutCount_ = 0;
+        m.board_.m_nLastTouchTag = -1;
+        m.board_.m_nCutCount = 0;
         m.tipWaiting_ = false;
-        if (m.moves_ < 1) m.touchOff_ = true;
+        if (m.board_.m_nMoves < 1) m.touchOff_ = true;
         schedule(Tm::SetStartDrop, classic::kEndOfMoveDelay, false);
     }
 
     bool swapRunning() const {
-        if (m.selectFirst_ < 0 || m.selectFirst_ >= kCells || m.selectSecond_ < 0 ||
-            m.selectSecond_ >= kCells)
+        if (m.board_.m_nSelectFirst < 0 || m.board_.m_nSelectFirst >= kCells ||
+            m.board_.m_nSelectSecond < 0 || m.board_.m_nSelectSecond >= kCells)
             return false;
-        return swapping(m.pieceAt_[static_cast<size_t>(m.selectFirst_)]) ||
-               swapping(m.pieceAt_[static_cast<size_t>(m.selectSecond_)]);
+        return swapping(m.pieceAt_[static_cast<size_t>(m.board_.m_nSelectFirst)]) ||
+               swapping(m.pieceAt_[static_cast<size_t>(m.board_.m_nSelectSecond)]);
     }
 
     // Check_Fruit_Cut: the hit test under the finger, or under the knife.
-    void checkFruitCut() {
-        float knifeScale = 0.f;
-        if (m.knife_ >= 0) {
-            const auto& k = m.actors_[static_cast<size_t>(m.knife_)];
-            m.touchActive_ = true;
-            m.touchX_ = k.x;
-            m.touchY_ = k.y;
-            // The knife grows from half to full size over 0.7 s.
-            const int32_t steps = now() - k.startFrame;
-            knifeScale = classic::kKnifeStartScale;
-            if (steps >= 1) {
-                const float local = sums().s[static_cast<size_t>(std::min<int32_t>(steps, 4095))];
-                knifeScale =
-                    local + kEps >= classic::kKnifeGrow
-                        ? 1.f
-                        : lerp(classic::kKnifeStartScale, 1.f,
-                               (local / classic::kKnifeGrow * classic::kKnifeGrow) / classic::kKnifeGrow);
-            }
-        }
-        const int radius = classic::HitRadius(m.knife_ >= 0, knifeScale);
-        if (!m.touchActive_ || (m.touchX_ == 0.f && m.touchY_ == 0.f)) return;
-        int hit = -1;
-        for (int p = 0; p < static_cast<int>(m.pieces_.size()); ++p) {
-            if (!m.pieces_[static_cast<size_t>(p)].inMap) continue;
-            if (swapping(p)) return;
-            float x = 0, y = 0;
-            position(p, x, y);
-            if (classic::HitDistance(m.touchX_, m.touchY_, x, y) < static_cast<float>(radius)) {
-                hit = p;
-                break;
-            }
-        }
-        if (hit < 0) return;
-        const int c = piece(hit).tag;
-        if (c == m.lastTouchTag_) return;
-        m.lastTouchTag_ = c;
-        if (m.selectFirst_ == -1) m.selectFirst_ = c;
-        if (swapping(hit)) return;
-        if (m.knife_ < 0) {
-            addCutedTag(c);
-        } else if (piece(hit).type < 8) {
-            if (!swapRunning()) m.selectFirst_ = m.selectSecond_ = -1;
-            fruitCutedBow(hit);
-        }
-    }
+    void checkFruitCut();
+    void addCutedTag(int c);
+    void switchFruitTag(int a, int b);
 
-    void addCutedTag(int c) {
-        const int f = m.selectFirst_;
-        if (f < 0 || c == f) return;
-        if (classic::AreNeighbours(f, c)) switchFruitTag(f, c);
-    }
-
-    void switchFruitTag(int a, int b) {
-        if (a < 0 || a >= kCells || b < 0 || b >= kCells) return;
-        const int first = m.pieceAt_[static_cast<size_t>(a)], second = m.pieceAt_[static_cast<size_t>(b)];
-        if (first < 0 || second < 0 || swapping(first) || swapping(second)) return;
-        std::swap(cell(a).kind, cell(b).kind);
-        std::swap(m.pieceAt_[static_cast<size_t>(a)], m.pieceAt_[static_cast<size_t>(b)]);
-        std::swap(m.bombCount_[static_cast<size_t>(a)], m.bombCount_[static_cast<size_t>(b)]);
-        piece(first).tag = b;
-        piece(second).tag = a;
-        m.selectSecond_ = b;
-        for (int p : {first, second}) {
-            piece(p).motion = 2;
-            piece(p).moveFrame = now();
-        }
-        addEvent(Ev::SwapMid, first, false, framesFor(classic::kSwapLeg));
-        addEvent(Ev::SwapBack, first, false, framesFor(classic::kSwapLeg + classic::kSwapLeg));
-        pieceAction(second, now() + framesFor(classic::kSwapLeg + classic::kSwapLeg));
-        addEvent(Ev::SwapBack, second, false, framesFor(classic::kSwapLeg + classic::kSwapLeg), 1);
-    }
-
-    static int firstMarker(uint8_t marks) {
-        if (marks & kMarkAcross) return 0;
-        if (marks & kMarkDown) return 1;
-        if (marks & kMarkThunder) return 2;
-        return -1;
-    }
-
-    // FruitMoveCheck: half-way through the swap the board decides.
-    void fruitMoveCheck(int p) {
-        const int a = m.selectFirst_;
-        if (a == -1 || m.selectSecond_ == -1) return;
-        const int b = piece(p).tag;
-        if (b < 0 || b >= kCells) return;
-        const int o = m.pieceAt_[static_cast<size_t>(a)];
-        const int k1 = cell(b).kind, k2 = cell(a).kind;
-        const uint8_t mp = piece(p).marks & 7, mo = o >= 0 ? piece(o).marks & 7 : 0;
-        const bool bothMarked = o >= 0 && mp != 0 && mo != 0;
-        const classic::SwapRule rule = classic::RuleOfSwap(k1, k2, bothMarked);
-        if (rule == classic::SwapRule::Refused) return;
-        auto settle = [&] {
-            settleAt(p, b);
-            if (o >= 0) settleAt(o, a);
-        };
-        auto close = [&] {
-            m.swapDone_ = 1;
-            m.selectFirst_ = m.selectSecond_ = -1;
-        };
-        const float xb = static_cast<float>(m.cellX_[static_cast<size_t>(b)]);
-        const float yb = static_cast<float>(m.cellY_[static_cast<size_t>(b)]);
-        switch (rule) {
-            case classic::SwapRule::TwoRainbows:
-                settle();
-                m.combo_ += 3;
-                cutAllSameType(b, 7, -1);
-                close();
-                return;
-            case classic::SwapRule::Rainbow:
-                settle();
-                m.combo_ += 2;
-                if (k1 == 7)
-                    cutAllSameType(b, k2, firstMarker(mo));
-                else
-                    cutAllSameType(a, k1, firstMarker(mp));
-                close();
-                return;
-            case classic::SwapRule::TwoSpecials: {
-                settle();
-                const classic::PairPlan plan = classic::PlanTwoSpecials(mp, mo);
-                m.combo_ += plan.combo;
-                for (const classic::PairStep& step : plan.steps) {
-                    const int q = step.moved ? p : o;
-                    const auto bit = static_cast<uint8_t>(1u << step.marker);
-                    switch (step.what) {
-                        case classic::PairStep::Unmark:
-                            piece(q).marks &= static_cast<uint8_t>(~bit);
-                            break;
-                        case classic::PairStep::Turn:
-                            if (piece(q).marks & bit)
-                                piece(q).marks = static_cast<uint8_t>(
-                                    (piece(q).marks & ~bit) | (bit == kMarkAcross ? kMarkDown : kMarkAcross));
-                            break;
-                        case classic::PairStep::Blast:
-                            if (step.direction == 0)
-                                crossFruitBow(xb, yb + step.offset, 0, 0);
-                            else
-                                crossFruitBow(xb + step.offset, yb, 0, 1);
-                            break;
-                        case classic::PairStep::Cut:
-                            fruitCutedBow(q);
-                            break;
-                    }
-                }
-                close();
-                return;
-            }
-            case classic::SwapRule::Lines:
-            case classic::SwapRule::Refused:
-                break;
-        }
-        int across1[kCols], down1[kRows], across2[kCols], down2[kRows];
-        const int r1 = checkTheLine(b, across1, down1);
-        const int r2 = checkTheLine(a, across2, down2);
-        if (r1 <= 0 && r2 <= 0) return;
-        m.combo_ += 1;
-        settle();
-        theKeyIsDown(b);
-        theKeyIsDown(a);
-        close();
-        if (r1 > 0) {
-            m.lastMatchKind_ = cell(b).kind;
-            lineFruitBow(r1, b, across1, down1);
-        }
-        if (r2 > 0) {
-            m.lastMatchKind_ = cell(a).kind;
-            lineFruitBow(r2, a, across2, down2);
-        }
-        m.moves_ -= 1;
-        m.boardSettled_ = 0;
-    }
-
-    // FruitMoveOver: a refused swap is back; the cells are swapped back.
-    void fruitMoveOver(int p) {
-        piece(p).motion = 0;
-        const int a = m.selectFirst_, b = m.selectSecond_;
-        if (a == -1 || b == -1) return;
-        const int o = m.pieceAt_[static_cast<size_t>(a)];
-        std::swap(cell(a).kind, cell(b).kind);
-        std::swap(m.bombCount_[static_cast<size_t>(a)], m.bombCount_[static_cast<size_t>(b)]);
-        m.pieceAt_[static_cast<size_t>(a)] = p;
-        m.pieceAt_[static_cast<size_t>(b)] = o;
-        piece(p).tag = a;
-        piece(p).x = static_cast<float>(m.cellX_[static_cast<size_t>(a)]);
-        piece(p).y = static_cast<float>(m.cellY_[static_cast<size_t>(a)]);
-        if (o >= 0) {
-            piece(o).tag = b;
-            piece(o).motion = 0;
-            piece(o).x = static_cast<float>(m.cellX_[static_cast<size_t>(b)]);
-            piece(o).y = static_cast<float>(m.cellY_[static_cast<size_t>(b)]);
-        }
-        m.selectFirst_ = m.selectSecond_ = -1;
-    }
+    // FruitMoveCheck and FruitMoveOver: the swap's decision and a refused swap's way back.
+    void fruitMoveCheck(int p);
+    void fruitMoveOver(int p);
 
     // ---- Blast Time -------------------------------------------------------------------------------------
     void levelCompleteNext() {
-        if (m.moves_ < 1) {
+        if (m.board_.m_nMoves < 1) {
             schedule(Tm::LevelShowOver, classic::kLevelShowNoBonus, true);
             return;
         }
-        if (m.moves_ < 4) {
+        if (m.board_.m_nMoves < 4) {
             schedule(Tm::BlastTimeBow, classic::kBonusShortDelay, false);
             return;
         }
@@ -1202,7 +881,7 @@ struct ModelSim {
     }
     int getFlyDotNum() {
         return classic::PickFlyDot(
-            m.cells_, [this] { return m.draws_.next(); },
+            m.board_.m_cell, [this] { return m.draws_.next(); },
             [this](int c) {
                 const int p = spriteInCell(c);
                 return p >= 0 && !(piece(p).marks & (kMarkAcross | kMarkDown)) && !piece(p).band;
@@ -1210,9 +889,9 @@ struct ModelSim {
     }
     void blastTimeCheck() {
         if (blastTimeCheckBow() > 0) return;
-        if (m.moves_ > 0) {
-            const int n = classic::BonusFairies(m.moves_);
-            m.moves_ -= n;
+        if (m.board_.m_nMoves > 0) {
+            const int n = classic::BonusFairies(m.board_.m_nMoves);
+            m.board_.m_nMoves -= n;
             for (int j = 0; j < n; ++j) {
                 const int c = getFlyDotNum();
                 if (c < 0) continue;
@@ -1230,7 +909,7 @@ struct ModelSim {
         schedule(Tm::LevelShowOver, classic::kLevelShowInterval, true);
     }
     int blastTimeCheckBow() {
-        const int first = classic::FirstBonusSpecial(m.cells_, [this](int c) {
+        const int first = classic::FirstBonusSpecial(m.board_.m_cell, [this](int c) {
             const int p = spriteInCell(c);
             return p >= 0 && (piece(p).marks & kMarkThunder);
         });
@@ -1263,8 +942,8 @@ struct ModelSim {
         bool ready = m.starLevel_ == 3;
         if (!ready) {
             const float head = m.barX_;
-            const int target =
-                static_cast<int>((m.starX_[2] - 384.f) + static_cast<float>(m.score_) * m.scoreScale_);
+            const int target = static_cast<int>((m.starX_[2] - 384.f) +
+                                                static_cast<float>(m.board_.m_nScore) * m.scoreScale_);
             ready = head > m.starX_[2] || head >= static_cast<float>(target);
         }
         if (!ready) return;
@@ -1274,7 +953,8 @@ struct ModelSim {
 
     // ---- the frame loop -------------------------------------------------------------------------------
     bool gravityActs() const {
-        if ((m.specialCheck_ == 1 || m.boardSettled_ == 1) && m.levelDone_ == 0) return m.combo_ > 2;
+        if ((m.board_.m_bSpecialCheck == 1 || m.board_.m_bBoardSettled == 1) && m.board_.m_bLevelDone == 0)
+            return m.board_.m_nCombo > 2;
         return m.knife_ < 0;
     }
     bool timerActs(const M::Timer& t) const {
@@ -1286,8 +966,8 @@ struct ModelSim {
             case Tm::Bar:
                 return false;  // run lazily before the score changes
             case Tm::ReshuffleCheck:
-                return !(m.boardSettled_ == 0 || m.levelDone_ == 1 || m.touchActive_ ||
-                         m.specialCheck_ == 1 || m.knife_ >= 0);
+                return !(m.board_.m_bBoardSettled == 0 || m.board_.m_bLevelDone == 1 || m.touchActive_ ||
+                         m.board_.m_bSpecialCheck == 1 || m.knife_ >= 0);
             default:
                 return true;
         }
@@ -1384,13 +1064,10 @@ struct ModelSim {
                 targetUpdate(0, true);
                 break;
             case Ev::KnifeEnd:
-                if (m.knife_ == e.owner) m.knife_ = -1;
-                if (!swapRunning()) m.selectFirst_ = m.selectSecond_ = -1;
-                m.touchActive_ = false;
-                m.boardSettled_ = 0;
+                knifeRemoveItself(e.owner);
                 break;
             case Ev::ImpulseEnd:
-                m.boardSettled_ = 0;
+                m.board_.m_bBoardSettled = 0;
                 break;
             case Ev::GatherEnd:
                 switchRemoveItself(e.owner);
@@ -1402,8 +1079,8 @@ struct ModelSim {
     }
 
     bool settledNow() const {
-        if (m.boardSettled_ == 0 || m.knife_ >= 0 || m.specialCheck_ != 0) return false;
-        for (const auto& c : m.cells_)
+        if (m.board_.m_bBoardSettled == 0 || m.knife_ >= 0 || m.board_.m_bSpecialCheck != 0) return false;
+        for (const auto& c : m.board_.m_cell)
             if (c.state == 0) return false;
         return true;
     }
@@ -1505,6 +1182,247 @@ struct ModelSim {
     }
 };
 
+// The model's pieces as the node-free steps see them: a piece is its record, what it carries
+// are its marks, and an effect is an event or a timer of the model's timeline.
+struct ModelView {
+    using Piece = int;
+    using Ev = BoardModel::Ev;
+    ModelSim& s;
+    BoardModel& m;
+    int iceLayers = 0;  // the ice of the cut in progress
+
+    ModelView(ModelSim& sim, BoardModel& model) : s(sim), m(model) {}
+
+    static Piece none() { return -1; }
+    static bool valid(Piece p) { return p >= 0; }
+    Piece pieceIn(int c) const { return s.spriteInCell(c); }
+    int cellOf(Piece p) { return s.piece(p).tag; }
+    engine::Vec2 positionOf(Piece p) {
+        engine::Vec2 at;
+        s.position(p, at.x, at.y);
+        return at;
+    }
+    bool standsFor(Piece p, int c) const { return m.pieceAt_[static_cast<size_t>(c)] == p; }
+    static void cutStarts(Piece) {}
+    bool cutLock(Piece p, engine::Vec2) {
+        if (!s.piece(p).lock) return false;
+        s.piece(p).lock = false;
+        return true;
+    }
+    bool inMap(Piece p) { return s.piece(p).inMap; }
+    int typeOf(Piece p) { return s.piece(p).type; }
+    void endSwapOf(Piece p) { s.endSwapOf(p); }
+    bool hasBomb(Piece p) { return s.piece(p).bomb; }
+    static void cutEffects(Piece, engine::Vec2, int, bool) {}
+    void scoring(engine::Vec2, int) { s.beforeScore(); }
+    bool crackIce(int c, engine::Vec2) {
+        iceLayers = m.ice_[static_cast<size_t>(c)];
+        return iceLayers > 0;
+    }
+    // ---- the hit test and the swap --------------------------------------------------------------
+    bool knifeFlies() const { return m.knife_ >= 0; }
+    float knifeScale() {
+        // The knife grows from half to full size over 0.7 s.
+        const auto& k = m.actors_[static_cast<size_t>(m.knife_)];
+        const int32_t steps = s.now() - k.startFrame;
+        if (steps < 1) return classic::kKnifeStartScale;
+        const float local = sums().s[static_cast<size_t>(std::min<int32_t>(steps, 4095))];
+        if (local + kEps >= classic::kKnifeGrow) return 1.f;
+        return lerp(classic::kKnifeStartScale, 1.f,
+                    (local / classic::kKnifeGrow * classic::kKnifeGrow) / classic::kKnifeGrow);
+    }
+    void touchAtKnife() {
+        const auto& k = m.actors_[static_cast<size_t>(m.knife_)];
+        m.touchActive_ = true;
+        m.touchX_ = k.x;
+        m.touchY_ = k.y;
+    }
+    bool touchPoint(engine::Vec2& touch) const {
+        touch = {m.touchX_, m.touchY_};
+        return m.touchActive_;
+    }
+    template <class F>
+    void eachInMap(F f) {
+        for (int p = 0; p < static_cast<int>(m.pieces_.size()); ++p)
+            if (m.pieces_[static_cast<size_t>(p)].inMap && !f(p)) return;
+    }
+    bool swapping(Piece p) const { return s.swapping(p); }
+    bool swapRunning() const { return s.swapRunning(); }
+    static void picked(Piece) {}
+    Piece recordOf(int c) const { return m.pieceAt_[static_cast<size_t>(c)]; }
+    static void swapRings(int, int) {}
+    void recordsSwapped(int a, int b) {
+        std::swap(m.pieceAt_[static_cast<size_t>(a)], m.pieceAt_[static_cast<size_t>(b)]);
+    }
+    void setCell(Piece p, int c) { s.piece(p).tag = c; }
+    void swapStarts(Piece first, Piece second, int, int) {
+        for (int p : {first, second}) {
+            s.piece(p).motion = 2;
+            s.piece(p).moveFrame = s.now();
+        }
+        s.addEvent(Ev::SwapMid, first, false, framesFor(classic::kSwapLeg));
+        s.addEvent(Ev::SwapBack, first, false, framesFor(classic::kSwapLeg + classic::kSwapLeg));
+        s.pieceAction(second, s.now() + framesFor(classic::kSwapLeg + classic::kSwapLeg));
+        s.addEvent(Ev::SwapBack, second, false, framesFor(classic::kSwapLeg + classic::kSwapLeg), 1);
+    }
+
+    // ---- the swap's decision and its way back ---------------------------------------------------
+    int across[2][kCols];  // the line lists of the swap's two scans, written by each scan
+    int down[2][kRows];
+    void settleAt(Piece p, int c) { s.settleAt(p, c); }
+    void keyDown(int c) { s.theKeyIsDown(c); }
+    static void moveSpent() {}
+    void unmark(Piece p, int tag) { s.piece(p).marks &= static_cast<uint8_t>(~(1u << tag)); }
+    void turnStripe(Piece p, int tag) {
+        const auto bit = static_cast<uint8_t>(1u << tag);
+        uint8_t& marks = s.piece(p).marks;
+        if (marks & bit)
+            marks = static_cast<uint8_t>((marks & ~bit) | (bit == kMarkAcross ? kMarkDown : kMarkAcross));
+    }
+    void swapBack(Piece p) {
+        if (p >= 0) s.piece(p).motion = 0;
+    }
+    void pointRecord(int c, Piece p) { m.pieceAt_[static_cast<size_t>(c)] = p; }
+    void backHome(Piece p, int c) {
+        auto& q = s.piece(p);
+        q.tag = c;
+        q.motion = 0;
+        q.x = static_cast<float>(m.cellX_[static_cast<size_t>(c)]);
+        q.y = static_cast<float>(m.cellY_[static_cast<size_t>(c)]);
+    }
+    int (&lineAcross(int set))[kCols] { return across[set == 2 ? 1 : 0]; }
+    int (&lineDown(int set))[kRows] { return down[set == 2 ? 1 : 0]; }
+
+    // ---- the rainbow's end, the board's line check, the end of move ---------------------------
+    bool lit(Piece p) { return (s.piece(p).marks & kMarkLight) != 0; }
+    void unlight(Piece p) { s.piece(p).marks &= static_cast<uint8_t>(~kMarkLight); }
+    void lightGone(int c) {
+        // A plain light still on its way to this cell is taken away.
+        for (size_t i = 0; i < m.events_.size();) {
+            const auto& e = m.events_[i];
+            if (e.actor && e.type == Ev::LightArrive && m.actors_[static_cast<size_t>(e.owner)].cell == c &&
+                m.actors_[static_cast<size_t>(e.owner)].base == 1100)
+                m.events_.erase(m.events_.begin() + static_cast<long>(i));
+            else
+                ++i;
+        }
+    }
+    static void praise(int) {}
+    void uncoverGround() { s.judgeBigFlyBow(); }
+    bool bombsCount() const { return m.level_.bomb > 0; }
+    void bombExplodes(int c) { s.bombFruitBow(c); }
+    static void bombShows(int, int) {}
+    void knifeGone(int knife) {
+        if (m.knife_ == knife) m.knife_ = -1;
+    }
+    void touchLifts() { m.touchActive_ = false; }
+    void checkTargetsAfter(float seconds) { s.schedule(BoardModel::Tm::CheckTargetOver, seconds, false); }
+
+    std::uint8_t markers(Piece p) {
+        return static_cast<std::uint8_t>(s.piece(p).marks & (kMarkAcross | kMarkDown | kMarkThunder));
+    }
+    void fireStripe(engine::Vec2 at, int c, int direction) { s.crossFruitBow(at.x, at.y, c, direction); }
+    void cutAllSameType(int c, int kind, int marker) { s.cutAllSameType(c, kind, marker); }
+    bool launchKnife(Piece, engine::Vec2 at) {
+        const int k = s.newActor(at.x, at.y);
+        m.knife_ = k;
+        s.addEvent(Ev::KnifeEnd, k, true, framesFor(classic::kKnifeGrow + classic::kKnifeLinger));
+        return true;
+    }
+    void fruitFlies(Piece p, int target) {
+        s.fruitFlyToTarget(p, target);
+        s.piece(p).tag = -1;
+    }
+    void iceFlies(int c, engine::Vec2, int target) {
+        s.flight(target, false);  // the ice, or a copy of its top layer
+        m.ice_[static_cast<size_t>(c)] = iceLayers - 1;
+    }
+    void cellFreed(int c) { m.pieceAt_[static_cast<size_t>(c)] = -1; }
+    void cutApart(Piece p, engine::Vec2, int) { s.removePiece(p); }
+    void breakIce(int c) { m.ice_[static_cast<size_t>(c)] = iceLayers - 1; }
+    void hitWood(int c) { s.setObscaleBow(c); }
+    void eraseFromMap(Piece p) { s.eraseFromMap(p); }
+
+    static void specialMade(Piece, engine::Vec2, int) {}
+    void breakLock(Piece p) { s.piece(p).lock = false; }
+    void dropIfInMap(Piece p) {
+        if (s.piece(p).inMap) s.removePiece(p);
+    }
+    Piece newRainbow(int c) {
+        const int r = s.newPiece(7, static_cast<float>(m.cellX_[static_cast<size_t>(c)]),
+                                 static_cast<float>(m.cellY_[static_cast<size_t>(c)]));
+        s.piece(r).tag = c;
+        s.pieceAction(r, kForever);  // it wobbles for ever
+        m.pieceAt_[static_cast<size_t>(c)] = r;
+        return r;
+    }
+    void addStripe(Piece p, int tag) { s.piece(p).marks |= static_cast<uint8_t>(1u << tag); }
+    void addThunder(Piece p) {
+        s.piece(p).marks |= kMarkThunder;
+        s.pieceAction(p, kForever);
+    }
+};
+
+void ModelSim::fruitCutedBow(int p) {
+    ModelView view{*this, m};
+    classic::CutFruit(m.board_, view, p);
+}
+
+void ModelSim::lineFruitBow(int code, int c, int (&across)[kCols], int (&down)[kRows]) {
+    ModelView view{*this, m};
+    classic::LineFruitBow(m.board_, view, code, c, across, down);
+}
+
+void ModelSim::fruitMoveCheck(int p) {
+    ModelView view{*this, m};
+    classic::DecideSwap(m.board_, view, p);
+}
+
+void ModelSim::fruitMoveOver(int p) {
+    ModelView view{*this, m};
+    classic::SwapBack(m.board_, view, p);
+}
+
+void ModelSim::lightBowType() {
+    ModelView view{*this, m};
+    classic::CutLitFruit(m.board_, view);
+}
+
+void ModelSim::knifeRemoveItself(int knife) {
+    ModelView view{*this, m};
+    classic::KnifeLands(m.board_, view, knife);
+}
+
+void ModelSim::checkBlankBow() {
+    ModelView view{*this, m};
+    classic::CheckAllLines(m.board_, view);
+}
+
+void ModelSim::setStartDrop() {
+    ModelView view{*this, m};
+    classic::EndOfMove(m.board_, view);
+}
+
+void ModelSim::checkFruitCut() {
+    ModelView view{*this, m};
+    classic::HitTest(m.board_, view);
+}
+
+void ModelSim::addCutedTag(int c) {
+    ModelView view{*this, m};
+    classic::SwapWithPicked(m.board_, view, c);
+}
+
+void ModelSim::switchFruitTag(int a, int b) {
+    ModelView view{*this, m};
+    classic::StartSwap(m.board_, view, a, b);
+}
+
+void ModelSim::creatSpecialFruit(int type, int c) {
+    ModelView view{*this, m};
+    classic::CreateSpecial(m.board_, view, type, c);
+}
+
 // ---------------------------------------------------------------------------------------
 // BoardModel
 
@@ -1553,8 +1471,8 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
     m.draws_ = ModelDraws(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull);
     ModelSim sim(m);
     for (int c = 0; c < kCells; ++c) {
-        m.cellX_[static_cast<size_t>(c)] = m.cells_[static_cast<size_t>(c)].x = cellX(colOf(c));
-        m.cellY_[static_cast<size_t>(c)] = m.cells_[static_cast<size_t>(c)].y = cellCentreY(rowOf(c));
+        m.cellX_[static_cast<size_t>(c)] = m.board_.m_cell[static_cast<size_t>(c)].x = cellX(colOf(c));
+        m.cellY_[static_cast<size_t>(c)] = m.board_.m_cell[static_cast<size_t>(c)].y = cellCentreY(rowOf(c));
     }
     m.targetDataCount_ = static_cast<int>(level.targets.size());
     m.targetCount_ = std::min(m.targetDataCount_ / 2, 4);
@@ -1567,13 +1485,13 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
             m.targetLeft_[static_cast<size_t>(i)] = level.targets[static_cast<size_t>(2 * i + 1)];
     }
     m.drawMod_ = targetDrawMod(level.targets.size());
-    m.moves_ = level.moves;
-    m.bombCount_.fill(-1);
+    m.board_.m_nMoves = level.moves;
+    m.board_.m_vecTarget = level.targets;
     // The cells in the level file's order, each fruit drawing its bomb and lock as it is made.
     for (int c = 0; c < kCells; ++c) {
         if (!level.exists(c)) continue;
         const int code = level.code[static_cast<size_t>(c)];
-        auto& cell = m.cells_[static_cast<size_t>(c)];
+        auto& cell = m.board_.m_cell[static_cast<size_t>(c)];
         cell.state = 1;
         cell.cube = level.cube[static_cast<size_t>(c)];
         cell.kind = code % 10;
@@ -1587,7 +1505,7 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
         } else if (code < 0) {
             type = code;
             sprite = true;
-            m.hasWood_ = true;
+            m.board_.m_bHasWood = 1;
         } else if (code >= 1 && code <= 98) {
             const int kind = code % 10;
             type = kind;
@@ -1605,7 +1523,8 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
             if (in(21, 29) || in(41, 49)) marks |= kMarkDown;
             if (in(31, 39)) marks |= kMarkThunder;
             if (level.lock > 0) lock = m.draws_.next() % level.lock == 0;
-            if (isBomb) m.bombCount_[static_cast<size_t>(c)] = static_cast<int>(m.draws_.next() % 6) + 15;
+            if (isBomb)
+                m.board_.m_nBombCount[static_cast<size_t>(c)] = static_cast<int>(m.draws_.next() % 6) + 15;
         }
         if (!sprite) continue;
         const int p = sim.newPiece(type, static_cast<float>(m.cellX_[static_cast<size_t>(c)]),
@@ -1621,14 +1540,14 @@ BoardModel BoardModel::start(const ClassicLevel& level, uint64_t seed) {
     // Ice, ground and portals go under the cells that show a piece.
     for (int c = 0; c < kCells; ++c) {
         if (m.pieceAt_[static_cast<size_t>(c)] < 0) continue;
-        const int cube = m.cells_[static_cast<size_t>(c)].cube;
+        const int cube = m.board_.m_cell[static_cast<size_t>(c)].cube;
         m.ice_[static_cast<size_t>(c)] = iceLayers(cube);
         if (cube == 5 || cube == 6) {
             m.groundShown_[static_cast<size_t>(c)] = true;
-            m.hasGround_ = true;
+            m.board_.m_bHasGround = 1;
         }
     }
-    for (const auto& c : m.cells_) m.hasPortal_ = m.hasPortal_ || (c.state >= 0 && c.cube == 2);
+    for (const auto& c : m.board_.m_cell) m.hasPortal_ = m.hasPortal_ || (c.state >= 0 && c.cube == 2);
     setUpBar(m, level.scores, m.barX_, m.scoreScale_, m.starX_);
     // Play starts in frame 0, from the end of the target popup's slide (an action's end, so
     // the board's timers count that frame already).
@@ -1656,7 +1575,7 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
         }
         for (int c = 0; c < kCells; ++c) {
             const auto& r = cells[static_cast<size_t>(c)];
-            auto& cell = m.cells_[static_cast<size_t>(c)];
+            auto& cell = m.board_.m_cell[static_cast<size_t>(c)];
             cell.state = r.at("state").get<int>();
             cell.kind = r.at("kind").get<int>();
             cell.cube = r.at("cube").get<int>();
@@ -1664,7 +1583,8 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
             m.cellY_[static_cast<size_t>(c)] = cell.y = r.at("y").get<int>();
             m.ice_[static_cast<size_t>(c)] = r.at("ice").get<int>();
             m.groundShown_[static_cast<size_t>(c)] = r.at("ground").get<bool>();
-            m.bombCount_[static_cast<size_t>(c)] = j.at("m_nBombCount")[static_cast<size_t>(c)].get<int>();
+            m.board_.m_nBombCount[static_cast<size_t>(c)] =
+                j.at("m_nBombCount")[static_cast<size_t>(c)].get<int>();
         }
         for (const auto& e : j.at("m_mapFruit")) {
             const int tag = e.at("tag").get<int>();
@@ -1694,24 +1614,25 @@ bool BoardModel::fromDump(const engine::DumpJson& j, const ClassicLevel& level, 
         m.scoreLevel_ = m.targetDataCount_ == 1 && level.targets[0] > 100;
         m.targetCount_ = m.scoreLevel_ ? 0 : std::min(m.targetDataCount_ / 2, 4);
         m.drawMod_ = targetDrawMod(level.targets.size());
-        m.hasWood_ = j.at("m_bHasWood").get<int>() != 0;
-        for (const auto& c : m.cells_) m.hasPortal_ = m.hasPortal_ || (c.state >= 0 && c.cube == 2);
-        m.hasGround_ = j.at("m_bHasGround").get<int>() != 0;
-        m.moves_ = j.at("m_nMoves").get<int>();
-        m.score_ = j.at("m_nScore").get<int>();
-        m.combo_ = j.at("m_nCombo").get<int>();
-        m.cutCount_ = j.at("m_nCutCount").get<int>();
-        m.lastTouchTag_ = j.at("m_nLastTouchTag").get<int>();
-        m.swapDone_ = j.at("m_bSwapDone").get<int>();
-        m.boardSettled_ = j.at("m_bBoardSettled").get<int>();
-        m.specialCheck_ = j.at("m_bSpecialCheck").get<int>();
-        m.levelDone_ = j.at("m_bLevelDone").get<int>();
+        m.board_.m_bHasWood = j.at("m_bHasWood").get<int>() != 0 ? 1 : 0;
+        m.board_.m_vecTarget = level.targets;
+        for (const auto& c : m.board_.m_cell) m.hasPortal_ = m.hasPortal_ || (c.state >= 0 && c.cube == 2);
+        m.board_.m_bHasGround = j.at("m_bHasGround").get<int>() != 0 ? 1 : 0;
+        m.board_.m_nMoves = j.at("m_nMoves").get<int>();
+        m.board_.m_nScore = j.at("m_nScore").get<int>();
+        m.board_.m_nCombo = j.at("m_nCombo").get<int>();
+        m.board_.m_nCutCount = j.at("m_nCutCount").get<int>();
+        m.board_.m_nLastTouchTag = j.at("m_nLastTouchTag").get<int>();
+        m.board_.m_bSwapDone = j.at("m_bSwapDone").get<int>() != 0 ? 1 : 0;
+        m.board_.m_bBoardSettled = j.at("m_bBoardSettled").get<int>();
+        m.board_.m_bSpecialCheck = j.at("m_bSpecialCheck").get<int>();
+        m.board_.m_bLevelDone = j.at("m_bLevelDone").get<int>();
         m.gameOver_ = j.at("m_bGameOver").get<int>();
         m.keyColumn_ = j.at("m_nKeyColumn").get<int>();
         m.tipsLeft_ = j.at("m_nTipsLeft").get<int>();
-        m.lastMatchKind_ = j.at("m_nLastMatchKind").get<int>();
-        m.selectFirst_ = j.at("m_nSelectFirst").get<int>();
-        m.selectSecond_ = j.at("m_nSelectSecond").get<int>();
+        m.board_.m_nLastMatchKind = j.at("m_nLastMatchKind").get<int>();
+        m.board_.m_nSelectFirst = j.at("m_nSelectFirst").get<int>();
+        m.board_.m_nSelectSecond = j.at("m_nSelectSecond").get<int>();
         m.starLevel_ = j.at("m_nStarLevel").get<int>();
         setUpBar(m, level.scores, m.barX_, m.scoreScale_, m.starX_);
         m.barX_ = j.at("m_pProgress").get<float>();
@@ -1754,7 +1675,8 @@ int BoardModel::pieceType(int c) const {
 
 double BoardModel::progress() const {
     if (scoreLevel_)
-        return level_.targets[0] > 0 ? std::min(1.0, static_cast<double>(score_) / level_.targets[0]) : 0.0;
+        return level_.targets[0] > 0 ? std::min(1.0, static_cast<double>(board_.m_nScore) / level_.targets[0])
+                                     : 0.0;
     double want = 0, got = 0;
     for (int i = 0; i < targetCount_; ++i) {
         want += targetAsked(i);
@@ -1810,12 +1732,14 @@ std::vector<Swap> BoardModel::acceptedSwaps() const {
 int BoardModel::swapCuts(Swap s, std::vector<int>& cut) const {
     cut.clear();
     if (s.a < 0 || s.b < 0 || s.a >= kCells || s.b >= kCells) return 0;
-    std::array<BoardCell, kCells> r = cells_;
+    std::array<BoardCell, kCells> r;
+    std::copy(std::begin(board_.m_cell), std::end(board_.m_cell), r.begin());
     const int ka = kind(s.a), kb = kind(s.b);
     if (ka == 7 || kb == 7) {
         const int other = ka == 7 ? kb : ka;
         for (int c = 0; c < kCells; ++c)
-            if (cells_[static_cast<size_t>(c)].state > 0 && kind(c) == other && (other != 7 || c != s.a))
+            if (board_.m_cell[static_cast<size_t>(c)].state > 0 && kind(c) == other &&
+                (other != 7 || c != s.a))
                 cut.push_back(c);
         return 4;
     }
@@ -1823,7 +1747,7 @@ int BoardModel::swapCuts(Swap s, std::vector<int>& cut) const {
     if (ma && mb) {
         // Two specials fire along their rows and columns.
         for (int c = 0; c < kCells; ++c) {
-            if (cells_[static_cast<size_t>(c)].state != 1) continue;
+            if (board_.m_cell[static_cast<size_t>(c)].state != 1) continue;
             bool hit = false;
             for (int p : {s.a, s.b}) {
                 const uint8_t mk = marks(p);
@@ -1895,7 +1819,7 @@ bool BoardModel::play(Swap s) {
     bool seen = false;
     for (int i = 0; i < kSeenFrames && !seen; ++i) {
         runTo(f + i);
-        seen = selectFirst_ == s.a;
+        seen = board_.m_nSelectFirst == s.a;
     }
     if (!seen) {
         inputs_.push_back({static_cast<int32_t>(frame_) + 1, 2, 0, 0});
@@ -1910,7 +1834,7 @@ bool BoardModel::play(Swap s) {
     seen = false;
     for (int i = 0; i < kSeenFrames && !seen; ++i) {
         runTo(f + i);
-        seen = selectSecond_ == s.b;
+        seen = board_.m_nSelectSecond == s.b;
     }
     inputs_.push_back({static_cast<int32_t>(frame_) + 1, 2, 0, 0});
     runTo(static_cast<int32_t>(frame_) + 1);
@@ -1921,8 +1845,8 @@ bool BoardModel::play(Swap s) {
     // The board decides half-way through the swap: accepted when it closed the swap as a move.
     bool accepted = false;
     for (int i = 0; i < 60; ++i) {
-        if (selectFirst_ == -1 && selectSecond_ == -1) {
-            accepted = swapDone_ == 1;
+        if (board_.m_nSelectFirst == -1 && board_.m_nSelectSecond == -1) {
+            accepted = board_.m_bSwapDone == 1;
             break;
         }
         runTo(static_cast<int32_t>(frame_) + 1);
@@ -1941,7 +1865,7 @@ void BoardModel::idle(int frames) {
 
 bool BoardModel::finishBonus(int maxFrames) {
     ModelSim sim(*this);
-    if (levelDone_ == 0) return false;
+    if (board_.m_bLevelDone == 0) return false;
     const int32_t limit = static_cast<int32_t>(frame_) + maxFrames;
     while (!bonusOver_) {
         const int32_t next = sim.nextFrame();
@@ -1953,15 +1877,15 @@ bool BoardModel::finishBonus(int maxFrames) {
 
 engine::DumpJson BoardModel::describe() const {
     engine::DumpJson j;
-    j["m_nMoves"] = moves_;
-    j["m_nScore"] = score_;
+    j["m_nMoves"] = board_.m_nMoves;
+    j["m_nScore"] = board_.m_nScore;
     j["m_nTargetLeft"] = std::vector<int>(targetLeft_.begin(), targetLeft_.end());
     j["m_nKeyColumn"] = keyColumn_;
     j["m_bGameOver"] = gameOver_;
-    j["m_bLevelDone"] = levelDone_;
+    j["m_bLevelDone"] = board_.m_bLevelDone;
     engine::DumpJson cells = engine::DumpJson::array();
     for (int c = 0; c < kCells; ++c) {
-        const auto& k = cells_[static_cast<size_t>(c)];
+        const auto& k = board_.m_cell[static_cast<size_t>(c)];
         engine::DumpJson r;
         r["state"] = k.state;
         r["kind"] = k.kind;
@@ -1979,7 +1903,7 @@ engine::DumpJson BoardModel::describe() const {
         cells.push_back(r);
     }
     j["m_cell"] = cells;
-    j["m_nBombCount"] = std::vector<int>(bombCount_.begin(), bombCount_.end());
+    j["m_nBombCount"] = std::vector<int>(std::begin(board_.m_nBombCount), std::end(board_.m_nBombCount));
     return j;
 }
 

@@ -23,6 +23,7 @@
 
 #include "engine/platform/Dump.h"
 #include "game/classic/BoardCell.h"
+#include "game/classic/ClassicBoardSim.h"
 #include "tools/levels/ClassicLevel.h"
 
 namespace levels {
@@ -107,18 +108,18 @@ public:
     ModelDraws& draws() { return draws_; }
 
     // ---- what a player sees ------------------------------------------------------------------
-    int state(int cell) const { return cells_[static_cast<size_t>(cell)].state; }
-    int kind(int cell) const { return cells_[static_cast<size_t>(cell)].kind; }
-    int cube(int cell) const { return cells_[static_cast<size_t>(cell)].cube; }
+    int state(int cell) const { return board_.m_cell[static_cast<size_t>(cell)].state; }
+    int kind(int cell) const { return board_.m_cell[static_cast<size_t>(cell)].kind; }
+    int cube(int cell) const { return board_.m_cell[static_cast<size_t>(cell)].cube; }
     uint8_t marks(int cell) const;
     bool locked(int cell) const;
     bool bomb(int cell) const;
-    int bombCount(int cell) const { return bombCount_[static_cast<size_t>(cell)]; }
+    int bombCount(int cell) const { return board_.m_nBombCount[static_cast<size_t>(cell)]; }
     int ice(int cell) const { return ice_[static_cast<size_t>(cell)]; }
     bool ground(int cell) const { return groundShown_[static_cast<size_t>(cell)]; }
     int pieceType(int cell) const;  // the fruit map's type of the cell's piece, 0 for none
-    int moves() const { return moves_; }
-    int score() const { return score_; }
+    int moves() const { return board_.m_nMoves; }
+    int score() const { return board_.m_nScore; }
     bool scoreLevel() const { return scoreLevel_; }
     int scoreTarget() const { return scoreLevel_ ? targetLeft_[0] : 0; }
     int targetCount() const { return scoreLevel_ ? 0 : targetCount_; }
@@ -132,7 +133,7 @@ public:
     double progress() const;
 
     bool decided() const { return gameOver_ != 0; }
-    bool won() const { return levelDone_ != 0; }
+    bool won() const { return board_.m_bLevelDone != 0; }
     int movesLeftAtWin() const { return movesAtWin_; }
     int reshuffles() const { return reshuffles_; }
     // New fruit the refill made so far, by kind (0 keys).
@@ -252,6 +253,7 @@ public:
 
 private:
     friend struct ModelSim;
+    friend struct ModelView;
     static std::array<int, kCells> filledWith(int v) {
         std::array<int, kCells> a;
         a.fill(v);
@@ -260,24 +262,20 @@ private:
 
     ClassicLevel level_;
     std::array<int, kCells> cellX_{}, cellY_{};
-    std::array<BoardCell, kCells> cells_{};  // the board's own cell records, as the rules read them
+    // The board's state under the game's names (cells, bombs, moves, score, combo, targets).
+    classic::BoardState board_;
     std::array<int, kCells> pieceAt_ = filledWith(-1);  // the piece standing for each cell, -1 none
-    std::array<int, kCells> bombCount_{};
     std::array<int, kCells> ice_{};
     std::array<bool, kCells> groundShown_{};
     std::array<int, 6> kinds_{};
     std::array<int, 5> targetLeft_{};
     int targetCount_ = 0, targetDataCount_ = 0, drawMod_ = 3;
-    bool scoreLevel_ = false, hasWood_ = false, hasGround_ = false, hasPortal_ = false;
-    int moves_ = 0, score_ = 0;
+    bool scoreLevel_ = false, hasPortal_ = false;
     // The board's play members, as the game names them.
-    int cutCount_ = 0, combo_ = 0, lastMatchKind_ = 0;
-    int swapDone_ = 0, boardSettled_ = 1, specialCheck_ = 0;
-    int levelDone_ = 0, gameOver_ = 0, keyColumn_ = -1, keyFlights_ = 0;
+    int gameOver_ = 0, keyColumn_ = -1, keyFlights_ = 0;
     int targetFlights_ = 0;    // collected pieces (fruit, ice, keys, ground) on their way to an icon
     bool tipWaiting_ = false;  // a move's tutorial step is showing until the next touch
     int tipsLeft_ = 0;
-    int selectFirst_ = -1, selectSecond_ = -1, lastTouchTag_ = -1;
     bool touching_ = false, touchOff_ = false, reshuffling_ = false;
     int knife_ = -1;  // the actor of the knife in flight
     int movesAtWin_ = 0, reshuffles_ = 0;
