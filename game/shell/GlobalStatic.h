@@ -89,7 +89,9 @@ public:
     // What the window shows now, which a run's --fullscreen or --windowed may set apart from
     // the kept setting; told by the window at start and at every switch.
     void ShowsFullscreen(bool on) { m_fullscreenShown = on ? 1 : 0; }
-    bool FullscreenShown() const { return m_fullscreenShown < 0 ? m_settings.fullscreen : m_fullscreenShown == 1; }
+    bool FullscreenShown() const {
+        return m_fullscreenShown < 0 ? m_settings.fullscreen : m_fullscreenShown == 1;
+    }
     // Forgets every stored value of both modes and reads the fresh state back, as a first
     // launch has it (the settings stay). False with one logged line when it cannot be saved.
     bool ResetProgress();
