@@ -201,23 +201,24 @@ void DesktopLoop::showSoftwareFrame() {
     SDL_UpdateWindowSurface(m_window);
 }
 
-void DesktopLoop::showSoftwareRows(const std::vector<std::pair<int, int>>& rows) {
+void DesktopLoop::showSoftwareRects(const std::vector<PixelRect>& rects) {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface) return;
     const PixelRect& px = m_softwareSurface;
     if (px.x < 0 || px.y < 0 || px.x + px.w > surface->w || px.y + px.h > surface->h) return;
-    std::vector<SDL_Rect> rects;
-    for (const auto& [first, end] : rows) {
-        if (first >= end || end > px.h) continue;
+    const int bytes = surface->format->BytesPerPixel;
+    std::vector<SDL_Rect> shown;
+    for (const PixelRect& r : rects) {
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > px.w || r.y + r.h > px.h) continue;
         auto* dst = static_cast<uint8_t*>(surface->pixels) +
-                    static_cast<size_t>(px.y + first) * surface->pitch +
-                    static_cast<size_t>(px.x) * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(px.w, end - first, SDL_PIXELFORMAT_ABGR8888,
-                          m_software->premultipliedPixels().data() + static_cast<size_t>(first) * px.w,
+                    static_cast<size_t>(px.y + r.y) * surface->pitch +
+                    static_cast<size_t>(px.x + r.x) * bytes;
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ABGR8888,
+                          m_software->premultipliedPixels().data() + static_cast<size_t>(r.y) * px.w + r.x,
                           px.w * 4, surface->format->format, dst, surface->pitch);
-        rects.push_back({px.x, px.y + first, px.w, end - first});
+        shown.push_back({px.x + r.x, px.y + r.y, r.w, r.h});
     }
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(m_window, shown.data(), static_cast<int>(shown.size()));
 }
 
 void DesktopLoop::startPads() {
@@ -442,11 +443,11 @@ void DesktopLoop::present() {
     }
     if (m_softwareDrawing) {
         // A frame at rest was not drawn again; the window still shows it, unless it was
-        // uncovered, resized or is new.
+        // uncovered, resized or is new. Of a frame that changed, only what changed goes.
         if (m_windowStale)
             showSoftwareFrame();
         else if (!m_software->frameWasUnchanged())
-            showSoftwareRows(m_software->rowsFilledLastFrame());
+            showSoftwareRects(m_software->damageLastFrame());
         m_windowStale = false;
     } else {
         SDL_RenderPresent(m_renderer);

@@ -17,6 +17,7 @@
 #include "engine/platform/DesktopInput.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -483,6 +484,68 @@ TEST_P(DesktopDrawingTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver)
 
     loop.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(loop.quitRequested());
+    director()->end();
+    loop.close();
+}
+
+// Drawn in software, each frame copies into the window only the boxes that changed: after
+// every frame of a sprite sliding, turning and fading across a busy picture, the window
+// shows exactly the frame the renderer holds, and black bars beside it.
+TEST_F(DesktopLoopTest, TheWindowShowsEveryFrameWholeThoughOnlyItsChangesAreCopied) {
+    writePng("red.png", solidImage(48, 80, kRed));
+    TestApp app;
+    engine::DesktopConfig config;
+    config.scale = 0.5f;
+    config.rendering = engine::WindowRendering::Software;
+    engine::DesktopLoop loop(app, config);
+    std::string error;
+    ASSERT_TRUE(loop.open(error)) << error;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    SDL_SetWindowSize(loop.window(), 300, 420);  // bars above and below the surface
+    SDL_PumpEvents();
+    loop.handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+    engine::Scene* scene = director()->getRunningScene();
+    for (int i = 0; i < 6; ++i) {
+        engine::Sprite* back = engine::Sprite::create("red.png");
+        back->setPosition(40.f + 80.f * static_cast<float>(i), 100.f + 120.f * static_cast<float>(i));
+        back->setScale(1.5f);
+        back->setOpacity(static_cast<uint8_t>(120 + 20 * i));
+        scene->addChild(back);
+    }
+    engine::Sprite* moving = engine::Sprite::create("red.png");
+    scene->addChild(moving);
+    const engine::PixelRect px = engine::letterbox(300, 420, director()->getWinSize());
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        moving->setPosition(60.f + 31.f * static_cast<float>(frame),
+                            300.f + 11.f * static_cast<float>(frame % 4));
+        moving->setRotation(13.f * static_cast<float>(frame));
+        moving->setOpacity(static_cast<uint8_t>(255 - 15 * frame));
+        if (frame == 7) moving->setPosition(moving->getPosition());  // a frame the same as the last
+        loop.advance(1 / 60.0);
+        loop.present();
+        auto* software = dynamic_cast<engine::SoftwareRenderer*>(director()->getRenderer());
+        ASSERT_NE(software, nullptr);
+        const engine::Image shown = software->image();
+        SDL_Surface* s = SDL_GetWindowSurface(loop.window());
+        ASSERT_NE(s, nullptr);
+        int wrong = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const auto* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch +
+                                static_cast<size_t>(x) * s->format->BytesPerPixel;
+                Uint32 v = 0;
+                std::memcpy(&v, p, std::min<size_t>(sizeof v, s->format->BytesPerPixel));
+                Uint8 r = 0, g = 0, b = 0;
+                SDL_GetRGB(v, s->format, &r, &g, &b);
+                const bool inside = x >= px.x && y >= px.y && x < px.x + px.w && y < px.y + px.h;
+                const uint8_t* want = inside ? shown.pixel(x - px.x, y - px.y) : nullptr;
+                const bool same =
+                    inside ? r == want[0] && g == want[1] && b == want[2] : r == 0 && g == 0 && b == 0;
+                if (!same && wrong++ == 0) firstX = x, firstY = y;
+            }
+        EXPECT_EQ(wrong, 0) << "first at window pixel " << firstX << ", " << firstY;
+    }
     director()->end();
     loop.close();
 }
