@@ -346,6 +346,7 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
     Director* d = Director::getInstance();
     DesktopEventResult r = translateSdlEvent(event, m_input, m_mouseSurface, d->getWinSize());
     if (r.input) d->queueInput(*r.input);
+    for (const InputEvent& e : r.more) d->queueInput(e);
     switch (r.command) {
         case DesktopCommand::Quit:
             m_quit = true;
@@ -382,6 +383,11 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
             if (auto it = m_pads.find(r.device); it != m_pads.end()) {
                 SDL_GameControllerClose(it->second);
                 m_pads.erase(it);
+                // The pad that was playing went: the level waits for the player (the
+                // pause takes the keyboard, or the pad once it is back).
+                if (m_input.padUsedLast) d->queueInput({InputType::Pause, 0, {}});
+                // What it held down is let go: it will never say so itself.
+                for (const InputEvent& e : releasePadHolds(m_input)) d->queueInput(e);
             }
             break;
         case DesktopCommand::Redraw:

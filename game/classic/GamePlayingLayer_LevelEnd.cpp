@@ -399,6 +399,11 @@ void GamePlayingLayer::onKeyMenuClicked() {
     PauseGameCallback(nullptr);
 }
 
+void GamePlayingLayer::onPauseWanted() {
+    // The pause button's own pause: nothing over the pause itself or another popup.
+    PauseGameCallback(nullptr);
+}
+
 void GamePlayingLayer::onKeyBackClicked() {
     // Under any popup the back key is that popup's (the targets skip, the gift closes).
     for (Node* child : getChildren())

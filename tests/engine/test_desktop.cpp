@@ -186,6 +186,87 @@ TEST(DesktopInputTest, ArrowsTabAndEnterAreTheDigitalControls) {
             << SDL_GetKeyName(other) << " let go was an input";
 }
 
+// What a run of events queues, in order: "nav5" a control (here the blade), "navup3" one
+// let go, "hands2" the hands that play now (2 a pad), "down" a finger.
+std::string queued(const engine::DesktopEventResult& r) {
+    std::string out;
+    auto one = [&out](const engine::InputEvent& e) {
+        if (!out.empty()) out += ' ';
+        switch (e.type) {
+            case InputType::KeyNav:
+                out += "nav" + std::to_string(e.id);
+                break;
+            case InputType::KeyNavRelease:
+                out += "navup" + std::to_string(e.id);
+                break;
+            case InputType::Controls:
+                out += "hands" + std::to_string(e.id);
+                break;
+            case InputType::TouchDown:
+                out += "down";
+                break;
+            default:
+                out += "other";
+                break;
+        }
+    };
+    if (r.input) one(*r.input);
+    for (const auto& e : r.more) one(e);
+    return out;
+}
+
+// The right stick moves as the left does and holds the blade down while it is pushed, as
+// either trigger does while held; the blade goes down before the move and lifts after it.
+// The hands that play are told once each time they change, and a pad pulled out lets go of
+// everything it held.
+TEST(DesktopInputTest, TheRightStickAndTheTriggersHoldTheBladeAndTheHandsAreTold) {
+    using zmtest::padAxis;
+    using zmtest::padButton;
+    struct Step {
+        const char* what;
+        SDL_Event event;
+        const char* queues;
+    };
+    const Step steps[] = {
+        {"right stick right", padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767), "nav5 hands2 nav3"},
+        {"still pushed", padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 30000), ""},
+        {"and down", padAxis(SDL_CONTROLLER_AXIS_RIGHTY, 32767), "nav1"},
+        {"x back, y still pushed", padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0), "navup3"},
+        {"at rest", padAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0), "navup1 navup5"},
+        {"right trigger", padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), "nav5"},
+        {"left trigger too", padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767), ""},
+        {"left stick left", padAxis(SDL_CONTROLLER_AXIS_LEFTX, -32767), "nav2"},
+        {"left stick back", padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0), "navup2"},
+        {"right trigger let go", padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0), ""},
+        {"both let go", padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0), "navup5"},
+        {"a trigger barely pressed", padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 12000), ""},
+        {"Enter", key(SDLK_RETURN), "nav4 hands1"},
+        {"Enter let go", keyUp(SDLK_RETURN), "navup4"},
+        {"a click", mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), "down hands0"},
+        {"a click let go", mouseButton(SDL_MOUSEBUTTONUP, 100, 100), "other"},
+        {"A", padButton(SDL_CONTROLLER_BUTTON_A), "nav4 hands2"},
+        {"d-pad up", padButton(SDL_CONTROLLER_BUTTON_DPAD_UP), "nav0"},
+        {"d-pad up let go", padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false), "navup0"},
+        {"left trigger", padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767), "nav5"},
+        {"left stick down", padAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767), "nav1"},
+        {"right stick left", padAxis(SDL_CONTROLLER_AXIS_RIGHTX, -32767), "nav2"},
+    };
+    engine::DesktopInputState state;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(queued(engine::translateSdlEvent(s.event, state, {0, 0, 480, 800}, {480, 800})), s.queues);
+    }
+    // Pulled out with A, the trigger and both sticks held: all let go, the blade last.
+    engine::DesktopEventResult gone;
+    gone.more = engine::releasePadHolds(state);
+    EXPECT_EQ(queued(gone), "navup4 navup1 navup2 navup5");
+    EXPECT_TRUE(engine::releasePadHolds(state).empty()) << "let go twice";
+    // Nothing held any more: the next push is a new one.
+    EXPECT_EQ(queued(engine::translateSdlEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767), state,
+                                               {0, 0, 480, 800}, {480, 800})),
+              "nav1");
+}
+
 TEST(DesktopInputTest, TheSurfaceIsTheLargestCentredThreeByFive) {
     struct Case {
         int w, h;

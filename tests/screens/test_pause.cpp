@@ -314,6 +314,36 @@ TEST_F(PauseKey, UnderAPopupThatWaitsForThePlayerTheButtonAndKeysDoNothing) {
     EXPECT_EQ(pausePopups(), 0);
 }
 
+// What a gamepad pulled out mid-level sends only ever pauses: it opens the pause on a level
+// being played, leaves an open pause open however often it comes, and does nothing where the
+// button does nothing (the revive offer).
+TEST_F(PauseKey, ALostPadOnlyEverPauses) {
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    key(engine::InputType::Pause);
+    EXPECT_EQ(pausePopups(), 1);
+    EXPECT_FALSE(b->isTouchEnabled());
+    advance(0.4);
+    for (int i = 0; i < 2; ++i) {
+        key(engine::InputType::Pause);
+        advance(0.4);
+        EXPECT_EQ(pausePopups(), 1) << "a second lost pad closed the pause";
+    }
+    key(engine::InputType::KeyMenu);
+    advance(0.4);
+    EXPECT_EQ(pausePopups(), 0) << "the keys do not take the pause away";
+    EXPECT_TRUE(b->isTouchEnabled());
+
+    b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    m_host->setAnswer("GetVideoADStatus", 1);
+    runOutOfMoves();
+    advance(3.2);
+    ASSERT_NE(popup<WatchAdLayer>(), nullptr);
+    key(engine::InputType::Pause);
+    EXPECT_EQ(pausePopups(), 0) << "a pause stacked on the revive offer";
+}
+
 TEST_F(PauseKey, OnTheTargetsTheBackKeySkipsThemAndTheMenuKeyPauses) {
     GamePlayingLayer* b = open(kSwapBoard);
     ASSERT_NE(b, nullptr);
