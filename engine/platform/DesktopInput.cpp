@@ -101,7 +101,7 @@ void useControls(DesktopInputState& state, Controls c, DesktopEventResult& r) {
     state.padUsedLast = c == Controls::Pad;
     if (state.controls == c) return;
     state.controls = c;
-    r.more.push_back(InputEvent{InputType::Controls, static_cast<int>(c), {}});
+    r.hands = InputEvent{InputType::Controls, static_cast<int>(c), {}};
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ struct DesktopInputState {
 };
 
 struct DesktopEventResult {
+    std::optional<InputEvent> hands;  // to queue first: the hands that play changed
     std::optional<InputEvent> input;  // to queue for the next game step
-    std::vector<InputEvent> more;     // to queue after it (the hands that changed, a second control)
+    std::vector<InputEvent> more;     // to queue after it (a second control)
     DesktopCommand command = DesktopCommand::None;
     int device = -1;  // for PadAdded / PadRemoved
 };

@@ -345,6 +345,8 @@ void DesktopLoop::measureSurface() {
 void DesktopLoop::handleEvent(const SDL_Event& event) {
     Director* d = Director::getInstance();
     DesktopEventResult r = translateSdlEvent(event, m_input, m_mouseSurface, d->getWinSize());
+    // The hands first: what the input shows (a focus ring's badge) follows them.
+    if (r.hands) d->queueInput(*r.hands);
     if (r.input) d->queueInput(*r.input);
     for (const InputEvent& e : r.more) d->queueInput(e);
     switch (r.command) {

@@ -40,7 +40,7 @@ bool PlayingGameScene::KeysMayPlay() {
         Node* cursor = engine::Node::create();
         cursor->setContentSize({kCursorSide, kCursorSide});
         cursor->setAnchorPoint({0.5f, 0.5f});
-        engine::ui::addFocusRing(cursor, kCursorRing);
+        engine::ui::addFocusRing(cursor, kCursorRing, false);
         addChild(cursor, kBladeCursorZ, kBladeCursorTag);
         cursor->setPosition(m_ptKeyBlade);
         schedule([this](float dt) { KeyBladeStep(dt); }, 0.f, "KeyBladeStep");

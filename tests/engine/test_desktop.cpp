@@ -210,6 +210,7 @@ std::string queued(const engine::DesktopEventResult& r) {
                 break;
         }
     };
+    if (r.hands) one(*r.hands);
     if (r.input) one(*r.input);
     for (const auto& e : r.more) one(e);
     return out;
@@ -217,7 +218,7 @@ std::string queued(const engine::DesktopEventResult& r) {
 
 // The right stick moves as the left does and holds the blade down while it is pushed, as
 // either trigger does while held; the blade goes down before the move and lifts after it.
-// The hands that play are told once each time they change, and a pad pulled out lets go of
+// The hands that play are told once each time they change (before the input), and a pad pulled out lets go of
 // everything it held.
 TEST(DesktopInputTest, TheRightStickAndTheTriggersHoldTheBladeAndTheHandsAreTold) {
     using zmtest::padAxis;
@@ -228,7 +229,7 @@ TEST(DesktopInputTest, TheRightStickAndTheTriggersHoldTheBladeAndTheHandsAreTold
         const char* queues;
     };
     const Step steps[] = {
-        {"right stick right", padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767), "nav5 hands2 nav3"},
+        {"right stick right", padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767), "hands2 nav5 nav3"},
         {"still pushed", padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 30000), ""},
         {"and down", padAxis(SDL_CONTROLLER_AXIS_RIGHTY, 32767), "nav1"},
         {"x back, y still pushed", padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0), "navup3"},
@@ -240,11 +241,11 @@ TEST(DesktopInputTest, TheRightStickAndTheTriggersHoldTheBladeAndTheHandsAreTold
         {"right trigger let go", padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0), ""},
         {"both let go", padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0), "navup5"},
         {"a trigger barely pressed", padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 12000), ""},
-        {"Enter", key(SDLK_RETURN), "nav4 hands1"},
+        {"Enter", key(SDLK_RETURN), "hands1 nav4"},
         {"Enter let go", keyUp(SDLK_RETURN), "navup4"},
-        {"a click", mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), "down hands0"},
+        {"a click", mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), "hands0 down"},
         {"a click let go", mouseButton(SDL_MOUSEBUTTONUP, 100, 100), "other"},
-        {"A", padButton(SDL_CONTROLLER_BUTTON_A), "nav4 hands2"},
+        {"A", padButton(SDL_CONTROLLER_BUTTON_A), "hands2 nav4"},
         {"d-pad up", padButton(SDL_CONTROLLER_BUTTON_DPAD_UP), "nav0"},
         {"d-pad up let go", padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false), "navup0"},
         {"left trigger", padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767), "nav5"},
