@@ -58,7 +58,7 @@ Node* createControlGlyph(Controls hands, ControlAction action, float height) {
         glyph->setContentSize({h, h});
         glyph->drawDot({r, r}, r, kInk);
         glyph->drawDot({r, r}, r * 0.84f, action == ControlAction::Press ? kPadA : kPadB);
-        letter(glyph, name, {r, r}, h * 0.55f, h * 0.62f, {255, 255, 255});
+        letter(glyph, name, {r, r}, h * 0.6f, h * 0.8f, {255, 255, 255});
         return glyph;
     }
     // A key cap or the Start pill: a rounded bar as wide as its word needs.
@@ -67,7 +67,7 @@ Node* createControlGlyph(Controls hands, ControlAction action, float height) {
     const bool cap = hands == Controls::Keys;
     glyph->drawSegment({r, r}, {w - r, r}, r, kInk);
     glyph->drawSegment({r, r}, {w - r, r}, r * 0.82f, cap ? kCap : kPill);
-    letter(glyph, name, {w / 2, r}, w - h * 0.45f, h * 0.58f,
+    letter(glyph, name, {w / 2, r}, w - h * 0.5f, h * 0.8f,
            cap ? Color3B{26, 20, 40} : Color3B{255, 255, 255});
     return glyph;
 }
