@@ -293,6 +293,15 @@ struct EndOfLevel {
 
 class LevelEndSkipTest : public LevelEndFixture {
 protected:
+    // The swap board won with seven moves left, a frame later: its skip layer (null when
+    // there is none).
+    engine::Node* wonAndWaiting(GamePlayingLayer*& board) {
+        board = play(kSwapBoard);
+        if (!board) return nullptr;
+        win(7);
+        frames(1);
+        return board->getChildByTag(ClassicTag::kLevelEndSkip);
+    }
     // Wins the swap board with seven moves left (the banners, then Blast Time) and runs
     // to the result screen; with `tapAt` >= 0 the player taps the board that many seconds
     // after the win.
@@ -372,11 +381,8 @@ TEST_F(LevelEndSkipTest, ATapDuringPlayOrOnAPauseDoesNotFastForward) {
 // The wait says it can be skipped, and a player without a finger skips it with Enter (or
 // a gamepad's A) as a tap does; the words go with the wait.
 TEST_F(LevelEndSkipTest, TheLevelEndSaysTapToSkipAndEnterSkipsToo) {
-    GamePlayingLayer* b = play(kSwapBoard);
-    ASSERT_NE(b, nullptr);
-    win(7);
-    frames(1);
-    engine::Node* skip = b->getChildByTag(ClassicTag::kLevelEndSkip);
+    GamePlayingLayer* b = nullptr;
+    engine::Node* skip = wonAndWaiting(b);
     ASSERT_NE(skip, nullptr);
     bool worded = false;
     for (engine::Node* c : skip->getChildren())
@@ -396,11 +402,8 @@ TEST_F(LevelEndSkipTest, TheLevelEndSaysTapToSkipAndEnterSkipsToo) {
 // words and button side by side, centred, not on top of each other.
 TEST_F(LevelEndSkipTest, TheSkipPromptNamesTheButtonOfTheHandsThatPlay) {
     engine::ui::setGlyphFont("Win_Fnt_BestScore.fnt");  // as the game sets it at launch
-    GamePlayingLayer* b = play(kSwapBoard);
-    ASSERT_NE(b, nullptr);
-    win(7);
-    frames(1);
-    engine::Node* skip = b->getChildByTag(ClassicTag::kLevelEndSkip);
+    GamePlayingLayer* b = nullptr;
+    engine::Node* skip = wonAndWaiting(b);
     ASSERT_NE(skip, nullptr);
     auto hands = [&](engine::Controls c) {
         director()->queueInput({engine::InputType::Controls, static_cast<int>(c), {}});

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -393,7 +394,22 @@ public:
     int backgrounds = 0, foregrounds = 0;
 };
 
-class DesktopLoopTest : public MediaFixture {};
+class DesktopLoopTest : public MediaFixture {
+protected:
+    // A 240 x 400 window drawn by the game's software renderer, open, with the test app
+    // launched in it (a red picture to draw); false with the reason.
+    ::testing::AssertionResult openSoftwareWindow(TestApp& app, std::unique_ptr<engine::DesktopLoop>& loop) {
+        writePng("red.png", solidImage(48, 80, kRed));
+        engine::DesktopConfig config;
+        config.scale = 0.5f;
+        config.rendering = engine::WindowRendering::Software;
+        loop = std::make_unique<engine::DesktopLoop>(app, config);
+        std::string error;
+        if (!loop->open(error)) return ::testing::AssertionFailure() << error;
+        if (!app.applicationDidFinishLaunching()) return ::testing::AssertionFailure() << "the app refused";
+        return ::testing::AssertionSuccess();
+    }
+};
 
 // The same window drawn by SDL's renderer (the dummy driver offers its software one) and
 // by the game's software renderer copied into the window surface.
@@ -412,15 +428,10 @@ INSTANTIATE_TEST_SUITE_P(BothWays, DesktopDrawingTest,
 // digital controls, the back key and the menu key, and pulling it out mid-game closes it
 // and the game goes on. SDL's virtual joystick stands in for the device.
 TEST_F(DesktopLoopTest, AGamepadComesAndGoesWhileTheGameRuns) {
-    writePng("red.png", solidImage(48, 80, kRed));
     TestApp app;
-    engine::DesktopConfig config;
-    config.scale = 0.5f;
-    config.rendering = engine::WindowRendering::Software;
-    engine::DesktopLoop loop(app, config);
-    std::string error;
-    ASSERT_TRUE(loop.open(error)) << error;
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    std::unique_ptr<engine::DesktopLoop> window;
+    ASSERT_TRUE(openSoftwareWindow(app, window));
+    engine::DesktopLoop& loop = *window;
     // The dummy video driver's window never has the focus, and SDL drops a pad's input
     // for a program without it.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -477,18 +488,23 @@ TEST_F(DesktopLoopTest, AGamepadComesAndGoesWhileTheGameRuns) {
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
-// The red channel of the window surface's pixel at window point (x, y): what the player sees
-// when the frame was drawn in software.
-int surfaceRed(SDL_Window* window, int x, int y) {
-    SDL_Surface* s = SDL_GetWindowSurface(window);
-    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return -1;
+// The window surface's pixel at window point (x, y) (inside it): what the player sees when
+// the frame was drawn in software.
+engine::Color3B surfaceColour(SDL_Surface* s, int x, int y) {
     const auto* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch +
                     static_cast<size_t>(x) * s->format->BytesPerPixel;
     Uint32 v = 0;
     std::memcpy(&v, p, std::min<size_t>(sizeof v, s->format->BytesPerPixel));
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(v, s->format, &r, &g, &b);
-    return r;
+    engine::Color3B c;
+    SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
+// Its red channel; -1 off the surface.
+int surfaceRed(SDL_Window* window, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return -1;
+    return surfaceColour(s, x, y).r;
 }
 
 TEST_P(DesktopDrawingTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver) {
@@ -574,15 +590,10 @@ TEST_P(DesktopDrawingTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver)
 // every frame of a sprite sliding, turning and fading across a busy picture, the window
 // shows exactly the frame the renderer holds, and black bars beside it.
 TEST_F(DesktopLoopTest, TheWindowShowsEveryFrameWholeThoughOnlyItsChangesAreCopied) {
-    writePng("red.png", solidImage(48, 80, kRed));
     TestApp app;
-    engine::DesktopConfig config;
-    config.scale = 0.5f;
-    config.rendering = engine::WindowRendering::Software;
-    engine::DesktopLoop loop(app, config);
-    std::string error;
-    ASSERT_TRUE(loop.open(error)) << error;
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    std::unique_ptr<engine::DesktopLoop> window;
+    ASSERT_TRUE(openSoftwareWindow(app, window));
+    engine::DesktopLoop& loop = *window;
     SDL_SetWindowSize(loop.window(), 300, 420);  // bars above and below the surface
     SDL_PumpEvents();
     loop.handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
@@ -614,12 +625,7 @@ TEST_F(DesktopLoopTest, TheWindowShowsEveryFrameWholeThoughOnlyItsChangesAreCopi
         int wrong = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < s->h; ++y)
             for (int x = 0; x < s->w; ++x) {
-                const auto* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch +
-                                static_cast<size_t>(x) * s->format->BytesPerPixel;
-                Uint32 v = 0;
-                std::memcpy(&v, p, std::min<size_t>(sizeof v, s->format->BytesPerPixel));
-                Uint8 r = 0, g = 0, b = 0;
-                SDL_GetRGB(v, s->format, &r, &g, &b);
+                const auto [r, g, b] = surfaceColour(s, x, y);
                 const bool inside = x >= px.x && y >= px.y && x < px.x + px.w && y < px.y + px.h;
                 const uint8_t* want = inside ? shown.pixel(x - px.x, y - px.y) : nullptr;
                 const bool same =

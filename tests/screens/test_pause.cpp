@@ -246,6 +246,15 @@ protected:
         director()->queueInput({type, 0, {}});
         frames(1);
     }
+    // The swap board out of moves with a video to offer: the revive offer stands.
+    GamePlayingLayer* atTheReviveOffer() {
+        GamePlayingLayer* b = play(kSwapBoard);
+        if (!b) return nullptr;
+        m_host->setAnswer("GetVideoADStatus", 1);
+        runOutOfMoves();
+        advance(3.2);
+        return b;
+    }
     int pausePopups() const {
         int n = 0;
         for (engine::Node* c : m_board->getChildren()) n += dynamic_cast<PausePlayLayer*>(c) != nullptr;
@@ -288,11 +297,8 @@ TEST_F(PauseKey, TheMenuAndBackKeysToggleThePauseWhereTheButtonWould) {
 
 TEST_F(PauseKey, UnderAPopupThatWaitsForThePlayerTheButtonAndKeysDoNothing) {
     // The revive offer: the button and the menu key are off, the back key declines it.
-    GamePlayingLayer* b = play(kSwapBoard);
+    GamePlayingLayer* b = atTheReviveOffer();
     ASSERT_NE(b, nullptr);
-    m_host->setAnswer("GetVideoADStatus", 1);
-    runOutOfMoves();
-    advance(3.2);
     ASSERT_NE(popup<WatchAdLayer>(), nullptr);
     key(engine::InputType::KeyMenu);
     tap(416.f, 710.f);
@@ -334,11 +340,7 @@ TEST_F(PauseKey, ALostPadOnlyEverPauses) {
     EXPECT_EQ(pausePopups(), 0) << "the keys do not take the pause away";
     EXPECT_TRUE(b->isTouchEnabled());
 
-    b = play(kSwapBoard);
-    ASSERT_NE(b, nullptr);
-    m_host->setAnswer("GetVideoADStatus", 1);
-    runOutOfMoves();
-    advance(3.2);
+    ASSERT_NE(atTheReviveOffer(), nullptr);
     ASSERT_NE(popup<WatchAdLayer>(), nullptr);
     key(engine::InputType::Pause);
     EXPECT_EQ(pausePopups(), 0) << "a pause stacked on the revive offer";
