@@ -3,6 +3,7 @@
 // on a paused classic board, as a share of one core. Run it on a display (under xvfb-run
 // for the software-drawn window):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_idle
+// ZM_BENCH_BIN=PATH measures another build of the game (a before-and-after in one run).
 // Each iteration starts the game, lets it settle, then measures.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -53,7 +54,8 @@ void measure(benchmark::State& state, const char* replay, double settleSeconds) 
         const std::string dir =
             (std::filesystem::temp_directory_path() / ("zm-bench-idle-" + std::to_string(::getpid())))
                 .string();
-        std::vector<std::string> args = {ZM_ZINDLEMARK_BIN, "--data-dir", dir};
+        const char* other = std::getenv("ZM_BENCH_BIN");
+        std::vector<std::string> args = {other && *other ? other : ZM_ZINDLEMARK_BIN, "--data-dir", dir};
         if (replay) args.insert(args.end(), {"--replay", replay});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

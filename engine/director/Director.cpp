@@ -136,6 +136,11 @@ void Director::dispatchInput() {
         InputEvent e = m_input.front();
         m_input.pop_front();
         if (m_inputObserver) m_inputObserver(m_frames, e);
+        // Which hands play is known even while nothing takes input.
+        if (e.type == InputType::Controls) {
+            if (e.id >= 0 && e.id < kControlsCount) m_controls = static_cast<Controls>(e.id);
+            continue;
+        }
         if (isTransitioning() || !m_runningScene) continue;
         switch (e.type) {
             case InputType::TouchDown:
@@ -163,6 +168,11 @@ void Director::dispatchInput() {
             case InputType::KeyNavRelease:
                 if (e.id >= 0 && e.id < kNavKeyCount)
                     m_touchDispatcher->dispatchNavRelease(static_cast<NavKey>(e.id));
+                break;
+            case InputType::Pause:
+                m_touchDispatcher->dispatchPause();
+                break;
+            case InputType::Controls:
                 break;
         }
     }

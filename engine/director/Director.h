@@ -37,11 +37,32 @@ class TransitionScene;
 // a game may use to pause. KeyNav is a digital control (arrows, Enter, a gamepad's d-pad
 // and A button): its id is a NavKey. KeyNavRelease is that control let go (a board that
 // moves while a control is held needs the end of the hold; everything else ignores it).
-enum class InputType { TouchDown, TouchMove, TouchUp, TouchCancel, KeyBack, KeyMenu, KeyNav, KeyNavRelease };
+// Pause is what a gamepad pulled out mid-game sends: a level being played pauses, and
+// nothing else changes (a paused level stays paused). Controls says which hands play from
+// now on (its id a Controls value), for the prompts a screen shows.
+enum class InputType {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    KeyBack,
+    KeyMenu,
+    KeyNav,
+    KeyNavRelease,
+    Pause,
+    Controls
+};
 
-// The digital controls a player without a finger has: four directions and a press.
-enum class NavKey { Up = 0, Down = 1, Left = 2, Right = 3, Press = 4 };
-constexpr int kNavKeyCount = 5;
+// The digital controls a player without a finger has: four directions and a press, and
+// the blade (a gamepad's right stick pushed, or a trigger held), which only a board with a
+// blade takes: every other screen never hears it.
+enum class NavKey { Up = 0, Down = 1, Left = 2, Right = 3, Press = 4, Blade = 5 };
+constexpr int kNavKeyCount = 6;
+
+// The hands the player last used: a finger or the mouse (also before any input, and on a
+// phone), the keyboard, or a gamepad.
+enum class Controls { Touch = 0, Keys = 1, Pad = 2 };
+constexpr int kControlsCount = 3;
 // The id of a KeyBack that came from the desktop keyboard (Esc, Backspace) rather than from
 // a device's back key (id 0). A layer that wants the two apart says so
 // (Layer::onKeyEscapeClicked); every other layer takes both as the back key.
@@ -108,6 +129,8 @@ public:
     // --- input -------------------------------------------------------------------------
     // Queued events are dispatched at the start of the next frame step.
     void queueInput(const InputEvent& e) { m_input.push_back(e); }
+    // The hands the last Controls event named (Touch before any).
+    Controls getControls() const { return m_controls; }
     // Sees every event as it is dispatched, with its frame number (record).
     void setInputObserver(std::function<void(uint64_t, const InputEvent&)> observer) {
         m_inputObserver = std::move(observer);
@@ -135,6 +158,7 @@ private:
     RefPtr<Scene> m_nextScene;
     const Scene* m_lastScene = nullptr;  // the running scene of the last step (not retained)
     std::deque<InputEvent> m_input;
+    Controls m_controls = Controls::Touch;
     std::function<void(uint64_t, const InputEvent&)> m_inputObserver;
     bool m_animating = true;
     bool m_frameDrawing = true;

@@ -160,13 +160,29 @@ void TouchDispatcher::dispatchMenu() {
 }
 
 void TouchDispatcher::dispatchNav(NavKey key) {
+    if (key == NavKey::Blade) {
+        for (auto& h : frontMostFirst(m_keypad))
+            if (stillRegistered(m_keypad, h) && h->blade && h->blade(true)) return;
+        return;
+    }
     for (auto& h : frontMostFirst(m_keypad))
         if (stillRegistered(m_keypad, h) && h->nav && h->nav(key)) return;
 }
 
 void TouchDispatcher::dispatchNavRelease(NavKey key) {
+    for (auto& h : frontMostFirst(m_keypad)) {
+        if (!stillRegistered(m_keypad, h)) continue;
+        if (key == NavKey::Blade) {
+            if (h->blade) h->blade(false);
+        } else if (h->navRelease) {
+            h->navRelease(key);
+        }
+    }
+}
+
+void TouchDispatcher::dispatchPause() {
     for (auto& h : frontMostFirst(m_keypad))
-        if (stillRegistered(m_keypad, h) && h->navRelease) h->navRelease(key);
+        if (stillRegistered(m_keypad, h) && h->pause) h->pause();
 }
 
 void TouchDispatcher::cancelAll() {

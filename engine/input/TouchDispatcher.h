@@ -49,6 +49,11 @@ struct KeypadHandler {
     std::function<bool(NavKey)> nav;
     // That control let go; every handler hears it, so no hold outlives its key.
     std::function<void(NavKey)> navRelease;
+    // The blade put down (true: to the front-most handler that takes it) or lifted (false:
+    // every handler hears it); a handler without it never hears NavKey::Blade.
+    std::function<bool(bool down)> blade;
+    // A level being played should pause (the gamepad went away); every handler hears it.
+    std::function<void()> pause;
 };
 
 class TouchDispatcher {
@@ -71,6 +76,8 @@ public:
     void dispatchNav(NavKey key);
     // A digital control let go, to every handler.
     void dispatchNavRelease(NavKey key);
+    // The pause a lost gamepad asks for, to every handler front-most first.
+    void dispatchPause();
     // Ends every live touch as cancelled (used when the app leaves or a scene switches).
     void cancelAll();
 

@@ -70,6 +70,40 @@ NavKey stickKey(bool x, int dir) {
     return x ? (dir < 0 ? NavKey::Left : NavKey::Right) : (dir < 0 ? NavKey::Up : NavKey::Down);
 }
 
+// One axis of a stick as a direction held: a push past the threshold holds it, coming back
+// lets it go, thrown straight across the new direction counts at once (a hold of the old
+// one ends with the press of its opposite). The control to send, if any.
+std::optional<InputEvent> stickAxis(int& held, bool x, int value) {
+    if (std::abs(value) < kStickRest) {
+        std::optional<InputEvent> r;
+        if (held != 0) r = navEvent(stickKey(x, held), true);
+        held = 0;
+        return r;
+    }
+    if (std::abs(value) < kStickPush) return std::nullopt;
+    const int dir = value < 0 ? -1 : 1;
+    if (held == dir) return std::nullopt;
+    held = dir;
+    return navEvent(stickKey(x, dir));
+}
+
+// The blade follows the right stick and the triggers: down when either asks, up when
+// neither does.
+void updateBlade(DesktopInputState& state, std::vector<InputEvent>& out) {
+    const bool want = state.bladeX != 0 || state.bladeY != 0 || state.triggers != 0;
+    if (want == state.bladeDown) return;
+    state.bladeDown = want;
+    out.push_back(navEvent(NavKey::Blade, !want));
+}
+
+// The hands that play, told when they change.
+void useControls(DesktopInputState& state, Controls c, DesktopEventResult& r) {
+    state.padUsedLast = c == Controls::Pad;
+    if (state.controls == c) return;
+    state.controls = c;
+    r.hands = InputEvent{InputType::Controls, static_cast<int>(c), {}};
+}
+
 }  // namespace
 
 DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& state, const PixelRect& surface,
@@ -115,8 +149,8 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
             }
             break;
         case SDL_KEYDOWN:
-            state.padUsedLast = false;
             if (e.key.repeat) break;  // a held key is one press
+            useControls(state, Controls::Keys, r);
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_BACKSPACE:
@@ -168,7 +202,10 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
             }
             break;
         case SDL_CONTROLLERBUTTONUP:
-            if (auto k = padNavKey(e.cbutton.button)) r.input = navEvent(*k, true);
+            if (auto k = padNavKey(e.cbutton.button)) {
+                state.padButtons &= ~(1 << static_cast<int>(*k));
+                r.input = navEvent(*k, true);
+            }
             break;
         case SDL_CONTROLLERDEVICEADDED:
             r.command = DesktopCommand::PadAdded;
@@ -180,8 +217,9 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (state.background) break;
-            state.padUsedLast = true;
+            useControls(state, Controls::Pad, r);
             if (auto k = padNavKey(e.cbutton.button)) {
+                state.padButtons |= 1 << static_cast<int>(*k);
                 r.input = navEvent(*k);
                 break;
             }
@@ -199,24 +237,40 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
             break;
         case SDL_CONTROLLERAXISMOTION: {
             if (state.background) break;
-            const bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
-            if (!x && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
-            int& held = x ? state.stickX : state.stickY;
             const int v = e.caxis.value;
-            if (std::abs(v) < kStickRest) {
-                // Back at rest: the direction it held is let go.
-                if (held != 0) r.input = navEvent(stickKey(x, held), true);
-                held = 0;
-                break;
+            const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+            if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+                r.input = stickAxis(x ? state.stickX : state.stickY, x, v);
+                if (r.input && r.input->type == InputType::KeyNav) useControls(state, Controls::Pad, r);
+            } else if (axis == SDL_CONTROLLER_AXIS_RIGHTX || axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+                const bool x = axis == SDL_CONTROLLER_AXIS_RIGHTX;
+                std::optional<InputEvent> move = stickAxis(x ? state.bladeX : state.bladeY, x, v);
+                if (!move) break;
+                std::vector<InputEvent> blade;
+                updateBlade(state, blade);
+                if (move->type == InputType::KeyNav) {
+                    // Pushed: the blade goes down where the cursor is, then the cursor moves.
+                    useControls(state, Controls::Pad, r);
+                    r.input = blade.empty() ? *move : blade.front();
+                    if (!blade.empty()) r.more.push_back(*move);
+                } else {
+                    // Back at rest: the move ends, then the blade lifts.
+                    r.input = *move;
+                    r.more.insert(r.more.end(), blade.begin(), blade.end());
+                }
+            } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                const int bit = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 1 : 2;
+                if (v >= kStickPush)
+                    state.triggers |= bit;
+                else if (v < kStickRest)
+                    state.triggers &= ~bit;
+                std::vector<InputEvent> blade;
+                updateBlade(state, blade);
+                if (blade.empty()) break;
+                r.input = blade.front();
+                if (r.input->type == InputType::KeyNav) useControls(state, Controls::Pad, r);
             }
-            if (std::abs(v) < kStickPush) break;
-            const int dir = v < 0 ? -1 : 1;
-            if (held == dir) break;
-            // Thrown straight across, the new direction counts at once (a hold of the old
-            // one ends with the press of its opposite).
-            held = dir;
-            state.padUsedLast = true;
-            r.input = navEvent(stickKey(x, dir));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -226,6 +280,7 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
                 Vec2 p = areaToDesign(e.button.x, e.button.y, surface, designSize, &inside);
                 // The bars are not the screen: a press there is no finger.
                 if (!inside) break;
+                useControls(state, Controls::Touch, r);
                 state.mouseDown = true;
                 state.lastTouch = p;
                 r.input = InputEvent{InputType::TouchDown, 0, p};
@@ -250,6 +305,21 @@ DesktopEventResult translateSdlEvent(const SDL_Event& e, DesktopInputState& stat
             break;
     }
     return r;
+}
+
+std::vector<InputEvent> releasePadHolds(DesktopInputState& state) {
+    std::vector<InputEvent> out;
+    for (int k = 0; k < kNavKeyCount; ++k)
+        if (state.padButtons & (1 << k)) out.push_back(navEvent(static_cast<NavKey>(k), true));
+    state.padButtons = 0;
+    for (auto [held, x] : {std::pair{&state.stickX, true}, std::pair{&state.stickY, false},
+                           std::pair{&state.bladeX, true}, std::pair{&state.bladeY, false}}) {
+        if (*held != 0) out.push_back(navEvent(stickKey(x, *held), true));
+        *held = 0;
+    }
+    state.triggers = 0;
+    updateBlade(state, out);
+    return out;
 }
 
 }  // namespace engine

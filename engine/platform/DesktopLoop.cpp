@@ -202,24 +202,25 @@ void DesktopLoop::showSoftwareFrame() {
     SDL_UpdateWindowSurface(m_window);
 }
 
-void DesktopLoop::showSoftwareRows(const std::vector<std::pair<int, int>>& rows) {
+void DesktopLoop::showSoftwareRects(const std::vector<PixelRect>& rects) {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface) return;
     const PixelRect& px = m_softwareSurface;
     if (px.x < 0 || px.y < 0 || px.x + px.w > surface->w || px.y + px.h > surface->h) return;
-    std::vector<SDL_Rect> rects;
-    for (const auto& [first, end] : rows) {
-        if (first >= end || end > px.h) continue;
+    const int bytes = surface->format->BytesPerPixel;
+    std::vector<SDL_Rect> shown;
+    for (const PixelRect& r : rects) {
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > px.w || r.y + r.h > px.h) continue;
         auto* dst = static_cast<uint8_t*>(surface->pixels) +
-                    static_cast<size_t>(px.y + first) * static_cast<size_t>(surface->pitch) +
-                    static_cast<size_t>(px.x) * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(
-            px.w, end - first, SDL_PIXELFORMAT_ABGR8888,
-            m_software->premultipliedPixels().data() + static_cast<size_t>(first) * static_cast<size_t>(px.w),
-            px.w * 4, surface->format->format, dst, surface->pitch);
-        rects.push_back({px.x, px.y + first, px.w, end - first});
+                    static_cast<size_t>(px.y + r.y) * static_cast<size_t>(surface->pitch) +
+                    static_cast<size_t>(px.x + r.x) * static_cast<size_t>(bytes);
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ABGR8888,
+                          m_software->premultipliedPixels().data() + static_cast<size_t>(r.y) * static_cast<size_t>(px.w) +
+                              static_cast<size_t>(r.x),
+                          px.w * 4, surface->format->format, dst, surface->pitch);
+        shown.push_back({px.x + r.x, px.y + r.y, r.w, r.h});
     }
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(m_window, shown.data(), static_cast<int>(shown.size()));
 }
 
 void DesktopLoop::startPads() {
@@ -346,7 +347,10 @@ void DesktopLoop::measureSurface() {
 void DesktopLoop::handleEvent(const SDL_Event& event) {
     Director* d = Director::getInstance();
     DesktopEventResult r = translateSdlEvent(event, m_input, m_mouseSurface, d->getWinSize());
+    // The hands first: what the input shows (a focus ring's badge) follows them.
+    if (r.hands) d->queueInput(*r.hands);
     if (r.input) d->queueInput(*r.input);
+    for (const InputEvent& e : r.more) d->queueInput(e);
     switch (r.command) {
         case DesktopCommand::Quit:
             m_quit = true;
@@ -383,6 +387,11 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
             if (auto it = m_pads.find(r.device); it != m_pads.end()) {
                 SDL_GameControllerClose(it->second);
                 m_pads.erase(it);
+                // The pad that was playing went: the level waits for the player (the
+                // pause takes the keyboard, or the pad once it is back).
+                if (m_input.padUsedLast) d->queueInput({InputType::Pause, 0, {}});
+                // What it held down is let go: it will never say so itself.
+                for (const InputEvent& e : releasePadHolds(m_input)) d->queueInput(e);
             }
             break;
         case DesktopCommand::Redraw:
@@ -444,11 +453,11 @@ void DesktopLoop::present() {
     }
     if (m_softwareDrawing) {
         // A frame at rest was not drawn again; the window still shows it, unless it was
-        // uncovered, resized or is new.
+        // uncovered, resized or is new. Of a frame that changed, only what changed goes.
         if (m_windowStale)
             showSoftwareFrame();
         else if (!m_software->frameWasUnchanged())
-            showSoftwareRows(m_software->rowsFilledLastFrame());
+            showSoftwareRects(m_software->damageLastFrame());
         m_windowStale = false;
     } else {
         SDL_RenderPresent(m_renderer);

@@ -140,9 +140,9 @@ private:
     SoftwareRenderer* softwareForSurface();
     // Copies the software renderer's frame into the window surface and shows it.
     void showSoftwareFrame();
-    // Copies only these rows of the frame ([first, end) from the top) and shows them: the
-    // rest of the window already shows this frame.
-    void showSoftwareRows(const std::vector<std::pair<int, int>>& rows);
+    // Copies only these rectangles of the frame (pixels from its top-left) and shows
+    // them: the rest of the window already shows this frame.
+    void showSoftwareRects(const std::vector<PixelRect>& rects);
 
     Application& m_app;
     DesktopConfig m_config;

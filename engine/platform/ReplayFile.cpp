@@ -35,6 +35,10 @@ const char* phaseName(InputType t) {
             return "nav";
         case InputType::KeyNavRelease:
             return "navup";
+        case InputType::Pause:
+            return "pause";
+        case InputType::Controls:
+            return "controls";
     }
     return "?";
 }
@@ -46,7 +50,8 @@ bool phaseFromName(const std::string& s, InputType& t) {
     } kPhases[] = {{"down", InputType::TouchDown}, {"move", InputType::TouchMove},
                    {"up", InputType::TouchUp},     {"cancel", InputType::TouchCancel},
                    {"back", InputType::KeyBack},   {"menu", InputType::KeyMenu},
-                   {"nav", InputType::KeyNav},     {"navup", InputType::KeyNavRelease}};
+                   {"nav", InputType::KeyNav},     {"navup", InputType::KeyNavRelease},
+                   {"pause", InputType::Pause},    {"controls", InputType::Controls}};
     for (const auto& p : kPhases)
         if (s == p.name) {
             t = p.type;
@@ -181,19 +186,23 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
             out.nativeCalls.push_back(c);
         } else {
             if (w.size() != 5)
-                return fail("expected 'FRAME down|move|up|cancel|back|menu|nav|navup ID X Y', got " +
-                            std::to_string(w.size()) + " fields");
+                return fail(
+                    "expected 'FRAME down|move|up|cancel|back|menu|nav|navup|pause|controls ID X Y', got " +
+                    std::to_string(w.size()) + " fields");
             ReplayEvent ev;
             ev.frame = frame;
             if (!phaseFromName(w[1], ev.event.type))
                 return fail("unknown event " + quotedExcerpt(w[1]) +
-                            " (down, move, up, cancel, back, menu, nav, navup, host, native, background, "
+                            " (down, move, up, cancel, back, menu, nav, navup, pause, controls, host, "
+                            "native, background, "
                             "foreground)");
             if (!parseInteger(w[2], ev.event.id)) return fail("bad touch id " + quotedExcerpt(w[2]));
             if ((ev.event.type == InputType::KeyNav || ev.event.type == InputType::KeyNavRelease) &&
                 (ev.event.id < 0 || ev.event.id >= kNavKeyCount))
                 return fail("bad nav key " + quotedExcerpt(w[2]) +
-                            " (0 up, 1 down, 2 left, 3 right, 4 press)");
+                            " (0 up, 1 down, 2 left, 3 right, 4 press, 5 blade)");
+            if (ev.event.type == InputType::Controls && (ev.event.id < 0 || ev.event.id >= kControlsCount))
+                return fail("bad controls " + quotedExcerpt(w[2]) + " (0 touch, 1 keys, 2 pad)");
             const std::string range = " (a decimal number from -" +
                                       std::to_string(static_cast<long>(kMaxCoordinate)) + " to " +
                                       std::to_string(static_cast<long>(kMaxCoordinate)) + ")";

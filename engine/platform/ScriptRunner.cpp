@@ -202,24 +202,36 @@ void ScriptRunner::registerBuiltins() {
     });
     registerCommand("key", [this](ScriptCall& c) {
         // `key NAME` presses and lets go (both at the next frame); `key hold NAME` keeps a
-        // digital control down until `key release NAME`.
-        if (!c.expectCount(1, 2, "key [hold|release] back|menu|up|down|left|right|enter")) return c.error();
+        // digital control down until `key release NAME`. `key pause` is what a gamepad
+        // pulled out sends.
+        if (!c.expectCount(1, 2, "key [hold|release] back|menu|pause|up|down|left|right|enter|blade"))
+            return c.error();
         const bool two = c.size() == 2;
         if (two && c.arg(0) != "hold" && c.arg(0) != "release")
             return ScriptResult::scriptError("unknown key form '" + c.arg(0) + "' (hold or release)");
         const std::string& name = c.arg(two ? 1 : 0);
         if (!two && (name == "back" || name == "menu"))
             return touch(name == "back" ? InputType::KeyBack : InputType::KeyMenu, 0, 0, 0);
-        static const char* const kNav[kNavKeyCount] = {"up", "down", "left", "right", "enter"};
+        if (!two && name == "pause") return touch(InputType::Pause, 0, 0, 0);
+        static const char* const kNav[kNavKeyCount] = {"up", "down", "left", "right", "enter", "blade"};
         for (int k = 0; k < kNavKeyCount; ++k) {
             if (name != kNav[k]) continue;
             if (two) return touch(c.arg(0) == "hold" ? InputType::KeyNav : InputType::KeyNavRelease, k, 0, 0);
             touch(InputType::KeyNav, k, 0, 0);
             return touch(InputType::KeyNavRelease, k, 0, 0);
         }
-        return ScriptResult::scriptError(
-            "unknown key '" + name + "' (" +
-            (two ? "up, down, left, right or enter" : "back, menu, up, down, left, right or enter") + ")");
+        return ScriptResult::scriptError("unknown key '" + name + "' (" +
+                                         (two ? "up, down, left, right, enter or blade"
+                                              : "back, menu, pause, up, down, left, right, enter or blade") +
+                                         ")");
+    });
+    registerCommand("controls", [this](ScriptCall& c) {
+        // Which hands play from the next frame on, for the prompts the screens show.
+        if (!c.expectCount(1, 1, "controls touch|keys|pad")) return c.error();
+        static const char* const kHands[kControlsCount] = {"touch", "keys", "pad"};
+        for (int k = 0; k < kControlsCount; ++k)
+            if (c.arg(0) == kHands[k]) return touch(InputType::Controls, k, 0, 0);
+        return ScriptResult::scriptError("unknown controls '" + c.arg(0) + "' (touch, keys or pad)");
     });
     registerCommand("background", [](ScriptCall& c) {
         if (!c.expectCount(0, 0, "background")) return c.error();

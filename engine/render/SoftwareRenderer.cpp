@@ -404,9 +404,11 @@ void vectorSpan(const Tri& t, uint32_t* dst, int n, int32_t u, int32_t v, int32_
 }
 #endif
 
-// One span of n pixels starting at pixel (px, py).
+// One span of n pixels starting at pixel (px, py), of which the first `skip` are left
+// as they are: the others get exactly the bytes the whole span gives them, because the
+// values a span steps along are stepped past the skipped pixels, not worked out afresh.
 template <bool Textured, bool Bilinear, bool Flat, bool Modulate, BlendMode Blend>
-void drawSpan(const Tri& t, uint32_t* dst, int px, int py, int n) {
+void drawSpan(const Tri& t, uint32_t* dst, int px, int py, int n, int skip) {
     const float cx = static_cast<float>(px) + 0.5f, cy = static_cast<float>(py) + 0.5f;
     int32_t u = 0, v = 0, du = 0, dv = 0;
     if constexpr (Textured) {
@@ -418,6 +420,17 @@ void drawSpan(const Tri& t, uint32_t* dst, int px, int py, int n) {
     float c[4] = {};
     if constexpr (!Flat)
         for (int i = 0; i < 4; ++i) c[i] = t.c0[i] + t.cdx[i] * cx + t.cdy[i] * cy;
+    if (skip > 0) {
+        if constexpr (Textured) {
+            u = static_cast<int32_t>(int64_t{u} + int64_t{du} * skip);
+            v = static_cast<int32_t>(int64_t{v} + int64_t{dv} * skip);
+        }
+        if constexpr (!Flat)
+            for (int k = 0; k < skip; ++k)  // one add a pixel, as spanPixels rounds them
+                for (int i = 0; i < 4; ++i) c[i] += t.cdx[i];
+        dst += skip;
+        n -= skip;
+    }
 #if defined(__SSE2__)
     if constexpr (Textured && Flat) {
         if (t.vector) {
@@ -449,7 +462,7 @@ void drawSpan(const Tri& t, uint32_t* dst, int px, int py, int n) {
     spanPixels<Textured, Bilinear, Flat, Modulate, Blend, true>(t, dst, n, u, v, du, dv, c);
 }
 
-using SpanFn = void (*)(const Tri&, uint32_t*, int, int, int);
+using SpanFn = void (*)(const Tri&, uint32_t*, int, int, int, int);
 
 template <bool Textured, bool Bilinear, bool Flat, bool Modulate>
 SpanFn pickBlend(BlendMode b) {
@@ -502,10 +515,12 @@ struct Setup {
     bool opaqueFill = false;
 };
 
-// Rows [rowBegin, rowEnd] of one triangle (rowBegin >= its first row). The edge values
-// at rowBegin are computed, not stepped to, so any band starts exactly where a single
-// pass would be.
-void fillRows(const Setup& s, int rowBegin, int rowEnd, uint32_t* pixels, int width) {
+// Rows [rowBegin, rowEnd] of one triangle (rowBegin >= its first row), only its pixels
+// in columns [colBegin, colEnd]. The edge values at rowBegin are computed, not stepped
+// to, so any band starts exactly where a single pass would be; a span cut by the columns
+// keeps the bytes it has whole (drawSpan's skip).
+void fillRows(const Setup& s, int rowBegin, int rowEnd, uint32_t* pixels, int width, int colBegin,
+              int colEnd) {
     int64_t rowE[3];
     const int64_t skipped = rowBegin - s.y0;
     for (int i = 0; i < 3; ++i) rowE[i] = s.rowE[i] + skipped * s.stepY[i];
@@ -527,13 +542,16 @@ void fillRows(const Setup& s, int rowBegin, int rowEnd, uint32_t* pixels, int wi
         for (int j = 0; j < movingCount && any; ++j)
             any = clipSpan(rowE[moving[j]], s.stepX[moving[j]], lo, hi);
         if (any) {
-            int px = s.x0 + static_cast<int>(lo);
-            int n = static_cast<int>(hi - lo + 1);
-            uint32_t* dst = pixels + static_cast<size_t>(py) * static_cast<size_t>(width) + px;
-            if (s.opaqueFill) {
-                std::fill(dst, dst + n, s.t.flatPacked);
-            } else {
-                s.span(s.t, dst, px, py, n);
+            const int px = s.x0 + static_cast<int>(lo);
+            const int last = std::min(s.x0 + static_cast<int>(hi), colEnd);
+            const int skip = std::max(0, colBegin - px);
+            if (px + skip <= last) {
+                uint32_t* dst = pixels + static_cast<size_t>(py) * static_cast<size_t>(width) + px;
+                if (s.opaqueFill) {
+                    std::fill(dst + skip, dst + (last - px + 1), s.t.flatPacked);
+                } else {
+                    s.span(s.t, dst, px, py, last - px + 1, skip);
+                }
             }
         }
         for (int i = 0; i < 3; ++i) rowE[i] += s.stepY[i];
@@ -773,48 +791,86 @@ void SoftwareRenderer::endFrame() {
         finish();
         m_unchanged = false;
         m_filledAll = true;
+        m_damage.assign(1, PixelRect{0, 0, m_width, m_height});
         return;
     }
-    // Each strip's fingerprint: the clear and, in order, every triangle that reaches it.
+    // What reaches each strip: in order, every triangle whose rows meet it.
     const int strips = (m_height + kStripRows - 1) / kStripRows;
-    m_stripsNow.assign(static_cast<size_t>(strips), mixValue(0xcbf29ce484222325ull, f.clearWord));
-    for (size_t i = 0; i < f.setups.size(); ++i) {
-        const auto [first, last] = f.rows[i];
+    m_listNow.starts.assign(static_cast<size_t>(strips) + 1, 0);
+    for (const auto& [first, last] : f.rows)
         for (int s = std::max(0, first / kStripRows); s <= std::min(strips - 1, last / kStripRows); ++s)
-            m_stripsNow[static_cast<size_t>(s)] = mixValue(m_stripsNow[static_cast<size_t>(s)], f.prints[i]);
-    }
-    m_stripChanged.assign(static_cast<size_t>(strips), 1);
-    bool any = !m_shownValid;
-    if (m_shownValid)
-        for (int s = 0; s < strips; ++s) {
-            const size_t k = static_cast<size_t>(s);
-            m_stripChanged[k] = m_stripsNow[k] != m_stripsShown[k];
-            any = any || m_stripChanged[k];
+            ++m_listNow.starts[static_cast<size_t>(s) + 1];
+    for (int s = 0; s < strips; ++s) m_listNow.starts[s + 1] += m_listNow.starts[s];
+    m_listNow.entries.resize(m_listNow.starts.back());
+    {
+        std::vector<uint32_t> at(m_listNow.starts.begin(), m_listNow.starts.end() - 1);
+        for (size_t i = 0; i < f.setups.size(); ++i) {
+            const auto [first, last] = f.rows[i];
+            const StripEntry e{f.prints[i], f.setups[i].x0, f.setups[i].x1};
+            for (int s = std::max(0, first / kStripRows); s <= std::min(strips - 1, last / kStripRows); ++s)
+                m_listNow.entries[at[static_cast<size_t>(s)]++] = e;
         }
+    }
+    m_listNow.clearWord = f.clearWord;
+    // Each strip's columns to fill again: those of the triangles it did not get last time
+    // or gets no more. Past the same triangles at its start and its end, a pixel no
+    // other triangle covers is drawn by the same triangles in the same order as last time,
+    // so it already shows this frame.
+    m_stripColumns.assign(static_cast<size_t>(strips), {0, m_width - 1});
+    bool any = !m_shownValid || m_listShown.clearWord != m_listNow.clearWord;
+    if (!any) {
+        for (int s = 0; s < strips; ++s) {
+            const StripEntry* was = m_listShown.entries.data() + m_listShown.starts[s];
+            const StripEntry* now = m_listNow.entries.data() + m_listNow.starts[s];
+            size_t nWas = m_listShown.starts[s + 1] - m_listShown.starts[s];
+            size_t nNow = m_listNow.starts[s + 1] - m_listNow.starts[s];
+            size_t head = 0;
+            while (head < nWas && head < nNow && was[head].print == now[head].print) ++head;
+            while (nWas > head && nNow > head && was[nWas - 1].print == now[nNow - 1].print) --nWas, --nNow;
+            int x0 = m_width, x1 = -1;
+            for (size_t i = head; i < nWas; ++i) x0 = std::min(x0, was[i].x0), x1 = std::max(x1, was[i].x1);
+            for (size_t i = head; i < nNow; ++i) x0 = std::min(x0, now[i].x0), x1 = std::max(x1, now[i].x1);
+            m_stripColumns[static_cast<size_t>(s)] = {std::max(0, x0), std::min(m_width - 1, x1)};
+            any = any || x0 <= x1;
+        }
+    }
     m_unchanged = !any;
+    m_damage.clear();
     if (m_unchanged) {
         f.forget();
         return;
     }
     m_fillOnlyChanged = m_shownValid;
     m_filledAll = !m_shownValid;
+    if (m_filledAll) {
+        m_stripColumns.assign(static_cast<size_t>(strips), {0, m_width - 1});
+        m_damage.push_back({0, 0, m_width, m_height});
+    } else {
+        // Strips one under the other with the same columns make one rectangle.
+        for (int s = 0; s < strips; ++s) {
+            const auto [x0, x1] = m_stripColumns[static_cast<size_t>(s)];
+            if (x0 > x1) continue;
+            const int first = s * kStripRows, end = std::min(m_height, first + kStripRows);
+            if (!m_damage.empty() && m_damage.back().y + m_damage.back().h == first &&
+                m_damage.back().x == x0 && m_damage.back().w == x1 - x0 + 1)
+                m_damage.back().h = end - m_damage.back().y;
+            else
+                m_damage.push_back({x0, first, x1 - x0 + 1, end - first});
+        }
+    }
     finish();
     m_fillOnlyChanged = false;
-    m_stripsShown.swap(m_stripsNow);
+    std::swap(m_listShown, m_listNow);
     m_shownValid = true;
 }
 
 std::vector<std::pair<int, int>> SoftwareRenderer::rowsFilledLastFrame() const {
     std::vector<std::pair<int, int>> runs;
-    if (m_unchanged) return runs;
-    if (m_filledAll || m_stripChanged.empty()) return {{0, m_height}};
-    for (int s = 0; s < static_cast<int>(m_stripChanged.size()); ++s) {
-        if (!m_stripChanged[static_cast<size_t>(s)]) continue;
-        const int first = s * kStripRows, end = std::min(m_height, first + kStripRows);
-        if (!runs.empty() && runs.back().second == first)
-            runs.back().second = end;
+    for (const PixelRect& r : m_damage) {
+        if (!runs.empty() && runs.back().second >= r.y)
+            runs.back().second = std::max(runs.back().second, r.y + r.h);
         else
-            runs.emplace_back(first, end);
+            runs.emplace_back(r.y, r.y + r.h);
     }
     return runs;
 }
@@ -827,31 +883,43 @@ void SoftwareRenderer::finish() const {
     m_shownValid = false;
     uint32_t* pixels = m_pixels.data();
     const int width = m_width;
-    auto fillAll = [&f, pixels, width](int rowBegin, int rowEnd) {  // rows [rowBegin, rowEnd)
+    // Rows [rowBegin, rowEnd), columns [colBegin, colEnd].
+    auto fillArea = [&f, pixels, width](int rowBegin, int rowEnd, int colBegin, int colEnd) {
         if (f.clearPending)
-            std::fill(pixels + static_cast<size_t>(rowBegin) * static_cast<size_t>(width),
-                      pixels + static_cast<size_t>(rowEnd) * static_cast<size_t>(width), f.clearWord);
+            for (int row = rowBegin; row < rowEnd; ++row)
+                std::fill(pixels + static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(colBegin),
+                          pixels + static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(colEnd) + 1, f.clearWord);
         for (size_t i = 0; i < f.setups.size(); ++i) {
             const auto [first, last] = f.rows[i];
             if (last < rowBegin || first >= rowEnd) continue;
-            fillRows(f.setups[i], std::max(first, rowBegin), std::min(last, rowEnd - 1), pixels, width);
+            const Setup& s = f.setups[i];
+            if (s.x1 < colBegin || s.x0 > colEnd) continue;
+            fillRows(s, std::max(first, rowBegin), std::min(last, rowEnd - 1), pixels, width, colBegin,
+                     colEnd);
         }
     };
-    // At rest most strips ask for what they show already: only the others are filled. (A
-    // strip is filled whole: a span started part-way would step its colours to other
-    // roundings than the whole frame's.)
+    // At rest most strips ask for what they show already: only the others are filled,
+    // and of those only the columns that changed.
     const bool onlyChanged = m_fillOnlyChanged;
-    const std::vector<char>& changed = m_stripChanged;
-    auto fill = [&fillAll, &changed, onlyChanged](int rowBegin, int rowEnd) {
-        if (!onlyChanged) return fillAll(rowBegin, rowEnd);
+    const std::vector<std::pair<int, int>>& columns = m_stripColumns;
+    auto fill = [&fillArea, &columns, onlyChanged, width](int rowBegin, int rowEnd) {
+        if (!onlyChanged) return fillArea(rowBegin, rowEnd, 0, width - 1);
         for (int row = rowBegin; row < rowEnd;) {
             const int strip = row / kStripRows;
             const int end = std::min(rowEnd, (strip + 1) * kStripRows);
-            if (changed[static_cast<size_t>(strip)]) fillAll(row, end);
+            const auto [x0, x1] = columns[static_cast<size_t>(strip)];
+            if (x0 <= x1) fillArea(row, end, x0, x1);
             row = end;
         }
     };
     unsigned threads = threadsPerFrame();
+    if (onlyChanged) {
+        // A small change (a pulsing button) is quicker filled here than by waking the
+        // threads for it.
+        size_t area = 0;
+        for (const PixelRect& r : m_damage) area += static_cast<size_t>(r.w) * static_cast<size_t>(r.h);
+        if (area * 8 < static_cast<size_t>(m_width) * static_cast<size_t>(m_height)) threads = 1;
+    }
     if (threads > 1 && !f.workers) {
         f.workers = std::make_unique<BandWorkers>(threads - 1);
         threads = threadsPerFrame();

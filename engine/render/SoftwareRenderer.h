@@ -14,10 +14,13 @@
 // renderer itself is still used from one thread at a time.
 //
 // A strip of 16 rows that asks for exactly what it did in the last frame (the same clear
-// and, in order, the same triangles with their pictures, blends and clips: its
-// fingerprint) is not filled again: its pixels are already there. A screen at rest costs
-// the scene's walk and no filling, a pulsing button only its own rows, and
-// frameWasUnchanged() tells the window it need not copy the picture again.
+// and, in order, the same triangles with their pictures, blends and clips, each known by
+// its fingerprint) is not filled again: its pixels are already there. A strip that asks
+// for something else is filled again only in the columns of the triangles that differ
+// (those it gets now and did not get, and the other way round): a pixel outside them is
+// drawn by the same triangles in the same order. A screen at rest costs the scene's walk
+// and no filling, a pulsing button only its own box; frameWasUnchanged() tells the
+// window it need not copy the picture again, damageLastFrame() what to copy.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "engine/io/Image.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -49,6 +53,10 @@ public:
     // The rows the last endFrame() filled, as [first, end) runs from the top (the whole
     // image when it filled everything; none when the frame was unchanged).
     std::vector<std::pair<int, int>> rowsFilledLastFrame() const;
+    // The rectangles the last endFrame() filled, in pixels from the image's top-left,
+    // apart and in order from the top (the whole image when it filled everything; none
+    // when the frame was unchanged). Every other pixel shows what it showed before.
+    const std::vector<PixelRect>& damageLastFrame() const { return m_damage; }
 
     // Threads that fill the frame (the calling one among them), at most 8: 0 (the
     // default) picks from the processors this process may run on (its affinity mask, so
@@ -98,11 +106,23 @@ private:
     mutable std::vector<uint32_t> m_pixels;  // premultiplied, R in the low byte, rows from the top
     std::unique_ptr<Frame> m_frame;          // the triangles recorded and the threads
     size_t m_triangles = 0;
-    // The strips' fingerprints: what the pixels show (valid once a whole frame was filled
-    // and nothing was filled mid-frame since) and what this frame asks for.
+    // What each strip's pixels show (valid once a whole frame was filled and nothing was
+    // filled mid-frame since) and what this frame asks of it: the clear and the
+    // triangles that reach it, in order, each as its fingerprint and its columns.
     static constexpr int kStripRows = 16;
-    std::vector<uint64_t> m_stripsShown, m_stripsNow;
-    std::vector<char> m_stripChanged;
+    struct StripEntry {
+        uint64_t print;
+        int x0, x1;
+    };
+    struct StripLists {
+        uint32_t clearWord = 0;
+        std::vector<uint32_t> starts;  // strip s's triangles: entries[starts[s], starts[s + 1])
+        std::vector<StripEntry> entries;
+    };
+    StripLists m_listShown, m_listNow;
+    // This frame's columns to fill, per strip, inclusive (x0 > x1: none).
+    std::vector<std::pair<int, int>> m_stripColumns;
+    std::vector<PixelRect> m_damage;
     mutable bool m_shownValid = false;
     bool m_fillOnlyChanged = false;
     bool m_filledAll = true;  // the last endFrame() filled every row

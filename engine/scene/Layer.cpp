@@ -52,6 +52,8 @@ void Layer::registerHandlers() {
         m_keypadHandler->escape = [this] { onKeyEscapeClicked(); };
         m_keypadHandler->nav = [this](NavKey key) { return onKeyNav(key); };
         m_keypadHandler->navRelease = [this](NavKey key) { onKeyNavReleased(key); };
+        m_keypadHandler->blade = [this](bool down) { return onKeyBlade(down); };
+        m_keypadHandler->pause = [this] { onPauseWanted(); };
         d->addKeypad(m_keypadHandler);
     }
 }
@@ -82,6 +84,10 @@ bool Layer::onKeyNav(NavKey /*key*/) {
     return false;
 }
 void Layer::onKeyNavReleased(NavKey /*key*/) {}
+bool Layer::onKeyBlade(bool /*down*/) {
+    return false;
+}
+void Layer::onPauseWanted() {}
 
 LayerColor::LayerColor(Color4B color) {
     setColor({color.r, color.g, color.b});

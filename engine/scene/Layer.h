@@ -39,6 +39,12 @@ public:
     virtual bool onKeyNav(NavKey key);
     // That control let go (every layer hears it); nothing unless a layer says.
     virtual void onKeyNavReleased(NavKey key);
+    // The blade of the digital controls put down (true when the layer used it) or lifted
+    // (every layer hears it); nothing unless a board with a blade says.
+    virtual bool onKeyBlade(bool down);
+    // The gamepad that played went away: a level being played pauses as its pause button
+    // pauses it; nothing unless a board says.
+    virtual void onPauseWanted();
 
     void onEnter() override;
     void onExit() override;

@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ControlGlyph.h"
 #include "game/screens/EnterLogoLayer.h"
 #include "game/shell/GlobalStatic.h"
 #include "game/shell/SoundManager.h"
@@ -16,6 +17,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!m_settingsFile.empty()) GlobalStatic::instance()->KeepSettingsIn(m_settingsFile);
     GlobalStatic::instance()->LoadPlayerData();
     director->setAnimationInterval(1.0 / 60.0);
+    // The buttons the prompts draw for the keys and a pad write their names in this.
+    engine::ui::setGlyphFont("Win_Fnt_BestScore.fnt");
     director->runWithScene(EnterLogoLayer::scene());
     return true;
 }

@@ -85,6 +85,7 @@ public:
     // The menu key and the back key both press the pause button (and, on the pause popup,
     // close it: the popup takes them there). The back key leaves a popup to that popup.
     void onKeyMenuClicked() override;
+    void onPauseWanted() override;
     void onKeyBackClicked() override;
     // Whether the pause button acts now: it is on, and no popup waits for the player (the
     // gift, the revive offer, the pause itself); the targets on their way may be paused.

@@ -25,7 +25,7 @@ void GamePlayingLayer::ShowKeyCursor() {
         m_pKeyCursor = engine::Node::create();
         m_pKeyCursor->setContentSize({kCellSide, kCellSide});
         m_pKeyCursor->setAnchorPoint({0.5f, 0.5f});
-        engine::ui::addFocusRing(m_pKeyCursor, kCursorRing);
+        engine::ui::addFocusRing(m_pKeyCursor, kCursorRing, false);
         addChild(m_pKeyCursor, 4, ClassicTag::kKeyCursor);
     }
     m_pKeyCursor->setVisible(true);
@@ -36,7 +36,7 @@ void GamePlayingLayer::ShowKeyCursor() {
         // A second ring inside the first: the fruit is picked, an arrow swaps it.
         inner->setContentSize({kCellSide - 36.f, kCellSide - 36.f});
         inner->setPosition(18.f, 18.f);
-        engine::ui::addFocusRing(inner, kCursorRing);
+        engine::ui::addFocusRing(inner, kCursorRing, false);
         m_pKeyCursor->addChild(inner, 1, kPickedRing);
     }
 }

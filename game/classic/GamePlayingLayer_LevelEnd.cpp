@@ -16,6 +16,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ControlGlyph.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Picture.h"
 #include "game/classic/BoardConstants.h"
@@ -48,19 +49,23 @@ constexpr int kSkipSpeed = 24;
 class LevelEndSkip : public engine::Layer {
 public:
     const char* typeName() const override { return "LevelEndSkip"; }
-    // Says that the wait can be cut short, at the foot of the screen under the board.
+    // Says that the wait can be cut short, at the foot of the screen under the board: "Tap
+    // to skip" for a finger or the mouse, the button and "to skip" for the keys or a pad.
     void onEnter() override {
         engine::Layer::onEnter();
         if (m_bWorded) return;
         m_bWorded = true;
-        if (auto* words = engine::LabelBMFont::create("Tap to skip", "Win_Fnt_BestScore.fnt",
-                                                      engine::TextHAlignment::Center)) {
-            words->setPosition(240.f, 40.f);
-            words->setScale(0.6f);
-            words->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                {engine::FadeTo::create(0.8f, 120), engine::FadeTo::create(0.8f, 255)})));
-            addChild(words);
-        }
+        m_pWords = engine::LabelBMFont::create("Tap to skip", "Win_Fnt_BestScore.fnt",
+                                               engine::TextHAlignment::Center);
+        if (!m_pWords) return;
+        m_pWords->setPosition(240.f, 40.f);
+        m_pWords->setScale(0.6f);
+        m_pWords->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::FadeTo::create(0.8f, 120), engine::FadeTo::create(0.8f, 255)})));
+        addChild(m_pWords);
+        // The button follows the hands, from frame to frame; a finger's prompt has none.
+        FollowHands();
+        schedule([this](float) { FollowHands(); }, "FollowHands");
     }
     void onTouchesBegan(const std::vector<engine::Touch*>&) override { Skip(); }
     // Enter, or a gamepad's A, skips as a tap does.
@@ -71,7 +76,27 @@ public:
 
 private:
     static void Skip() { engine::Director::getInstance()->setStepsPerFrame(kSkipSpeed); }
+    // The button and the words side by side, centred under the board.
+    void FollowHands() {
+        const engine::Controls hands = engine::Director::getInstance()->getControls();
+        if (!m_pWords || hands == m_eHands) return;
+        m_eHands = hands;
+        if (m_pButton) m_pButton->removeFromParent();
+        m_pButton = engine::ui::createControlGlyph(hands, engine::ui::ControlAction::Press, 30.f);
+        m_pWords->setString(m_pButton ? "to skip" : "Tap to skip");
+        const float words = m_pWords->getContentSize().width * m_pWords->getScaleX();
+        const float glyph = m_pButton ? m_pButton->getContentSize().width : 0.f;
+        const float gap = m_pButton ? 10.f : 0.f;
+        const float left = 240.f - (glyph + gap + words) / 2;
+        m_pWords->setPosition(left + glyph + gap + words / 2, 40.f);
+        if (!m_pButton) return;
+        m_pButton->setPosition(left + glyph / 2, 40.f);
+        addChild(m_pButton);
+    }
     bool m_bWorded = false;
+    engine::LabelBMFont* m_pWords = nullptr;
+    engine::Node* m_pButton = nullptr;
+    engine::Controls m_eHands = engine::Controls::Touch;
 };
 
 // A banner drops from above the top edge to just under the middle, bounces up a little,
@@ -393,6 +418,11 @@ void GamePlayingLayer::PauseGameCallback(Node*) {
 }
 
 void GamePlayingLayer::onKeyMenuClicked() {
+    PauseGameCallback(nullptr);
+}
+
+void GamePlayingLayer::onPauseWanted() {
+    // The pause button's own pause: nothing over the pause itself or another popup.
     PauseGameCallback(nullptr);
 }
 

@@ -353,6 +353,8 @@ bool SelectLevelLayer::onKeyNav(engine::NavKey key) {
         case engine::NavKey::Down:
             if (j + kColumns < kLevelsPerPage) FocusLevel(m_nKeyLevel + kColumns);
             return true;
+        case engine::NavKey::Blade:  // a board's alone: never sent here
+            return false;
     }
     return true;
 }

@@ -81,6 +81,13 @@ public:
     // would give it there: down, a move each frame the cursor moves, up when it is let go.
     bool onKeyNav(engine::NavKey key) override;
     void onKeyNavReleased(engine::NavKey key) override;
+    bool onKeyBlade(bool down) override;
+    void onPauseWanted() override;
+    // Whether the keys may play now; the first time, the blade cursor shows.
+    bool KeysMayPlay();
+    // The blade put on the glass at the cursor / lifted: a finger the board gives itself.
+    void KeyBladeDown();
+    void KeyBladeUp();
     void KeyBladeStep(float dt);
     // Design units the cursor moves a frame, one direction held (diagonals: each axis).
     static constexpr float kBladeStep = 6.f;

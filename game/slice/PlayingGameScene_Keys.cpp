@@ -33,26 +33,54 @@ engine::TouchDispatcher* touches() {
 
 }  // namespace
 
-bool PlayingGameScene::onKeyNav(NavKey key) {
+bool PlayingGameScene::KeysMayPlay() {
     // Only while a finger could play: not under the pause, not once the level is decided.
     if (!isTouchEnabled() || m_bLevelOver || m_pPause) return false;
-    Node* cursor = getChildByTag(kBladeCursorTag);
-    if (!cursor) {
-        cursor = engine::Node::create();
+    if (!getChildByTag(kBladeCursorTag)) {
+        Node* cursor = engine::Node::create();
         cursor->setContentSize({kCursorSide, kCursorSide});
         cursor->setAnchorPoint({0.5f, 0.5f});
-        engine::ui::addFocusRing(cursor, kCursorRing);
+        engine::ui::addFocusRing(cursor, kCursorRing, false);
         addChild(cursor, kBladeCursorZ, kBladeCursorTag);
         cursor->setPosition(m_ptKeyBlade);
         schedule([this](float dt) { KeyBladeStep(dt); }, 0.f, "KeyBladeStep");
     }
+    return true;
+}
+
+void PlayingGameScene::KeyBladeDown() {
+    // A real finger on the glass keeps the blade off it (one trail, one stroke).
+    if (m_bKeyBladeDown || touches()->liveTouches() != 0) return;
+    m_bKeyBladeDown = 1;
+    touches()->dispatchTouch(engine::TouchPhase::Began, kBladeFinger, convertToWorldSpace(m_ptKeyBlade));
+}
+
+void PlayingGameScene::KeyBladeUp() {
+    if (!m_bKeyBladeDown) return;
+    m_bKeyBladeDown = 0;
+    if (m_bLevelOver) return;
+    touches()->dispatchTouch(engine::TouchPhase::Ended, kBladeFinger, convertToWorldSpace(m_ptKeyBlade));
+}
+
+bool PlayingGameScene::onKeyBlade(bool down) {
+    // A gamepad's right stick or trigger: the press's blade by another hand.
+    if (!down) {
+        KeyBladeUp();
+        return true;
+    }
+    if (!KeysMayPlay()) return false;
+    KeyBladeDown();
+    return true;
+}
+
+void PlayingGameScene::onPauseWanted() {
+    OpenPause();
+}
+
+bool PlayingGameScene::onKeyNav(NavKey key) {
+    if (key == NavKey::Blade || !KeysMayPlay()) return false;
     if (key == NavKey::Press) {
-        // A real finger on the glass keeps the blade off it (one trail, one stroke).
-        if (!m_bKeyBladeDown && touches()->liveTouches() == 0) {
-            m_bKeyBladeDown = 1;
-            touches()->dispatchTouch(engine::TouchPhase::Began, kBladeFinger,
-                                     convertToWorldSpace(m_ptKeyBlade));
-        }
+        KeyBladeDown();
         return true;
     }
     // A direction moves the cursor one step at once (a tap is a small nudge), then a step
@@ -66,10 +94,7 @@ bool PlayingGameScene::onKeyNav(NavKey key) {
 
 void PlayingGameScene::onKeyNavReleased(NavKey key) {
     m_nKeyHeld &= ~bit(key);
-    if (key != NavKey::Press || !m_bKeyBladeDown) return;
-    m_bKeyBladeDown = 0;
-    if (m_bLevelOver) return;
-    touches()->dispatchTouch(engine::TouchPhase::Ended, kBladeFinger, convertToWorldSpace(m_ptKeyBlade));
+    if (key == NavKey::Press) KeyBladeUp();
 }
 
 void PlayingGameScene::KeyBladeStep(float) {

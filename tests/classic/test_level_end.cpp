@@ -10,6 +10,7 @@
 #include "classic/test_level_end_support.h"
 #include "engine/platform/Dump.h"
 #include "engine/scene/LabelBMFont.h"
+#include "engine/ui/ControlGlyph.h"
 #include "engine/ui/MenuItem.h"
 #include "game/classic/ClassicBoardDump.h"
 #include "game/classic/ClassicTags.h"
@@ -292,6 +293,15 @@ struct EndOfLevel {
 
 class LevelEndSkipTest : public LevelEndFixture {
 protected:
+    // The swap board won with seven moves left, a frame later: its skip layer (null when
+    // there is none).
+    engine::Node* wonAndWaiting(GamePlayingLayer*& board) {
+        board = play(kSwapBoard);
+        if (!board) return nullptr;
+        win(7);
+        frames(1);
+        return board->getChildByTag(ClassicTag::kLevelEndSkip);
+    }
     // Wins the swap board with seven moves left (the banners, then Blast Time) and runs
     // to the result screen; with `tapAt` >= 0 the player taps the board that many seconds
     // after the win.
@@ -371,11 +381,8 @@ TEST_F(LevelEndSkipTest, ATapDuringPlayOrOnAPauseDoesNotFastForward) {
 // The wait says it can be skipped, and a player without a finger skips it with Enter (or
 // a gamepad's A) as a tap does; the words go with the wait.
 TEST_F(LevelEndSkipTest, TheLevelEndSaysTapToSkipAndEnterSkipsToo) {
-    GamePlayingLayer* b = play(kSwapBoard);
-    ASSERT_NE(b, nullptr);
-    win(7);
-    frames(1);
-    engine::Node* skip = b->getChildByTag(ClassicTag::kLevelEndSkip);
+    GamePlayingLayer* b = nullptr;
+    engine::Node* skip = wonAndWaiting(b);
     ASSERT_NE(skip, nullptr);
     bool worded = false;
     for (engine::Node* c : skip->getChildren())
@@ -388,6 +395,51 @@ TEST_F(LevelEndSkipTest, TheLevelEndSaysTapToSkipAndEnterSkipsToo) {
     for (int i = 0; i < 60 * 60 && !result(); ++i) frames(1);
     ASSERT_NE(result(), nullptr);
     EXPECT_EQ(b->getChildByTag(ClassicTag::kLevelEndSkip), nullptr) << "the words outstayed the wait";
+}
+
+// The prompt names the hands that play: a finger's words for the mouse, the key or the pad
+// button before "to skip" for the others, changing with the hands while it shows, and the
+// words and button side by side, centred, not on top of each other.
+TEST_F(LevelEndSkipTest, TheSkipPromptNamesTheButtonOfTheHandsThatPlay) {
+    engine::ui::setGlyphFont("Win_Fnt_BestScore.fnt");  // as the game sets it at launch
+    GamePlayingLayer* b = nullptr;
+    engine::Node* skip = wonAndWaiting(b);
+    ASSERT_NE(skip, nullptr);
+    auto hands = [&](engine::Controls c) {
+        director()->queueInput({engine::InputType::Controls, static_cast<int>(c), {}});
+        frames(1);
+    };
+    struct Case {
+        engine::Controls hands;
+        const char* words;
+        const char* button;  // the name in the button's own words, "" for none
+    };
+    const Case cases[] = {{engine::Controls::Touch, "Tap to skip", ""},
+                          {engine::Controls::Keys, "to skip", "Enter"},
+                          {engine::Controls::Pad, "to skip", "A"},
+                          {engine::Controls::Keys, "to skip", "Enter"},
+                          {engine::Controls::Touch, "Tap to skip", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words + std::string(" / ") + c.button);
+        hands(c.hands);
+        std::vector<std::string> words, buttons;
+        float wordsLeft = 0, buttonRight = 0;
+        for (engine::Node* n : skip->getChildren()) {
+            if (auto* l = dynamic_cast<engine::LabelBMFont*>(n)) {
+                words.push_back(l->getString());
+                wordsLeft = l->getPositionX() - l->getContentSize().width * l->getScaleX() / 2;
+            } else if (!n->getChildren().empty()) {
+                for (engine::Node* g : n->getChildren())
+                    if (auto* l = dynamic_cast<engine::LabelBMFont*>(g)) buttons.push_back(l->getString());
+                buttonRight = n->getPositionX() + n->getContentSize().width / 2;
+            }
+        }
+        EXPECT_EQ(words, std::vector<std::string>{c.words});
+        EXPECT_EQ(buttons, *c.button ? std::vector<std::string>{c.button} : std::vector<std::string>{});
+        if (*c.button) {
+            EXPECT_LE(buttonRight, wordsLeft) << "the button stands on the words";
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/platform/DesktopInput.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -185,6 +187,88 @@ TEST(DesktopInputTest, ArrowsTabAndEnterAreTheDigitalControls) {
             << SDL_GetKeyName(other) << " let go was an input";
 }
 
+// What a run of events queues, in order: "nav5" a control (here the blade), "navup3" one
+// let go, "hands2" the hands that play now (2 a pad), "down" a finger.
+std::string queued(const engine::DesktopEventResult& r) {
+    std::string out;
+    auto one = [&out](const engine::InputEvent& e) {
+        if (!out.empty()) out += ' ';
+        switch (e.type) {
+            case InputType::KeyNav:
+                out += "nav" + std::to_string(e.id);
+                break;
+            case InputType::KeyNavRelease:
+                out += "navup" + std::to_string(e.id);
+                break;
+            case InputType::Controls:
+                out += "hands" + std::to_string(e.id);
+                break;
+            case InputType::TouchDown:
+                out += "down";
+                break;
+            default:
+                out += "other";
+                break;
+        }
+    };
+    if (r.hands) one(*r.hands);
+    if (r.input) one(*r.input);
+    for (const auto& e : r.more) one(e);
+    return out;
+}
+
+// The right stick moves as the left does and holds the blade down while it is pushed, as
+// either trigger does while held; the blade goes down before the move and lifts after it.
+// The hands that play are told once each time they change (before the input), and a pad pulled out lets go of
+// everything it held.
+TEST(DesktopInputTest, TheRightStickAndTheTriggersHoldTheBladeAndTheHandsAreTold) {
+    using zmtest::padAxis;
+    using zmtest::padButton;
+    struct Step {
+        const char* what;
+        SDL_Event event;
+        const char* queues;
+    };
+    const Step steps[] = {
+        {"right stick right", padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767), "hands2 nav5 nav3"},
+        {"still pushed", padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 30000), ""},
+        {"and down", padAxis(SDL_CONTROLLER_AXIS_RIGHTY, 32767), "nav1"},
+        {"x back, y still pushed", padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0), "navup3"},
+        {"at rest", padAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0), "navup1 navup5"},
+        {"right trigger", padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), "nav5"},
+        {"left trigger too", padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767), ""},
+        {"left stick left", padAxis(SDL_CONTROLLER_AXIS_LEFTX, -32767), "nav2"},
+        {"left stick back", padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0), "navup2"},
+        {"right trigger let go", padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0), ""},
+        {"both let go", padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0), "navup5"},
+        {"a trigger barely pressed", padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 12000), ""},
+        {"Enter", key(SDLK_RETURN), "hands1 nav4"},
+        {"Enter let go", keyUp(SDLK_RETURN), "navup4"},
+        {"a click", mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), "hands0 down"},
+        {"a click let go", mouseButton(SDL_MOUSEBUTTONUP, 100, 100), "other"},
+        {"A", padButton(SDL_CONTROLLER_BUTTON_A), "hands2 nav4"},
+        {"d-pad up", padButton(SDL_CONTROLLER_BUTTON_DPAD_UP), "nav0"},
+        {"d-pad up let go", padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false), "navup0"},
+        {"left trigger", padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767), "nav5"},
+        {"left stick down", padAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767), "nav1"},
+        {"right stick left", padAxis(SDL_CONTROLLER_AXIS_RIGHTX, -32767), "nav2"},
+    };
+    engine::DesktopInputState state;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(queued(engine::translateSdlEvent(s.event, state, {0, 0, 480, 800}, {480, 800})), s.queues);
+    }
+    // Pulled out with A, the trigger and both sticks held: all let go, the blade last.
+    engine::DesktopEventResult gone;
+    gone.more = engine::releasePadHolds(state);
+    EXPECT_EQ(queued(gone), "navup4 navup1 navup2 navup5");
+    EXPECT_TRUE(engine::releasePadHolds(state).empty()) << "let go twice";
+    // Nothing held any more: the next push is a new one.
+    EXPECT_EQ(queued(engine::translateSdlEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767), state,
+                                               {0, 0, 480, 800}, {480, 800})),
+              "nav1");
+}
+
 TEST(DesktopInputTest, TheSurfaceIsTheLargestCentredThreeByFive) {
     struct Case {
         int w, h;
@@ -310,7 +394,22 @@ public:
     int backgrounds = 0, foregrounds = 0;
 };
 
-class DesktopLoopTest : public MediaFixture {};
+class DesktopLoopTest : public MediaFixture {
+protected:
+    // A 240 x 400 window drawn by the game's software renderer, open, with the test app
+    // launched in it (a red picture to draw); false with the reason.
+    ::testing::AssertionResult openSoftwareWindow(TestApp& app, std::unique_ptr<engine::DesktopLoop>& loop) {
+        writePng("red.png", solidImage(48, 80, kRed));
+        engine::DesktopConfig config;
+        config.scale = 0.5f;
+        config.rendering = engine::WindowRendering::Software;
+        loop = std::make_unique<engine::DesktopLoop>(app, config);
+        std::string error;
+        if (!loop->open(error)) return ::testing::AssertionFailure() << error;
+        if (!app.applicationDidFinishLaunching()) return ::testing::AssertionFailure() << "the app refused";
+        return ::testing::AssertionSuccess();
+    }
+};
 
 // The same window drawn by SDL's renderer (the dummy driver offers its software one) and
 // by the game's software renderer copied into the window surface.
@@ -329,15 +428,10 @@ INSTANTIATE_TEST_SUITE_P(BothWays, DesktopDrawingTest,
 // digital controls, the back key and the menu key, and pulling it out mid-game closes it
 // and the game goes on. SDL's virtual joystick stands in for the device.
 TEST_F(DesktopLoopTest, AGamepadComesAndGoesWhileTheGameRuns) {
-    writePng("red.png", solidImage(48, 80, kRed));
     TestApp app;
-    engine::DesktopConfig config;
-    config.scale = 0.5f;
-    config.rendering = engine::WindowRendering::Software;
-    engine::DesktopLoop loop(app, config);
-    std::string error;
-    ASSERT_TRUE(loop.open(error)) << error;
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    std::unique_ptr<engine::DesktopLoop> window;
+    ASSERT_TRUE(openSoftwareWindow(app, window));
+    engine::DesktopLoop& loop = *window;
     // The dummy video driver's window never has the focus, and SDL drops a pad's input
     // for a program without it.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -394,18 +488,23 @@ TEST_F(DesktopLoopTest, AGamepadComesAndGoesWhileTheGameRuns) {
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
-// The red channel of the window surface's pixel at window point (x, y): what the player sees
-// when the frame was drawn in software.
-int surfaceRed(SDL_Window* window, int x, int y) {
-    SDL_Surface* s = SDL_GetWindowSurface(window);
-    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return -1;
+// The window surface's pixel at window point (x, y) (inside it): what the player sees when
+// the frame was drawn in software.
+engine::Color3B surfaceColour(SDL_Surface* s, int x, int y) {
     const auto* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch +
                     static_cast<size_t>(x) * s->format->BytesPerPixel;
     Uint32 v = 0;
     std::memcpy(&v, p, std::min<size_t>(sizeof v, s->format->BytesPerPixel));
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(v, s->format, &r, &g, &b);
-    return r;
+    engine::Color3B c;
+    SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
+// Its red channel; -1 off the surface.
+int surfaceRed(SDL_Window* window, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return -1;
+    return surfaceColour(s, x, y).r;
 }
 
 TEST_P(DesktopDrawingTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver) {
@@ -483,6 +582,58 @@ TEST_P(DesktopDrawingTest, StepsInputBackgroundAndScreenshotUnderTheDummyDriver)
 
     loop.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(loop.quitRequested());
+    director()->end();
+    loop.close();
+}
+
+// Drawn in software, each frame copies into the window only the boxes that changed: after
+// every frame of a sprite sliding, turning and fading across a busy picture, the window
+// shows exactly the frame the renderer holds, and black bars beside it.
+TEST_F(DesktopLoopTest, TheWindowShowsEveryFrameWholeThoughOnlyItsChangesAreCopied) {
+    TestApp app;
+    std::unique_ptr<engine::DesktopLoop> window;
+    ASSERT_TRUE(openSoftwareWindow(app, window));
+    engine::DesktopLoop& loop = *window;
+    SDL_SetWindowSize(loop.window(), 300, 420);  // bars above and below the surface
+    SDL_PumpEvents();
+    loop.handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+    engine::Scene* scene = director()->getRunningScene();
+    for (int i = 0; i < 6; ++i) {
+        engine::Sprite* back = engine::Sprite::create("red.png");
+        back->setPosition(40.f + 80.f * static_cast<float>(i), 100.f + 120.f * static_cast<float>(i));
+        back->setScale(1.5f);
+        back->setOpacity(static_cast<uint8_t>(120 + 20 * i));
+        scene->addChild(back);
+    }
+    engine::Sprite* moving = engine::Sprite::create("red.png");
+    scene->addChild(moving);
+    const engine::PixelRect px = engine::letterbox(300, 420, director()->getWinSize());
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        moving->setPosition(60.f + 31.f * static_cast<float>(frame),
+                            300.f + 11.f * static_cast<float>(frame % 4));
+        moving->setRotation(13.f * static_cast<float>(frame));
+        moving->setOpacity(static_cast<uint8_t>(255 - 15 * frame));
+        if (frame == 7) moving->setPosition(moving->getPosition());  // a frame the same as the last
+        loop.advance(1 / 60.0);
+        loop.present();
+        auto* software = dynamic_cast<engine::SoftwareRenderer*>(director()->getRenderer());
+        ASSERT_NE(software, nullptr);
+        const engine::Image shown = software->image();
+        SDL_Surface* s = SDL_GetWindowSurface(loop.window());
+        ASSERT_NE(s, nullptr);
+        int wrong = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const auto [r, g, b] = surfaceColour(s, x, y);
+                const bool inside = x >= px.x && y >= px.y && x < px.x + px.w && y < px.y + px.h;
+                const uint8_t* want = inside ? shown.pixel(x - px.x, y - px.y) : nullptr;
+                const bool same =
+                    inside ? r == want[0] && g == want[1] && b == want[2] : r == 0 && g == 0 && b == 0;
+                if (!same && wrong++ == 0) firstX = x, firstY = y;
+            }
+        EXPECT_EQ(wrong, 0) << "first at window pixel " << firstX << ", " << firstY;
+    }
     director()->end();
     loop.close();
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -484,6 +485,94 @@ TEST(SoftwareBandsTest, AFrameAtRestIsNotFilledAgainAndAChangeRefillsOnlyItsStri
     playSteps(fresh, base, textures, reads);
     fresh.endFrame();
     EXPECT_EQ(firstDifference(kept, fresh), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A quad of `size` design units centred at c, turned by angle, its corners' colours given.
+Step quad(Vec2 c, float size, float angle, int texture, const Color4B (&corner)[4],
+          BlendMode blend = BlendMode::Alpha) {
+    Step st;
+    st.texture = texture;
+    st.blend = blend;
+    const float at[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    Vertex q[4];
+    for (int k = 0; k < 4; ++k) {
+        const float x = at[k][0] * size / 2, y = at[k][1] * size / 2;
+        q[k].pos = {c.x + x * std::cos(angle) - y * std::sin(angle),
+                    c.y + x * std::sin(angle) + y * std::cos(angle)};
+        q[k].uv = {at[k][0] < 0 ? 0.f : 1.f, at[k][1] < 0 ? 1.f : 0.f};
+        q[k].color = corner[k];
+    }
+    st.vertices = {q[0], q[1], q[2], q[0], q[2], q[3]};
+    return st;
+}
+
+// An idle screen's animations (a pulsing icon, a finger gliding across, a word fading, a
+// turning star, an additive glow) over the busy scene, frame after frame, with pauses
+// between: the renderer that fills only the boxes that changed must show, at every frame,
+// the bytes a renderer drawing the whole frame shows, with its spans cut anywhere (the
+// big gradient triangles and wide sprites under the animations are cut at the boxes'
+// edges), on the fast loops and on the plain ones.
+TEST(SoftwareBandsTest, AnimationsFilledOnlyInTheBoxesTheyChangeShowTheBytesOfAWholeRedraw) {
+    const auto textures = sceneTextures();
+    const std::vector<Step> base = withoutReads(randomScene(91, 4));
+    const Color4B white[4] = {
+        {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+    const Color4B shaded[4] = {{255, 0, 0, 255}, {0, 255, 0, 200}, {0, 0, 255, 120}, {255, 255, 0, 60}};
+    // Frame t's animations; a pause repeats the previous frame's t.
+    auto frameAt = [&](int t, bool iconOnly) {
+        std::vector<Step> steps(base.begin(), base.begin() + static_cast<long>(base.size() / 2));
+        const float pulse = 60.f + 6.f * std::sin(static_cast<float>(t) * 0.3f);
+        steps.push_back(quad({240.f, 430.f}, pulse, 0.f, 0, white));
+        if (!iconOnly) {
+            steps.push_back(quad({100.f + 7.3f * static_cast<float>(t), 250.f}, 40.f, 0.2f, -1, shaded));
+            const auto fade = static_cast<uint8_t>(255 - 20 * (t % 12));
+            const Color4B faded[4] = {
+                {255, 255, 255, fade}, {255, 255, 255, fade}, {255, 255, 255, fade}, {255, 255, 255, fade}};
+            steps.push_back(quad({380.f, 600.f}, 90.f, 0.f, 2, faded));
+            steps.push_back(quad({120.f, 680.f}, 50.f, 0.17f * static_cast<float>(t), 1, white));
+            steps.push_back(quad({300.f, 150.f}, 70.f, 0.f, 3, faded, BlendMode::Additive));
+        }
+        steps.insert(steps.end(), base.begin() + static_cast<long>(base.size() / 2), base.end());
+        return steps;
+    };
+    const Color4B clear{20, 40, 60, 255};
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain loops" : "fast loops");
+        SoftwareRenderer kept(553, 922);
+        kept.setPlainSpans(plain);
+        std::vector<Color4B> reads;
+        const int times[] = {0, 1, 2, 2, 3, 4, 5, 5, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1, 20, 21};
+        for (size_t i = 0; i < std::size(times); ++i) {
+            const bool iconOnly = i >= 14;
+            SCOPED_TRACE("frame " + std::to_string(i));
+            const std::vector<Step> steps = frameAt(times[i], iconOnly);
+            kept.beginFrame(clear);
+            playSteps(kept, steps, textures, reads);
+            kept.endFrame();
+            SoftwareRenderer fresh(553, 922);
+            fresh.setPlainSpans(plain);
+            fresh.beginFrame(clear);
+            playSteps(fresh, steps, textures, reads);
+            fresh.endFrame();
+            ASSERT_EQ(firstDifference(kept, fresh), "");
+            const bool same = i > 0 && times[i] == times[i - 1] && iconOnly == (i - 1 >= 14);
+            EXPECT_EQ(kept.frameWasUnchanged(), same);
+            if (i > 14 && !same) {
+                // Only the icon's box (and what was there a frame before) was filled.
+                long area = 0;
+                for (const engine::PixelRect& r : kept.damageLastFrame()) {
+                    EXPECT_LT(r.w, kept.width() / 2) << "a whole strip filled for a small change";
+                    area += static_cast<long>(r.w) * r.h;
+                }
+                EXPECT_GT(area, 0);
+                EXPECT_LT(area, 553L * 922L / 20);
+            }
+        }
+    }
 }
 
 }  // namespace

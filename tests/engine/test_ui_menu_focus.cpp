@@ -4,6 +4,7 @@
 // control hears it.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ControlGlyph.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
@@ -129,6 +130,47 @@ TEST_F(MenuFocusTest, OnlyTheFrontMenuThatCanTakeAControlHearsIt) {
     nav(NavKey::Press);
     EXPECT_EQ(front, 1);
     EXPECT_EQ(pressed, std::vector<std::string>{"mid"});
+}
+
+}  // namespace
+
+namespace {
+
+// The ring's badge names the press of the hands that play: none for a finger or the mouse,
+// Enter's key cap for the keys, A's disc for a pad, following a change while the ring
+// stands.
+engine::ui::HandsGlyph* badgeOf(engine::Node* item) {
+    engine::Node* ring = item ? item->getChildByTag(Menu::kFocusRingTag) : nullptr;
+    if (!ring) return nullptr;
+    for (engine::Node* c : ring->getChildren())
+        if (auto* g = dynamic_cast<engine::ui::HandsGlyph*>(c)) return g;
+    return nullptr;
+}
+
+TEST_F(MenuFocusTest, TheRingsBadgeShowsThePressOfTheHandsThatPlay) {
+    nav(NavKey::Down);  // a finger's hands: the ring alone
+    ASSERT_EQ(rings(), 1);
+    EXPECT_EQ(badgeOf(menu->focusedItem()), nullptr);
+    auto hands = [&](engine::Controls c) {
+        director()->queueInput({engine::InputType::Controls, static_cast<int>(c), {}});
+    };
+    hands(engine::Controls::Keys);
+    nav(NavKey::Down);
+    engine::ui::HandsGlyph* badge = badgeOf(menu->focusedItem());
+    ASSERT_NE(badge, nullptr) << "the keys' ring has no badge";
+    EXPECT_EQ(badge->hands(), engine::Controls::Keys);
+    const float capWidth = badge->getContentSize().width;
+    EXPECT_GT(capWidth, badge->getContentSize().height) << "Enter's cap is a wide key";
+    hands(engine::Controls::Pad);
+    frames(1);
+    EXPECT_EQ(badge->hands(), engine::Controls::Pad);
+    EXPECT_NEAR(badge->getContentSize().width, badge->getContentSize().height, 0.01f) << "A's disc is round";
+    hands(engine::Controls::Touch);
+    frames(1);
+    EXPECT_TRUE(badge->getChildren().empty()) << "the mouse's ring still names a button";
+    EXPECT_EQ(engine::ui::controlName(engine::Controls::Keys, engine::ui::ControlAction::Pause), "P");
+    EXPECT_EQ(engine::ui::controlName(engine::Controls::Pad, engine::ui::ControlAction::Back), "B");
+    EXPECT_EQ(engine::ui::controlName(engine::Controls::Touch, engine::ui::ControlAction::Press), "");
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ public:
         m_j->add("back video=" + std::to_string(zm::host::GetVideoADStatus()));
     }
     void onKeyMenuClicked() override { m_j->add("menu"); }
+    void onPauseWanted() override { m_j->add("pause"); }
+    bool onKeyBlade(bool down) override {
+        m_j->add(down ? "blade down" : "blade up");
+        return true;
+    }
 
 private:
     void note(const char* what, const std::vector<engine::Touch*>& t) {

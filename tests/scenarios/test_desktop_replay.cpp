@@ -74,13 +74,19 @@ TEST(DesktopReplayTest, RecordedWindowSessionReplaysHeadlessToTheSameDumps) {
     std::vector<engine::ReplayEvent> events;
     std::string error;
     ASSERT_TRUE(engine::loadReplayFile(recording, events, &error)) << error;
-    ASSERT_EQ(events.size(), 13u);  // down, 8 moves, up, back, down, up
+    // down, 8 moves, up, the keyboard's hands and back, the finger's hands and down, up
+    ASSERT_EQ(events.size(), 15u);
     EXPECT_EQ(events[0].frame, 3u);
     EXPECT_EQ(events[0].event.type, engine::InputType::TouchDown);
-    EXPECT_EQ(events[10].frame, 15u);
-    EXPECT_EQ(events[10].event.type, engine::InputType::KeyBack);
+    EXPECT_EQ(events[10].event.type, engine::InputType::Controls);
+    EXPECT_EQ(events[10].event.id, static_cast<int>(engine::Controls::Keys));
+    EXPECT_EQ(events[11].frame, 15u);
+    EXPECT_EQ(events[11].event.type, engine::InputType::KeyBack);
+    EXPECT_EQ(events[12].event.type, engine::InputType::Controls);
+    EXPECT_EQ(events[12].event.id, static_cast<int>(engine::Controls::Touch));
     // The background stopped the frame count: the window's frame 30 is the game's 24.
-    EXPECT_EQ(events[12].frame, 24u);
+    EXPECT_EQ(events[13].frame, 24u);
+    EXPECT_EQ(events[13].event.type, engine::InputType::TouchDown);
 
     ProbeApp app;
     engine::ScriptSessionOptions o;

@@ -316,9 +316,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadRecording{"1 down 0 1 1\n2 down 0 1\n", 2, "got 4 fields"},
         BadRecording{"1 press 0 1 1\n", 1, "unknown event 'press'"},
-        BadRecording{"1 nav 5 0 0\n", 1, "bad nav key '5'"},
+        BadRecording{"1 nav 6 0 0\n", 1, "bad nav key '6'"},
         BadRecording{"1 nav -1 0 0\n", 1, "bad nav key '-1'"},
-        BadRecording{"1 navup 5 0 0\n", 1, "bad nav key '5'"},
+        BadRecording{"1 navup 6 0 0\n", 1, "bad nav key '6'"},
+        BadRecording{"1 controls 3 0 0\n", 1, "bad controls '3'"},
         BadRecording{"-1 down 0 1 1\n", 1, "bad frame number '-1'"},
         BadRecording{"x down 0 1 1\n", 1, "bad frame number"},
         BadRecording{"1 down a 1 1\n", 1, "bad touch id 'a'"},
@@ -405,8 +406,8 @@ TEST(ReplayFileTest, SessionRefusesADamagedRecordingBeforeStarting) {
     EXPECT_EQ(r.result.exitCode, 2);
     EXPECT_EQ(r.result.err,
               "zindlemark: --replay " + o.replay +
-                  ":2: unknown event 'sideways' (down, move, up, cancel, back, menu, nav, navup, host, "
-                  "native, background, foreground)\n");
+                  ":2: unknown event 'sideways' (down, move, up, cancel, back, menu, nav, navup, pause, "
+                  "controls, host, native, background, foreground)\n");
     EXPECT_TRUE(r.journal.empty());
 
     o.replay = dir.file("absent.rec");

@@ -246,6 +246,15 @@ protected:
         director()->queueInput({type, 0, {}});
         frames(1);
     }
+    // The swap board out of moves with a video to offer: the revive offer stands.
+    GamePlayingLayer* atTheReviveOffer() {
+        GamePlayingLayer* b = play(kSwapBoard);
+        if (!b) return nullptr;
+        m_host->setAnswer("GetVideoADStatus", 1);
+        runOutOfMoves();
+        advance(3.2);
+        return b;
+    }
     int pausePopups() const {
         int n = 0;
         for (engine::Node* c : m_board->getChildren()) n += dynamic_cast<PausePlayLayer*>(c) != nullptr;
@@ -288,11 +297,8 @@ TEST_F(PauseKey, TheMenuAndBackKeysToggleThePauseWhereTheButtonWould) {
 
 TEST_F(PauseKey, UnderAPopupThatWaitsForThePlayerTheButtonAndKeysDoNothing) {
     // The revive offer: the button and the menu key are off, the back key declines it.
-    GamePlayingLayer* b = play(kSwapBoard);
+    GamePlayingLayer* b = atTheReviveOffer();
     ASSERT_NE(b, nullptr);
-    m_host->setAnswer("GetVideoADStatus", 1);
-    runOutOfMoves();
-    advance(3.2);
     ASSERT_NE(popup<WatchAdLayer>(), nullptr);
     key(engine::InputType::KeyMenu);
     tap(416.f, 710.f);
@@ -312,6 +318,32 @@ TEST_F(PauseKey, UnderAPopupThatWaitsForThePlayerTheButtonAndKeysDoNothing) {
     key(engine::InputType::KeyMenu);
     key(engine::InputType::KeyBack);
     EXPECT_EQ(pausePopups(), 0);
+}
+
+// What a gamepad pulled out mid-level sends only ever pauses: it opens the pause on a level
+// being played, leaves an open pause open however often it comes, and does nothing where the
+// button does nothing (the revive offer).
+TEST_F(PauseKey, ALostPadOnlyEverPauses) {
+    GamePlayingLayer* b = play(kSwapBoard);
+    ASSERT_NE(b, nullptr);
+    key(engine::InputType::Pause);
+    EXPECT_EQ(pausePopups(), 1);
+    EXPECT_FALSE(b->isTouchEnabled());
+    advance(0.4);
+    for (int i = 0; i < 2; ++i) {
+        key(engine::InputType::Pause);
+        advance(0.4);
+        EXPECT_EQ(pausePopups(), 1) << "a second lost pad closed the pause";
+    }
+    key(engine::InputType::KeyMenu);
+    advance(0.4);
+    EXPECT_EQ(pausePopups(), 0) << "the keys do not take the pause away";
+    EXPECT_TRUE(b->isTouchEnabled());
+
+    ASSERT_NE(atTheReviveOffer(), nullptr);
+    ASSERT_NE(popup<WatchAdLayer>(), nullptr);
+    key(engine::InputType::Pause);
+    EXPECT_EQ(pausePopups(), 0) << "a pause stacked on the revive offer";
 }
 
 TEST_F(PauseKey, OnTheTargetsTheBackKeySkipsThemAndTheMenuKeyPauses) {

@@ -60,6 +60,19 @@ TEST_F(Pause, MenuKeyAndEscOpenAndCloseItAPhonesBackKeyDoesNothing) {
     EXPECT_FALSE(board()->IsLevelOver());
 }
 
+// What a gamepad pulled out mid-level sends opens the pause and never closes it; a decided
+// level opens none.
+TEST_F(Pause, ALostPadOnlyEverPauses) {
+    ASSERT_TRUE(openAt(7, "1", kBoard));
+    for (int i = 0; i < 3; ++i) {
+        key(InputType::Pause, 0);
+        EXPECT_TRUE(board()->IsPaused()) << "after " << i + 1;
+    }
+    menuKey();
+    EXPECT_FALSE(board()->IsPaused()) << "the keys do not take the pause away";
+    EXPECT_TRUE(board()->isTouchEnabled());
+}
+
 TEST_F(Pause, TheBoardStandsStillUnderIt) {
     ASSERT_TRUE(openAt(7, "1", kBoard));
     holdTimers();

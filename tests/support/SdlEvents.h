@@ -1,5 +1,5 @@
 // Synthetic SDL events for tests that drive the desktop front end without a person:
-// the mouse as finger 0, keys, and window notifications.
+// the mouse as finger 0, keys, a gamepad's buttons and axes, and window notifications.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -38,6 +38,23 @@ inline SDL_Event key(SDL_Keycode sym, bool repeat = false) {
 inline SDL_Event keyUp(SDL_Keycode sym) {
     SDL_Event e = key(sym);
     e.type = SDL_KEYUP;
+    return e;
+}
+
+// A gamepad's button pressed (down) or let go, and a stick or trigger moved.
+inline SDL_Event padButton(SDL_GameControllerButton button, bool down = true) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(button);
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+inline SDL_Event padAxis(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = value;
     return e;
 }
 
