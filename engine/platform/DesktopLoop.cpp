@@ -215,8 +215,8 @@ void DesktopLoop::showSoftwareRects(const std::vector<PixelRect>& rects) {
                     static_cast<size_t>(px.y + r.y) * static_cast<size_t>(surface->pitch) +
                     static_cast<size_t>(px.x + r.x) * static_cast<size_t>(bytes);
         SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ABGR8888,
-                          m_software->premultipliedPixels().data() + static_cast<size_t>(r.y) * static_cast<size_t>(px.w) +
-                              static_cast<size_t>(r.x),
+                          m_software->premultipliedPixels().data() +
+                              static_cast<size_t>(r.y) * static_cast<size_t>(px.w) + static_cast<size_t>(r.x),
                           px.w * 4, surface->format->format, dst, surface->pitch);
         shown.push_back({px.x + r.x, px.y + r.y, r.w, r.h});
     }

@@ -887,8 +887,11 @@ void SoftwareRenderer::finish() const {
     auto fillArea = [&f, pixels, width](int rowBegin, int rowEnd, int colBegin, int colEnd) {
         if (f.clearPending)
             for (int row = rowBegin; row < rowEnd; ++row)
-                std::fill(pixels + static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(colBegin),
-                          pixels + static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(colEnd) + 1, f.clearWord);
+                std::fill(pixels + static_cast<size_t>(row) * static_cast<size_t>(width) +
+                              static_cast<size_t>(colBegin),
+                          pixels + static_cast<size_t>(row) * static_cast<size_t>(width) +
+                              static_cast<size_t>(colEnd) + 1,
+                          f.clearWord);
         for (size_t i = 0; i < f.setups.size(); ++i) {
             const auto [first, last] = f.rows[i];
             if (last < rowBegin || first >= rowEnd) continue;
