@@ -20,18 +20,39 @@ int codeOfRuns(int h, int v) {
     return h == 3 ? kThree : h == 4 ? kFourAcross : kFiveOrMore;
 }
 
+// The runs of the cell's kind through it: h across its row, v down its column, the cell
+// itself counted. A count stops growing once it reaches `enough` (whether there is a line
+// at all needs no more than three), and the column is not counted once the row has enough.
+template <class KindAt>
+[[gnu::always_inline]] inline void runsThrough(const KindAt& kindAt, int c, int enough, int& h, int& v) {
+    const int k = kindAt(c);
+    const int rowStart = c - c % kColumns;
+    h = 1;
+    v = 1;
+    for (int i = c - 1; h < enough && i >= rowStart && kindAt(i) == k; --i) ++h;
+    for (int i = c + 1; h < enough && i < rowStart + kColumns && kindAt(i) == k; ++i) ++h;
+    if (h >= enough) return;
+    for (int i = c - kColumns; v < enough && i >= 0 && kindAt(i) == k; i -= kColumns) ++v;
+    for (int i = c + kColumns; v < enough && i < kCells && kindAt(i) == k; i += kColumns) ++v;
+}
+
 // ScanLine's code alone (a swap's check needs no lists of cells).
 template <class KindAt>
 int lineCodeOf(const KindAt& kindAt, int c) {
-    const int k = kindAt(c);
-    if (!IsScannedKind(k)) return kNoLine;
-    const int row = c / kColumns;
-    int h = 1, v = 1;
-    for (int i = c - 1; i >= 0 && i / kColumns == row && kindAt(i) == k; --i) ++h;
-    for (int i = c + 1; i < kCells && i / kColumns == row && kindAt(i) == k; ++i) ++h;
-    for (int i = c - kColumns; i >= 0 && kindAt(i) == k; i -= kColumns) ++v;
-    for (int i = c + kColumns; i < kCells && kindAt(i) == k; i += kColumns) ++v;
+    if (!IsScannedKind(kindAt(c))) return kNoLine;
+    int h = 0, v = 0;
+    runsThrough(kindAt, c, kCells, h, v);
     return codeOfRuns(h, v);
+}
+
+// Whether the cell is part of a line of three or more, either way (inlined: the whole
+// board's swap search asks it twice for each of ~100 pairs).
+template <class KindAt>
+[[gnu::always_inline]] inline bool inLine(const KindAt& kindAt, int c) {
+    if (!IsScannedKind(kindAt(c))) return false;
+    int h = 0, v = 0;
+    runsThrough(kindAt, c, 3, h, v);
+    return h >= 3 || v >= 3;
 }
 
 template <class KindAt>
@@ -61,11 +82,26 @@ int scanLineOf(const KindAt& kindAt, int c, int (&across)[kColumns], int (&down)
     return codeOfRuns(h, v);
 }
 
+// The kinds as swapping the pieces of cells a and b leaves them (a's piece in b's cell, b's
+// in a's), read through the cells themselves.
+auto kindsAfterSwap(std::span<const BoardCell, kCells> cells, int a, int b) {
+    const int ka = cells[static_cast<size_t>(a)].kind, kb = cells[static_cast<size_t>(b)].kind;
+    return [cells, a, b, ka, kb](int i) {
+        return i == a ? kb : i == b ? ka : cells[static_cast<size_t>(i)].kind;
+    };
+}
+
 }  // namespace
 
 int ScanLine(std::span<const BoardCell, kCells> cells, int c, int (&across)[kColumns], int (&down)[kRows]) {
     if (c < 0 || c >= kCells) return kNoLine;
     return scanLineOf([&](int i) { return cells[static_cast<size_t>(i)].kind; }, c, across, down);
+}
+
+int ScanLineAfterSwap(std::span<const BoardCell, kCells> cells, int a, int b, int c, int (&across)[kColumns],
+                      int (&down)[kRows]) {
+    if (c < 0 || c >= kCells || a < 0 || a >= kCells || b < 0 || b >= kCells) return kNoLine;
+    return scanLineOf(kindsAfterSwap(cells, a, b), c, across, down);
 }
 
 float HitDistance(float ax, float ay, float bx, float by) {
@@ -85,21 +121,15 @@ bool AreNeighbours(int a, int b) {
     return a / kColumns == b / kColumns && (a + 1 == b || b + 1 == a);
 }
 
-SwapRule RuleOfSwap(int moved, int other, bool bothMarked) {
-    if (moved < 0 || other < 0) return SwapRule::Refused;  // wooden blocks never swap
-    if (moved == 7 && other == 7) return SwapRule::TwoRainbows;
-    if (moved == 7 || other == 7) return SwapRule::Rainbow;
-    if (moved <= 6 && other <= 6 && bothMarked) return SwapRule::TwoSpecials;
-    return SwapRule::Lines;
-}
+namespace {
 
-int SwapResult(std::span<const BoardCell, kCells> cells, int a, int b, bool bothMarked) {
-    if (!AreNeighbours(a, b)) return 0;
+// What decides a swap of two neighbours' pieces before any line is looked at: 0 refused, 6
+// a rainbow or two marked fruit, -1 when the lines the swap makes decide.
+int swapByRule(std::span<const BoardCell, kCells> cells, int a, int b, bool bothMarked) {
     const BoardCell& ca = cells[static_cast<size_t>(a)];
     const BoardCell& cb = cells[static_cast<size_t>(b)];
     // Only a cell with a piece in it has something to move.
     if (ca.state != 1 || cb.state != 1 || ca.kind == 0 || cb.kind == 0) return 0;
-    // The kinds as the swap leaves them: a's piece in b's cell, b's in a's.
     switch (RuleOfSwap(ca.kind, cb.kind, bothMarked)) {
         case SwapRule::Refused:
             return 0;
@@ -110,9 +140,40 @@ int SwapResult(std::span<const BoardCell, kCells> cells, int a, int b, bool both
         case SwapRule::Lines:
             break;
     }
-    const int ka = ca.kind, kb = cb.kind;
-    auto after = [&](int i) { return i == a ? kb : i == b ? ka : cells[static_cast<size_t>(i)].kind; };
+    return -1;
+}
+
+}  // namespace
+
+int SwapResult(std::span<const BoardCell, kCells> cells, int a, int b, bool bothMarked) {
+    if (!AreNeighbours(a, b)) return 0;
+    if (const int rule = swapByRule(cells, a, b, bothMarked); rule >= 0) return rule;
+    const auto after = kindsAfterSwap(cells, a, b);
     return std::max(lineCodeOf(after, b), lineCodeOf(after, a));
+}
+
+int AcceptedSwaps(std::span<const BoardCell, kCells> cells, std::span<const bool, kCells> marked,
+                  std::span<Move, kNeighbourPairs> out) {
+    // The board's kinds in one small array: each swap is made there, the lines through its
+    // two cells looked at and the swap undone (some hundred candidates a board, and no copy
+    // of the board for any of them).
+    std::array<int, kCells> kinds;
+    for (int i = 0; i < kCells; ++i) kinds[static_cast<size_t>(i)] = cells[static_cast<size_t>(i)].kind;
+    auto kindAt = [&](int i) { return kinds[static_cast<size_t>(i)]; };
+    int n = 0;
+    for (int a = 0; a < kCells; ++a)
+        for (int b : {a + 1, a + kColumns}) {
+            if (b >= kCells || (b == a + 1 && b % kColumns == 0)) continue;  // not neighbours
+            const bool bothMarked = marked[static_cast<size_t>(a)] && marked[static_cast<size_t>(b)];
+            int rule = swapByRule(cells, a, b, bothMarked);
+            if (rule < 0) {
+                std::swap(kinds[static_cast<size_t>(a)], kinds[static_cast<size_t>(b)]);
+                rule = inLine(kindAt, b) || inLine(kindAt, a) ? 1 : 0;
+                std::swap(kinds[static_cast<size_t>(a)], kinds[static_cast<size_t>(b)]);
+            }
+            if (rule > 0) out[static_cast<size_t>(n++)] = Move{a, b};
+        }
+    return n;
 }
 
 std::optional<Move> FindPossibleMove(std::span<const BoardCell, kCells> cells) {

@@ -41,6 +41,10 @@ constexpr bool IsScannedKind(int kind) {
 // when the other direction has a line. Returns the match code; kNoLine and nothing written
 // when the cell is off the board or its kind is not scanned. Only kinds are compared.
 int ScanLine(std::span<const BoardCell, kCells> cells, int cell, int (&across)[kColumns], int (&down)[kRows]);
+// The same scan on the board as swapping the pieces of cells a and b would leave it, read
+// in place (the board is not changed, and not copied).
+int ScanLineAfterSwap(std::span<const BoardCell, kCells> cells, int a, int b, int cell,
+                      int (&across)[kColumns], int (&down)[kRows]);
 
 // A line's cut (LineFruitBow): every cell of the scan's lists, across first, each entry
 // cleared before its cell is cut (a cut can scan again into the same lists). A run of four
@@ -98,7 +102,14 @@ enum class SwapRule {
     TwoSpecials,  // two marked fruit fire together
     Lines,        // accepted when either cell now makes a line
 };
-SwapRule RuleOfSwap(int movedKind, int otherKind, bool bothMarked);
+// (Inline: the lab's players ask it of every neighbouring pair of every board they try.)
+constexpr SwapRule RuleOfSwap(int moved, int other, bool bothMarked) {
+    if (moved < 0 || other < 0) return SwapRule::Refused;  // wooden blocks never swap
+    if (moved == 7 && other == 7) return SwapRule::TwoRainbows;
+    if (moved == 7 || other == 7) return SwapRule::Rainbow;
+    if (moved <= 6 && other <= 6 && bothMarked) return SwapRule::TwoSpecials;
+    return SwapRule::Lines;
+}
 
 // On a settled board: what swapping the pieces of cells a and b would do. 0 refused (not
 // neighbours, a cell without a piece, wood, or no line); 1..5 the better match code of the
@@ -450,6 +461,13 @@ struct Move {
     bool operator==(const Move&) const = default;
 };
 std::optional<Move> FindPossibleMove(std::span<const BoardCell, kCells> cells);
+
+// Every swap of neighbours that SwapResult accepts, (a, b) with a < b in cell order, written
+// to `out`; `marked` says which cells' pieces carry a stripe or thunder marker. Returns how
+// many. One pass over the board, for the lab's players, which weigh every swap of a board.
+constexpr int kNeighbourPairs = (kColumns - 1) * kRows + kColumns * (kRows - 1);  // 97
+int AcceptedSwaps(std::span<const BoardCell, kCells> cells, std::span<const bool, kCells> marked,
+                  std::span<Move, kNeighbourPairs> out);
 
 // The reshuffle of a stuck board (Switch_The_Blank): it gathers the plain fruit and the
 // rainbows (kinds 1..7; keys, wood and the other kinds stay where they are), clears

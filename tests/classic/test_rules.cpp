@@ -256,6 +256,65 @@ TEST(Rules, TheLookForAMoveAgreesWithTryingEverySwap) {
     EXPECT_LT(withMove, boards - boards / 10);
 }
 
+// The swap's check reads the board as the swap would leave it without changing or copying
+// it, and the lab's players search a whole board in one pass. On random boards of few kinds
+// (lines of every length, at every edge) with rainbows, keys, wood, holes, empty cells and
+// marked fruit, all of it must agree with the plain definition: exchange the two kinds on a
+// copy and scan the two cells.
+TEST(Rules, TheSwapChecksAgreeWithScanningASwappedCopy) {
+    std::mt19937 rng(34);
+    const char* tokens[] = {"1", "2", "3", "4", "1", "2", "3", "4", "1", "2", "7", "9", "W", ".", "_", "0"};
+    int accepted = 0, lines = 0, specials = 0;
+    for (int t = 0; t < 3000; ++t) {
+        std::string rows;
+        for (int i = 0; i < classic::kCells; ++i) rows += std::string(tokens[rng() % 16]) + " ";
+        const Cells cells = board(rows);
+        std::array<bool, classic::kCells> marked{};
+        for (auto& m : marked) m = rng() % 5 == 0;
+
+        std::vector<classic::Move> expected;
+        for (int a = 0; a < classic::kCells; ++a)
+            for (int b : {a + 1, a + 7}) {
+                if (!classic::AreNeighbours(a, b)) continue;
+                const bool both = marked[static_cast<size_t>(a)] && marked[static_cast<size_t>(b)];
+                Cells swapped = cells;
+                std::swap(swapped[static_cast<size_t>(a)].kind, swapped[static_cast<size_t>(b)].kind);
+                int code = 0;
+                for (int c : {a, b}) {
+                    int acrossCopy[7], downCopy[8], across[7], down[8];
+                    const int k = classic::ScanLine(swapped, c, acrossCopy, downCopy);
+                    ASSERT_EQ(classic::ScanLineAfterSwap(cells, a, b, c, across, down), k)
+                        << "board " << t << ", swap " << a << "-" << b << ", cell " << c;
+                    if (k > 0) {
+                        ASSERT_EQ(listOf(across, 7), listOf(acrossCopy, 7))
+                            << "board " << t << ", cell " << c;
+                        ASSERT_EQ(listOf(down, 8), listOf(downCopy, 8)) << "board " << t << ", cell " << c;
+                    }
+                    code = std::max(code, k);
+                }
+                const int result = classic::SwapResult(cells, a, b, both);
+                const BoardCell &ca = cells[static_cast<size_t>(a)], &cb = cells[static_cast<size_t>(b)];
+                const bool pieces = ca.state == 1 && cb.state == 1 && ca.kind != 0 && cb.kind != 0;
+                if (pieces && classic::RuleOfSwap(ca.kind, cb.kind, both) == classic::SwapRule::Lines) {
+                    ASSERT_EQ(result, code) << "board " << t << ", swap " << a << "-" << b;
+                    lines += code > 0;
+                } else {
+                    specials += result == 6;
+                }
+                ASSERT_EQ(classic::SwapResult(cells, b, a, both), result) << "either way round";
+                if (result > 0) expected.push_back({a, b});
+            }
+        std::array<classic::Move, classic::kNeighbourPairs> found;
+        const int n = classic::AcceptedSwaps(cells, marked, found);
+        ASSERT_EQ(std::vector<classic::Move>(found.begin(), found.begin() + n), expected) << "board " << t;
+        accepted += n;
+    }
+    // The boards had both kinds of accepted swap, and refused ones.
+    EXPECT_GT(lines, 3000);
+    EXPECT_GT(specials, 3000);
+    EXPECT_LT(accepted, 3000 * classic::kNeighbourPairs / 2);
+}
+
 // The refill's kind with scripted draws: which kind, and how many draws it took (every
 // later draw of the game depends on that count).
 TEST(Rules, TheRefillsKind) {

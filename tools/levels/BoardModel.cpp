@@ -1718,22 +1718,23 @@ int BoardModel::swapResult(int a, int b) const {
 
 std::vector<Swap> BoardModel::acceptedSwaps() const {
     std::vector<Swap> out;
-    ModelSim sim(const_cast<BoardModel&>(*this));
-    const auto r = sim.records();
-    for (int a = 0; a < kCells; ++a)
-        for (int b : {a + 1, a + 7}) {
-            if (b >= kCells || !classic::AreNeighbours(a, b)) continue;
-            const bool bothMarked = (marks(a) & 7) && (marks(b) & 7);
-            if (classic::SwapResult(r, a, b, bothMarked) > 0) out.push_back({a, b});
-        }
+    acceptedSwaps(out);
     return out;
+}
+
+void BoardModel::acceptedSwaps(std::vector<Swap>& out) const {
+    out.clear();
+    std::array<bool, kCells> marked;
+    for (int c = 0; c < kCells; ++c) marked[static_cast<size_t>(c)] = (marks(c) & 7) != 0;
+    std::array<classic::Move, classic::kNeighbourPairs> found;
+    const int n = classic::AcceptedSwaps(board_.m_cell, marked, found);
+    for (int i = 0; i < n; ++i)
+        out.push_back({found[static_cast<size_t>(i)].a, found[static_cast<size_t>(i)].b});
 }
 
 int BoardModel::swapCuts(Swap s, std::vector<int>& cut) const {
     cut.clear();
     if (s.a < 0 || s.b < 0 || s.a >= kCells || s.b >= kCells) return 0;
-    std::array<BoardCell, kCells> r;
-    std::copy(std::begin(board_.m_cell), std::end(board_.m_cell), r.begin());
     const int ka = kind(s.a), kb = kind(s.b);
     if (ka == 7 || kb == 7) {
         const int other = ka == 7 ? kb : ka;
@@ -1760,11 +1761,10 @@ int BoardModel::swapCuts(Swap s, std::vector<int>& cut) const {
         }
         return 5;
     }
-    std::swap(r[static_cast<size_t>(s.a)].kind, r[static_cast<size_t>(s.b)].kind);
     int code = 0;
     for (int c : {s.a, s.b}) {
         int across[kCols], down[kRows];
-        const int k = classic::ScanLine(r, c, across, down);
+        const int k = classic::ScanLineAfterSwap(board_.m_cell, s.a, s.b, c, across, down);
         if (k <= 0) continue;
         code = std::max(code, k);
         for (int i = 0; i < 7 && across[i] != -1; ++i) cut.push_back(across[i]);

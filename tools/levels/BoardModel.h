@@ -152,6 +152,8 @@ public:
     int swapResult(int a, int b) const;
     // Every accepted swap of neighbours, (a, b) with a < b, in cell order.
     std::vector<Swap> acceptedSwaps() const;
+    // The same into `out` (cleared first), whose room a searching player keeps between boards.
+    void acceptedSwaps(std::vector<Swap>& out) const;
     // The cells the swap's own lines would cut at once (a rainbow: every fruit of the other's
     // kind; two specials: the rows and columns they fire), and its line code (4 a rainbow).
     int swapCuts(Swap s, std::vector<int>& cells) const;

@@ -20,7 +20,9 @@ bool wantedKind(const BoardModel& b, int kind) {
 }  // namespace
 
 int greedyValue(const BoardModel& b, Swap s, int* cleared) {
-    std::vector<int> cut;
+    // The searching players score every swap of every board they try: one list of cut cells
+    // a thread, its room kept.
+    thread_local std::vector<int> cut;
     const int code = b.swapCuts(s, cut);
     const bool iceWanted = wantedKind(b, kTargetIce) || wantedKind(b, kTargetGround);
     const bool keysWanted = wantedKind(b, kTargetKey);
@@ -51,16 +53,25 @@ Swap greedyChoice(const BoardModel& b, int attempt) {
         int value, cleared;
         Swap s;
     };
-    std::vector<Option> options;
-    for (const Swap& s : b.acceptedSwaps()) {
+    // The MCTS rollouts ask for a first choice thousands of times a decision: the lists keep
+    // their room.
+    thread_local std::vector<Swap> swaps;
+    thread_local std::vector<Option> options;
+    b.acceptedSwaps(swaps);
+    options.clear();
+    for (const Swap& s : swaps) {
         int cleared = 0;
         const int v = greedyValue(b, s, &cleared);
         options.push_back({v, cleared, s});
     }
     if (options.empty()) return {};
-    std::stable_sort(options.begin(), options.end(), [](const Option& x, const Option& y) {
+    auto better = [](const Option& x, const Option& y) {
         return x.value != y.value ? x.value > y.value : x.cleared > y.cleared;
-    });
+    };
+    // The best swap, the first of equals in cell order; a refused one gives way to the next
+    // in that order.
+    if (attempt == 0) return std::min_element(options.begin(), options.end(), better)->s;
+    std::stable_sort(options.begin(), options.end(), better);
     return options[static_cast<size_t>(attempt) % options.size()].s;
 }
 
@@ -132,8 +143,9 @@ public:
 };
 
 // The outcome of one swap on a copy of the board, its refills from a stream of the copy's own.
-double tryOnce(const BoardModel& b, Swap s, uint64_t seed) {
-    BoardModel copy = b;
+// `copy` is the caller's board for trying, assigned the board's (its lists keep their room).
+double tryOnce(const BoardModel& b, Swap s, uint64_t seed, BoardModel& copy) {
+    copy = b;
     copy.draws() = ModelDraws(seed);
     copy.play(s);
     return boardValue(copy);
@@ -150,7 +162,7 @@ public:
         if (attempt > 0) return swaps[static_cast<size_t>(attempt) % swaps.size()];
         std::vector<double> value(swaps.size(), 0.0);
         for (size_t i = 0; i < swaps.size(); ++i) {
-            for (int k = 0; k < samples_; ++k) value[i] += tryOnce(b, swaps[i], rng_.next());
+            for (int k = 0; k < samples_; ++k) value[i] += tryOnce(b, swaps[i], rng_.next(), copy_);
             // Outcomes alike (no target reached by any swap) are told apart by what the swap
             // itself serves, as the greedy player sees it.
             value[i] = value[i] / samples_ + 1e-6 * greedyValue(b, swaps[i]);
@@ -178,6 +190,7 @@ private:
     Rng rng_;
     int samples_;
     double temperature_;
+    BoardModel copy_;
 };
 
 // Open-loop Monte Carlo tree search: a node is a sequence of swaps; each playout draws its
@@ -195,21 +208,24 @@ public:
         nodes_.clear();
         nodes_.push_back(Node{});
         for (int it = 0; it < iterations_; ++it) {
-            BoardModel b = root;
+            // Each playout plays on one board kept for the purpose: assigned the root's, it
+            // keeps the room of its lists instead of allocating them again.
+            BoardModel& b = board_;
+            b = root;
             b.draws() = ModelDraws(rng_.next());
-            std::vector<int> path{0};
+            path_.assign(1, 0);
             int node = 0;
             // Down the tree by UCB1 among the swaps this playout's board offers.
             for (int d = 0; d < depth_ && !b.decided() && !b.touchOff(); ++d) {
                 // At the root every playout's board is the root's (only the refills to come
-                // differ), so its swaps are the ones worked out once above.
-                std::vector<Swap> deeper;
-                if (d > 0) deeper = b.acceptedSwaps();
-                const std::vector<Swap>& swaps = d == 0 ? first : deeper;
+                // differ), so its swaps are the ones worked out once above. Deeper, each
+                // playout's refills have made a board of its own.
+                if (d > 0) b.acceptedSwaps(deeper_);
+                const std::vector<Swap>& swaps = d == 0 ? first : deeper_;
                 if (swaps.empty()) break;
                 const int child = select(node, swaps, b);
                 b.play(nodes_[static_cast<size_t>(child)].swap);
-                path.push_back(child);
+                path_.push_back(child);
                 node = child;
                 if (nodes_[static_cast<size_t>(child)].visits == 0) break;  // a new leaf
             }
@@ -221,7 +237,7 @@ public:
             }
             if (!b.decided()) b.settle();
             const double v = boardValue(b);
-            for (int n : path) {
+            for (int n : path_) {
                 nodes_[static_cast<size_t>(n)].visits += 1;
                 nodes_[static_cast<size_t>(n)].total += v;
             }
@@ -307,6 +323,9 @@ private:
     Rng rng_;
     int iterations_, depth_, rollout_;
     std::vector<Node> nodes_;
+    BoardModel board_;          // the playout's board
+    std::vector<int> path_;     // the nodes it went through
+    std::vector<Swap> deeper_;  // the swaps its board offers below the root
 };
 
 bool parseTemperature(const std::string& name, double& t) {
