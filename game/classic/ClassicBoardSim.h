@@ -37,7 +37,7 @@
 //   Piece newRainbow(int cell)                       the rainbow's piece, standing for cell
 //   void addStripe(Piece, int tag); void addThunder(Piece)
 // and for HitTest and StartSwap:
-//   bool knifeFlies(); float knifeScale()            the knife in flight and its scale now
+//   bool knifeFlies(); float knifeGrown()            the knife in flight and how long it has grown
 //   void touchAtKnife()                              the touch point follows the knife
 //   bool touchPoint(engine::Vec2&)                   the touch point, false when there is none
 //   template <class F> void eachInMap(F f)           the fruit map in its order while f is true
@@ -76,6 +76,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/scheduler/Scheduler.h"
 #include "game/classic/BoardCell.h"
 #include "game/classic/BoardConstants.h"
 #include "game/classic/ClassicRules.h"
@@ -224,6 +225,16 @@ void SwapWithPicked(BoardState& b, View& v, int cell) {
     if (AreNeighbours(f, cell)) StartSwap(b, v, f, cell);
 }
 
+// The knife's scale once it has grown for `grown` seconds, the frame times summed in floats as
+// its grow-and-spin sums them: from half size to full in kKnifeGrow, full once that is reached
+// within the scheduler's slack. The spin hands its progress to the scale as a time and back,
+// and that round trip is kept so the reach rounds as it always has.
+inline float KnifeScale(float grown) {
+    if (grown + engine::Scheduler::kTimeEpsilon >= kKnifeGrow) return 1.f;
+    const float t = grown / kKnifeGrow * kKnifeGrow / kKnifeGrow;
+    return t == 1.f ? 1.f : kKnifeStartScale + (1.f - kKnifeStartScale) * t;
+}
+
 // The hit test (Check_Fruit_Cut), every 0.02 s so a resting finger acts once: the first fruit
 // of the map within reach of the finger (or of the knife, whose reach grows with it) is
 // picked or, picked next to the first, swapped with it; under the knife every fruit but a
@@ -232,7 +243,7 @@ template <class View>
 void HitTest(BoardState& b, View& v) {
     const bool knife = v.knifeFlies();
     if (knife) v.touchAtKnife();
-    const int radius = HitRadius(knife, knife ? v.knifeScale() : 0.f);
+    const int radius = HitRadius(knife, knife ? KnifeScale(v.knifeGrown()) : 0.f);
     engine::Vec2 touch{0.f, 0.f};
     if (!v.touchPoint(touch) || (touch.x == 0.f && touch.y == 0.f)) return;
 

@@ -43,9 +43,10 @@ constexpr int kRiderAcross = 15;
 constexpr int kRiderDown = 25;
 
 // --- action tags of a board sprite -------------------------------------------------------------
-constexpr int kFallAction = 10;  // falling into a cell
-constexpr int kSwapAction = 25;  // one of the two sprites of a swap
-constexpr int kHintAction = 41;  // the pulse of the two fruit of the hint after a pause
+constexpr int kFallAction = 10;   // falling into a cell
+constexpr int kSwapAction = 25;   // one of the two sprites of a swap
+constexpr int kHintAction = 41;   // the pulse of the two fruit of the hint after a pause
+constexpr int kKnifeFlight = 60;  // the knife's grow, spin and linger
 // An action a locked fruit may run, stopped when the lock breaks; nothing starts one today.
 constexpr int kLockedAction = 23;
 

@@ -168,11 +168,12 @@ bool GamePlayingLayer::LaunchKnife(Vec2 P) {
     knife->setPosition(P);
     addChild(knife, 2);
     const float turn = -(720.f + 20.f * static_cast<float>(engine::Random() % 18));
-    knife->runAction(engine::Sequence::create(
+    engine::Action* flight = knife->runAction(engine::Sequence::create(
         {engine::Spawn::create({engine::ScaleTo::create(classic::kKnifeGrow, 1.0f),
                                 engine::RotateBy::create(classic::kKnifeGrow, turn)}),
          engine::DelayTime::create(classic::kKnifeLinger),
          engine::CallFuncN::create([this](Node* n) { KnifeRemoveItself(n); })}));
+    flight->setTag(ClassicTag::kKnifeFlight);  // the hit test reads how long the knife has grown
     if (auto* anim = engine::Armature::create("anim1")) {
         anim->setPosition(P);
         addChild(anim, 1);

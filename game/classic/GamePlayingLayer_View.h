@@ -95,7 +95,12 @@ struct GamePlayingLayer::BoardView {
 
     // ---- the hit test and the swap --------------------------------------------------------------
     bool knifeFlies() const { return g.m_pKnife != nullptr; }
-    float knifeScale() const { return g.m_pKnife->getScale(); }
+    float knifeGrown() const {
+        // The knife's flight sums the frame times it has seen; its sprite's scale follows them.
+        const auto* flight =
+            static_cast<const engine::ActionInterval*>(g.m_pKnife->getActionByTag(ClassicTag::kKnifeFlight));
+        return flight ? flight->getElapsed() : classic::kKnifeGrow;  // no flight running: full reach
+    }
     void touchAtKnife() { g.m_ptTouch = g.m_pKnife->getPosition(); }
     bool touchPoint(engine::Vec2& touch) const {
         touch = g.m_ptTouch;

@@ -33,7 +33,7 @@ struct RecordingView {
     std::vector<int> ice = std::vector<int>(classic::kCells, 0);  // layers per cell
     std::vector<std::string> log;
     std::vector<int> stateWhenStripeFired;
-    bool knifeFlies = true;
+    bool knifeLaunches = true;
     int iceAtCut = 0;
 
     explicit RecordingView(BoardState& state) : b(state) {}
@@ -79,7 +79,7 @@ struct RecordingView {
     void cutAllSameType(int, int kind, int) { note("rainbow", kind); }
     bool launchKnife(Piece p, engine::Vec2) {
         note("knife", p);
-        return knifeFlies;
+        return knifeLaunches;
     }
     void fruitFlies(Piece p, int target) {
         note("flies", target);
@@ -152,6 +152,25 @@ struct RecordingView {
     bool bombsCount() const { return bombs; }
     void bombExplodes(int c) { note("bomb explodes", c); }
     void bombShows(int c, int n) { note("bomb " + std::to_string(c) + " shows", n); }
+    // The hit test: a finger, or a knife in flight that has grown for `grown` seconds.
+    bool knifeInFlight = false;
+    float grown = 0.f;
+    engine::Vec2 knifeAt{0.f, 0.f};
+    engine::Vec2 touch{0.f, 0.f};
+    bool knifeFlies() const { return knifeInFlight; }
+    float knifeGrown() const { return grown; }
+    void touchAtKnife() { touch = knifeAt; }
+    bool touchPoint(engine::Vec2& t) const {
+        t = touch;
+        return true;
+    }
+    template <class F>
+    void eachInMap(F f) {
+        for (int p = 0; p < static_cast<int>(pieces.size()); ++p)
+            if (pieces[static_cast<size_t>(p)].inMap && !f(p)) return;
+    }
+    static Piece none() { return -1; }
+    void picked(Piece p) { note("picked", p); }
     bool pairSwapping = false;
     bool swapRunning() const { return pairSwapping; }
     void knifeGone(int knife) { note("knife gone", knife); }
@@ -232,12 +251,60 @@ TEST_F(BoardSim, ACutRainbowSendsItsLightsToTheLastMatchedKind) {
 TEST_F(BoardSim, TheKnifeHoldsTheBoardSettledOnlyWhenItFlies) {
     b.m_vecTarget = {20, 5};
     b.m_bBoardSettled = 0;
-    v.knifeFlies = false;
+    v.knifeLaunches = false;
     classic::CutFruit(b, v, v.add(5, 3, classic::kMarkerThunder));
     EXPECT_EQ(b.m_bBoardSettled, 0);
-    v.knifeFlies = true;
+    v.knifeLaunches = true;
     classic::CutFruit(b, v, v.add(6, 3, classic::kMarkerThunder));
     EXPECT_EQ(b.m_bBoardSettled, 1);
+}
+
+// The knife grows from half size to full over its growth time, counted in the frame sums
+// its flight adds up; full size is reached within the scheduler's slack of that time.
+TEST(KnifeGrowth, ScaleAndReachOverItsFlight) {
+    const float dt = 1.f / 60.f;
+    float grown = 0.f;
+    float last = 0.f;
+    for (int frame = 0; frame <= 60; ++frame, grown += dt) {
+        const float scale = classic::KnifeScale(grown);
+        EXPECT_GE(scale, last) << "the knife never shrinks, frame " << frame;
+        EXPECT_GE(scale, classic::kKnifeStartScale);
+        EXPECT_LE(scale, 1.f);
+        last = scale;
+    }
+    EXPECT_EQ(classic::KnifeScale(0.f), classic::kKnifeStartScale);
+    EXPECT_EQ(classic::KnifeScale(classic::kKnifeGrow / 2.f), 0.75f);
+    EXPECT_EQ(classic::KnifeScale(classic::kKnifeGrow - 0.5e-5f), 1.f) << "reached within the slack";
+    EXPECT_LT(classic::KnifeScale(classic::kKnifeGrow - 1e-3f), 1.f);
+    EXPECT_EQ(classic::KnifeScale(classic::kKnifeGrow + classic::kKnifeLinger), 1.f)
+        << "it lingers full size";
+    EXPECT_EQ(classic::HitRadius(true, classic::KnifeScale(0.f)), 60);
+    EXPECT_EQ(classic::HitRadius(true, classic::KnifeScale(1.f)), 110);
+}
+
+// The knife cuts what lies within its reach now: a fruit 80 pixels off is out of reach at
+// launch (60) and cut once the knife has grown past three tenths of full (85 at 0.35 s).
+TEST_F(BoardSim, TheKnifesReachGrowsWithItsFlight) {
+    b.m_vecTarget = {20, 5};
+    struct Case {
+        float grown;
+        bool cut;
+    };
+    for (const Case c :
+         {Case{0.f, false}, Case{0.2f, false}, Case{0.35f, true}, Case{classic::kKnifeGrow, true}}) {
+        BoardState state;
+        state.m_vecTarget = b.m_vecTarget;
+        for (int i = 0; i < classic::kCells; ++i) state.m_cell[i] = b.m_cell[i];
+        RecordingView view(state);
+        const int fruit = view.add(24, 3);
+        view.knifeInFlight = true;
+        view.grown = c.grown;
+        const engine::Vec2 at = state.m_cell[24].centre();
+        view.knifeAt = {at.x + 80.f, at.y};
+        classic::HitTest(state, view);
+        EXPECT_EQ(view.pieces[static_cast<size_t>(fruit)].gone, c.cut) << "grown " << c.grown;
+        EXPECT_EQ(view.touch, view.knifeAt) << "the touch point follows the knife";
+    }
 }
 
 // One cut takes one layer of ice: either an ice target counts it (and it flies) or it breaks.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "classic/BoardFixture.h"
+#include "engine/action/Action.h"
+#include "game/classic/ClassicBoardSim.h"
 
 namespace zmtest {
 namespace {
@@ -203,7 +205,16 @@ TEST_F(Lines, NoGravityWhileTheKnifeFlies) {
     b->FruitCutedBow(cellSprite(24));
     ASSERT_NE(b->m_pKnife, nullptr);
     EXPECT_EQ(picture(b->m_pKnife), "FireKnife.png");
-    advance(0.8);  // the knife turns for 0.7 s and waits 0.2 s
+    // What the player sees is what the hit test reaches: frame by frame, the sprite's scale is
+    // the growth law's at the time the knife's flight has summed.
+    for (int frame = 0; frame < 45; ++frame) {
+        const auto* flight =
+            static_cast<const engine::ActionInterval*>(b->m_pKnife->getActionByTag(ClassicTag::kKnifeFlight));
+        ASSERT_NE(flight, nullptr) << "frame " << frame;
+        EXPECT_EQ(b->m_pKnife->getScale(), classic::KnifeScale(flight->getElapsed())) << "frame " << frame;
+        frames(1);
+    }
+    frames(3);  // 0.8 s in all: the knife turns for 0.7 s and waits 0.2 s
     ASSERT_NE(b->m_pKnife, nullptr);
     EXPECT_EQ(b->m_cell[24].state, 0) << "nothing falls while the knife is out";
     int emptied = 0;

@@ -1221,15 +1221,11 @@ struct ModelView {
     }
     // ---- the hit test and the swap --------------------------------------------------------------
     bool knifeFlies() const { return m.knife_ >= 0; }
-    float knifeScale() {
-        // The knife grows from half to full size over 0.7 s.
+    float knifeGrown() {
+        // The frame times the knife has seen since its launch, summed as its flight sums them.
         const auto& k = m.actors_[static_cast<size_t>(m.knife_)];
-        const int32_t steps = s.now() - k.startFrame;
-        if (steps < 1) return classic::kKnifeStartScale;
-        const float local = sums().s[static_cast<size_t>(std::min<int32_t>(steps, 4095))];
-        if (local + kEps >= classic::kKnifeGrow) return 1.f;
-        return lerp(classic::kKnifeStartScale, 1.f,
-                    (local / classic::kKnifeGrow * classic::kKnifeGrow) / classic::kKnifeGrow);
+        const int32_t steps = std::clamp<int32_t>(s.now() - k.startFrame, 0, 4095);
+        return sums().s[static_cast<size_t>(steps)];
     }
     void touchAtKnife() {
         const auto& k = m.actors_[static_cast<size_t>(m.knife_)];
