@@ -1,9 +1,7 @@
 // The level gate guards every level: a level made harder in the file, classic or slice, is
 // a failing row against the committed baseline, and the shipped files pass.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,26 +32,6 @@ GateResult gate(std::vector<std::string> args) {
     return r;
 }
 
-#ifdef ZM_LEVELS_GATE_BIN
-// The same command in the optimised level tool the gate test runs (in the sanitised build
-// a slice level's thirty games take over half a minute in this process, two seconds there).
-GateResult gateProgram(const std::vector<std::string>& args) {
-    std::string command = std::string("'") + ZM_LEVELS_GATE_BIN + "' gate";
-    for (const std::string& a : args) command += " '" + a + "'";
-    GateResult r;
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) {
-        r.code = -1;
-        return r;
-    }
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-#endif
-
 TEST(LabGate, AClassicLevelWithHarderTargetsFailsItsRowAndItsBand) {
     zmtest::TempDir dir("gate-classic");
     // Level 31's targets raised from the tuned share to 400%: the greedy player falls from
@@ -76,11 +54,10 @@ TEST(LabGate, AClassicLevelWithHarderTargetsFailsItsRowAndItsBand) {
     EXPECT_NE(bands.out.find("outside its band"), std::string::npos) << bands.out;
 }
 
-#ifdef ZM_LEVELS_GATE_BIN
 TEST(LabGate, ASliceLevelSwappedForAHardOneFailsItsRow) {
     zmtest::TempDir dir("gate-slice");
     // The shipped slice file with level 3 (won every time) playing level 110's boards, cut
-    // from the file's text: designing the levels again takes a minute in this build.
+    // from the file's text: designing the 120 levels again takes a minute in this build.
     std::ifstream in(kData + "/" + levels::kSliceFileName, std::ios::binary);
     const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<size_t> starts;  // each level's "<array>" of variants, two tabs in
@@ -95,16 +72,15 @@ TEST(LabGate, ASliceLevelSwappedForAHardOneFailsItsRow) {
     std::string text = shipped;
     text.replace(starts[2], level(3).size(), level(110));
     const std::string planted = dir.write("planted.plist", text);
-    const GateResult harder = gateProgram({"--slice", planted, "--slice-levels", "3", "--jobs", "2"});
+    const GateResult harder = gate({"--slice", planted, "--slice-levels", "3", "--jobs", "2"});
     EXPECT_EQ(harder.code, 1) << harder.out;
     EXPECT_NE(harder.out.find("gate: level 3 slice won "), std::string::npos) << harder.out;
     // Level 110 itself is unchanged by the cut, and the shipped level 3 passes.
-    const GateResult kept = gateProgram({"--slice", planted, "--slice-levels", "110", "--jobs", "2"});
+    const GateResult kept = gate({"--slice", planted, "--slice-levels", "110", "--jobs", "2"});
     EXPECT_EQ(kept.code, 0) << kept.out;
-    const GateResult asShipped = gateProgram({"--slice-levels", "3", "--jobs", "2"});
+    const GateResult asShipped = gate({"--slice-levels", "3", "--jobs", "2"});
     EXPECT_EQ(asShipped.code, 0) << asShipped.out;
 }
-#endif
 
 TEST(LabGate, ABadBaselineOrLevelIsOneLineAndNoPass) {
     zmtest::TempDir dir("gate-bad");
