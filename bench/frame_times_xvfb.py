@@ -2,7 +2,9 @@
 """The window's frame times on a virtual display: the real program, full screen on a
 1920 x 1080 Xvfb, replays a recorded session with ZINDLEMARK_FRAME_TRACE set, and this
 prints how many of its frames took longer than one frame at 60 Hz (16.7 ms of work:
-events, game steps, drawing and showing), the worst ones and the percentiles.
+events, game steps, drawing and showing), the worst ones and the percentiles. On a busy
+machine a frame also waits for a core; the frames whose processor time (all threads)
+passes 16.7 ms are the ones that cost too much whatever the load.
 
     bench/frame_times_xvfb.py build/release/apps/desktop/zindlemark [--frames 1200]
         [--session bench/sessions/classic-levels-1-3.rec] [--size 1920x1080] [-- GAME ARGS]
@@ -47,8 +49,10 @@ def main():
         return 1
     work = [f[1] for f in frames]
     late = [f for f in frames if f[1] > LATE_NS]
+    costly = [f for f in frames[1:] if f[4] > LATE_NS]  # the first line's processor counts from the start
     q = statistics.quantiles(work, n=100) if len(work) > 1 else work * 99
-    print(f"{len(frames)} frames at {a.size}: {len(late)} over 16.7 ms; work median {statistics.median(work) / 1e6:.2f} ms, "
+    print(f"{len(frames)} frames at {a.size}: {len(late)} over 16.7 ms ({len(costly)} after the first over 16.7 ms "
+          f"of processor time); work median {statistics.median(work) / 1e6:.2f} ms, "
           f"p99 {q[98] / 1e6:.2f} ms, max {max(work) / 1e6:.2f} ms; "
           f"draw median {statistics.median(f[2] for f in frames) / 1e6:.2f} ms, "
           f"show median {statistics.median(f[3] for f in frames) / 1e6:.2f} ms; "
