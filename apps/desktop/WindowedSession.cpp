@@ -87,6 +87,7 @@ int runReplaying(engine::DesktopLoop& loop, engine::ReplayPlayer& replay, const 
         if (loop.quitRequested()) break;
         loop.present();
         double spent = nowSeconds() - frameStart;
+        loop.traceFrame(spent);
         if (spent < interval - 0.002) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
     }
     d->end();

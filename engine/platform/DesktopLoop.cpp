@@ -444,7 +444,10 @@ void DesktopLoop::present() {
     } else if (!m_renderer) {
         return;
     }
+    const double drawStart = frameTraceOn() ? nowSeconds() : 0.0;
     Director::getInstance()->drawScene();
+    const double drawEnd = frameTraceOn() ? nowSeconds() : 0.0;
+    m_lastDrawSeconds = drawEnd - drawStart;
     if (!m_presented) markLaunchPhase("drawn");
     // The shot is read before the frame is shown (SDL's renderer may not keep it after).
     if (m_screenshotWanted) {
@@ -462,6 +465,7 @@ void DesktopLoop::present() {
     } else {
         SDL_RenderPresent(m_renderer);
     }
+    m_lastShowSeconds = frameTraceOn() ? nowSeconds() - drawEnd : 0.0;
     if (!m_presented) {
         m_presented = true;
         markLaunchPhase("first-frame");
@@ -470,6 +474,10 @@ void DesktopLoop::present() {
         startPads();
     }
     if (m_config.afterEachFrame) m_config.afterEachFrame();
+}
+
+void DesktopLoop::traceFrame(double workSeconds) {
+    markFrame(++m_framesShown, workSeconds, m_lastDrawSeconds, m_lastShowSeconds);
 }
 
 void DesktopLoop::saveScreenshot() {
@@ -549,6 +557,7 @@ int DesktopLoop::run() {
         present();
         // Without a working vsync the loop would spin: keep to about one frame per step.
         double spent = nowSeconds() - frameStart;
+        traceFrame(spent);
         double interval = d->getAnimationInterval();
         if (spent < interval - 0.002) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
     }

@@ -108,6 +108,9 @@ public:
     // Draws the scene once and presents it (saving a requested screenshot first); after
     // the first one, runs the config's afterFirstFrame.
     void present();
+    // After a frame's work (events, steps and present), before the wait for the next one:
+    // one line of the frame trace (LaunchTrace.h) when it is on.
+    void traceFrame(double workSeconds);
     // The app leaves for the background / comes back, as the window's events make it (a
     // replay gives a recording's back through these).
     void enterBackground();
@@ -168,6 +171,9 @@ private:
     bool m_padsStarted = false;
     void startPads();
     uint64_t m_steps = 0;
+    // What the frame trace reports (LaunchTrace.h): frames shown, the last one's drawing and showing.
+    uint64_t m_framesShown = 0;
+    double m_lastDrawSeconds = 0, m_lastShowSeconds = 0;
     bool m_quit = false;
     bool m_screenshotWanted = false;
     bool m_presented = false;

@@ -2,6 +2,8 @@
 // a failing row against the committed baseline, and the shipped files pass.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,13 +56,30 @@ TEST(LabGate, AClassicLevelWithHarderTargetsFailsItsRowAndItsBand) {
 
 TEST(LabGate, ASliceLevelSwappedForAHardOneFailsItsRow) {
     zmtest::TempDir dir("gate-slice");
-    auto slice = levels::buildSliceLevels();
-    ASSERT_GE(slice.size(), 110u);
-    slice[2] = slice[109];  // level 3 (won every time) plays level 110's boards
-    const std::string planted = dir.write("planted.plist", levels::sliceFileText(slice));
+    // The shipped slice file with level 3 (won every time) playing level 110's boards, cut
+    // from the file's text: designing the 120 levels again takes a minute in this build.
+    std::ifstream in(kData + "/" + levels::kSliceFileName, std::ios::binary);
+    const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<size_t> starts;  // each level's "<array>" of variants, two tabs in
+    for (size_t at = shipped.find("\n\t\t<array>\n"); at != std::string::npos;
+         at = shipped.find("\n\t\t<array>\n", at + 1))
+        starts.push_back(at);
+    ASSERT_EQ(starts.size(), static_cast<size_t>(levels::kSliceLevelCount));
+    auto level = [&](int n) {
+        const size_t from = starts[static_cast<size_t>(n - 1)];
+        return shipped.substr(from, shipped.find("\n\t\t</array>", from) - from);
+    };
+    std::string text = shipped;
+    text.replace(starts[2], level(3).size(), level(110));
+    const std::string planted = dir.write("planted.plist", text);
     const GateResult harder = gate({"--slice", planted, "--slice-levels", "3", "--jobs", "2"});
     EXPECT_EQ(harder.code, 1) << harder.out;
     EXPECT_NE(harder.out.find("gate: level 3 slice won "), std::string::npos) << harder.out;
+    // Level 110 itself is unchanged by the cut, and the shipped level 3 passes.
+    const GateResult kept = gate({"--slice", planted, "--slice-levels", "110", "--jobs", "2"});
+    EXPECT_EQ(kept.code, 0) << kept.out;
+    const GateResult asShipped = gate({"--slice-levels", "3", "--jobs", "2"});
+    EXPECT_EQ(asShipped.code, 0) << asShipped.out;
 }
 
 TEST(LabGate, ABadBaselineOrLevelIsOneLineAndNoPass) {
