@@ -15,10 +15,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
+#include "engine/base/Processors.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -747,15 +744,7 @@ void SoftwareRenderer::setThreads(unsigned threads) {
 }
 
 unsigned SoftwareRenderer::usableProcessors() {
-#if defined(__linux__)
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        const int n = CPU_COUNT(&set);
-        if (n > 0) return static_cast<unsigned>(n);
-    }
-#endif
-    return std::max(1u, std::thread::hardware_concurrency());
+    return engine::usableProcessors();
 }
 
 void SoftwareRenderer::setPlainSpans(bool plain) {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/Processors.h"
+
 namespace levels {
 
 bool writeAll(int fd, const void* data, size_t size) {
@@ -112,8 +114,7 @@ struct Worker {
 }  // namespace
 
 int processorCount() {
-    const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
-    return n > 0 ? static_cast<int>(n) : 1;
+    return static_cast<int>(engine::usableProcessors());
 }
 
 bool parseJobs(const char* text, int& jobs) {

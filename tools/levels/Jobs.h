@@ -18,7 +18,7 @@ namespace levels {
 bool writeAll(int fd, const void* data, size_t size);
 bool readAll(int fd, void* data, size_t size);
 
-// The number of processors online (at least 1): the default of --jobs.
+// The processors this run may use (its affinity mask, at least 1): the default of --jobs.
 int processorCount();
 
 // Parses a --jobs value: 1..4096. False when it is not a number in range.
