@@ -260,6 +260,18 @@ TEST(LevelTool, EveryVerbRefusesABadFlagInOneLineNamingIt) {
          "gate: bad --levels '3,261' (want A-B, N or a list, in 1-260)"},
         {"gate", levels::gateCommand, {"--slice-levels", "x"}, "gate: bad --slice-levels 'x' (want A-B, N or a list)"},
         {"gate", levels::gateCommand, {"--jobs", "4097"}, "gate: bad --jobs '4097' (want 1-4096)"},
+        {"slice", levels::playCommand, {"--mode", "slice", "--rounds", "3"},
+         "play --mode slice: unknown argument '--rounds'"},
+        {"slice", levels::playCommand, {"--mode", "slice", "--levels", "1", "--fit-runs"},
+         "play --mode slice: --fit-runs wants a value"},
+        {"slice", levels::playCommand, {"--mode", "slice", "--runs", "100001"},
+         "play --mode slice: bad --runs '100001'"},
+        {"slice", levels::playCommand, {"--mode", "slice", "--levels", "3-1"},
+         "play --mode slice: bad --levels (want A-B) '3-1'"},
+        {"slice", levels::playCommand, {"--mode", "slice", "--player", "pro"},
+         "play --mode slice: bad --player (want expert, casual or novice) 'pro'"},
+        {"slice", levels::playCommand, {"--mode", "slice", "--jobs", "0"},
+         "play --mode slice: bad --jobs (want 1-4096) '0'"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -282,6 +294,7 @@ TEST(LevelTool, VerbHelpListsTheFlagsTheVerbReads) {
     const std::vector<std::tuple<std::vector<std::string>, Command, std::vector<std::string>>> verbs = {
         {{"--help"}, levels::labCommand, {"--runs N", "--shard K/N", "--brief", "--jobs N"}},
         {{"--help"}, levels::gateCommand, {"--levels LIST", "--write-baseline", "--jobs N"}},
+        {{"--mode", "slice", "--help"}, levels::playCommand, {"--levels A-B", "--checks", "--jobs N"}},
     };
     for (const auto& [given, run, want] : verbs) {
         std::vector<std::string> args = given;
