@@ -244,12 +244,14 @@ TEST(LevelTool, EveryVerbRefusesABadFlagInOneLineNamingIt) {
         std::vector<std::string> args;
         std::string line;  // all of stderr after "zindlemark-levels "
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"lab", levels::labCommand, {"--runs", "10", "--nope"}, "lab: unknown argument '--nope'"},
         {"lab", levels::labCommand, {"--brief", "--runs"}, "lab: --runs wants a value"},
         {"lab", levels::labCommand, {"--runs", "0"}, "lab: bad --runs '0'"},
         {"lab", levels::labCommand, {"--report", "261"}, "lab: bad --report '261' (want a level, 1-260)"},
-        {"lab", levels::labCommand, {"--levels", "0-3"}, "lab: bad --levels '0-3' (want A-B, N or a list, in 1-260)"},
+        {"lab", levels::labCommand, {"--levels", "0-3"},
+         "lab: bad --levels '0-3' (want A-B, N or a list, in 1-260)"},
         {"lab", levels::labCommand, {"--shard", "5/4", "--out", "x"},
          "lab: bad --shard '5/4' (want K/N, 1 <= K <= N <= 100000)"},
         {"lab", levels::labCommand, {"--jobs"}, "lab: --jobs wants a value (1-4096)"},
@@ -260,6 +262,10 @@ TEST(LevelTool, EveryVerbRefusesABadFlagInOneLineNamingIt) {
          "gate: bad --levels '3,261' (want A-B, N or a list, in 1-260)"},
         {"gate", levels::gateCommand, {"--slice-levels", "x"}, "gate: bad --slice-levels 'x' (want A-B, N or a list)"},
         {"gate", levels::gateCommand, {"--jobs", "4097"}, "gate: bad --jobs '4097' (want 1-4096)"},
+        {"fidelity", levels::fidelityCommand, {"--sample", "10"}, "fidelity: unknown argument '--sample'"},
+        {"fidelity", levels::fidelityCommand, {"--levels", "1", "--show"}, "fidelity: --show wants a value"},
+        {"fidelity", levels::fidelityCommand, {"--samples", "0"}, "fidelity: bad --samples '0'"},
+        {"fidelity", levels::fidelityCommand, {"--show", "1001"}, "fidelity: bad --show '1001'"},
         {"slice", levels::playCommand, {"--mode", "slice", "--rounds", "3"},
          "play --mode slice: unknown argument '--rounds'"},
         {"slice", levels::playCommand, {"--mode", "slice", "--levels", "1", "--fit-runs"},
@@ -273,6 +279,7 @@ TEST(LevelTool, EveryVerbRefusesABadFlagInOneLineNamingIt) {
         {"slice", levels::playCommand, {"--mode", "slice", "--jobs", "0"},
          "play --mode slice: bad --jobs (want 1-4096) '0'"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         std::vector<char*> argv;
@@ -294,6 +301,7 @@ TEST(LevelTool, VerbHelpListsTheFlagsTheVerbReads) {
     const std::vector<std::tuple<std::vector<std::string>, Command, std::vector<std::string>>> verbs = {
         {{"--help"}, levels::labCommand, {"--runs N", "--shard K/N", "--brief", "--jobs N"}},
         {{"--help"}, levels::gateCommand, {"--levels LIST", "--write-baseline", "--jobs N"}},
+        {{"--help"}, levels::fidelityCommand, {"--samples N", "--min-share S", "--jobs N"}},
         {{"--mode", "slice", "--help"}, levels::playCommand, {"--levels A-B", "--checks", "--jobs N"}},
     };
     for (const auto& [given, run, want] : verbs) {
@@ -304,7 +312,8 @@ TEST(LevelTool, VerbHelpListsTheFlagsTheVerbReads) {
         const int code = run(static_cast<int>(argv.size()), argv.data(), data);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(code, 0) << out;
-        for (const std::string& w : want) EXPECT_NE(out.find("  " + w + " "), std::string::npos) << w << "\n" << out;
+        for (const std::string& w : want)
+            EXPECT_NE(out.find("  " + w + " "), std::string::npos) << w << "\n" << out;
     }
 }
 

@@ -25,7 +25,8 @@ Flag countFlag(const std::string& name, int lo, int hi, int& out, const std::str
 }
 
 Flag jobsFlag(int& out) {
-    return {"--jobs", "N", "worker processes, 1-4096", "1-4096", [&out](const char* v) { return parseJobs(v, out); }};
+    return {"--jobs", "N", "worker processes, 1-4096", "1-4096",
+            [&out](const char* v) { return parseJobs(v, out); }};
 }
 
 Flag levelListFlag(const std::string& name, std::vector<int>& out, const std::string& help,
@@ -56,11 +57,14 @@ FlagError parseFlags(int argc, char** argv, const std::vector<Flag>& flags) {
 
 std::string flagErrorText(const FlagError& e) {
     switch (e.kind) {
-        case FlagError::Unknown: return "unknown argument '" + e.flag + "'";
-        case FlagError::Missing: return e.flag + " wants a value" + (e.want.empty() ? "" : " (" + e.want + ")");
+        case FlagError::Unknown:
+            return "unknown argument '" + e.flag + "'";
+        case FlagError::Missing:
+            return e.flag + " wants a value" + (e.want.empty() ? "" : " (" + e.want + ")");
         case FlagError::Bad:
             return "bad " + e.flag + " '" + e.value + "'" + (e.want.empty() ? "" : " (want " + e.want + ")");
-        default: return "";
+        default:
+            return "";
     }
 }
 

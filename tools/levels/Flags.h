@@ -28,8 +28,9 @@ Flag countFlag(const std::string& name, int lo, int hi, int& out, const std::str
 // Worker processes, 1-4096 in every verb.
 Flag jobsFlag(int& out);
 // A list of classic levels ("3,10,17-20", in 1-260); `given` is set when the flag is.
+inline const char* const kLevelListWant = "A-B, N or a list, in 1-260";
 Flag levelListFlag(const std::string& name, std::vector<int>& out, const std::string& help,
-                   const std::string& want, bool* given = nullptr);
+                   const std::string& want = kLevelListWant, bool* given = nullptr);
 
 struct FlagError {
     enum Kind { None, Help, Unknown, Missing, Bad } kind = None;

@@ -199,54 +199,55 @@ bool sampleFidelity(const std::vector<ClassicLevel>& file, const std::string& le
     return true;
 }
 
-int fidelityRun(int argc, char** argv, const std::string& dataDir) {
+// What a fidelity run is asked for, read from its flags.
+struct FidelityOptions {
     int samples = 100000, jobs = processorCount(), show = 10;
     std::vector<int> levelList;
-    for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
     double minShare = kFidelityMinShare;
     std::string classic;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--classic" && v) {
-            classic = v;
-            ++i;
-        } else if (a == "--levels" && v) {
-            if (!parseLevelList(v, levelList))
-                return bad("fidelity",
-                           std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
-            ++i;
-        } else if (a == "--samples" && v) {
-            if (!parseCount(v, 1, 10000000, samples))
-                return bad("fidelity", std::string("bad --samples '") + v + "'");
-            ++i;
-        } else if (a == "--jobs" && v) {
-            if (!parseJobs(v, jobs))
-                return bad("fidelity", std::string("bad --jobs '") + v + "' (want 1-4096)");
-            ++i;
-        } else if (a == "--show" && v) {
-            if (!parseCount(v, 0, 1000, show)) return bad("fidelity", std::string("bad --show '") + v + "'");
-            ++i;
-        } else if (a == "--min-share" && v) {
-            if (engine::parseDecimalReal(v, 1.0, minShare) != engine::NumberStatus::Ok || minShare < 0)
-                return bad("fidelity", std::string("bad --min-share '") + v + "' (want 0-1)");
-            ++i;
-        } else {
-            return bad("fidelity", "unknown argument '" + a + "'");
-        }
-    }
-    const std::string path = classicPath(dataDir, classic);
+};
+
+std::vector<Flag> fidelityFlags(FidelityOptions& o) {
+    return {
+        textFlag("--classic", "FILE", o.classic, "the classic level file (default the shipped one)"),
+        levelListFlag("--levels", o.levelList, "the levels to sample (default all)"),
+        countFlag("--samples", 1, 10000000, o.samples, "real-game moves to replay on the model"),
+        jobsFlag(o.jobs),
+        countFlag("--show", 0, 1000, o.show, "differing moves to print"),
+        {"--min-share", "S", "the share of identical moves that passes", "0-1",
+         [&o](const char* v) {
+             return engine::parseDecimalReal(v, 1.0, o.minShare) == engine::NumberStatus::Ok &&
+                    o.minShare >= 0;
+         }},
+    };
+}
+
+int fidelityRunWith(const FidelityOptions& o, const std::string& dataDir);
+
+int fidelityRun(int argc, char** argv, const std::string& dataDir) {
+    FidelityOptions o;
+    for (int n = 1; n <= kClassicLevelCount; ++n) o.levelList.push_back(n);
+    const std::vector<Flag> flags = fidelityFlags(o);
+    const FlagError e = parseFlags(argc, argv, flags);
+    if (e.kind == FlagError::Help)
+        return std::printf("zindlemark-levels fidelity flags:\n%s", flagHelp(flags).c_str()), 0;
+    if (e.kind != FlagError::None) return bad("fidelity", flagErrorText(e));
+    return fidelityRunWith(o, dataDir);
+}
+
+int fidelityRunWith(const FidelityOptions& o, const std::string& dataDir) {
+    const std::string path = classicPath(dataDir, o.classic);
     std::vector<ClassicLevel> file;
-    if (!loadMeasuredClassic("fidelity", path, levelList, file)) return 1;
+    if (!loadMeasuredClassic("fidelity", path, o.levelList, file)) return 1;
     const auto start = std::chrono::steady_clock::now();
     FidelityTally all;
     std::vector<std::string> cases;
     std::string error;
     LabWork work;
-    work.jobs = jobs;
-    if (!sampleFidelity(file, path, levelList, samples, work, dataDir, all, cases, error))
+    work.jobs = o.jobs;
+    if (!sampleFidelity(file, path, o.levelList, o.samples, work, dataDir, all, cases, error))
         return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", error.c_str()), 1;
-    const int levels = static_cast<int>(levelList.size());
+    const int levels = static_cast<int>(o.levelList.size());
     const double share = all.samples ? static_cast<double>(all.identical) / all.samples : 0.0;
     std::printf(
         "fidelity: %d of %d sampled moves identical (%.2f%%), %d levels, %d game runs (%d player failures), "
@@ -266,9 +267,9 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
         std::printf(" %d: %.3f/%.3f", k, g, m);
     }
     std::printf("; total variation %.4f over %.0f and %.0f refills\n", tv, gTotal, mTotal);
-    for (int i = 0; i < show && i < static_cast<int>(cases.size()); ++i)
+    for (int i = 0; i < o.show && i < static_cast<int>(cases.size()); ++i)
         std::printf("  %s\n", cases[static_cast<size_t>(i)].c_str());
-    const std::string shortfall = fidelityShortfall(all, minShare);
+    const std::string shortfall = fidelityShortfall(all, o.minShare);
     if (!shortfall.empty())
         return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", shortfall.c_str()), 1;
     return 0;
@@ -755,10 +756,11 @@ struct LabOptions {
 
 std::vector<Flag> labFlags(LabOptions& o, bool merged) {
     std::vector<Flag> flags = {
-        levelListFlag("--levels", o.levelList, "the levels to play (default all)", "A-B, N or a list, in 1-260"),
+        levelListFlag("--levels", o.levelList, "the levels to play (default all)"),
         countFlag("--runs", 1, 1000000, o.runs, "runs per level and player"),
         jobsFlag(o.jobs),
-        textFlag("--players", "LIST", o.players, "the players and their runs (greedy=1000,mcts=200; a bare name takes --runs)"),
+        textFlag("--players", "LIST", o.players,
+                 "the players and their runs (greedy=1000,mcts=200; a bare name takes --runs)"),
         countFlag("--moves-runs", 0, 1000000, o.movesRuns, "greedy runs at the design's moves -2..+2"),
         countFlag("--game-runs", 0, 100000, o.gameRuns, "greedy runs in the real game"),
         textFlag("--out", "FILE", o.out, "the table (markdown)"),
@@ -840,8 +842,9 @@ int labRunWith(const LabOptions& o, const std::string& dataDir, const LabMerged*
     std::string why;
     if (!parsePlayers(o.players, o.runs, named, why)) return bad("lab", why);
     if (o.reportLevel > 0)
-        return reportRun(fileLevel(file, o.reportLevel), named[0].first, named[0].second, o.jobs,
-                         o.reportOut.empty() ? "level-" + std::to_string(o.reportLevel) + ".png" : o.reportOut);
+        return reportRun(
+            fileLevel(file, o.reportLevel), named[0].first, named[0].second, o.jobs,
+            o.reportOut.empty() ? "level-" + std::to_string(o.reportLevel) + ".png" : o.reportOut);
     std::vector<Variant> variants;
     LabMeta meta;
     meta.command = o.command;
@@ -1094,8 +1097,7 @@ struct GateOptions {
 
 std::vector<Flag> gateFlags(GateOptions& o) {
     return {
-        levelListFlag("--levels", o.onlyClassic, "only these classic levels", "A-B, N or a list, in 1-260",
-                      &o.some),
+        levelListFlag("--levels", o.onlyClassic, "only these classic levels", kLevelListWant, &o.some),
         levelListFlag("--slice-levels", o.onlySlice, "only these slice levels", "A-B, N or a list", &o.some),
         textFlag("--classic", "FILE", o.classic, "the classic level file (default the shipped one)"),
         textFlag("--slice", "FILE", o.slice, "the slice level file (default the shipped one)"),
@@ -1119,7 +1121,8 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
 }
 
 int gateRunWith(const GateOptions& o, const std::string& dataDir) {
-    if (o.write && o.some) return bad("gate", "--write-baseline writes every level's row: no --levels with it");
+    if (o.write && o.some)
+        return bad("gate", "--write-baseline writes every level's row: no --levels with it");
     std::map<std::string, GateCount> base;
     std::string error;
     if (!o.write && !readBaseline(o.baseline, base, error))
@@ -1350,7 +1353,8 @@ int gateRunWith(const GateOptions& o, const std::string& dataDir) {
     }
     // The gate's sample is fixed by its seeds and every move of it replays identically: one
     // that does not is a rule the model and the game no longer share.
-    if (!o.write && !gameLevels.empty() && (fidelity.samples == 0 || fidelity.identical != fidelity.samples)) {
+    if (!o.write && !gameLevels.empty() &&
+        (fidelity.samples == 0 || fidelity.identical != fidelity.samples)) {
         std::printf("gate: %d of %d sampled moves identical on the model, want all; first: %s\n",
                     fidelity.identical, fidelity.samples, firstCase.c_str());
         pass = false;

@@ -948,7 +948,8 @@ int sliceRunWith(SliceVerbOptions& v) {
             SliceGame g;
             if (parseGame(l, g)) games.push_back({i, g});
         }
-        std::vector<int> reached(static_cast<size_t>(v.inOrder), 0), played(static_cast<size_t>(v.inOrder), 0);
+        std::vector<int> reached(static_cast<size_t>(v.inOrder), 0),
+            played(static_cast<size_t>(v.inOrder), 0);
         std::vector<long> frames(static_cast<size_t>(v.inOrder), 0);
         Tally t;
         for (const auto& [group, g] : games) {
