@@ -266,6 +266,9 @@ TEST(LevelTool, EveryVerbRefusesABadFlagInOneLineNamingIt) {
         {"fidelity", levels::fidelityCommand, {"--levels", "1", "--show"}, "fidelity: --show wants a value"},
         {"fidelity", levels::fidelityCommand, {"--samples", "0"}, "fidelity: bad --samples '0'"},
         {"fidelity", levels::fidelityCommand, {"--show", "1001"}, "fidelity: bad --show '1001'"},
+        {"play", levels::playCommand, {"--screenshot", "x"}, "play: unknown argument '--screenshot'"},
+        {"play", levels::playCommand, {"--levels", "1", "--out"}, "play: --out wants a value"},
+        {"play", levels::playCommand, {"--mode", "classic", "--runs", "100001"}, "play: bad --runs '100001' (want 1-100000)"},
         {"slice", levels::playCommand, {"--mode", "slice", "--rounds", "3"},
          "play --mode slice: unknown argument '--rounds'"},
         {"slice", levels::playCommand, {"--mode", "slice", "--levels", "1", "--fit-runs"},
@@ -302,6 +305,7 @@ TEST(LevelTool, VerbHelpListsTheFlagsTheVerbReads) {
         {{"--help"}, levels::labCommand, {"--runs N", "--shard K/N", "--brief", "--jobs N"}},
         {{"--help"}, levels::gateCommand, {"--levels LIST", "--write-baseline", "--jobs N"}},
         {{"--help"}, levels::fidelityCommand, {"--samples N", "--min-share S", "--jobs N"}},
+        {{"--help"}, levels::playCommand, {"--runs N", "--screenshots DIR", "--jobs N"}},
         {{"--mode", "slice", "--help"}, levels::playCommand, {"--levels A-B", "--checks", "--jobs N"}},
     };
     for (const auto& [given, run, want] : verbs) {
