@@ -1,6 +1,7 @@
 #include "tools/levels/Flags.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "tools/levels/Jobs.h"
 #include "tools/levels/LabRun.h"
@@ -78,6 +79,20 @@ std::string flagHelp(const std::vector<Flag>& flags) {
         out += "  " + left + "  " + f.help + "\n";
     }
     return out;
+}
+
+int readFlags(const std::string& verb, int argc, char** argv, const std::vector<Flag>& flags, HintAt hint) {
+    const FlagError e = parseFlags(argc, argv, flags);
+    if (e.kind == FlagError::None) return -1;
+    if (e.kind == FlagError::Help) {
+        std::printf("zindlemark-levels %s flags:\n%s", verb.c_str(), flagHelp(flags).c_str());
+        return 0;
+    }
+    std::string line = flagErrorText(e);
+    if (e.kind == FlagError::Bad && hint == HintAt::BeforeValue)
+        line = "bad " + e.flag + (e.want.empty() ? "" : " (want " + e.want + ")") + " '" + e.value + "'";
+    std::fprintf(stderr, "zindlemark-levels %s: %s\n", verb.c_str(), line.c_str());
+    return 2;
 }
 
 }  // namespace levels

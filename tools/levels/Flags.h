@@ -49,4 +49,13 @@ std::string flagErrorText(const FlagError& e);
 // A flag per line: "  --runs N  runs per level".
 std::string flagHelp(const std::vector<Flag>& flags);
 
+// Where a bad value's hint goes in the error line: "bad --runs 'x' (want 1-9)" or, in the
+// slice player's older form, "bad --runs (want 1-9) 'x'".
+enum class HintAt { AfterValue, BeforeValue };
+
+// A verb's start: reads argv against the table. -1 when the verb is to run; otherwise what it
+// exits with, after printing the help (0) or the one line "zindlemark-levels VERB: ..." (2).
+int readFlags(const std::string& verb, int argc, char** argv, const std::vector<Flag>& flags,
+              HintAt hint = HintAt::AfterValue);
+
 }  // namespace levels

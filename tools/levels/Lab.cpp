@@ -227,12 +227,8 @@ int fidelityRunWith(const FidelityOptions& o, const std::string& dataDir);
 int fidelityRun(int argc, char** argv, const std::string& dataDir) {
     FidelityOptions o;
     for (int n = 1; n <= kClassicLevelCount; ++n) o.levelList.push_back(n);
-    const std::vector<Flag> flags = fidelityFlags(o);
-    const FlagError e = parseFlags(argc, argv, flags);
-    if (e.kind == FlagError::Help)
-        return std::printf("zindlemark-levels fidelity flags:\n%s", flagHelp(flags).c_str()), 0;
-    if (e.kind != FlagError::None) return bad("fidelity", flagErrorText(e));
-    return fidelityRunWith(o, dataDir);
+    const int exit = readFlags("fidelity", argc, argv, fidelityFlags(o));
+    return exit >= 0 ? exit : fidelityRunWith(o, dataDir);
 }
 
 int fidelityRunWith(const FidelityOptions& o, const std::string& dataDir) {
@@ -793,12 +789,8 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
     o.shape = tableArgs(argc, argv);
     o.command = "zindlemark-levels lab";
     for (const std::string& a : o.shape) o.command += " " + a;
-    const std::vector<Flag> flags = labFlags(o, merged != nullptr);
-    const FlagError e = parseFlags(argc, argv, flags);
-    if (e.kind == FlagError::Help)
-        return std::printf("zindlemark-levels lab [merge PARTS...] flags:\n%s", flagHelp(flags).c_str()), 0;
-    if (e.kind != FlagError::None) return bad("lab", flagErrorText(e));
-    return labRunWith(o, dataDir, merged);
+    const int exit = readFlags("lab", argc, argv, labFlags(o, merged != nullptr));
+    return exit >= 0 ? exit : labRunWith(o, dataDir, merged);
 }
 
 int labRunWith(const LabOptions& o, const std::string& dataDir, const LabMerged* merged) {
@@ -1112,12 +1104,8 @@ int gateRunWith(const GateOptions& o, const std::string& dataDir);
 
 int gateRun(int argc, char** argv, const std::string& dataDir) {
     GateOptions o;
-    const std::vector<Flag> flags = gateFlags(o);
-    const FlagError e = parseFlags(argc, argv, flags);
-    if (e.kind == FlagError::Help)
-        return std::printf("zindlemark-levels gate flags:\n%s", flagHelp(flags).c_str()), 0;
-    if (e.kind != FlagError::None) return bad("gate", flagErrorText(e));
-    return gateRunWith(o, dataDir);
+    const int exit = readFlags("gate", argc, argv, gateFlags(o));
+    return exit >= 0 ? exit : gateRunWith(o, dataDir);
 }
 
 int gateRunWith(const GateOptions& o, const std::string& dataDir) {

@@ -170,12 +170,8 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
     for (int n = 1; n <= kClassicLevelCount; ++n) p.levels.push_back(n);
     p.command = "zindlemark-levels play";
     for (int i = 0; i < argc; ++i) p.command += std::string(" ") + argv[i];
-    const std::vector<Flag> flags = classicPlayFlags(p);
-    const FlagError e = parseFlags(argc, argv, flags);
-    if (e.kind == FlagError::Help)
-        return std::printf("zindlemark-levels play [--mode classic] flags:\n%s", flagHelp(flags).c_str()), 0;
-    if (e.kind != FlagError::None) return bad(flagErrorText(e));
-    return playClassicWith(p, dataDir);
+    const int exit = readFlags("play", argc, argv, classicPlayFlags(p));
+    return exit >= 0 ? exit : playClassicWith(p, dataDir);
 }
 
 int playClassicWith(const ClassicPlayOptions& p, const std::string& dataDir) {

@@ -769,21 +769,8 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
     v.play.dataDir = dataDir;
     v.play.assetDir = ZM_LEVELS_ASSET_DIR;
     v.play.levelFile = dataDir + "/LevelOfGuanKaList.plist";
-    const std::vector<Flag> flags = sliceFlags(v);
-    const FlagError e = parseFlags(argc, argv, flags);
-    if (e.kind == FlagError::Help)
-        return std::printf("zindlemark-levels play --mode slice flags:\n%s", flagHelp(flags).c_str()), 0;
-    if (e.kind == FlagError::Bad) {
-        // This verb names the flag's hint before the value.
-        std::fprintf(stderr, "zindlemark-levels play --mode slice: bad %s%s '%s'\n", e.flag.c_str(),
-                     e.want.empty() ? "" : (" (want " + e.want + ")").c_str(), e.value.c_str());
-        return 2;
-    }
-    if (e.kind != FlagError::None) {
-        std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", flagErrorText(e).c_str());
-        return 2;
-    }
-    return sliceRunWith(v);
+    const int exit = readFlags("play --mode slice", argc, argv, sliceFlags(v), HintAt::BeforeValue);
+    return exit >= 0 ? exit : sliceRunWith(v);
 }
 
 namespace {
