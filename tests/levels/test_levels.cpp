@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "game/classic/ClassicRules.h"
 #include "tools/levels/Checker.h"
@@ -228,6 +231,94 @@ TEST(LevelTool, JobsMeansOneTo4096InEveryVerb) {
     const int code = levels::playCommand(static_cast<int>(argv.size()), argv.data(), data);
     const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 0) << out;
+}
+
+TEST(LevelTool, EveryVerbRefusesABadFlagInOneLineNamingIt) {
+    // Each verb reads its flags before it runs anything: a bad one costs no runs and says
+    // which flag and which value, in one line, with exit 2.
+    using Command = int (*)(int, char**, const std::string&);
+    const std::string data = std::string(ZM_SOURCE_DIR) + "/data";
+    struct Case {
+        std::string verb;
+        Command run;
+        std::vector<std::string> args;
+        std::string line;  // all of stderr after "zindlemark-levels "
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"lab", levels::labCommand, {"--runs", "10", "--nope"}, "lab: unknown argument '--nope'"},
+        {"lab", levels::labCommand, {"--brief", "--runs"}, "lab: --runs wants a value"},
+        {"lab", levels::labCommand, {"--runs", "0"}, "lab: bad --runs '0'"},
+        {"lab", levels::labCommand, {"--report", "261"}, "lab: bad --report '261' (want a level, 1-260)"},
+        {"lab", levels::labCommand, {"--levels", "0-3"},
+         "lab: bad --levels '0-3' (want A-B, N or a list, in 1-260)"},
+        {"lab", levels::labCommand, {"--shard", "5/4", "--out", "x"},
+         "lab: bad --shard '5/4' (want K/N, 1 <= K <= N <= 100000)"},
+        {"lab", levels::labCommand, {"--jobs"}, "lab: --jobs wants a value (1-4096)"},
+        {"lab merge", levels::labCommand, {"merge", "--shard", "1/2"}, "lab merge: unknown argument '--shard'"},
+        {"gate", levels::gateCommand, {"--check-bands", "--bands"}, "gate: unknown argument '--bands'"},
+        {"gate", levels::gateCommand, {"--levels", "3", "--baseline"}, "gate: --baseline wants a value"},
+        {"gate", levels::gateCommand, {"--levels", "3,261"},
+         "gate: bad --levels '3,261' (want A-B, N or a list, in 1-260)"},
+        {"gate", levels::gateCommand, {"--slice-levels", "x"}, "gate: bad --slice-levels 'x' (want A-B, N or a list)"},
+        {"gate", levels::gateCommand, {"--jobs", "4097"}, "gate: bad --jobs '4097' (want 1-4096)"},
+        {"fidelity", levels::fidelityCommand, {"--sample", "10"}, "fidelity: unknown argument '--sample'"},
+        {"fidelity", levels::fidelityCommand, {"--levels", "1", "--show"}, "fidelity: --show wants a value"},
+        {"fidelity", levels::fidelityCommand, {"--samples", "0"}, "fidelity: bad --samples '0'"},
+        {"fidelity", levels::fidelityCommand, {"--show", "1001"}, "fidelity: bad --show '1001'"},
+        {"play", levels::playCommand, {"--screenshot", "x"}, "play: unknown argument '--screenshot'"},
+        {"play", levels::playCommand, {"--levels", "1", "--out"}, "play: --out wants a value"},
+        {"play", levels::playCommand, {"--mode", "classic", "--runs", "100001"}, "play: bad --runs '100001' (want 1-100000)"},
+        {"slice", levels::playCommand, {"--mode", "slice", "--rounds", "3"},
+         "play --mode slice: unknown argument '--rounds'"},
+        {"slice", levels::playCommand, {"--mode", "slice", "--levels", "1", "--fit-runs"},
+         "play --mode slice: --fit-runs wants a value"},
+        {"slice", levels::playCommand, {"--mode", "slice", "--runs", "100001"},
+         "play --mode slice: bad --runs '100001'"},
+        {"slice", levels::playCommand, {"--mode", "slice", "--levels", "3-1"},
+         "play --mode slice: bad --levels (want A-B) '3-1'"},
+        {"slice", levels::playCommand, {"--mode", "slice", "--player", "pro"},
+         "play --mode slice: bad --player (want expert, casual or novice) 'pro'"},
+        {"slice", levels::playCommand, {"--mode", "slice", "--jobs", "0"},
+         "play --mode slice: bad --jobs (want 1-4096) '0'"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = c.run(static_cast<int>(argv.size()), argv.data(), data);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2) << c.line;
+        EXPECT_EQ(err, "zindlemark-levels " + c.line + "\n") << c.verb;
+        EXPECT_EQ(out, "") << c.line;
+    }
+}
+
+TEST(LevelTool, VerbHelpListsTheFlagsTheVerbReads) {
+    using Command = int (*)(int, char**, const std::string&);
+    const std::string data = std::string(ZM_SOURCE_DIR) + "/data";
+    const std::vector<std::tuple<std::vector<std::string>, Command, std::vector<std::string>>> verbs = {
+        {{"--help"}, levels::labCommand, {"--runs N", "--shard K/N", "--brief", "--jobs N"}},
+        {{"--help"}, levels::gateCommand, {"--levels LIST", "--write-baseline", "--jobs N"}},
+        {{"--help"}, levels::fidelityCommand, {"--samples N", "--min-share S", "--jobs N"}},
+        {{"--help"}, levels::playCommand, {"--runs N", "--screenshots DIR", "--jobs N"}},
+        {{"--mode", "slice", "--help"}, levels::playCommand, {"--levels A-B", "--checks", "--jobs N"}},
+    };
+    for (const auto& [given, run, want] : verbs) {
+        std::vector<std::string> args = given;
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStdout();
+        const int code = run(static_cast<int>(argv.size()), argv.data(), data);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 0) << out;
+        for (const std::string& w : want)
+            EXPECT_NE(out.find("  " + w + " "), std::string::npos) << w << "\n" << out;
+    }
 }
 
 TEST(LevelTool, FidelityFailsASampleTooSmallToJudge) {

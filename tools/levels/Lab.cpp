@@ -19,6 +19,7 @@
 #include "tools/levels/ClassicDesign.h"
 #include "tools/levels/ClassicTuning.h"
 #include "tools/levels/Fidelity.h"
+#include "tools/levels/Flags.h"
 #include "tools/levels/GamePlayer.h"
 #include "tools/levels/HandMadeLevels.h"
 #include "tools/levels/Jobs.h"
@@ -198,54 +199,51 @@ bool sampleFidelity(const std::vector<ClassicLevel>& file, const std::string& le
     return true;
 }
 
-int fidelityRun(int argc, char** argv, const std::string& dataDir) {
+// What a fidelity run is asked for, read from its flags.
+struct FidelityOptions {
     int samples = 100000, jobs = processorCount(), show = 10;
     std::vector<int> levelList;
-    for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
     double minShare = kFidelityMinShare;
     std::string classic;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--classic" && v) {
-            classic = v;
-            ++i;
-        } else if (a == "--levels" && v) {
-            if (!parseLevelList(v, levelList))
-                return bad("fidelity",
-                           std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
-            ++i;
-        } else if (a == "--samples" && v) {
-            if (!parseCount(v, 1, 10000000, samples))
-                return bad("fidelity", std::string("bad --samples '") + v + "'");
-            ++i;
-        } else if (a == "--jobs" && v) {
-            if (!parseJobs(v, jobs))
-                return bad("fidelity", std::string("bad --jobs '") + v + "' (want 1-4096)");
-            ++i;
-        } else if (a == "--show" && v) {
-            if (!parseCount(v, 0, 1000, show)) return bad("fidelity", std::string("bad --show '") + v + "'");
-            ++i;
-        } else if (a == "--min-share" && v) {
-            if (engine::parseDecimalReal(v, 1.0, minShare) != engine::NumberStatus::Ok || minShare < 0)
-                return bad("fidelity", std::string("bad --min-share '") + v + "' (want 0-1)");
-            ++i;
-        } else {
-            return bad("fidelity", "unknown argument '" + a + "'");
-        }
-    }
-    const std::string path = classicPath(dataDir, classic);
+};
+
+std::vector<Flag> fidelityFlags(FidelityOptions& o) {
+    return {
+        textFlag("--classic", "FILE", o.classic, "the classic level file (default the shipped one)"),
+        levelListFlag("--levels", o.levelList, "the levels to sample (default all)"),
+        countFlag("--samples", 1, 10000000, o.samples, "real-game moves to replay on the model"),
+        jobsFlag(o.jobs),
+        countFlag("--show", 0, 1000, o.show, "differing moves to print"),
+        {"--min-share", "S", "the share of identical moves that passes", "0-1",
+         [&o](const char* v) {
+             return engine::parseDecimalReal(v, 1.0, o.minShare) == engine::NumberStatus::Ok &&
+                    o.minShare >= 0;
+         }},
+    };
+}
+
+int fidelityRunWith(const FidelityOptions& o, const std::string& dataDir);
+
+int fidelityRun(int argc, char** argv, const std::string& dataDir) {
+    FidelityOptions o;
+    for (int n = 1; n <= kClassicLevelCount; ++n) o.levelList.push_back(n);
+    const int exit = readFlags("fidelity", argc, argv, fidelityFlags(o));
+    return exit >= 0 ? exit : fidelityRunWith(o, dataDir);
+}
+
+int fidelityRunWith(const FidelityOptions& o, const std::string& dataDir) {
+    const std::string path = classicPath(dataDir, o.classic);
     std::vector<ClassicLevel> file;
-    if (!loadMeasuredClassic("fidelity", path, levelList, file)) return 1;
+    if (!loadMeasuredClassic("fidelity", path, o.levelList, file)) return 1;
     const auto start = std::chrono::steady_clock::now();
     FidelityTally all;
     std::vector<std::string> cases;
     std::string error;
     LabWork work;
-    work.jobs = jobs;
-    if (!sampleFidelity(file, path, levelList, samples, work, dataDir, all, cases, error))
+    work.jobs = o.jobs;
+    if (!sampleFidelity(file, path, o.levelList, o.samples, work, dataDir, all, cases, error))
         return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", error.c_str()), 1;
-    const int levels = static_cast<int>(levelList.size());
+    const int levels = static_cast<int>(o.levelList.size());
     const double share = all.samples ? static_cast<double>(all.identical) / all.samples : 0.0;
     std::printf(
         "fidelity: %d of %d sampled moves identical (%.2f%%), %d levels, %d game runs (%d player failures), "
@@ -265,9 +263,9 @@ int fidelityRun(int argc, char** argv, const std::string& dataDir) {
         std::printf(" %d: %.3f/%.3f", k, g, m);
     }
     std::printf("; total variation %.4f over %.0f and %.0f refills\n", tv, gTotal, mTotal);
-    for (int i = 0; i < show && i < static_cast<int>(cases.size()); ++i)
+    for (int i = 0; i < o.show && i < static_cast<int>(cases.size()); ++i)
         std::printf("  %s\n", cases[static_cast<size_t>(i)].c_str());
-    const std::string shortfall = fidelityShortfall(all, minShare);
+    const std::string shortfall = fidelityShortfall(all, o.minShare);
     if (!shortfall.empty())
         return std::fprintf(stderr, "zindlemark-levels fidelity: %s\n", shortfall.c_str()), 1;
     return 0;
@@ -739,107 +737,89 @@ std::vector<std::string> tableArgs(int argc, char** argv) {
     return out;
 }
 
-int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* merged = nullptr) {
+// What a lab run is asked for, read from its flags.
+struct LabOptions {
     std::vector<int> levelList;
-    for (int n = 1; n <= kClassicLevelCount; ++n) levelList.push_back(n);
     int runs = 200, jobs = processorCount(), movesRuns = 0, gameRuns = 0;
     std::string players = "greedy", out, plot;
     bool fixtures = false, check = false, quietTable = false;
     std::string refit, classic, calibrateCsv, reportOut;
     int reportLevel = 0;
     int fidelitySamples = 0, shard = 0, shards = 0;
-    const std::vector<std::string> shape = tableArgs(argc, argv);
-    std::string command = "zindlemark-levels lab";
-    for (const std::string& a : shape) command += " " + a;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--levels" && v) {
-            if (!parseLevelList(v, levelList))
-                return bad("lab", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
-            ++i;
-        } else if (a == "--runs" && v) {
-            if (!parseCount(v, 1, 1000000, runs)) return bad("lab", std::string("bad --runs '") + v + "'");
-            ++i;
-        } else if (a == "--jobs" && v) {
-            if (!parseJobs(v, jobs)) return bad("lab", std::string("bad --jobs '") + v + "' (want 1-4096)");
-            ++i;
-        } else if (a == "--players" && v) {
-            players = v;
-            ++i;
-        } else if (a == "--moves-runs" && v) {
-            if (!parseCount(v, 0, 1000000, movesRuns))
-                return bad("lab", std::string("bad --moves-runs '") + v + "'");
-            ++i;
-        } else if (a == "--game-runs" && v) {
-            if (!parseCount(v, 0, 100000, gameRuns))
-                return bad("lab", std::string("bad --game-runs '") + v + "'");
-            ++i;
-        } else if (a == "--out" && v) {
-            out = v;
-            ++i;
-        } else if (a == "--plot" && v) {
-            plot = v;
-            ++i;
-        } else if (a == "--fixtures") {
-            fixtures = true;
-        } else if (a == "--check") {
-            check = true;
-        } else if (a == "--brief") {
-            quietTable = true;
-        } else if (a == "--refit" && v) {
-            refit = v;
-            ++i;
-        } else if (a == "--classic" && v) {
-            classic = v;
-            ++i;
-        } else if (a == "--report" && v) {
-            if (!parseCount(v, 1, kClassicLevelCount, reportLevel))
-                return bad("lab", std::string("bad --report '") + v + "' (want a level, 1-260)");
-            ++i;
-        } else if (a == "--report-out" && v) {
-            reportOut = v;
-            ++i;
-        } else if (a == "--calibrate" && v) {
-            calibrateCsv = v;
-            ++i;
-        } else if (a == "--shard" && v && !merged) {
-            if (!parseShard(v, shard, shards))
-                return bad("lab", std::string("bad --shard '") + v + "' (want K/N, 1 <= K <= N <= 100000)");
-            ++i;
-        } else if (a == "--fidelity-samples" && v) {
-            if (!parseCount(v, 0, 10000000, fidelitySamples))
-                return bad("lab", std::string("bad --fidelity-samples '") + v + "'");
-            ++i;
-        } else {
-            return bad("lab", "unknown argument '" + a + "'");
-        }
-    }
-    if (shards > 0 && (out.empty() || !plot.empty() || !refit.empty()))
+    std::vector<std::string> shape;  // the arguments that make the table (tableArgs)
+    std::string command;             // the command line the table names
+};
+
+std::vector<Flag> labFlags(LabOptions& o, bool merged) {
+    std::vector<Flag> flags = {
+        levelListFlag("--levels", o.levelList, "the levels to play (default all)"),
+        countFlag("--runs", 1, 1000000, o.runs, "runs per level and player"),
+        jobsFlag(o.jobs),
+        textFlag("--players", "LIST", o.players,
+                 "the players and their runs (greedy=1000,mcts=200; a bare name takes --runs)"),
+        countFlag("--moves-runs", 0, 1000000, o.movesRuns, "greedy runs at the design's moves -2..+2"),
+        countFlag("--game-runs", 0, 100000, o.gameRuns, "greedy runs in the real game"),
+        textFlag("--out", "FILE", o.out, "the table (markdown)"),
+        textFlag("--plot", "FILE", o.plot, "the plot (PNG)"),
+        switchFlag("--fixtures", o.fixtures, "the self-checks' planted levels too"),
+        switchFlag("--check", o.check, "exit 1 when a self-check fails"),
+        switchFlag("--brief", o.quietTable, "no line per level on the terminal"),
+        textFlag("--refit", "FILE", o.refit, "fit the design's targets, write the tuning"),
+        textFlag("--classic", "FILE", o.classic, "the classic level file (default the shipped one)"),
+        countFlag("--report", 1, kClassicLevelCount, o.reportLevel, "one level's report and PNG",
+                  "a level, 1-260"),
+        textFlag("--report-out", "FILE", o.reportOut, "the report's PNG"),
+        textFlag("--calibrate", "CSV", o.calibrateCsv, "fit the ladder to observed pass rates"),
+        countFlag("--fidelity-samples", 0, 10000000, o.fidelitySamples,
+                  "real-game moves replayed on the model"),
+    };
+    // A merge's shards are already made: its arguments name none.
+    if (!merged)
+        flags.push_back({"--shard", "K/N", "compute the K-th of N shares, written to --out",
+                         "K/N, 1 <= K <= N <= 100000",
+                         [&o](const char* v) { return parseShard(v, o.shard, o.shards); }});
+    return flags;
+}
+
+int labRunWith(const LabOptions& o, const std::string& dataDir, const LabMerged* merged);
+
+int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* merged = nullptr) {
+    LabOptions o;
+    for (int n = 1; n <= kClassicLevelCount; ++n) o.levelList.push_back(n);
+    o.shape = tableArgs(argc, argv);
+    o.command = "zindlemark-levels lab";
+    for (const std::string& a : o.shape) o.command += " " + a;
+    const int exit = readFlags("lab", argc, argv, labFlags(o, merged != nullptr));
+    return exit >= 0 ? exit : labRunWith(o, dataDir, merged);
+}
+
+int labRunWith(const LabOptions& o, const std::string& dataDir, const LabMerged* merged) {
+    if (o.shards > 0 && (o.out.empty() || !o.plot.empty() || !o.refit.empty()))
         return bad("lab",
                    "--shard writes its part to --out FILE (no --plot, no --refit: `lab merge` makes them)");
-    const std::string path = classicPath(dataDir, classic);
+    const std::string path = classicPath(dataDir, o.classic);
     {
         // An output never lands on the file the run reads.
         std::error_code ec;
-        for (const std::string& o : {out, plot})
-            if (!o.empty() && std::filesystem::exists(o, ec) && std::filesystem::equivalent(o, path, ec))
-                return bad("lab", "'" + o + "' is the level file the lab reads");
+        for (const std::string& written : {o.out, o.plot})
+            if (!written.empty() && std::filesystem::exists(written, ec) &&
+                std::filesystem::equivalent(written, path, ec))
+                return bad("lab", "'" + written + "' is the level file the lab reads");
     }
     std::map<int, double> observed;
     {
         std::string why;
-        if (!calibrateCsv.empty() && !readPassRates(calibrateCsv, observed, why))
+        if (!o.calibrateCsv.empty() && !readPassRates(o.calibrateCsv, observed, why))
             return std::fprintf(stderr, "zindlemark-levels lab: %s\n", why.c_str()), 1;
     }
     std::vector<ClassicLevel> file;
-    if (!loadMeasuredClassic("lab", path, levelList, file)) return 1;
+    if (!loadMeasuredClassic("lab", path, o.levelList, file)) return 1;
     if (merged && fileHash(path) != merged->fileHash)
         return std::fprintf(stderr,
                             "zindlemark-levels lab merge: %s is not the level file the parts measured\n",
                             path.c_str()),
                1;
-    if (!refit.empty()) {
+    if (!o.refit.empty()) {
         // The refit fits the design table's targets and writes its tuning; started from a file
         // that is not the table's, it would report on levels nobody ships.
         if (!designDisagreement(file, shippedClassicLevels(), path).empty())
@@ -848,20 +828,21 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
                                 "generates (run `zindlemark-levels generate` first)\n",
                                 path.c_str()),
                    1;
-        return refitRun(levelList, runs, jobs, refit, dataDir);
+        return refitRun(o.levelList, o.runs, o.jobs, o.refit, dataDir);
     }
     std::vector<std::pair<std::string, int>> named;
     std::string why;
-    if (!parsePlayers(players, runs, named, why)) return bad("lab", why);
-    if (reportLevel > 0)
-        return reportRun(fileLevel(file, reportLevel), named[0].first, named[0].second, jobs,
-                         reportOut.empty() ? "level-" + std::to_string(reportLevel) + ".png" : reportOut);
+    if (!parsePlayers(o.players, o.runs, named, why)) return bad("lab", why);
+    if (o.reportLevel > 0)
+        return reportRun(
+            fileLevel(file, o.reportLevel), named[0].first, named[0].second, o.jobs,
+            o.reportOut.empty() ? "level-" + std::to_string(o.reportLevel) + ".png" : o.reportOut);
     std::vector<Variant> variants;
     LabMeta meta;
-    meta.command = command;
-    meta.jobs = jobs;
-    meta.movesRuns = movesRuns;
-    meta.gameRuns = gameRuns;
+    meta.command = o.command;
+    meta.jobs = o.jobs;
+    meta.movesRuns = o.movesRuns;
+    meta.gameRuns = o.gameRuns;
     for (const auto& [name, n] : named) {
         Variant v;
         v.player = name;
@@ -871,13 +852,13 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
         variants.push_back(v);
         meta.runsPerPlayer[name] = n;
     }
-    if (movesRuns > 0) {
+    if (o.movesRuns > 0) {
         for (int d : {-2, -1, 1, 2}) {
             Variant v;
             v.player = "greedy";
             v.seedName = tableSeedName("greedy");
             v.movesDelta = d;
-            v.runs = movesRuns;
+            v.runs = o.movesRuns;
             v.batch = batchFor("greedy", false);
             variants.push_back(v);
         }
@@ -885,40 +866,40 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
         v.player = "greedy";
         v.seedName = tableSeedName("greedy/targets");
         v.targetPercent = 90;
-        v.runs = movesRuns;
+        v.runs = o.movesRuns;
         v.batch = batchFor("greedy", false);
         variants.push_back(v);
     }
-    if (gameRuns > 0) {
+    if (o.gameRuns > 0) {
         Variant v;
         v.player = "greedy";
         v.game = true;
-        v.runs = gameRuns;
+        v.runs = o.gameRuns;
         v.batch = batchFor("greedy", true);
         variants.push_back(v);
     }
     const auto start = std::chrono::steady_clock::now();
     std::string error;
     LabWork work;
-    work.jobs = jobs;
-    work.shard = shard;
-    work.shards = shards;
+    work.jobs = o.jobs;
+    work.shard = o.shard;
+    work.shards = o.shards;
     work.merged = merged ? &merged->results : nullptr;
     std::vector<CheckLine> fixtureLines;
-    if (fixtures) {
+    if (o.fixtures) {
         fixtureLines = runFixtures(work, dataDir, error);
         if (!error.empty()) return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
     }
-    const auto tasks = tasksFor(levelList, variants);
+    const auto tasks = tasksFor(o.levelList, variants);
     std::vector<std::vector<RunRecord>> got;
     if (!playTasks(
             tasks, variants, [&](const Task& t, const Variant& v) { return variantLevel(file, t, v); },
             dataDir, path, work, "runs", got, error))
         return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
-    if (fidelitySamples > 0) {
+    if (o.fidelitySamples > 0) {
         FidelityTally f;
         std::vector<std::string> cases;
-        if (!sampleFidelity(file, path, levelList, fidelitySamples, work, dataDir, f, cases, error))
+        if (!sampleFidelity(file, path, o.levelList, o.fidelitySamples, work, dataDir, f, cases, error))
             return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
         if (work.sharding()) f.samples = 0;  // the merge makes this line
         const double share = f.samples ? static_cast<double>(f.identical) / f.samples : 0.0;
@@ -935,16 +916,16 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
     meta.seconds = elapsedSince(start);
     if (work.sharding()) {
         // A shard's part: what it ran, and what makes a table of it, for `lab merge`.
-        work.part.args = shape;
+        work.part.args = o.shape;
         work.part.fileHash = fileHash(path);
-        work.part.shard = shard;
-        work.part.shards = shards;
+        work.part.shard = o.shard;
+        work.part.shards = o.shards;
         size_t done = 0;
         for (const auto& [name, phase] : work.part.phases) done += phase.results.size();
-        if (!engine::writeWholeFile(out, partText(work.part), error))
+        if (!engine::writeWholeFile(o.out, partText(work.part), error))
             return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
-        std::printf("shard %d/%d: %zu tasks in %.1f s on %d jobs, written to %s\n", shard, shards, done,
-                    meta.seconds, jobs, out.c_str());
+        std::printf("shard %d/%d: %zu tasks in %.1f s on %d jobs, written to %s\n", o.shard, o.shards, done,
+                    meta.seconds, o.jobs, o.out.c_str());
         return 0;
     }
 
@@ -974,7 +955,7 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
                 L.players[v.player].add(r);
                 if (v.player == "greedy") {
                     // The design's moves among the move variants, at their number of runs.
-                    if (t.from + k < movesRuns) L.greedyByMoves[0].add(r);
+                    if (t.from + k < o.movesRuns) L.greedyByMoves[0].add(r);
                     L.players[(t.from + k) % 2 ? "greedy/odd" : "greedy/even"].add(r);
                 }
             }
@@ -984,7 +965,7 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
     for (auto& [n, L] : byLevel) reports.push_back(L);
     const auto checks = selfChecks(reports, fixtureLines);
     // The terminal gets a line per level and the checks.
-    if (!quietTable)
+    if (!o.quietTable)
         for (const auto& L : reports) {
             std::printf("level %d:", L.level);
             for (const auto& [name, n] : named) {
@@ -1025,15 +1006,15 @@ int labRun(int argc, char** argv, const std::string& dataDir, const LabMerged* m
                     failures);
     else
         std::printf("%lld runs, %lld swaps in %.1f s on %d jobs; player failures %lld\n", runsDone, swaps,
-                    meta.seconds, jobs, failures);
-    if (!out.empty()) {
-        if (!engine::writeWholeFile(out, labTable(reports, checks, meta), error))
+                    meta.seconds, o.jobs, failures);
+    if (!o.out.empty()) {
+        if (!engine::writeWholeFile(o.out, labTable(reports, checks, meta), error))
             return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
     }
-    if (!plot.empty() && !labPlot(reports, plot, error))
+    if (!o.plot.empty() && !labPlot(reports, o.plot, error))
         return std::fprintf(stderr, "zindlemark-levels lab: %s\n", error.c_str()), 1;
     if (failures > 0) std::fprintf(stderr, "zindlemark-levels lab: %lld player failures\n", failures);
-    return (check && !allPass) || failures > 0 ? 1 : 0;
+    return (o.check && !allPass) || failures > 0 ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1094,7 +1075,8 @@ bool readBaseline(const std::string& path, std::map<std::string, GateCount>& out
     return true;
 }
 
-int gateRun(int argc, char** argv, const std::string& dataDir) {
+// What a gate run is asked for, read from its flags.
+struct GateOptions {
     std::string baseline = std::string(ZM_LEVELS_SOURCE_DIR) + "/tools/levels/GateBaseline.txt";
     bool write = false, checkBands = false;
     int jobs = 2;
@@ -1103,48 +1085,40 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
     // of a few levels, whose rows are compared with the baseline's and the rest not asked for.
     std::vector<int> onlyClassic, onlySlice;
     bool some = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--levels" && v) {
-            if (!parseLevelList(v, onlyClassic))
-                return bad("gate", std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
-            some = true;
-            ++i;
-        } else if (a == "--slice-levels" && v) {
-            if (!parseLevelList(v, onlySlice))
-                return bad("gate", std::string("bad --slice-levels '") + v + "' (want A-B, N or a list)");
-            some = true;
-            ++i;
-        } else if (a == "--classic" && v) {
-            classic = v;
-            ++i;
-        } else if (a == "--slice" && v) {
-            slice = v;
-            ++i;
-        } else if (a == "--baseline" && v) {
-            baseline = v;
-            ++i;
-        } else if (a == "--write-baseline") {
-            write = true;
-        } else if (a == "--check-bands") {
-            checkBands = true;
-        } else if (a == "--jobs" && v) {
-            if (!parseJobs(v, jobs)) return bad("gate", std::string("bad --jobs '") + v + "' (want 1-4096)");
-            ++i;
-        } else {
-            return bad("gate", "unknown argument '" + a + "'");
-        }
-    }
-    if (write && some) return bad("gate", "--write-baseline writes every level's row: no --levels with it");
+};
+
+std::vector<Flag> gateFlags(GateOptions& o) {
+    return {
+        levelListFlag("--levels", o.onlyClassic, "only these classic levels", kLevelListWant, &o.some),
+        levelListFlag("--slice-levels", o.onlySlice, "only these slice levels", "A-B, N or a list", &o.some),
+        textFlag("--classic", "FILE", o.classic, "the classic level file (default the shipped one)"),
+        textFlag("--slice", "FILE", o.slice, "the slice level file (default the shipped one)"),
+        textFlag("--baseline", "FILE", o.baseline, "the committed wins to compare with"),
+        switchFlag("--write-baseline", o.write, "write the baseline from this run"),
+        switchFlag("--check-bands", o.checkBands, "fail levels outside their intended band"),
+        jobsFlag(o.jobs),
+    };
+}
+
+int gateRunWith(const GateOptions& o, const std::string& dataDir);
+
+int gateRun(int argc, char** argv, const std::string& dataDir) {
+    GateOptions o;
+    const int exit = readFlags("gate", argc, argv, gateFlags(o));
+    return exit >= 0 ? exit : gateRunWith(o, dataDir);
+}
+
+int gateRunWith(const GateOptions& o, const std::string& dataDir) {
+    if (o.write && o.some)
+        return bad("gate", "--write-baseline writes every level's row: no --levels with it");
     std::map<std::string, GateCount> base;
     std::string error;
-    if (!write && !readBaseline(baseline, base, error))
+    if (!o.write && !readBaseline(o.baseline, base, error))
         return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
-    const std::string path = classicPath(dataDir, classic);
+    const std::string path = classicPath(dataDir, o.classic);
     std::vector<ClassicLevel> file;
-    std::vector<int> allClassic = onlyClassic, gameLevels;
-    if (!some)
+    std::vector<int> allClassic = o.onlyClassic, gameLevels;
+    if (!o.some)
         for (int n = 1; n <= kClassicLevelCount; ++n) allClassic.push_back(n);
     for (int n : kGateGameLevels)
         if (std::find(allClassic.begin(), allClassic.end(), n) != allClassic.end()) gameLevels.push_back(n);
@@ -1154,7 +1128,7 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
     so.assetDir = assetDir();
     {
         std::error_code ec;
-        const std::string given = slice.empty() ? dataDir + "/" + kSliceFileName : slice;
+        const std::string given = o.slice.empty() ? dataDir + "/" + kSliceFileName : o.slice;
         so.levelFile = std::filesystem::absolute(given, ec).string();
         if (ec) so.levelFile = given;
     }
@@ -1163,8 +1137,8 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
         return std::fprintf(stderr, "zindlemark-levels gate: %s: no slice levels could be read\n",
                             so.levelFile.c_str()),
                1;
-    std::vector<int> sliceList = onlySlice;
-    if (!some)
+    std::vector<int> sliceList = o.onlySlice;
+    if (!o.some)
         for (int n = 1; n <= sliceCount; ++n) sliceList.push_back(n);
     for (int n : sliceList)
         if (n > sliceCount)
@@ -1200,7 +1174,7 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
     for (const Task& t : tasksFor(gameLevels, {variants[1]}))
         tasks.push_back({t.level, 1, t.from, t.count, t.item});
     JobsOptions opt;
-    opt.jobs = jobs;
+    opt.jobs = o.jobs;
     opt.label = "batches";
     opt.progress = false;
     auto results = runJobs(
@@ -1295,7 +1269,7 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
             firstCase = b.substr(sizeof rec + sizeof tally);
     }
     const double seconds = elapsedSince(start);
-    if (write) {
+    if (o.write) {
         std::ostringstream f;
         f << "# The level gate's baseline, written by `zindlemark-levels gate --write-baseline`: the wins "
              "of\n"
@@ -1306,14 +1280,14 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
           << " runs; 'slice' rows count slice levels). ./test fails a row\n# whose wins differ from these "
              "beyond a two-proportion z test at 1% false alarms over all rows.\n# level player wins runs\n";
         for (const std::string& key : order) f << key << " " << now[key].wins << " " << now[key].runs << "\n";
-        if (!engine::writeWholeFile(baseline, f.str(), error))
+        if (!engine::writeWholeFile(o.baseline, f.str(), error))
             return std::fprintf(stderr, "zindlemark-levels gate: %s\n", error.c_str()), 1;
-        std::printf("gate: wrote %s (%.0f s)\n", baseline.c_str(), seconds);
+        std::printf("gate: wrote %s (%.0f s)\n", o.baseline.c_str(), seconds);
     }
     bool pass = true;
     int moved = 0;
     const double z = familyZ(kGateFalseAlarm / 2, static_cast<int>(std::max(now.size(), base.size())));
-    if (!write) {
+    if (!o.write) {
         for (const std::string& key : order) {
             const GateCount& c = now[key];
             auto it = base.find(key);
@@ -1335,13 +1309,13 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
             }
         }
         for (const auto& [key, c] : base)
-            if (!some && !now.count(key)) {
+            if (!o.some && !now.count(key)) {
                 std::printf("gate: level %s of the baseline was not played\n", key.c_str());
                 pass = false;
             }
     }
     int outOfBand = 0;
-    if (checkBands)
+    if (o.checkBands)
         for (int n : allClassic) {
             // Outside when the whole of the greedy player's 95% interval misses the band.
             const GateCount& c = now[gateKey(n, "greedy")];
@@ -1367,7 +1341,8 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
     }
     // The gate's sample is fixed by its seeds and every move of it replays identically: one
     // that does not is a rule the model and the game no longer share.
-    if (!write && !gameLevels.empty() && (fidelity.samples == 0 || fidelity.identical != fidelity.samples)) {
+    if (!o.write && !gameLevels.empty() &&
+        (fidelity.samples == 0 || fidelity.identical != fidelity.samples)) {
         std::printf("gate: %d of %d sampled moves identical on the model, want all; first: %s\n",
                     fidelity.identical, fidelity.samples, firstCase.c_str());
         pass = false;
@@ -1378,8 +1353,8 @@ int gateRun(int argc, char** argv, const std::string& dataDir) {
         "%s\n",
         classicLevels, kGateGreedyRuns, gameLevels.size(), kGateRandomRuns, kGateGameRuns, sliceLevels,
         kGateSliceRuns, moved, z,
-        checkBands ? (", " + std::to_string(outOfBand) + " levels outside their band").c_str() : "",
-        fidelity.identical, fidelity.samples, seconds, jobs, pass ? "pass" : "FAIL");
+        o.checkBands ? (", " + std::to_string(outOfBand) + " levels outside their band").c_str() : "",
+        fidelity.identical, fidelity.samples, seconds, o.jobs, pass ? "pass" : "FAIL");
     return pass ? 0 : 1;
 }
 

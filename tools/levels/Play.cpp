@@ -12,6 +12,7 @@
 
 #include "engine/io/OutputFile.h"
 #include "tools/levels/ClassicDesign.h"
+#include "tools/levels/Flags.h"
 #include "tools/levels/GamePlayer.h"
 #include "tools/levels/HandMadeLevels.h"
 #include "tools/levels/Jobs.h"
@@ -142,68 +143,64 @@ std::string playDocument(const std::vector<Row>& rows, const std::string& comman
     return s;
 }
 
-int playClassic(int argc, char** argv, const std::string& dataDir) {
+// What a classic play run is asked for, read from its flags.
+struct ClassicPlayOptions {
     std::vector<int> levels;
-    for (int n = 1; n <= kClassicLevelCount; ++n) levels.push_back(n);
     int runs = 20, jobs = processorCount();
     std::string out, shots, classic;
-    std::string command = "zindlemark-levels play";
-    for (int i = 0; i < argc; ++i) command += std::string(" ") + argv[i];
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--mode" && v) {
-            ++i;  // read by playCommand
-        } else if (a == "--levels" && v) {
-            if (!parseLevelList(v, levels))
-                return bad(std::string("bad --levels '") + v + "' (want A-B, N or a list, in 1-260)");
-            ++i;
-        } else if (a == "--runs" && v) {
-            if (!parseCount(v, 1, 100000, runs))
-                return bad(std::string("bad --runs '") + v + "' (want 1-100000)");
-            ++i;
-        } else if (a == "--jobs" && v) {
-            if (!parseJobs(v, jobs)) return bad(std::string("bad --jobs '") + v + "' (want 1-4096)");
-            ++i;
-        } else if (a == "--out" && v) {
-            out = v;
-            ++i;
-        } else if (a == "--classic" && v) {
-            classic = v;
-            ++i;
-        } else if (a == "--screenshots" && v) {
-            shots = v;
-            ++i;
-        } else {
-            return bad("unknown argument '" + a + "'");
-        }
-    }
+    std::string command;  // the command line the table names
+};
+
+std::vector<Flag> classicPlayFlags(ClassicPlayOptions& p) {
+    return {
+        {"--mode", "classic", "the classic mode (the default)", "", [](const char*) { return true; }},
+        levelListFlag("--levels", p.levels, "the levels to play (default all)"),
+        countFlag("--runs", 1, 100000, p.runs, "game runs per level", "1-100000"),
+        jobsFlag(p.jobs),
+        textFlag("--out", "FILE", p.out, "the table (markdown)"),
+        textFlag("--classic", "FILE", p.classic, "the classic level file (default the shipped one)"),
+        textFlag("--screenshots", "DIR", p.shots, "a picture of each level's first run, in DIR"),
+    };
+}
+
+int playClassicWith(const ClassicPlayOptions& p, const std::string& dataDir);
+
+int playClassic(int argc, char** argv, const std::string& dataDir) {
+    ClassicPlayOptions p;
+    for (int n = 1; n <= kClassicLevelCount; ++n) p.levels.push_back(n);
+    p.command = "zindlemark-levels play";
+    for (int i = 0; i < argc; ++i) p.command += std::string(" ") + argv[i];
+    const int exit = readFlags("play", argc, argv, classicPlayFlags(p));
+    return exit >= 0 ? exit : playClassicWith(p, dataDir);
+}
+
+int playClassicWith(const ClassicPlayOptions& p, const std::string& dataDir) {
     // Asked for pictures, the run must be able to keep them: a folder that is not there would
     // lose every one of them behind a table that looks complete.
     std::error_code ec;
-    if (!shots.empty() && !std::filesystem::is_directory(shots, ec))
-        return bad("--screenshots '" + shots + "' is not a folder");
+    if (!p.shots.empty() && !std::filesystem::is_directory(p.shots, ec))
+        return bad("--screenshots '" + p.shots + "' is not a folder");
     // The game plays the file; the player reads its board off the game, and the run's level
     // (moves, targets) is the same file's.
-    std::string path = classic.empty() ? dataDir + "/" + kClassicFileName : classic;
+    std::string path = p.classic.empty() ? dataDir + "/" + kClassicFileName : p.classic;
     path = std::filesystem::absolute(path, ec).string();
     std::vector<ClassicLevel> file;
-    if (!loadMeasuredClassic("play", path, levels, file)) return 1;
+    if (!loadMeasuredClassic("play", path, p.levels, file)) return 1;
     const auto start = std::chrono::steady_clock::now();
-    const int tasks = static_cast<int>(levels.size()) * runs;
+    const int tasks = static_cast<int>(p.levels.size()) * p.runs;
     std::string error;
     JobsOptions opt;
-    opt.jobs = jobs;
+    opt.jobs = p.jobs;
     opt.label = "game runs";
     auto results = runJobs(
         tasks,
         [&](int task) {
-            const int n = levels[static_cast<size_t>(task / runs)], r = task % runs;
+            const int n = p.levels[static_cast<size_t>(task / p.runs)], r = task % p.runs;
             const ClassicLevel& level = file[static_cast<size_t>(n - 1)];
             GamePlayer game(dataDir, ZM_LEVELS_ASSET_DIR);
             GameOptions o;
             o.levelFile = path;
-            if (r == 0) o.screenshots = shots;
+            if (r == 0) o.screenshots = p.shots;
             o.trace = std::getenv("ZM_LEVELS_PLAY_TRACE") != nullptr;
             return packRecord(playGame(game, level, "greedy", runSeed(n, "game", 0, r), o));
         },
@@ -212,12 +209,12 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::vector<Row> rows;
     int below = 0, failures = 0;
-    for (size_t i = 0; i < levels.size(); ++i) {
+    for (size_t i = 0; i < p.levels.size(); ++i) {
         Row row;
-        row.level = levels[i];
-        for (int r = 0; r < runs; ++r) {
+        row.level = p.levels[i];
+        for (int r = 0; r < p.runs; ++r) {
             RunRecord rec;
-            if (!unpackRecord(results[i * static_cast<size_t>(runs) + static_cast<size_t>(r)], rec))
+            if (!unpackRecord(results[i * static_cast<size_t>(p.runs) + static_cast<size_t>(r)], rec))
                 return std::fprintf(stderr, "zindlemark-levels play: a worker's answer is damaged\n"), 1;
             row.t.add(rec);
             row.score += rec.score;
@@ -230,11 +227,11 @@ int playClassic(int argc, char** argv, const std::string& dataDir) {
                     row.t.runs, 100 * row.t.rate(), 100 * ci.low, 100 * ci.high, row.t.failures);
         rows.push_back(std::move(row));
     }
-    std::printf("%d runs in %.1f s on %d jobs (%.1f runs/s)\n", tasks, seconds, jobs, tasks / seconds);
-    if (!out.empty()) {
+    std::printf("%d runs in %.1f s on %d jobs (%.1f runs/s)\n", tasks, seconds, p.jobs, tasks / seconds);
+    if (!p.out.empty()) {
         // Whole or not at all: a full disk must not leave the committed table cut short.
         std::string error;
-        if (!engine::writeWholeFile(out, playDocument(rows, command, runs, seconds, jobs), error))
+        if (!engine::writeWholeFile(p.out, playDocument(rows, p.command, p.runs, seconds, p.jobs), error))
             return std::fprintf(stderr, "zindlemark-levels play: %s\n", error.c_str()), 1;
     }
     if (below > 0)

@@ -37,6 +37,7 @@
 #include "game/slice/GlobalData.h"
 #include "game/slice/PlayingGameScene.h"
 #include "game/slice/SliceRules.h"
+#include "tools/levels/Flags.h"
 #include "tools/levels/Jobs.h"
 #include "tools/levels/LabRun.h"
 #include "tools/levels/LabStats.h"
@@ -722,75 +723,85 @@ bool playStrokeVariants(const SlicePlayOptions& o, int first, int last, int runs
 
 }  // namespace
 
-int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
-    SlicePlayOptions o;
-    o.dataDir = dataDir;
-    o.assetDir = ZM_LEVELS_ASSET_DIR;
-    o.levelFile = dataDir + "/LevelOfGuanKaList.plist";
+namespace {
+
+// What a slice play run is asked for, read from its flags.
+struct SliceVerbOptions {
+    SlicePlayOptions play;
     int first = 1, last = 0, runs = 20, inOrder = 0, jobs = 1, fitRuns = 24;
     bool checks = false;
     std::string out, fit;
+};
+
+std::vector<Flag> sliceFlags(SliceVerbOptions& v) {
+    SlicePlayOptions& o = v.play;
+    return {
+        {"--mode", "slice", "the slice mode", "", [](const char* m) { return std::strcmp(m, "slice") == 0; }},
+        {"--levels", "A-B", "the levels to play (default all)", "A-B",
+         [&v](const char* t) { return parseRange(t, v.first, v.last); }},
+        countFlag("--runs", 0, 100000, v.runs, "games per level"),
+        countFlag("--in-order", 0, 100000, v.inOrder, "playthroughs of the levels in order"),
+        jobsFlag(v.jobs),
+        textFlag("--store-init", "FILE", o.storeInit, "the stored settings a game starts from"),
+        // The board reads a bare name through the assets: a file given here is a path.
+        {"--slice", "FILE", "the slice level file (default the shipped one)", "",
+         [&o](const char* t) {
+             std::error_code ec;
+             o.levelFile = std::filesystem::absolute(t, ec).string();
+             return true;
+         }},
+        {"--player", "NAME", "the player's strength", "expert, casual or novice",
+         [&o](const char* t) { return sliceStrength(t, o.strength); }},
+        textFlag("--assets", "DIR", o.assetDir, "the assets folder"),
+        textFlag("--out", "FILE", v.out, "the table (markdown)"),
+        switchFlag("--checks", v.checks, "the self-checks too"),
+        textFlag("--fit", "FILE", v.fit, "fit the design's tuning, write it"),
+        countFlag("--fit-runs", 1, 10000, v.fitRuns, "games per level and step of the fit"),
+    };
+}
+
+int sliceRunWith(SliceVerbOptions& v);
+
+}  // namespace
+
+int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
+    SliceVerbOptions v;
+    v.play.dataDir = dataDir;
+    v.play.assetDir = ZM_LEVELS_ASSET_DIR;
+    v.play.levelFile = dataDir + "/LevelOfGuanKaList.plist";
+    const int exit = readFlags("play --mode slice", argc, argv, sliceFlags(v), HintAt::BeforeValue);
+    return exit >= 0 ? exit : sliceRunWith(v);
+}
+
+namespace {
+
+int sliceRunWith(SliceVerbOptions& v) {
+    SlicePlayOptions& o = v.play;
     auto bad = [](const char* what, const char* value) {
         std::fprintf(stderr, "zindlemark-levels play --mode slice: bad %s '%s'\n", what, value);
         return 2;
     };
-    for (int i = 0; i < argc; ++i) {
-        const bool more = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--mode") && more) {
-            if (std::strcmp(argv[++i], "slice") != 0) return bad("--mode", argv[i]);
-        } else if (!std::strcmp(argv[i], "--levels") && more) {
-            if (!parseRange(argv[++i], first, last)) return bad("--levels (want A-B)", argv[i]);
-        } else if (!std::strcmp(argv[i], "--runs") && more) {
-            if (!parseCount(argv[++i], 0, 100000, runs)) return bad("--runs", argv[i]);
-        } else if (!std::strcmp(argv[i], "--in-order") && more) {
-            if (!parseCount(argv[++i], 0, 100000, inOrder)) return bad("--in-order", argv[i]);
-        } else if (!std::strcmp(argv[i], "--jobs") && more) {
-            if (!parseJobs(argv[++i], jobs)) return bad("--jobs (want 1-4096)", argv[i]);
-        } else if (!std::strcmp(argv[i], "--store-init") && more) {
-            o.storeInit = argv[++i];
-        } else if (!std::strcmp(argv[i], "--slice") && more) {
-            // The board reads a bare name through the assets: a file given here is a path.
-            std::error_code ec;
-            o.levelFile = std::filesystem::absolute(argv[++i], ec).string();
-        } else if (!std::strcmp(argv[i], "--player") && more) {
-            if (!sliceStrength(argv[++i], o.strength))
-                return bad("--player (expert, casual or novice)", argv[i]);
-        } else if (!std::strcmp(argv[i], "--assets") && more) {
-            o.assetDir = argv[++i];
-        } else if (!std::strcmp(argv[i], "--out") && more) {
-            out = argv[++i];
-        } else if (!std::strcmp(argv[i], "--checks")) {
-            checks = true;
-        } else if (!std::strcmp(argv[i], "--fit") && more) {
-            fit = argv[++i];
-        } else if (!std::strcmp(argv[i], "--fit-runs") && more) {
-            if (!parseCount(argv[++i], 1, 10000, fitRuns)) return bad("--fit-runs", argv[i]);
-        } else {
-            std::fprintf(stderr, "zindlemark-levels play --mode slice: unknown argument '%s'\n", argv[i]);
-            return 2;
-        }
-    }
     const int count = sliceLevelCount(o);
     if (count == 0) {
         std::fprintf(stderr, "zindlemark-levels play --mode slice: %s: no slice levels could be read\n",
                      o.levelFile.c_str());
         return 2;
     }
-    if (last == 0) last = count;
-    if (last > count) return bad("--levels (the file has fewer levels)", std::to_string(last).c_str());
+    if (v.last == 0) v.last = count;
+    if (v.last > count) return bad("--levels (the file has fewer levels)", std::to_string(v.last).c_str());
     if (!o.storeInit.empty()) {
         std::ifstream probe(o.storeInit);
         if (!probe) return bad("--store-init (cannot open)", o.storeInit.c_str());
     }
     const auto started = std::chrono::steady_clock::now();
-    if (!fit.empty()) {
-        if (last > kSliceLevelCount)
-            return bad("--levels (the design has 120 levels)", std::to_string(last).c_str());
+    if (!v.fit.empty()) {
+        if (v.last > kSliceLevelCount)
+            return bad("--levels (the design has 120 levels)", std::to_string(v.last).c_str());
         std::vector<SliceTuning> rows(kSliceTuning, kSliceTuning + kSliceLevelCount);
         std::string error;
         auto lines = spread(
-            last - first + 1, jobs,
-            [&](int i) { return std::vector<std::string>{fitLevel(o, first + i, fitRuns)}; }, error);
+            v.last - v.first + 1, v.jobs,
+            [&](int i) { return std::vector<std::string>{fitLevel(o, v.first + i, v.fitRuns)}; }, error);
         if (!error.empty())
             return std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str()), 1;
         for (const auto& [i, l] : lines) {
@@ -803,7 +814,7 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
                 "level %d: %d strokes over %d variants (the boards made need %d), aim %d%%, measured %d%%\n",
                 n, total, sliceVariantCount(n), made, aim, got);
         }
-        if (!writeTuning(fit, rows, error))
+        if (!writeTuning(v.fit, rows, error))
             return std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str()), 1;
         std::fprintf(stderr, "zindlemark-levels play --mode slice: fitted in %.0f s\n",
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
@@ -819,12 +830,12 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
              << "% of strokes drawn off their line).\n\n";
     // Level by level.
     std::vector<Tally> perLevel(static_cast<size_t>(count + 1));
-    if (runs > 0) {
-        const int levelsToPlay = last - first + 1;
+    if (v.runs > 0) {
+        const int levelsToPlay = v.last - v.first + 1;
         auto lines = spread(
-            levelsToPlay * runs, jobs,
+            levelsToPlay * v.runs, v.jobs,
             [&](int i) {
-                const int level = first + i / runs, run = i % runs;
+                const int level = v.first + i / v.runs, run = i % v.runs;
                 return std::vector<std::string>{lineOf(playSliceLevel(o, level, sliceRunSeed(level, run)))};
             },
             error);
@@ -839,16 +850,16 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             c.level = g.level;
             c.games += 1;
             c.wins += g.won();
-            ((i % runs) % 2 ? c.oddGames : c.evenGames) += 1;
-            ((i % runs) % 2 ? c.oddWins : c.evenWins) += g.won();
+            ((i % v.runs) % 2 ? c.oddGames : c.evenGames) += 1;
+            ((i % v.runs) % 2 ? c.oddWins : c.evenWins) += g.won();
         }
-        if (checks && !playStrokeVariants(o, first, last, runs, jobs, checked, error))
+        if (v.checks && !playStrokeVariants(o, v.first, v.last, v.runs, v.jobs, checked, error))
             return std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str()), 1;
         text << "| level | designed | wins of games | win rate (95%) | moves left on wins | wrong fruit | "
                 "out of "
                 "moves | "
                 "bomb | cut-all | stuck | seconds a game |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
-        for (int n = first; n <= last; ++n) {
+        for (int n = v.first; n <= v.last; ++n) {
             const Tally& t = perLevel[static_cast<size_t>(n)];
             char line[256];
             const std::string aim = n <= kSliceLevelCount ? std::to_string(sliceAimPercent(n)) + "%" : "-";
@@ -863,10 +874,10 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
                 "moves | bomb | cut-all | stuck |\n|---|---|---|---|---|---|---|---|---|---|\n";
         Tally all;
         for (const Band& b : kBands) {
-            if (b.last < first || b.first > last) continue;
+            if (b.last < v.first || b.first > v.last) continue;
             Tally t, tenth;
             int lowest = 101, lowestAt = 0;
-            for (int n = std::max(first, b.first); n <= std::min(last, b.last); ++n) {
+            for (int n = std::max(v.first, b.first); n <= std::min(v.last, b.last); ++n) {
                 const Tally& l = perLevel[static_cast<size_t>(n)];
                 for (int k = 0; k < 6; ++k) t.ends[k] += l.ends[k];
                 t.games += l.games;
@@ -889,13 +900,13 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             text << line;
         }
         int under = 0;
-        for (int n = first; n <= last; ++n)
+        for (int n = v.first; n <= v.last; ++n)
             under += perLevel[static_cast<size_t>(n)].games && perLevel[static_cast<size_t>(n)].rate() < 10;
         text << "\nAll levels: " << all.wins << " wins of " << all.games << " games ("
              << percent(all.wins, all.games) << "); losses: " << all.ends[1] << " wrong fruit, "
              << all.ends[2] << " out of moves, " << all.ends[3] << " bomb, " << all.ends[4] << " cut-all, "
              << all.ends[5] << " stuck. Levels won in under 10% of games: " << under << ".\n";
-        if (checks) {
+        if (v.checks) {
             std::vector<SliceLevelChecks> list;
             for (const auto& [n, c] : checked) list.push_back(c);
             text << "\n## Self-checks\n\n| check | found | |\n|---|---|---|\n";
@@ -907,14 +918,14 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
         }
     }
     // In order, as a player meets them.
-    if (inOrder > 0) {
+    if (v.inOrder > 0) {
         auto lines = spread(
-            inOrder, jobs,
+            v.inOrder, v.jobs,
             [&](int i) {
-                std::vector<std::string> out;
+                std::vector<std::string> got;
                 for (const SliceGame& g : playSliceRun(o, 1000000ull + static_cast<uint64_t>(i), count))
-                    out.push_back(lineOf(g));
-                return out;
+                    got.push_back(lineOf(g));
+                return got;
             },
             error);
         if (!error.empty())
@@ -924,8 +935,9 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             SliceGame g;
             if (parseGame(l, g)) games.push_back({i, g});
         }
-        std::vector<int> reached(static_cast<size_t>(inOrder), 0), played(static_cast<size_t>(inOrder), 0);
-        std::vector<long> frames(static_cast<size_t>(inOrder), 0);
+        std::vector<int> reached(static_cast<size_t>(v.inOrder), 0),
+            played(static_cast<size_t>(v.inOrder), 0);
+        std::vector<long> frames(static_cast<size_t>(v.inOrder), 0);
         Tally t;
         for (const auto& [group, g] : games) {
             const size_t r = static_cast<size_t>(group);
@@ -942,14 +954,14 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
             meanPlayed += played[r];
             meanMinutes += static_cast<double>(frames[r]) / 3600.0;
         }
-        const double n = static_cast<double>(inOrder);
+        const double n = static_cast<double>(v.inOrder);
         char line[512];
         std::snprintf(
             line, sizeof line,
             "\nRuns from level 1 (%d): the last level won is %.1f on average (median %d, lowest %d, "
             "highest %d); a run plays %.1f levels in %.1f minutes of play; %d wins of %d games, losses: "
             "%d wrong fruit, %d out of moves, %d bomb, %d cut-all, %d stuck.\n",
-            inOrder, meanReached / n, sorted[sorted.size() / 2], sorted.front(), sorted.back(),
+            v.inOrder, meanReached / n, sorted[sorted.size() / 2], sorted.front(), sorted.back(),
             meanPlayed / n, meanMinutes / n, t.wins, t.games, t.ends[1], t.ends[2], t.ends[3], t.ends[4],
             t.ends[5]);
         text << line;
@@ -957,7 +969,7 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%s", text.str().c_str());
     std::fprintf(stderr, "zindlemark-levels play --mode slice: %.0f s of wall time\n", wall);
-    if (!out.empty() && !engine::writeWholeFile(out, text.str(), error)) {
+    if (!v.out.empty() && !engine::writeWholeFile(v.out, text.str(), error)) {
         std::fprintf(stderr, "zindlemark-levels play --mode slice: %s\n", error.c_str());
         return 1;
     }
@@ -968,4 +980,5 @@ int slicePlayCommand(int argc, char** argv, const std::string& dataDir) {
     return 0;
 }
 
+}  // namespace
 }  // namespace levels
