@@ -4,7 +4,6 @@
 // Its fast span loops (four pixels at a time, opaque textures, nearest texels on texel
 // centres) must likewise draw the bytes of the plain one-pixel loops.
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Texture.h"
+#include "support/Affinity.h"
 
 namespace {
 
@@ -315,22 +315,15 @@ TEST(SoftwareFastPathsTest, EveryPixelIsTheOneThePlainLoopsDraw) {
 // The default thread count is the processors the process may run on, not the machine's:
 // under `taskset -c 0-1` a frame is filled by two threads, not by one per core.
 TEST(SoftwareBandsTest, TheDefaultThreadCountFollowsTheAffinityMask) {
-    cpu_set_t before;
-    CPU_ZERO(&before);
-    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
-    if (CPU_COUNT(&before) < 2) GTEST_SKIP() << "one processor: nothing to narrow";
-    cpu_set_t two;
-    CPU_ZERO(&two);
-    for (int cpu = 0, picked = 0; cpu < CPU_SETSIZE && picked < 2; ++cpu)
-        if (CPU_ISSET(cpu, &before)) CPU_SET(cpu, &two), ++picked;
-    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    zmtest::TwoProcessors two;
+    if (!two.narrowed()) GTEST_SKIP() << "one processor: nothing to narrow";
     const unsigned usable = SoftwareRenderer::usableProcessors();
     SoftwareRenderer r(553, 922);
     const unsigned threads = r.threadsPerFrame();
-    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    const int all = two.restore();
     EXPECT_EQ(usable, 2u);
     EXPECT_EQ(threads, 2u);
-    EXPECT_EQ(SoftwareRenderer::usableProcessors(), static_cast<unsigned>(CPU_COUNT(&before)));
+    EXPECT_EQ(SoftwareRenderer::usableProcessors(), static_cast<unsigned>(all));
 }
 
 // A texture may go before the frame that drew it is filled (a sprite removed and its

@@ -2,13 +2,13 @@
 // board model against the real game on a board full of specials and obstacles, and the
 // fixture levels whose answers are known.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "support/Affinity.h"
 #include "support/TempDir.h"
 #include "tools/levels/BoardModel.h"
 #include "tools/levels/ClassicDesign.h"
@@ -93,19 +93,12 @@ TEST(LabJobs, ResultsComeBackInTaskOrderAndADeadWorkerIsAnError) {
 // --jobs defaults to the processors the run may use: under `taskset -c 0-3` a lab starts
 // four workers, not one for every processor of the machine.
 TEST(Jobs, TheDefaultFollowsTheAffinityMask) {
-    cpu_set_t before;
-    CPU_ZERO(&before);
-    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
-    if (CPU_COUNT(&before) < 2) GTEST_SKIP() << "one processor: nothing to narrow";
-    cpu_set_t two;
-    CPU_ZERO(&two);
-    for (int cpu = 0, picked = 0; cpu < CPU_SETSIZE && picked < 2; ++cpu)
-        if (CPU_ISSET(cpu, &before)) CPU_SET(cpu, &two), ++picked;
-    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    zmtest::TwoProcessors two;
+    if (!two.narrowed()) GTEST_SKIP() << "one processor: nothing to narrow";
     const int narrowed = levels::processorCount();
-    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    const int all = two.restore();
     EXPECT_EQ(narrowed, 2);
-    EXPECT_EQ(levels::processorCount(), CPU_COUNT(&before));
+    EXPECT_EQ(levels::processorCount(), all);
 }
 
 // A board with every special and obstacle the classic rules know, no line standing: kinds
