@@ -100,7 +100,7 @@ void GamePlayingLayer::ReorderSignShows() {
         txt->runAction(engine::FadeTo::create(0.3f, 255));
     }
     if (engine::Sprite* pic = engine::ui::createPicture("ReOrderFruits.png")) {
-        pic->setPosition(240.f, 400.f);
+        pic->setPosition(classic::kGatherX, classic::kGatherY);  // it turns where the fruit gather
         pic->setOpacity(100);
         addChild(pic, 2, ClassicTag::kReorderPicture);
         pic->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, -360.f)));

@@ -174,7 +174,7 @@ struct GamePlayingLayer::BoardView {
     void reshuffleHides() { g.ReorderSignGoes(); }
     void gather(Piece p) {
         p->runAction(engine::Sequence::create(
-            {engine::MoveTo::create(classic::kGatherTime, engine::Vec2{240.f, 400.f}),
+            {engine::MoveTo::create(classic::kGatherTime, engine::Vec2{classic::kGatherX, classic::kGatherY}),
              engine::CallFuncN::create([l = &g](engine::Node* n) { l->SwitchRemoveItself(n); })}));
     }
     void returnAfter(float seconds) {

@@ -1280,7 +1280,7 @@ struct ModelView {
     }
     Piece freshPiece(int c, int kind, engine::Vec2) {
         // The gathered piece's record never moved: the fresh one stands where the gather ends.
-        const int fresh = s.newPiece(kind, 240.f, 400.f);
+        const int fresh = s.newPiece(kind, classic::kGatherX, classic::kGatherY);
         s.piece(fresh).tag = c;
         m.pieceAt_[static_cast<size_t>(c)] = fresh;
         return fresh;
