@@ -70,6 +70,8 @@ constexpr float kGatherTime = 0.3f;       // the fruit gather in the middle ...
 constexpr float kReshuffleShow = 2.0f;    // ... turn there ...
 constexpr float kReshuffleReturn = 0.3f;  // ... and go home
 constexpr float kReshuffleLinesDelay = 0.5f;
+constexpr float kGatherX = 240.f;  // where the fruit gather: the middle of the board
+constexpr float kGatherY = 400.f;
 
 // ---- the level's end and Blast Time ----------------------------------------------------------------
 constexpr float kLevelClearShow = 3.f;          // the clear banner, before Blast Time

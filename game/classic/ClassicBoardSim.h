@@ -68,6 +68,18 @@
 // and for KnifeLands:
 //   void knifeGone(Knife)                            the knife leaves; the one in flight is forgotten
 //   void touchLifts()                                the board's touch point is cleared
+// and for the reshuffle (ReshuffleIfStuck, GatherForReshuffle, FreshFruitFor, SendReshuffledHome):
+//   bool touching()                                  the finger is on the board
+//   void stopStuckCheck(); void stuckCheckAfter(float seconds)
+//                                                    the look-out for a stuck board stops / runs again
+//   void reshuffleShows(); void reshuffleHides()     the reshuffle's sign and sound come and go
+//   void gather(Piece)                               the piece moves to the middle; its arrival calls
+//   FreshFruitFor void returnAfter(float seconds)                  SendReshuffledHome, once, later void
+//   removePiece(Piece)                          the piece leaves the board for good std::span<const int, 6>
+//   levelKinds()             the level's fruit kinds int freshKind()                                  a fresh
+//   fruit's kind, drawn from the level's stream Piece freshPiece(int cell, int kind, Vec2 at)    a fresh
+//   fruit standing for the cell, at `at` void sendHome(Piece, int cell)                   the piece moves
+//   back to its cell's centre void linesAfter(float seconds)                   CheckAllLines, once, later
 #pragma once
 
 #include <cstdint>
@@ -476,6 +488,74 @@ void KnifeLands(BoardState& b, View& v, Knife knife) {
     if (!v.swapRunning()) b.m_nSelectFirst = b.m_nSelectSecond = -1;
     v.touchLifts();
     b.m_bBoardSettled = 0;
+}
+
+// The look-out for a stuck board (Switch_Check_Blank) waits while anything can still change
+// it: a move under way, a won level, a finger down, a special's check or a knife in flight.
+inline bool StuckCheckWaits(const BoardState& b, bool touching, bool knifeFlies) {
+    return b.m_bBoardSettled == 0 || b.m_bLevelDone == 1 || touching || b.m_bSpecialCheck == 1 || knifeFlies;
+}
+
+// The reshuffle's start (Switch_The_Blank): every bomb's count is cleared, the plain fruit
+// and the rainbows gather in the middle, and after the show they go home.
+template <class View>
+void GatherForReshuffle(BoardState& b, View& v) {
+    v.reshuffleShows();
+    for (int i = 0; i < kCells; ++i) {
+        if (b.m_cell[i].state != 1) continue;
+        b.m_nBombCount[i] = -1;
+        const typename View::Piece p = v.recordOf(i);
+        if (GatheredByReshuffle(b.m_cell[i]) && v.valid(p)) v.gather(p);
+    }
+    v.returnAfter(kReshuffleShow);
+}
+
+// Every few seconds a settled board without a move to make is reshuffled, and the look-out
+// stops until the reshuffle is over.
+template <class View>
+void ReshuffleIfStuck(BoardState& b, View& v) {
+    if (StuckCheckWaits(b, v.touching(), v.knifeFlies())) return;
+    if (HasPossibleMove(b.m_cell)) return;
+    GatherForReshuffle(b, v);
+    v.stopStuckCheck();
+}
+
+// A gathered piece reached the middle (SwitchRemoveItself): it leaves, and its cell takes a
+// fresh plain fruit of the level's kinds where it stood. A level without kinds, or a fruit
+// that cannot be made, leaves the cell empty for gravity to refill.
+template <class View>
+void FreshFruitFor(BoardState& b, View& v, typename View::Piece p) {
+    if (!v.valid(p)) return;
+    const int c = v.cellOf(p);
+    const engine::Vec2 at = v.positionOf(p);
+    v.eraseFromMap(p);
+    v.removePiece(p);
+    if (c < 0 || c >= kCells) return;
+    BoardCell& cell = b.m_cell[c];
+    if (v.standsFor(p, c)) {
+        cell.sprite = nullptr;
+        cell.state = 0;
+        cell.kind = 0;
+        v.cellFreed(c);
+    }
+    if (ReshuffleKindCount(v.levelKinds()) == 0) return;
+    const int kind = v.freshKind();
+    if (!v.valid(v.freshPiece(c, kind, at))) return;
+    cell.state = 1;
+    cell.kind = kind;
+}
+
+// The reshuffle's end (Switch_Over_Fly): the sign goes, every piece below kind 11 goes back
+// to its cell, the whole board's lines are checked a little later and the look-out resumes.
+template <class View>
+void SendReshuffledHome(BoardState& b, View& v) {
+    v.reshuffleHides();
+    for (int i = 0; i < kCells; ++i) {
+        const typename View::Piece p = v.recordOf(i);
+        if (SentHomeByReshuffle(b.m_cell[i]) && v.valid(p)) v.sendHome(p, i);
+    }
+    v.linesAfter(kReshuffleLinesDelay);
+    v.stuckCheckAfter(kStuckCheckInterval);
 }
 
 }  // namespace classic

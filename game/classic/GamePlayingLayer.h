@@ -146,6 +146,9 @@ public:
     void Switch_The_Blank();
     void SwitchRemoveItself(engine::Node* node);
     void Switch_Over_Fly(float dt);
+    void ReorderSignShows();  // the reshuffle's sound, caption and turning picture
+    void ReorderSignGoes();   // they fade, and no longer hold the board still
+    engine::Node* NewReshuffledFruit(int cell, int kind, engine::Vec2 at);
     // The hint after a pause: every 0.1 s; after 6 s with no touch on a board at rest in
     // play, the two fruit of the swap the possible-move search finds pulse until the next
     // touch. It draws nothing at random and changes no cell.

@@ -3,7 +3,6 @@
 // of the level's kinds and sends them home.
 
 #include "engine/action/Actions.h"
-#include "engine/base/Random.h"
 #include "engine/base/StringFormat.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Picture.h"
@@ -11,6 +10,7 @@
 #include "game/classic/ClassicRules.h"
 #include "game/classic/ClassicTags.h"
 #include "game/classic/GamePlayingLayer.h"
+#include "game/classic/GamePlayingLayer_View.h"
 #include "game/screens/ScreenTags.h"
 #include "game/shell/SoundManager.h"
 
@@ -22,12 +22,8 @@ constexpr float kHintAfter = 6.f;  // seconds without a touch before the hint pu
 }  // namespace
 
 void GamePlayingLayer::Switch_Check_Blank(float) {
-    if (m_bBoardSettled == 0 || m_bLevelDone == 1 || m_ptTouch.x > 0.f || m_bSpecialCheck == 1 || m_pKnife)
-        return;
-
-    if (classic::HasPossibleMove(m_cell)) return;
-    Switch_The_Blank();
-    unschedule("Switch_Check_Blank");
+    BoardView view{*this};
+    classic::ReshuffleIfStuck(*this, view);
 }
 
 void GamePlayingLayer::HintCheck(float dt) {
@@ -81,6 +77,21 @@ void GamePlayingLayer::StopHint() {
 }
 
 void GamePlayingLayer::Switch_The_Blank() {
+    BoardView view{*this};
+    classic::GatherForReshuffle(*this, view);
+}
+
+void GamePlayingLayer::SwitchRemoveItself(Node* s) {
+    BoardView view{*this};
+    classic::FreshFruitFor(*this, view, s);
+}
+
+void GamePlayingLayer::Switch_Over_Fly(float) {
+    BoardView view{*this};
+    classic::SendReshuffledHome(*this, view);
+}
+
+void GamePlayingLayer::ReorderSignShows() {
     SoundManager::instance()->PlaySoundEffect("Music/Reorder.mp3");
     if (engine::Sprite* txt = engine::ui::createPicture("ReOrderFruitsTxt.png")) {
         txt->setPosition(240.f, 550.f);
@@ -89,52 +100,15 @@ void GamePlayingLayer::Switch_The_Blank() {
         txt->runAction(engine::FadeTo::create(0.3f, 255));
     }
     if (engine::Sprite* pic = engine::ui::createPicture("ReOrderFruits.png")) {
-        pic->setPosition(240.f, 400.f);
+        pic->setPosition(classic::kGatherX, classic::kGatherY);  // it turns where the fruit gather
         pic->setOpacity(100);
         addChild(pic, 2, ClassicTag::kReorderPicture);
         pic->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, -360.f)));
         pic->runAction(engine::FadeTo::create(0.3f, 255));
     }
-    for (int i = 0; i < kCells; ++i) {
-        if (m_cell[i].state != 1) continue;
-        m_nBombCount[i] = -1;
-        if (classic::GatheredByReshuffle(m_cell[i]) && m_cell[i].sprite) {
-            m_cell[i].sprite->runAction(engine::Sequence::create(
-                {engine::MoveTo::create(classic::kGatherTime, Vec2{240.f, 400.f}),
-                 engine::CallFuncN::create([this](Node* n) { SwitchRemoveItself(n); })}));
-        }
-    }
-    scheduleOnce([this](float dt) { Switch_Over_Fly(dt); }, classic::kReshuffleShow, "Switch_Over_Fly");
 }
 
-void GamePlayingLayer::SwitchRemoveItself(Node* s) {
-    if (!s) return;
-    engine::RefPtr<Node> keep(s);
-    const int c = s->getTag();
-    const Vec2 at = s->getPosition();
-    m_mapFruit.erase(s);
-    s->removeFromParentAndCleanup(true);
-    if (c < 0 || c >= kCells) return;
-    if (m_cell[c].sprite == s) {
-        m_cell[c].sprite = nullptr;
-        m_cell[c].state = 0;
-        m_cell[c].kind = 0;
-    }
-    // No fruit kinds: gravity refills the cell (with nothing).
-    if (classic::ReshuffleKindCount(m_nKinds) == 0) return;
-    const int kind = classic::DrawReshuffleKind(m_nKinds, [] { return engine::Random(); });
-    engine::Sprite* fresh = engine::ui::createPicture(engine::format("Fruit%d.png", kind));
-    if (!fresh) return;  // the cell stays empty and is refilled
-    fresh->setPosition(at);
-    addChild(fresh, -2, c);
-    m_cell[c].state = 1;
-    m_cell[c].sprite = fresh;
-    m_cell[c].kind = kind;
-    m_mapFruit.insert(fresh, FruitData{kind, (kind - 1) % 3 + 1, m_cell[c].x, m_cell[c].y});
-    fresh->setClipRect(kFruitArea);
-}
-
-void GamePlayingLayer::Switch_Over_Fly(float) {
+void GamePlayingLayer::ReorderSignGoes() {
     auto fadeAway = [this](int tag, float time) {
         if (Node* n = getChildByTag(tag))
             n->runAction(
@@ -146,12 +120,15 @@ void GamePlayingLayer::Switch_Over_Fly(float) {
     // The pictures are on their way out: from here on they no longer hold the board still.
     if (Node* n = getChildByTag(ClassicTag::kReorderPicture)) n->setTag(Node::kInvalidTag);
     if (Node* n = getChildByTag(ClassicTag::kReorderCaption)) n->setTag(Node::kInvalidTag);
-    for (int i = 0; i < kCells; ++i) {
-        if (classic::SentHomeByReshuffle(m_cell[i]) && m_cell[i].sprite)
-            m_cell[i].sprite->runAction(
-                engine::MoveTo::create(classic::kReshuffleReturn, m_cell[i].centre()));
-    }
-    scheduleOnce([this](float dt) { Check_Blank_Bow(dt); }, classic::kReshuffleLinesDelay, "Check_Blank_Bow");
-    schedule([this](float dt) { Switch_Check_Blank(dt); }, classic::kStuckCheckInterval,
-             "Switch_Check_Blank");
+}
+
+Node* GamePlayingLayer::NewReshuffledFruit(int c, int kind, Vec2 at) {
+    engine::Sprite* fresh = engine::ui::createPicture(engine::format("Fruit%d.png", kind));
+    if (!fresh) return nullptr;
+    fresh->setPosition(at);
+    addChild(fresh, -2, c);
+    m_cell[c].sprite = fresh;
+    m_mapFruit.insert(fresh, FruitData{kind, (kind - 1) % 3 + 1, m_cell[c].x, m_cell[c].y});
+    fresh->setClipRect(kFruitArea);
+    return fresh;
 }

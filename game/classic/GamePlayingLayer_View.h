@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/action/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "game/classic/ClassicBoardSim.h"
@@ -160,5 +162,37 @@ struct GamePlayingLayer::BoardView {
     void touchLifts() { g.m_ptTouch = engine::Vec2{0.f, 0.f}; }
     void checkTargetsAfter(float seconds) {
         g.scheduleOnce([l = &g](float dt) { l->CheckTargetOver(dt); }, seconds, "CheckTargetOver");
+    }
+
+    // ---- the reshuffle --------------------------------------------------------------------------
+    bool touching() const { return g.m_ptTouch.x > 0.f; }
+    void stopStuckCheck() { g.unschedule("Switch_Check_Blank"); }
+    void stuckCheckAfter(float seconds) {
+        g.schedule([l = &g](float dt) { l->Switch_Check_Blank(dt); }, seconds, "Switch_Check_Blank");
+    }
+    void reshuffleShows() { g.ReorderSignShows(); }
+    void reshuffleHides() { g.ReorderSignGoes(); }
+    void gather(Piece p) {
+        p->runAction(engine::Sequence::create(
+            {engine::MoveTo::create(classic::kGatherTime, engine::Vec2{classic::kGatherX, classic::kGatherY}),
+             engine::CallFuncN::create([l = &g](engine::Node* n) { l->SwitchRemoveItself(n); })}));
+    }
+    void returnAfter(float seconds) {
+        g.scheduleOnce([l = &g](float dt) { l->Switch_Over_Fly(dt); }, seconds, "Switch_Over_Fly");
+    }
+    void removePiece(Piece p) {
+        held.emplace_back(p);
+        p->removeFromParentAndCleanup(true);
+    }
+    std::span<const int, 6> levelKinds() const { return g.m_nKinds; }
+    int freshKind() const {
+        return classic::DrawReshuffleKind(g.m_nKinds, [] { return engine::Random(); });
+    }
+    Piece freshPiece(int c, int kind, engine::Vec2 at) { return g.NewReshuffledFruit(c, kind, at); }
+    void sendHome(Piece p, int c) {
+        p->runAction(engine::MoveTo::create(classic::kReshuffleReturn, g.m_cell[c].centre()));
+    }
+    void linesAfter(float seconds) {
+        g.scheduleOnce([l = &g](float dt) { l->Check_Blank_Bow(dt); }, seconds, "Check_Blank_Bow");
     }
 };

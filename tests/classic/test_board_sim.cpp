@@ -4,6 +4,8 @@
 // a rule fails here before any recorded session replays.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,6 +180,35 @@ struct RecordingView {
     void checkTargetsAfter(float seconds) {
         note("targets after ms", static_cast<int>(seconds * 1000.f + 0.5f));
     }
+    // The reshuffle: gathered pieces and fresh fruit are noted by cell.
+    bool fingerDown = false;
+    bool canMakeFruit = true;
+    std::array<int, 6> kinds{3, 5, 0, 0, 0, 0};
+    std::vector<int> draws;  // the kinds freshKind hands out, in order
+    size_t drawn = 0;
+    static int ms(float seconds) { return static_cast<int>(seconds * 1000.f + 0.5f); }
+    bool touching() const { return fingerDown; }
+    void stopStuckCheck() { note("stuck check stops", 0); }
+    void stuckCheckAfter(float seconds) { note("stuck check after ms", ms(seconds)); }
+    void reshuffleShows() { note("sign shows", 0); }
+    void reshuffleHides() { note("sign goes", 0); }
+    void gather(Piece p) { note("gather", cellOf(p)); }
+    void returnAfter(float seconds) { note("return after ms", ms(seconds)); }
+    void removePiece(Piece p) {
+        note("removed", p);
+        pieces[static_cast<size_t>(p)].gone = true;
+    }
+    std::span<const int, 6> levelKinds() const { return kinds; }
+    int freshKind() { return draws.at(drawn++); }
+    Piece freshPiece(int c, int kind, engine::Vec2) {
+        if (!canMakeFruit) return -1;
+        pieces.push_back({c, kind});
+        const int p = static_cast<int>(pieces.size()) - 1;
+        at[static_cast<size_t>(c)] = p;
+        return p;
+    }
+    void sendHome(Piece p, int c) { note("home " + std::to_string(p) + " to", c); }
+    void linesAfter(float seconds) { note("lines after ms", ms(seconds)); }
 };
 
 class BoardSim : public ::testing::Test {
@@ -571,6 +602,102 @@ TEST_F(BoardSim, TheKnifesEndLiftsTheFingerAndKeepsASwappingPairsSelection) {
         EXPECT_EQ(state.m_nSelectFirst, c.first) << c.swapping;
         EXPECT_EQ(state.m_bBoardSettled, 0);
     }
+}
+
+// A board whose only move is the swap of cells 2 and 3 in the top row (1 1 2 1).
+void OneMoveRow(RecordingView& view) {
+    for (int c = 0; c < 4; ++c) view.add(c, c == 2 ? 2 : 1);
+}
+
+TEST_F(BoardSim, TheStuckCheckWaitsForAStillBoardWithoutAMove) {
+    struct Case {
+        const char* what;
+        int settled, levelDone, specialCheck;
+        bool finger, knife, move;
+    };
+    for (const Case& c :
+         {Case{"moving", 0, 0, 0, false, false, false}, Case{"won", 1, 1, 0, false, false, false},
+          Case{"special check", 1, 0, 1, false, false, false},
+          Case{"finger down", 1, 0, 0, true, false, false}, Case{"knife flies", 1, 0, 0, false, true, false},
+          Case{"a move left", 1, 0, 0, false, false, true}}) {
+        BoardState state;
+        RecordingView view{state};
+        state.m_bBoardSettled = c.settled;
+        state.m_bLevelDone = c.levelDone;
+        state.m_bSpecialCheck = c.specialCheck;
+        view.fingerDown = c.finger;
+        view.knifeInFlight = c.knife;
+        if (c.move) OneMoveRow(view);
+        view.log.clear();
+        classic::ReshuffleIfStuck(state, view);
+        EXPECT_TRUE(view.log.empty()) << c.what;
+    }
+    // Still and stuck: 1 2 1 2 has no swap that makes a line.
+    for (int c = 0; c < 4; ++c) v.add(c, 1 + c % 2);
+    v.log.clear();
+    classic::ReshuffleIfStuck(b, v);
+    EXPECT_EQ(v.log, (std::vector<std::string>{"sign shows 0", "gather 0", "gather 1", "gather 2", "gather 3",
+                                               "return after ms 2000", "stuck check stops 0"}));
+}
+
+TEST_F(BoardSim, AReshuffleGathersFruitAndRainbowsAndClearsEveryBomb) {
+    v.add(0, 1);
+    v.add(1, 7);   // a rainbow goes too
+    v.add(2, 9);   // a key stays
+    v.add(3, -2);  // so does wood
+    v.add(4, 11);  // and a kind the reshuffle does not know
+    b.m_nBombCount[0] = 4;
+    b.m_nBombCount[2] = 2;
+    b.m_nBombCount[20] = 5;  // an empty cell keeps whatever it holds
+    b.m_cell[20].state = 0;
+    classic::GatherForReshuffle(b, v);
+    EXPECT_EQ(v.log,
+              (std::vector<std::string>{"sign shows 0", "gather 0", "gather 1", "return after ms 2000"}));
+    EXPECT_EQ(b.m_nBombCount[0], -1);
+    EXPECT_EQ(b.m_nBombCount[2], -1);
+    EXPECT_EQ(b.m_nBombCount[20], 5);
+}
+
+TEST_F(BoardSim, AGatheredFruitComesBackAsAFreshOneOrLeavesItsCellToGravity) {
+    struct Case {
+        const char* what;
+        std::array<int, 6> kinds;
+        bool made;
+        int state, kind;
+    };
+    for (const Case& c :
+         {Case{"fresh", {3, 5, 0, 0, 0, 0}, true, 1, 5}, Case{"no kinds", {0, 0, 0, 0, 0, 0}, true, 0, 0},
+          Case{"no picture", {3, 5, 0, 0, 0, 0}, false, 0, 0}}) {
+        BoardState state;
+        RecordingView view{state};
+        view.kinds = c.kinds;
+        view.canMakeFruit = c.made;
+        view.draws = {5};
+        const int p = view.add(12, 2);
+        classic::FreshFruitFor(state, view, p);
+        EXPECT_FALSE(view.inMap(p)) << c.what;
+        EXPECT_TRUE(view.pieces[static_cast<size_t>(p)].gone) << c.what;
+        EXPECT_EQ(state.m_cell[12].state, c.state) << c.what;
+        EXPECT_EQ(state.m_cell[12].kind, c.kind) << c.what;
+        EXPECT_EQ(view.drawn, c.kinds[0] ? 1u : 0u) << c.what;  // no draw for a level without kinds
+        const int fresh = view.recordOf(12);
+        if (c.state == 1) {
+            ASSERT_NE(fresh, p) << c.what;
+            EXPECT_EQ(view.typeOf(fresh), 5) << c.what;
+        } else {
+            EXPECT_EQ(fresh, -1) << c.what;
+        }
+    }
+}
+
+TEST_F(BoardSim, TheReshufflesEndSendsPiecesHomeThenChecksLinesAndLooksOutAgain) {
+    v.add(0, 1);
+    v.add(1, 9);
+    v.add(2, 11);
+    v.add(3, -2);
+    classic::SendReshuffledHome(b, v);
+    EXPECT_EQ(v.log, (std::vector<std::string>{"sign goes 0", "home 0 to 0", "home 1 to 1", "home 3 to 3",
+                                               "lines after ms 500", "stuck check after ms 3000"}));
 }
 
 }  // namespace

@@ -757,62 +757,9 @@ struct ModelSim {
     void setStartDrop();
 
     // ---- the reshuffle --------------------------------------------------------------------------------
-    void switchCheckBlank() {
-        if (m.board_.m_bBoardSettled == 0 || m.board_.m_bLevelDone == 1 || m.touchActive_ ||
-            m.board_.m_bSpecialCheck == 1 || m.knife_ >= 0)
-            return;
-        const auto r = records();
-        if (classic::HasPossibleMove(r)) return;
-        switchTheBlank();
-        unschedule(Tm::ReshuffleCheck);
-    }
-    void switchTheBlank() {
-        m.reshuffling_ = true;
-        m.reshuffles_ += 1;
-        for (int i = 0; i < kCells; ++i) {
-            if (cell(i).state != 1) continue;
-            m.board_.m_nBombCount[static_cast<size_t>(i)] = -1;
-            const int p = m.pieceAt_[static_cast<size_t>(i)];
-            if (classic::GatheredByReshuffle(cell(i)) && p >= 0)
-                addEvent(Ev::GatherEnd, p, false, framesFor(classic::kGatherTime));
-        }
-        schedule(Tm::SwitchOverFly, classic::kReshuffleShow, false);
-    }
-    void switchRemoveItself(int p) {
-        const int c = piece(p).tag;
-        eraseFromMap(p);
-        removePiece(p);
-        if (c < 0 || c >= kCells) return;
-        if (m.pieceAt_[static_cast<size_t>(c)] == p) {
-            m.pieceAt_[static_cast<size_t>(c)] = -1;
-            cell(c).state = 0;
-            cell(c).kind = 0;
-        }
-        int kind = 0;
-        if (classic::ReshuffleKindCount(m.kinds_) == 0) return;
-        if (m.draws_.scriptedReshuffle(kind))
-            kind = classic::PlainFruitKind(kind);
-        else
-            kind = classic::DrawReshuffleKind(m.kinds_, [this] { return m.draws_.next(); });
-        const int fresh = newPiece(kind, 240.f, 400.f);
-        piece(fresh).tag = c;
-        cell(c).state = 1;
-        m.pieceAt_[static_cast<size_t>(c)] = fresh;
-        cell(c).kind = kind;
-    }
-    void switchOverFly() {
-        m.reshuffling_ = false;
-        for (int i = 0; i < kCells; ++i) {
-            const int p = m.pieceAt_[static_cast<size_t>(i)];
-            if (classic::SentHomeByReshuffle(cell(i)) && p >= 0) {
-                piece(p).x = static_cast<float>(m.cellX_[static_cast<size_t>(i)]);
-                piece(p).y = static_cast<float>(m.cellY_[static_cast<size_t>(i)]);
-                pieceAction(p, now() + framesFor(classic::kReshuffleReturn));
-            }
-        }
-        schedule(Tm::CheckBlankBow, classic::kReshuffleLinesDelay, false);
-        schedule(Tm::ReshuffleCheck, classic::kStuckCheckInterval, true);
-    }
+    void switchCheckBlank();
+    void switchRemoveItself(int p);
+    void switchOverFly();
 
     // ---- the finger and the swap ------------------------------------------------------------------------
     void touchBegan(float x, float y) {
@@ -966,8 +913,7 @@ struct ModelSim {
             case Tm::Bar:
                 return false;  // run lazily before the score changes
             case Tm::ReshuffleCheck:
-                return !(m.board_.m_bBoardSettled == 0 || m.board_.m_bLevelDone == 1 || m.touchActive_ ||
-                         m.board_.m_bSpecialCheck == 1 || m.knife_ >= 0);
+                return !classic::StuckCheckWaits(m.board_, m.touchActive_, m.knife_ >= 0);
             default:
                 return true;
         }
@@ -1314,6 +1260,38 @@ struct ModelView {
     void touchLifts() { m.touchActive_ = false; }
     void checkTargetsAfter(float seconds) { s.schedule(BoardModel::Tm::CheckTargetOver, seconds, false); }
 
+    // ---- the reshuffle --------------------------------------------------------------------------
+    bool touching() const { return m.touchActive_; }
+    void stopStuckCheck() { s.unschedule(BoardModel::Tm::ReshuffleCheck); }
+    void stuckCheckAfter(float seconds) { s.schedule(BoardModel::Tm::ReshuffleCheck, seconds, true); }
+    void reshuffleShows() {
+        m.reshuffling_ = true;
+        m.reshuffles_ += 1;
+    }
+    void reshuffleHides() { m.reshuffling_ = false; }
+    void gather(Piece p) { s.addEvent(Ev::GatherEnd, p, false, framesFor(classic::kGatherTime)); }
+    void returnAfter(float seconds) { s.schedule(BoardModel::Tm::SwitchOverFly, seconds, false); }
+    void removePiece(Piece p) { s.removePiece(p); }
+    std::span<const int, 6> levelKinds() const { return m.kinds_; }
+    int freshKind() {
+        int kind = 0;
+        if (m.draws_.scriptedReshuffle(kind)) return classic::PlainFruitKind(kind);
+        return classic::DrawReshuffleKind(m.kinds_, [this] { return m.draws_.next(); });
+    }
+    Piece freshPiece(int c, int kind, engine::Vec2) {
+        // The gathered piece's record never moved: the fresh one stands where the gather ends.
+        const int fresh = s.newPiece(kind, classic::kGatherX, classic::kGatherY);
+        s.piece(fresh).tag = c;
+        m.pieceAt_[static_cast<size_t>(c)] = fresh;
+        return fresh;
+    }
+    void sendHome(Piece p, int c) {
+        s.piece(p).x = static_cast<float>(m.cellX_[static_cast<size_t>(c)]);
+        s.piece(p).y = static_cast<float>(m.cellY_[static_cast<size_t>(c)]);
+        s.pieceAction(p, s.now() + framesFor(classic::kReshuffleReturn));
+    }
+    void linesAfter(float seconds) { s.schedule(BoardModel::Tm::CheckBlankBow, seconds, false); }
+
     std::uint8_t markers(Piece p) {
         return static_cast<std::uint8_t>(s.piece(p).marks & (kMarkAcross | kMarkDown | kMarkThunder));
     }
@@ -1392,6 +1370,21 @@ void ModelSim::knifeRemoveItself(int knife) {
 void ModelSim::checkBlankBow() {
     ModelView view{*this, m};
     classic::CheckAllLines(m.board_, view);
+}
+
+void ModelSim::switchCheckBlank() {
+    ModelView view{*this, m};
+    classic::ReshuffleIfStuck(m.board_, view);
+}
+
+void ModelSim::switchRemoveItself(int p) {
+    ModelView view{*this, m};
+    classic::FreshFruitFor(m.board_, view, p);
+}
+
+void ModelSim::switchOverFly() {
+    ModelView view{*this, m};
+    classic::SendReshuffledHome(m.board_, view);
 }
 
 void ModelSim::setStartDrop() {
