@@ -761,6 +761,11 @@ unsigned SoftwareRenderer::threadsPerFrame() const {
     return threads;
 }
 
+void SoftwareRenderer::startThreads() const {
+    const unsigned threads = threadsPerFrame();
+    if (threads > 1 && !m_frame->workers) m_frame->workers = std::make_unique<BandWorkers>(threads - 1);
+}
+
 void SoftwareRenderer::beginFrame(Color4B clear) {
     m_triangles = 0;
     resetClip();
@@ -789,7 +794,7 @@ void SoftwareRenderer::endFrame() {
     for (const auto& [first, last] : f.rows)
         for (int s = std::max(0, first / kStripRows); s <= std::min(strips - 1, last / kStripRows); ++s)
             ++m_listNow.starts[static_cast<size_t>(s) + 1];
-    for (int s = 0; s < strips; ++s) m_listNow.starts[s + 1] += m_listNow.starts[s];
+    for (size_t s = 0; s < static_cast<size_t>(strips); ++s) m_listNow.starts[s + 1] += m_listNow.starts[s];
     m_listNow.entries.resize(m_listNow.starts.back());
     {
         std::vector<uint32_t> at(m_listNow.starts.begin(), m_listNow.starts.end() - 1);
@@ -808,7 +813,7 @@ void SoftwareRenderer::endFrame() {
     m_stripColumns.assign(static_cast<size_t>(strips), {0, m_width - 1});
     bool any = !m_shownValid || m_listShown.clearWord != m_listNow.clearWord;
     if (!any) {
-        for (int s = 0; s < strips; ++s) {
+        for (size_t s = 0; s < static_cast<size_t>(strips); ++s) {
             const StripEntry* was = m_listShown.entries.data() + m_listShown.starts[s];
             const StripEntry* now = m_listNow.entries.data() + m_listNow.starts[s];
             size_t nWas = m_listShown.starts[s + 1] - m_listShown.starts[s];
@@ -819,7 +824,7 @@ void SoftwareRenderer::endFrame() {
             int x0 = m_width, x1 = -1;
             for (size_t i = head; i < nWas; ++i) x0 = std::min(x0, was[i].x0), x1 = std::max(x1, was[i].x1);
             for (size_t i = head; i < nNow; ++i) x0 = std::min(x0, now[i].x0), x1 = std::max(x1, now[i].x1);
-            m_stripColumns[static_cast<size_t>(s)] = {std::max(0, x0), std::min(m_width - 1, x1)};
+            m_stripColumns[s] = {std::max(0, x0), std::min(m_width - 1, x1)};
             any = any || x0 <= x1;
         }
     }
@@ -913,7 +918,7 @@ void SoftwareRenderer::finish() const {
         if (area * 8 < static_cast<size_t>(m_width) * static_cast<size_t>(m_height)) threads = 1;
     }
     if (threads > 1 && !f.workers) {
-        f.workers = std::make_unique<BandWorkers>(threads - 1);
+        startThreads();
         threads = threadsPerFrame();
     }
     if (threads < 2) {
