@@ -114,7 +114,7 @@ bool DesktopLoop::open(std::string& error) {
         close();
         return false;
     }
-    markLaunchPhase("renderer");
+    if (!m_softwareDrawing) markLaunchPhase("renderer");
     // Making the window (and its GL context) shows, hides and shows it again: those are
     // not the player leaving, and the app has not even launched yet.
     SDL_PumpEvents();
@@ -130,10 +130,13 @@ bool DesktopLoop::open(std::string& error) {
     // The software renderer and the window surface are made here, at the size the first
     // frame has, once: made for the window before a switch to full screen they would be
     // thrown away and made again (with all their memory touched afresh) by that frame.
-    if (m_softwareDrawing && !prepareSoftware()) {
-        error = std::string("cannot draw into the window: ") + SDL_GetError() + kUseHeadless;
-        close();
-        return false;
+    if (m_softwareDrawing) {
+        if (!prepareSoftware()) {
+            error = std::string("cannot draw into the window: ") + SDL_GetError() + kUseHeadless;
+            close();
+            return false;
+        }
+        markLaunchPhase("renderer");
     }
     measureSurface();
     return true;
