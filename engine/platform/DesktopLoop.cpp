@@ -114,7 +114,7 @@ bool DesktopLoop::open(std::string& error) {
         close();
         return false;
     }
-    markLaunchPhase("renderer");
+    if (!m_softwareDrawing) markLaunchPhase("renderer");
     // Making the window (and its GL context) shows, hides and shows it again: those are
     // not the player leaving, and the app has not even launched yet.
     SDL_PumpEvents();
@@ -126,6 +126,17 @@ bool DesktopLoop::open(std::string& error) {
         switchFullscreen();
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_WINDOWEVENT);
+    }
+    // The software renderer and the window surface are made here, at the size the first
+    // frame has, once: made for the window before a switch to full screen they would be
+    // thrown away and made again (with all their memory touched afresh) by that frame.
+    if (m_softwareDrawing) {
+        if (!prepareSoftware()) {
+            error = std::string("cannot draw into the window: ") + SDL_GetError() + kUseHeadless;
+            close();
+            return false;
+        }
+        markLaunchPhase("renderer");
     }
     measureSurface();
     return true;
@@ -144,14 +155,9 @@ bool DesktopLoop::openRenderer(std::string& error) {
     if (software) {
         // SDL would otherwise try an OpenGL context behind the window surface first,
         // which is the very start-up this path avoids.
+        // The renderer itself waits for the window's final size (open()).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         m_softwareDrawing = true;
-        if (!softwareForSurface()) {
-            error = std::string("cannot draw into the window: ") + SDL_GetError() + kUseHeadless;
-            m_softwareDrawing = false;
-            return false;
-        }
-        logInfo("window %dx%d, renderer zindlemark software", ww, wh);
         return true;
     }
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -185,13 +191,42 @@ SoftwareRenderer* DesktopLoop::softwareForSurface() {
     return m_software;
 }
 
+bool DesktopLoop::prepareSoftware() {
+    SoftwareRenderer* software = softwareForSurface();
+    if (!software) return false;
+    // Paid now rather than by the first frame: the surface's fresh pages (a full-screen
+    // surface is megabytes), the display's first copy of a whole window (an X server
+    // touching its own framebuffer for the first time), and the renderer's fill threads.
+    // Until that frame the window shows the bars' black.
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(m_window);
+    software->startThreads();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    logInfo("window %dx%d, renderer zindlemark software", ww, wh);
+    return true;
+}
+
 void DesktopLoop::showSoftwareFrame() {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface) return;
-    // The bars around the game take the frame's background, as the GPU path's clear does.
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     const PixelRect& px = m_softwareSurface;
-    if (px.x >= 0 && px.y >= 0 && px.x + px.w <= surface->w && px.y + px.h <= surface->h) {
+    const bool inside = px.x >= 0 && px.y >= 0 && px.x + px.w <= surface->w && px.y + px.h <= surface->h;
+    // The bars around the game take the frame's background, as the GPU path's clear does;
+    // the game's own rectangle is about to be covered by the frame and is not cleared.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    if (!inside) {
+        SDL_FillRect(surface, nullptr, black);
+    } else {
+        const SDL_Rect bars[4] = {{0, 0, surface->w, px.y},
+                                  {0, px.y + px.h, surface->w, surface->h - px.y - px.h},
+                                  {0, px.y, px.x, px.h},
+                                  {px.x + px.w, px.y, surface->w - px.x - px.w, px.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    }
+    if (inside) {
         auto* dst = static_cast<uint8_t*>(surface->pixels) +
                     static_cast<size_t>(px.y) * static_cast<size_t>(surface->pitch) +
                     static_cast<size_t>(px.x) * surface->format->BytesPerPixel;

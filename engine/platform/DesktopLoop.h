@@ -141,6 +141,9 @@ private:
     // The software renderer for the window surface's current size (a new one after a
     // size change); null when the surface cannot be had.
     SoftwareRenderer* softwareForSurface();
+    // Makes the software renderer for the window as it now is and readies what its first
+    // frame would otherwise pay for; false when the window has no surface.
+    bool prepareSoftware();
     // Copies the software renderer's frame into the window surface and shows it.
     void showSoftwareFrame();
     // Copies only these rectangles of the frame (pixels from its top-left) and shows

@@ -761,6 +761,11 @@ unsigned SoftwareRenderer::threadsPerFrame() const {
     return threads;
 }
 
+void SoftwareRenderer::startThreads() const {
+    const unsigned threads = threadsPerFrame();
+    if (threads > 1 && !m_frame->workers) m_frame->workers = std::make_unique<BandWorkers>(threads - 1);
+}
+
 void SoftwareRenderer::beginFrame(Color4B clear) {
     m_triangles = 0;
     resetClip();
@@ -913,7 +918,7 @@ void SoftwareRenderer::finish() const {
         if (area * 8 < static_cast<size_t>(m_width) * static_cast<size_t>(m_height)) threads = 1;
     }
     if (threads > 1 && !f.workers) {
-        f.workers = std::make_unique<BandWorkers>(threads - 1);
+        startThreads();
         threads = threadsPerFrame();
     }
     if (threads < 2) {

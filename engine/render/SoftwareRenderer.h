@@ -65,6 +65,9 @@ public:
     void setThreads(unsigned threads);
     // Threads the next frame of this size will be filled by.
     unsigned threadsPerFrame() const;
+    // Starts those threads now (else the first frame that needs them does): a window
+    // readies its renderer before the first frame is due.
+    void startThreads() const;
     // Processors this process may run on (at least 1).
     static unsigned usableProcessors();
     // true: every span is drawn by the plain one-pixel-at-a-time loops, which the fast

@@ -690,6 +690,40 @@ TEST_P(DesktopDrawingTest, AWideWindowShowsTheGameUndistortedBetweenBars) {
     loop.close();
 }
 
+// A window asked for full screen at launch gets its software renderer once, at the full
+// screen's size, before the first frame: the first frame neither makes another (and
+// touches all its memory again) nor waits for the window's first whole copy to the
+// display, which shows the bars' black until then.
+TEST_F(DesktopLoopTest, FullScreenAtLaunchMakesTheSoftwareRendererOnceAtItsSize) {
+    writePng("red.png", solidImage(48, 80, kRed));
+    TestApp app;
+    engine::DesktopConfig config;
+    config.scale = 0.5f;
+    config.fullscreen = true;
+    config.rendering = engine::WindowRendering::Software;
+    engine::DesktopLoop loop(app, config);
+    std::string error;
+    ASSERT_TRUE(loop.open(error)) << error;
+    ASSERT_TRUE(loop.isFullscreen());
+    SDL_Rect display{0, 0, 0, 0};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    ASSERT_EQ(loop.outputSize(), (engine::PixelRect{0, 0, display.w, display.h}));
+    auto* made = dynamic_cast<engine::SoftwareRenderer*>(director()->getRenderer());
+    ASSERT_NE(made, nullptr);
+    const engine::PixelRect game = engine::letterbox(display.w, display.h, director()->getWinSize());
+    EXPECT_EQ(made->width(), game.w);
+    EXPECT_EQ(made->height(), game.h);
+    EXPECT_EQ(surfaceRed(loop.window(), display.w / 2, display.h / 2), 0) << "black until the first frame";
+
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    loop.present();
+    EXPECT_EQ(director()->getRenderer(), made) << "the first frame made another renderer";
+    EXPECT_EQ(surfaceRed(loop.window(), display.w / 2, display.h / 2), 255);
+    EXPECT_EQ(surfaceRed(loop.window(), game.x / 2, display.h / 2), 0) << "the bar";
+    director()->end();
+    loop.close();
+}
+
 TEST_F(DesktopLoopTest, StopsAfterTheStepsAskedFor) {
     writePng("red.png", solidImage(8, 8, kRed));
     TestApp app;
