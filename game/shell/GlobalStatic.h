@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/shell/LevelData.h"
@@ -88,10 +89,8 @@ public:
     void SetFullscreenHook(std::function<void(bool)> hook) { m_fullscreenHook = std::move(hook); }
     // What the window shows now, which a run's --fullscreen or --windowed may set apart from
     // the kept setting; told by the window at start and at every switch.
-    void ShowsFullscreen(bool on) { m_fullscreenShown = on ? 1 : 0; }
-    bool FullscreenShown() const {
-        return m_fullscreenShown < 0 ? m_settings.fullscreen : m_fullscreenShown == 1;
-    }
+    void ShowsFullscreen(bool on) { m_fullscreenShown = on; }
+    bool FullscreenShown() const { return m_fullscreenShown.value_or(m_settings.fullscreen); }
     // Forgets every stored value of both modes and reads the fresh state back, as a first
     // launch has it (the settings stay). False with one logged line when it cannot be saved.
     bool ResetProgress();
@@ -122,7 +121,7 @@ private:
     std::string m_settingsPath;
     PlayerSettings m_settings;
     std::function<void(bool)> m_fullscreenHook;
-    int m_fullscreenShown = -1;  // -1 until a window says; then 0 or 1
+    std::optional<bool> m_fullscreenShown;  // none until a window says
 
     void ApplyVolumes() const;
     void SaveSettings();
