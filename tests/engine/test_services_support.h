@@ -52,10 +52,7 @@ inline void writeFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using zmtest::readFile;
 
 // Runs a program (looked up in PATH) with arguments, no shell; returns its exit code
 // (-1 when it could not run or died from a signal).

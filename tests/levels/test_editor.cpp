@@ -35,20 +35,15 @@ namespace ed = levels::editor;
 
 const std::string kData = std::string(ZM_SOURCE_DIR) + "/data";
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using zmtest::readFile;
 
 // A data folder of its own with copies of both shipped files, opened on one level.
 struct Fixture {
     zmtest::TempDir dir{"editor"};
     std::string classic, slice, hand;
     Fixture() {
-        classic = dir.write(levels::kClassicFileName, readText(kData + "/" + levels::kClassicFileName));
-        slice = dir.write(levels::kSliceFileName, readText(kData + "/" + levels::kSliceFileName));
+        classic = dir.write(levels::kClassicFileName, readFile(kData + "/" + levels::kClassicFileName));
+        slice = dir.write(levels::kSliceFileName, readFile(kData + "/" + levels::kSliceFileName));
         hand = dir / "HandMadeLevels.plist";
     }
     ed::OpenOptions options(ed::Mode mode, int level) const {
@@ -74,8 +69,8 @@ TEST(LevelFileRead, ShippedFilesReadBackIntoTheSameBytes) {
     std::string error;
     ASSERT_TRUE(levels::readClassicFile(kData + "/" + levels::kClassicFileName, classic, error)) << error;
     ASSERT_TRUE(levels::readSliceFile(kData + "/" + levels::kSliceFileName, slice, error)) << error;
-    EXPECT_TRUE(levels::classicFileText(classic) == readText(kData + "/" + levels::kClassicFileName));
-    EXPECT_TRUE(levels::sliceFileText(slice) == readText(kData + "/" + levels::kSliceFileName));
+    EXPECT_TRUE(levels::classicFileText(classic) == readFile(kData + "/" + levels::kClassicFileName));
+    EXPECT_TRUE(levels::sliceFileText(slice) == readFile(kData + "/" + levels::kSliceFileName));
 }
 
 TEST(LevelFileRead, DamagedLevelsAreOneLineNamingLevelAndKey) {
@@ -212,13 +207,13 @@ TEST(EditorDocument, SavingOverTheShippedFileInErrorAsksTwiceAndReadsBackWithThe
     ed::Document doc;
     std::string error, message;
     ASSERT_TRUE(doc.open(f.options(ed::Mode::Classic, 30), error)) << error;
-    const std::string original = readText(f.classic);
+    const std::string original = readFile(f.classic);
     doc.setBrush(*ed::brushNamed(ed::Mode::Classic, "fruit1"));
     for (int c : {7, 8, 9}) doc.paint(c);
     ASSERT_FALSE(doc.verdicts().empty());
     EXPECT_FALSE(doc.save(message));
     EXPECT_NE(message.find("save again"), std::string::npos) << message;
-    EXPECT_TRUE(readText(f.classic) == original);
+    EXPECT_TRUE(readFile(f.classic) == original);
     EXPECT_TRUE(doc.save(message)) << message;
     EXPECT_EQ(message.find("differently"), std::string::npos) << message;
     EXPECT_FALSE(doc.dirty());
@@ -228,8 +223,8 @@ TEST(EditorDocument, SavingOverTheShippedFileInErrorAsksTwiceAndReadsBackWithThe
         levels::readClassicLevels(engine::PlistReader::readString(original).value, "a", before, error));
     ASSERT_TRUE(levels::readClassicFile(f.classic, after, error)) << error;
     EXPECT_EQ(levels::diffClassic(before, after), (std::vector<std::string>{"level 30: cells 7, 8, 9"}));
-    EXPECT_TRUE(levels::classicFileText(after) == readText(f.classic));
-    EXPECT_TRUE(levels::classicFileText(doc.classicLevels()) == readText(f.classic));
+    EXPECT_TRUE(levels::classicFileText(after) == readFile(f.classic));
+    EXPECT_TRUE(levels::classicFileText(doc.classicLevels()) == readFile(f.classic));
 }
 
 TEST(EditorDocument, AHandMadeLevelSurvivesGenerateAndLeavesWhenEditedBack) {
@@ -249,7 +244,7 @@ TEST(EditorDocument, AHandMadeLevelSurvivesGenerateAndLeavesWhenEditedBack) {
     auto classic = designed;
     std::vector<levels::SliceLevel> slice;  // no hand-made slice level here
     ASSERT_TRUE(levels::applyHandMade(hand, classic, slice, error)) << error;
-    EXPECT_TRUE(levels::classicFileText(classic) == readText(f.classic));
+    EXPECT_TRUE(levels::classicFileText(classic) == readFile(f.classic));
     // Its tutorial sentences stay the design's.
     EXPECT_EQ(levels::tutorialTable(classic), levels::tutorialTable(designed));
     // Back to its design: the level leaves the hand-made file.
@@ -348,7 +343,7 @@ std::vector<std::string> labVerbCells(int level, const std::string& players, con
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     EXPECT_EQ(levels::labCommand(static_cast<int>(argv.size()), argv.data(), kData), 0);
-    std::istringstream table(readText(out));
+    std::istringstream table(readFile(out));
     std::string line;
     const std::string head = "| " + std::to_string(level) + " ";
     while (std::getline(table, line)) {
@@ -420,7 +415,7 @@ TEST(QuickLab, ASliceLevelGetsThePlayChecksFiguresFromFreshWorkers) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     ASSERT_EQ(levels::playCommand(static_cast<int>(argv.size()), argv.data(), kData), 0);
-    const std::string table = readText(f.dir / "play.md");
+    const std::string table = readFile(f.dir / "play.md");
     // Built by appending: GCC 12's -Wrestrict misreads `" " + std::to_string(...)` at -O3.
     std::string cell = " ";
     cell += std::to_string(t.wins);
@@ -472,7 +467,7 @@ int editSession(const std::vector<std::string>& extra, const std::string& script
 }
 
 nlohmann::json readJson(const std::string& path) {
-    return nlohmann::json::parse(readText(path));
+    return nlohmann::json::parse(readFile(path));
 }
 
 TEST(EditorSession, APaintedVerdictUndoRedoSaveAndAPlaytestAsAUserDoesThem) {
@@ -644,7 +639,7 @@ TEST(EditorSession, TwoRunsOfOneScriptDumpTheSameAndBadFlagsAreOneLine) {
     };
     ASSERT_EQ(run(d + "a.json"), 0);
     ASSERT_EQ(run(d + "b.json"), 0);
-    EXPECT_EQ(readText(d + "a.json"), readText(d + "b.json"));
+    EXPECT_EQ(readFile(d + "a.json"), readFile(d + "b.json"));
     EXPECT_EQ(readJson(d + "a.json")["mode"], "slice");
     const std::vector<std::vector<std::string>> bad = {
         {"--mode", "endless"}, {"--level", "0"}, {"--lab-runs", "5"}, {"--bogus"}};

@@ -19,17 +19,12 @@ namespace {
 
 const std::string kData = std::string(ZM_SOURCE_DIR) + "/data";
 
-std::string readText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using zmtest::readFile;
 
 // The shipped classic file with one level's value of `key` replaced (every level's board
 // dictionary has its keys in sorted order, each once).
 std::string plantedFile(int level, const std::string& key, const std::string& value) {
-    std::string text = readText(kData + "/" + levels::kClassicFileName);
+    std::string text = readFile(kData + "/" + levels::kClassicFileName);
     size_t at = 0;
     for (int n = 0; n < level; ++n) {
         at = text.find("<key>Moves</key>", at + 1);
@@ -92,8 +87,8 @@ TEST(LabFile, ALevelChangedInTheFileIsWhatTheLabPlays) {
     ASSERT_EQ(lab({"--classic", planted, "--levels", "30", "--runs", "60", "--jobs", "2", "--brief", "--out",
                    dir / "planted.md"}),
               0);
-    const std::string shipped = tableRow(readText(dir / "shipped.md"), 30),
-                      halved = tableRow(readText(dir / "planted.md"), 30);
+    const std::string shipped = tableRow(readFile(dir / "shipped.md"), 30),
+                      halved = tableRow(readFile(dir / "planted.md"), 30);
     const std::string arc = " | " + levels::recipeFor(30).arc;
     EXPECT_EQ(shipped.find(arc + " | 24 | "), 0u) << shipped;
     EXPECT_EQ(halved.find(arc + " | 12 | "), 0u) << halved;

@@ -17,12 +17,7 @@ namespace {
 
 const std::string kData = std::string(ZM_SOURCE_DIR) + "/data";
 
-std::string readText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using zmtest::readFile;
 
 int lab(std::vector<std::string> args) {
     std::vector<char*> argv;
@@ -40,7 +35,7 @@ TEST(LabShard, ShardsMergedGiveTheSingleRunByteForByte) {
     // Every phase: the fixtures' answers are not asked for (they take long under the
     // sanitizers), the runs of two players with the move and target variants, and a sample
     // of the real game's moves.
-    const std::string file = dir.write("levels.plist", readText(kData + "/" + levels::kClassicFileName));
+    const std::string file = dir.write("levels.plist", readFile(kData + "/" + levels::kClassicFileName));
     const std::vector<std::string> shape = {
         "--classic",    file, "--levels",           "2,9,31", "--players", "greedy=30,random=10",
         "--moves-runs", "10", "--fidelity-samples", "20"};
@@ -54,10 +49,10 @@ TEST(LabShard, ShardsMergedGiveTheSingleRunByteForByte) {
     ASSERT_EQ(lab({"merge", dir / "part3", dir / "part1", dir / "part2", "--brief", "--out",
                    dir / "merged.md", "--plot", dir / "merged.png"}),
               0);
-    const std::string one = readText(dir / "one.md");
+    const std::string one = readFile(dir / "one.md");
     EXPECT_FALSE(one.empty());
-    EXPECT_EQ(one, readText(dir / "merged.md"));
-    EXPECT_EQ(readText(dir / "one.png"), readText(dir / "merged.png"));
+    EXPECT_EQ(one, readFile(dir / "merged.md"));
+    EXPECT_EQ(readFile(dir / "one.png"), readFile(dir / "merged.png"));
     EXPECT_EQ(one.find("--jobs 2"), std::string::npos);  // how it was made is not in the table
 
     // Parts that do not make one lab.
@@ -68,12 +63,12 @@ TEST(LabShard, ShardsMergedGiveTheSingleRunByteForByte) {
                        {"--shard", "2/3", "--jobs", "1", "--out", dir / "other"})),
               0);
     EXPECT_EQ(lab({"merge", p1, dir / "other", p3, "--out", dir / "x.md"}), 1);  // another lab
-    const std::string text = readText(p2);
+    const std::string text = readFile(p2);
     const std::string cut = dir.write("cut", text.substr(0, text.size() / 2));
     EXPECT_EQ(lab({"merge", p1, cut, p3, "--out", dir / "x.md"}), 1);
     EXPECT_EQ(lab({"merge", p1, p2, p3, "--out", p2}), 2);  // over a part
     // The level file changed since the shards measured it.
-    dir.write("levels.plist", text.substr(0, 10) + readText(file));
+    dir.write("levels.plist", text.substr(0, 10) + readFile(file));
     EXPECT_EQ(lab({"merge", p1, p2, p3, "--out", dir / "x.md"}), 1);
     EXPECT_FALSE(std::ifstream(dir / "x.md").good());
 }

@@ -170,11 +170,4 @@ inline void endDesktopSide() {
     engine::KeyValueStore::getInstance().close();
 }
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace zmtest

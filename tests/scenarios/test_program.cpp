@@ -11,6 +11,7 @@
 
 #include "ProgramRun.h"
 #include "engine/platform/ReplayFile.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -395,12 +396,7 @@ TEST(ProgramTest, AWindowSessionWithTheOfflineHostReplaysHeadlessToTheSameStore)
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using zmtest::readFile;
 
 // The window opens at the size the player left it and keeps the switches; a size forced
 // by --scale is that run's only; a damaged file is one line and the game starts.
@@ -416,14 +412,14 @@ TEST(ProgramTest, TheWindowKeepsThePlayersSettingsAcrossLaunches) {
     ProgramRun window = runProgram(dir, {"--data-dir", data, "--frames", "5"});
     ASSERT_EQ(window.code, 0) << window.err;
     EXPECT_NE(window.err.find("window 300x500"), std::string::npos) << window.err;
-    std::string kept = readText(settings);
+    std::string kept = readFile(settings);
     EXPECT_NE(kept.find("music = off\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("window = 300x500\n"), std::string::npos) << kept;
 
     ProgramRun scaled = runProgram(dir, {"--data-dir", data, "--frames", "5", "--scale", "0.5"});
     ASSERT_EQ(scaled.code, 0) << scaled.err;
     EXPECT_NE(scaled.err.find("window 240x400"), std::string::npos) << scaled.err;
-    EXPECT_EQ(readText(settings), kept) << "--scale changed the kept window size";
+    EXPECT_EQ(readFile(settings), kept) << "--scale changed the kept window size";
 
     dir.write("data/settings.txt", "music = loud\n");
     ProgramRun damaged = runProgram(dir, {"--data-dir", data, "--frames", "5"});
@@ -437,12 +433,12 @@ TEST(ProgramTest, TheWindowKeepsThePlayersSettingsAcrossLaunches) {
         << damaged.err;
 
     // A recording never goes over the settings (they are read at launch and kept).
-    const std::string before = readText(data + "/settings.txt");
+    const std::string before = readFile(data + "/settings.txt");
     ProgramRun over =
         runProgram(dir, {"--data-dir", data, "--frames", "5", "--record", data + "/settings.txt"});
     EXPECT_EQ(over.code, 2) << over.err;
     EXPECT_NE(over.err.find("is the settings file of this run"), std::string::npos) << over.err;
-    EXPECT_EQ(readText(data + "/settings.txt"), before);
+    EXPECT_EQ(readFile(data + "/settings.txt"), before);
 }
 
 // The player's path: in a window, the main menu's Settings, Music off, Done; the window is
@@ -464,8 +460,8 @@ TEST(ProgramTest, MusicTurnedOffInTheSettingsPopupIsOffAtTheNextLaunch) {
     ProgramRun window =
         runProgram(dir, {"--data-dir", data, "--replay", dir.file("taps.rec"), "--frames", "200"});
     ASSERT_EQ(window.code, 0) << window.err;
-    EXPECT_NE(readText(data + "/settings.txt").find("music = off\n"), std::string::npos)
-        << readText(data + "/settings.txt");
+    EXPECT_NE(readFile(data + "/settings.txt").find("music = off\n"), std::string::npos)
+        << readFile(data + "/settings.txt");
 
     const std::string audio = dir.file("audio.json"), scene = dir.file("popup.json");
     const std::string look =
@@ -473,11 +469,11 @@ TEST(ProgramTest, MusicTurnedOffInTheSettingsPopupIsOffAtTheNextLaunch) {
                                   "\nquit\n");
     ProgramRun next = runProgram(dir, {"--headless", "--data-dir", data, "--script", look});
     ASSERT_EQ(next.code, 0) << next.err;
-    const std::string calls = readText(audio);
+    const std::string calls = readFile(audio);
     ASSERT_EQ(calls.substr(0, 1), "[") << "no audio dump";
     EXPECT_EQ(calls.find("playBackgroundMusic"), std::string::npos)
         << "the menu started the music the player switched off: " << calls;
-    const std::string popup = readText(scene);
+    const std::string popup = readFile(scene);
     EXPECT_NE(popup.find("\"text\": \"Music: Off\""), std::string::npos);
     EXPECT_NE(popup.find("\"text\": \"Sound: On\""), std::string::npos) << "only the music was turned off";
 }

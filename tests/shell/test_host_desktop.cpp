@@ -14,6 +14,7 @@
 #include "game/host/LocalLeaderboard.h"
 #include "game/host/QuitConfirmation.h"
 #include "game/host/VideoOverlay.h"
+#include "support/TempDir.h"
 #include "test_host_support.h"
 
 namespace {
@@ -22,12 +23,7 @@ namespace h = zm::host;
 using hosttest::HostFixture;
 using hosttest::TempDir;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using zmtest::readFile;
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);

@@ -26,4 +26,7 @@ private:
     std::string m_path;
 };
 
+// The whole of a file, byte for byte; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 }  // namespace zmtest
